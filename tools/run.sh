@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the programs in build-release/ and starts the planner.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release
+planner=build-release/bin/track
+if [ ! -x "$planner" ]; then
+  echo "Built. The planner program is not part of this build yet, so nothing can be started."
+  exit 0
+fi
+exec "$planner" "$@"
