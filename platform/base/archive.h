@@ -1,0 +1,250 @@
+#pragma once
+
+// The binary archive of plan files, undo snapshots, the 3D export and the status files:
+// little-endian fields without padding, length-prefixed strings, counts with a 16-bit escape,
+// and objects introduced by class tags that later refer back by index.
+//
+// Object tags: 0x0000 is the null object; 0xFFFF starts a new class (WORD schema, WORD name
+// length, name characters) whose object follows; 0x8000 | i refers back to class i, and a WORD
+// below 0x7FFF refers back to object i. Indices above 0x7FFE are written as 0x7FFF followed by a
+// DWORD (class references carry bit 31 there). Classes and objects share one index space that
+// starts at 1 and counts in the order they first appear, so the first class of an archive is
+// always 0x8001.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// Every failure of reading or writing an archive. The message says what was wrong and where.
+class ArchiveError : public std::runtime_error {
+public:
+    enum class Cause {
+        EndOfFile,   // the input ended inside a field
+        BadIndex,    // a back-reference names no earlier class or object
+        BadClass,    // unknown class name, or an object of an unexpected class
+        BadSchema,   // the file's schema of a class differs from the one this program reads
+        BadFormat,   // any other malformed content (lengths, counts, markers)
+        WriteFailed, // the output could not be written
+    };
+
+    ArchiveError(Cause cause, const std::string& message) : std::runtime_error(message), m_cause(cause) {}
+
+    Cause GetCause() const { return m_cause; }
+
+private:
+    Cause m_cause;
+};
+
+class ArchiveReader;
+class ArchiveWriter;
+class ArchiveObject;
+
+// The identity of a serializable class: its name and schema as written into the class tag, and
+// how the reader makes an empty object of it. Define one per class with static storage duration;
+// writer and reader recognise the class by the address of this record.
+struct ArchiveClass {
+    std::string name; // at most 63 characters, compared case-sensitively
+    uint16_t schema = 0;
+    std::function<std::unique_ptr<ArchiveObject>()> create;
+    // A versionable class accepts any schema on reading; its Load asks the reader for the
+    // schema of the file (ArchiveReader::GetObjectSchema). Others must match exactly.
+    bool versionable = false;
+};
+
+// Base of every object that travels with a class tag.
+class ArchiveObject {
+public:
+    virtual ~ArchiveObject() = default;
+    virtual const ArchiveClass& GetArchiveClass() const = 0;
+    // Writes the object's fields (the tag is already written).
+    virtual void Store(ArchiveWriter& ar) const = 0;
+    // Reads the object's fields into this freshly created object.
+    virtual void Load(ArchiveReader& ar) = 0;
+};
+
+// The classes a reader may create, by name.
+class ArchiveClassRegistry {
+public:
+    // The record must outlive the registry and every reader that uses it.
+    void Register(const ArchiveClass& cls);
+    const ArchiveClass* Find(std::string_view name) const;
+
+private:
+    std::unordered_map<std::string, const ArchiveClass*> m_classes;
+};
+
+// Builds an archive in memory; SaveToFile writes it atomically.
+class ArchiveWriter {
+public:
+    ArchiveWriter() = default;
+
+    void WriteByte(uint8_t v);
+    void WriteWord(uint16_t v);
+    void WriteDword(uint32_t v);
+    void WriteQword(uint64_t v);
+    void WriteShort(int16_t v) { WriteWord(static_cast<uint16_t>(v)); }
+    void WriteInt(int32_t v) { WriteDword(static_cast<uint32_t>(v)); }
+    void WriteInt64(int64_t v) { WriteQword(static_cast<uint64_t>(v)); }
+    void WriteFloat(float v);
+    void WriteDouble(double v);
+    // C++ bool as one byte 0/1; a Windows BOOL is WriteInt.
+    void WriteBool(bool v) { WriteByte(v ? 1 : 0); }
+    void WriteBytes(std::span<const uint8_t> bytes);
+    void WriteBytes(const void* data, std::size_t size);
+    // n zero bytes (reserved fields).
+    void WriteZeros(std::size_t n);
+
+    // Length prefix (BYTE below 255; 0xFF + WORD below 0xFFFE; 0xFF, 0xFFFF + DWORD), then the bytes.
+    void WriteString(std::string_view s);
+    // Element count of a collection: WORD below 0xFFFF, else 0xFFFF and a DWORD.
+    void WriteCount(uint64_t n);
+
+    void WriteNullObject() { WriteWord(0); }
+    // Null tag, back-reference, or class tag followed by the object's Store. A new object gets
+    // its index before its fields are written, as the reader assigns it before reading them.
+    void WriteObject(const ArchiveObject* object);
+    // Only the tag: returns true when the object is new and its fields must follow now.
+    bool WriteObjectTag(const void* object, const ArchiveClass& cls);
+
+    // Position of the next byte, from the start of the archive.
+    std::size_t Tell() const { return m_bytes.size(); }
+    // Overwrites 4 bytes written earlier (offset fields fixed up afterwards).
+    void PatchDword(std::size_t offset, uint32_t v);
+
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    std::vector<uint8_t> TakeBytes() { return std::move(m_bytes); }
+
+    // Writes the archive to a temporary file beside path and renames it over path; on failure
+    // the old file stays and ArchiveError(WriteFailed) says why.
+    void SaveToFile(const std::filesystem::path& path) const;
+
+private:
+    void WriteClassTag(const ArchiveClass& cls);
+    uint32_t NextIndex();
+
+    std::vector<uint8_t> m_bytes;
+    std::unordered_map<const void*, uint32_t> m_storeMap; // objects and classes by address
+    uint32_t m_mapCount = 1;                              // index 0 is the null object
+};
+
+// Reads an archive from a memory buffer. Every read checks the bytes left first and throws
+// ArchiveError instead of reading past the end; lengths and counts are checked against what is
+// left before anything is allocated.
+class ArchiveReader {
+public:
+    // Reads from a buffer that the caller keeps alive.
+    explicit ArchiveReader(std::span<const uint8_t> data, const ArchiveClassRegistry* registry = nullptr);
+    // Reads from a buffer that the reader keeps.
+    explicit ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegistry* registry = nullptr);
+    // Reads a whole file; a file that cannot be read gives ArchiveError(EndOfFile) naming it.
+    static ArchiveReader FromFile(const std::filesystem::path& path,
+                                  const ArchiveClassRegistry* registry = nullptr);
+
+    ArchiveReader(ArchiveReader&&) = default;
+    ArchiveReader& operator=(ArchiveReader&&) = default;
+
+    uint8_t ReadByte();
+    uint16_t ReadWord();
+    uint32_t ReadDword();
+    uint64_t ReadQword();
+    int16_t ReadShort() { return static_cast<int16_t>(ReadWord()); }
+    int32_t ReadInt() { return static_cast<int32_t>(ReadDword()); }
+    int64_t ReadInt64() { return static_cast<int64_t>(ReadQword()); }
+    float ReadFloat();
+    double ReadDouble();
+    bool ReadBool() { return ReadByte() != 0; }
+    void ReadBytes(void* out, std::size_t size);
+    std::vector<uint8_t> ReadBytes(std::size_t size);
+    void Skip(std::size_t size);
+
+    // The string forms of WriteString. The wide-character marker (0xFF 0xFFFE) is refused.
+    std::string ReadString();
+    uint64_t ReadCount();
+    // Throws unless count items of at least minItemBytes each can still follow; call before
+    // reserving room for a counted collection.
+    void CheckCount(uint64_t count, std::size_t minItemBytes, std::string_view what) const;
+
+    // One text line: ends at LF, or at CR which takes the next byte with it; the line break is not
+    // returned; a line longer than maxChars comes back in pieces. nullopt at the end of the input.
+    std::optional<std::string> ReadLine(std::size_t maxChars = 1999);
+
+    // The WORD at the current position without consuming it; nullopt when fewer than 2 bytes are left.
+    std::optional<uint16_t> PeekWord() const;
+
+    // Reads a tag and, for a new object, creates it through the registry and loads it.
+    struct ObjectRead {
+        std::unique_ptr<ArchiveObject> created; // a new object, owned by the caller now
+        ArchiveObject* object = nullptr;        // created.get(), an earlier object, or null
+    };
+    ObjectRead ReadObject();
+
+    // A new object of class T or the null object. A back-reference (the same object stored
+    // twice) or an object of another class is an error.
+    template <class T> std::unique_ptr<T> ReadOwnedObject();
+
+    // The schema of the class of the object whose Load is running.
+    uint16_t GetObjectSchema() const { return m_objectSchema; }
+
+    std::size_t Tell() const { return m_pos; }
+    // Moves to an absolute position (0 to Size()); anything else is an error.
+    void Seek(std::size_t pos);
+    std::size_t Size() const { return m_data.size(); }
+    std::size_t Remaining() const { return m_data.size() - m_pos; }
+    bool AtEnd() const { return m_pos == m_data.size(); }
+
+    // Throws ArchiveError with "archive byte <position>: <detail>".
+    [[noreturn]] void Fail(ArchiveError::Cause cause, std::string_view detail) const;
+
+private:
+    void Need(std::size_t size, std::string_view what) const;
+    const ArchiveClass* ReadClassTag(uint32_t* objectIndex);
+    // Removes an object that is about to be destroyed from the back-reference table.
+    void Forget(const ArchiveObject* object);
+
+    std::vector<uint8_t> m_owned;
+    std::span<const uint8_t> m_data;
+    std::size_t m_pos = 0;
+    const ArchiveClassRegistry* m_registry = nullptr;
+    // Index -> loaded class or object; entry 0 is the null object.
+    struct LoadEntry {
+        const ArchiveClass* cls = nullptr;
+        ArchiveObject* object = nullptr;
+    };
+    std::vector<LoadEntry> m_loadArray{LoadEntry{}};
+    uint16_t m_objectSchema = 0;
+    int m_depth = 0;
+};
+
+template <class T> std::unique_ptr<T> ArchiveReader::ReadOwnedObject() {
+    static_assert(std::is_base_of_v<ArchiveObject, T>);
+    const std::size_t at = m_pos;
+    ObjectRead r = ReadObject();
+    if (r.object == nullptr)
+        return nullptr;
+    if (!r.created) {
+        m_pos = at;
+        Fail(ArchiveError::Cause::BadIndex, "object stored twice");
+    }
+    T* typed = dynamic_cast<T*>(r.created.get());
+    if (typed == nullptr) {
+        Forget(r.created.get());
+        m_pos = at;
+        Fail(ArchiveError::Cause::BadClass, "unexpected class " + r.created->GetArchiveClass().name);
+    }
+    r.created.release();
+    return std::unique_ptr<T>(typed);
+}
+
+} // namespace platform
