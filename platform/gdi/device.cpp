@@ -1,0 +1,136 @@
+#include "platform/gdi/device.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+Rect Rect::Normalized() const {
+    return Rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+Pen Device::SelectPen(const Pen& pen) {
+    Pen old = m_pen;
+    m_pen = pen;
+    return old;
+}
+
+Brush Device::SelectBrush(const Brush& brush) {
+    Brush old = m_brush;
+    m_brush = brush;
+    return old;
+}
+
+Font Device::SelectFont(const Font& font) {
+    Font old = m_font;
+    m_font = font;
+    return old;
+}
+
+int Device::SetROP2(int rop) {
+    int old = m_rop;
+    if (rop >= R2_BLACK && rop <= R2_WHITE)
+        m_rop = rop;
+    return old;
+}
+
+ColorRef Device::SetTextColor(ColorRef color) {
+    ColorRef old = m_textColor;
+    m_textColor = color;
+    return old;
+}
+
+int Device::SetBkMode(int mode) {
+    int old = m_bkMode;
+    m_bkMode = mode;
+    return old;
+}
+
+unsigned Device::SetTextAlign(unsigned align) {
+    unsigned old = m_textAlign;
+    m_textAlign = align;
+    return old;
+}
+
+int Device::SetPolyFillMode(int mode) {
+    int old = m_fillMode;
+    m_fillMode = mode == WINDING ? WINDING : ALTERNATE;
+    return old;
+}
+
+void Device::SetWindowOrg(Point org) {
+    m_windowOrg = org;
+}
+void Device::SetViewportOrg(Point org) {
+    m_viewportOrg = org;
+}
+
+// A zero extent would make the mapping singular; it is refused and the old one kept.
+void Device::SetWindowExt(Size ext) {
+    if (ext.cx != 0 && ext.cy != 0)
+        m_windowExt = ext;
+}
+
+void Device::SetViewportExt(Size ext) {
+    if (ext.cx != 0 && ext.cy != 0)
+        m_viewportExt = ext;
+}
+
+namespace {
+int Scale(long long v, int num, int den) {
+    long long r = v * num;
+    // round half away from zero, as the mapping of the drawing code expects
+    long long q = (std::llabs(r) * 2 + std::llabs(den)) / (2LL * std::llabs(den));
+    return static_cast<int>(((r < 0) != (den < 0)) ? -q : q);
+}
+} // namespace
+
+Point Device::LPtoDP(Point p) const {
+    return Point{Scale(p.x - m_windowOrg.x, m_viewportExt.cx, m_windowExt.cx) + m_viewportOrg.x,
+                 Scale(p.y - m_windowOrg.y, m_viewportExt.cy, m_windowExt.cy) + m_viewportOrg.y};
+}
+
+Point Device::DPtoLP(Point p) const {
+    return Point{Scale(p.x - m_viewportOrg.x, m_windowExt.cx, m_viewportExt.cx) + m_windowOrg.x,
+                 Scale(p.y - m_viewportOrg.y, m_windowExt.cy, m_viewportExt.cy) + m_windowOrg.y};
+}
+
+void Device::SetClipRect(const Rect& r) {
+    m_clip = r.Normalized();
+    m_hasClip = true;
+}
+
+void Device::ClearClip() {
+    m_hasClip = false;
+}
+
+void Device::MoveTo(int x, int y) {
+    m_current = Point{x, y};
+}
+
+// Measuring without a real font: every character is half the character height wide, and the
+// internal leading is a fifth of the character height. Deterministic, so tests and benchmarks
+// that use the recording or null device get stable boxes.
+TextMetrics Device::GetTextMetrics() const {
+    int h = m_font.height;
+    TextMetrics tm;
+    if (h < 0) {
+        int ch = -h;
+        tm.internalLeading = ch / 5;
+        tm.height = ch + tm.internalLeading;
+    } else {
+        tm.height = h == 0 ? 12 : h;
+        tm.internalLeading = tm.height / 6;
+    }
+    tm.descent = tm.height / 5;
+    tm.ascent = tm.height - tm.descent;
+    return tm;
+}
+
+Size Device::GetTextExtent(std::string_view text) const {
+    TextMetrics tm = GetTextMetrics();
+    int charHeight = tm.height - tm.internalLeading;
+    return Size{static_cast<int>(text.size()) * std::max(1, charHeight / 2), tm.height};
+}
+
+} // namespace platform

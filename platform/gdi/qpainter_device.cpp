@@ -1,0 +1,353 @@
+#include "platform/gdi/qpainter_device.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QString>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+// cp1252 bytes 0x80-0x9F; the rest of the code page equals Latin-1. Undefined bytes show as U+FFFD.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+QString FromCp1252(std::string_view text) {
+    QString s;
+    s.reserve(static_cast<qsizetype>(text.size()));
+    for (unsigned char c : text)
+        s.append(QChar(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : char16_t(c)));
+    return s;
+}
+
+QColor ToQColor(ColorRef c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+Qt::BrushStyle ToQt(HatchStyle h) {
+    switch (h) {
+    case HatchStyle::Horizontal:
+        return Qt::HorPattern;
+    case HatchStyle::Vertical:
+        return Qt::VerPattern;
+    case HatchStyle::FDiagonal:
+        return Qt::FDiagPattern;
+    case HatchStyle::BDiagonal:
+        return Qt::BDiagPattern;
+    case HatchStyle::Cross:
+        return Qt::CrossPattern;
+    case HatchStyle::DiagCross:
+        return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+QImage ToQImage(const Image& image) {
+    QImage img(image.width, image.height, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            img.setPixel(x, y, image.pixels[static_cast<size_t>(y) * image.width + x]);
+    return img;
+}
+
+QFont ToQFont(const Font& f) {
+    QFont font(FromCp1252(f.face));
+    int h = std::abs(f.height);
+    // A positive height is the cell height; the em size is roughly its internal-leading-free part.
+    int px = f.height > 0 ? std::max(1, static_cast<int>(std::lround(h * 0.85))) : std::max(1, h);
+    font.setPixelSize(px);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight == 0 ? 400 : f.weight, 1, 1000)));
+    font.setItalic(f.italic);
+    return font;
+}
+
+} // namespace
+
+QPainterDevice::QPainterDevice(QPainter& painter, bool printing) : m_painter(painter), m_printing(printing) {}
+
+QPainterDevice::~QPainterDevice() = default;
+
+bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
+    int rop = GetROP2();
+    if (rop == R2_NOP)
+        return false;
+    double sx = static_cast<double>(GetViewportExt().cx) / GetWindowExt().cx;
+    double sy = static_cast<double>(GetViewportExt().cy) / GetWindowExt().cy;
+    QTransform t(sx, 0, 0, sy, GetViewportOrg().x - GetWindowOrg().x * sx,
+                 GetViewportOrg().y - GetWindowOrg().y * sy);
+    m_painter.setWorldTransform(t);
+    if (HasClip()) {
+        const Rect& c = GetClipRect();
+        m_painter.setClipRect(QRect(c.left, c.top, c.Width(), c.Height()));
+    } else {
+        m_painter.setClipping(false);
+    }
+
+    bool raster = m_painter.paintEngine() && m_painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    ColorRef forced = 0x1000000;
+    switch (rop) {
+    case R2_XORPEN:
+        if (raster)
+            mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case R2_NOTXORPEN:
+        if (raster)
+            mode = QPainter::RasterOp_NotSourceXorDestination;
+        break;
+    case R2_NOT:
+        if (raster) {
+            mode = QPainter::RasterOp_NotDestination;
+            forced = 0;
+        }
+        break;
+    case R2_NOTCOPYPEN:
+        if (raster)
+            mode = QPainter::RasterOp_NotSource;
+        break;
+    case R2_MASKPEN:
+        if (raster)
+            mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case R2_MERGEPEN:
+        if (raster)
+            mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case R2_BLACK:
+        forced = 0x000000;
+        break;
+    case R2_WHITE:
+        forced = 0xFFFFFF;
+        break;
+    default:
+        break;
+    }
+    m_painter.setCompositionMode(mode);
+
+    const Pen& p = GetPen();
+    if (!withPen || p.style == PenStyle::Null) {
+        m_painter.setPen(Qt::NoPen);
+    } else {
+        QColor color = ToQColor(forced == 0x1000000 ? p.color : forced);
+        QPen pen(color);
+        if (p.hatched)
+            pen.setBrush(QBrush(color, ToQt(p.hatch)));
+        if (p.width <= 0) {
+            pen.setWidth(0);
+            pen.setCosmetic(true);
+        } else {
+            pen.setWidthF(p.width);
+            pen.setCosmetic(false);
+        }
+        switch (p.style) {
+        case PenStyle::Dash:
+            pen.setStyle(Qt::DashLine);
+            break;
+        case PenStyle::Dot:
+            pen.setStyle(Qt::DotLine);
+            break;
+        case PenStyle::DashDot:
+            pen.setStyle(Qt::DashDotLine);
+            break;
+        case PenStyle::DashDotDot:
+            pen.setStyle(Qt::DashDotDotLine);
+            break;
+        case PenStyle::UserStyle:
+            if (p.dashes.size() >= 2) {
+                // Qt measures dashes in pen widths
+                double w = p.width > 0 ? p.width : 1.0;
+                QList<qreal> pattern;
+                for (int d : p.dashes)
+                    pattern.append(std::max(0.01, d / w));
+                if (pattern.size() % 2)
+                    pattern.append(pattern.back());
+                pen.setDashPattern(pattern);
+            }
+            break;
+        default:
+            pen.setStyle(Qt::SolidLine);
+            break;
+        }
+        if (p.geometric)
+            pen.setCapStyle(p.cap == PenCap::Flat     ? Qt::FlatCap
+                            : p.cap == PenCap::Square ? Qt::SquareCap
+                                                      : Qt::RoundCap);
+        else
+            pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        m_painter.setPen(pen);
+    }
+
+    const Brush& b = GetBrush();
+    if (!withBrush || b.style == BrushStyle::Null) {
+        m_painter.setBrush(Qt::NoBrush);
+    } else {
+        QColor color = ToQColor(forced == 0x1000000 ? b.color : forced);
+        switch (b.style) {
+        case BrushStyle::Solid:
+            m_painter.setBrush(QBrush(color));
+            break;
+        case BrushStyle::Hatched:
+            m_painter.setBrush(QBrush(color, ToQt(b.hatch)));
+            break;
+        case BrushStyle::Pattern: {
+            Image pattern = m_patterns ? m_patterns(b.pattern) : Image{};
+            if (pattern.IsNull() ||
+                pattern.pixels.size() != static_cast<size_t>(pattern.width) * pattern.height)
+                m_painter.setBrush(Qt::NoBrush);
+            else
+                m_painter.setBrush(QBrush(ToQImage(pattern)));
+            break;
+        }
+        case BrushStyle::Null:
+            break;
+        }
+    }
+    m_painter.setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    m_painter.setRenderHint(QPainter::Antialiasing, rop == R2_COPYPEN);
+    return true;
+}
+
+void QPainterDevice::LineTo(int x, int y) {
+    if (Prepare(true, false))
+        m_painter.drawLine(QPoint(m_current.x, m_current.y), QPoint(x, y));
+    m_current = Point{x, y};
+}
+
+void QPainterDevice::Polyline(std::span<const Point> points) {
+    if (points.size() < 2 || !Prepare(true, false))
+        return;
+    QPolygon poly;
+    for (const Point& p : points)
+        poly << QPoint(p.x, p.y);
+    m_painter.drawPolyline(poly);
+}
+
+void QPainterDevice::Polygon(std::span<const Point> points) {
+    if (points.size() < 2 || !Prepare(true, true))
+        return;
+    QPolygon poly;
+    for (const Point& p : points)
+        poly << QPoint(p.x, p.y);
+    m_painter.drawPolygon(poly, GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+void QPainterDevice::Rectangle(const Rect& r) {
+    if (!Prepare(true, true))
+        return;
+    Rect n = r.Normalized();
+    m_painter.drawRect(QRectF(n.left, n.top, n.Width(), n.Height()));
+}
+
+void QPainterDevice::Ellipse(const Rect& r) {
+    if (!Prepare(true, true))
+        return;
+    Rect n = r.Normalized();
+    m_painter.drawEllipse(QRectF(n.left, n.top, n.Width(), n.Height()));
+}
+
+void QPainterDevice::DrawArcPath(const Rect& box, Point start, Point end, ArcKind kind) {
+    if (!Prepare(true, kind != ArcKind::Open))
+        return;
+    Rect n = box.Normalized();
+    QRectF rect(n.left, n.top, n.Width(), n.Height());
+    QPointF c = rect.center();
+    // Angles in logical coordinates; Qt's arc angles run the other way round in y.
+    double a1 = std::atan2(start.y - c.y(), start.x - c.x()) * 180.0 / std::numbers::pi;
+    double a2 = std::atan2(end.y - c.y(), end.x - c.x()) * 180.0 / std::numbers::pi;
+    double sweep = a2 - a1;
+    while (sweep <= 0)
+        sweep += 360.0;
+    QPainterPath path;
+    if (kind == ArcKind::Pie) {
+        path.moveTo(c);
+        path.arcTo(rect, -a1, -sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(rect, -a1);
+        path.arcTo(rect, -a1, -sweep);
+        if (kind == ArcKind::Chord)
+            path.closeSubpath();
+    }
+    m_painter.drawPath(path);
+}
+
+void QPainterDevice::Arc(const Rect& box, Point start, Point end) {
+    DrawArcPath(box, start, end, ArcKind::Open);
+}
+void QPainterDevice::Pie(const Rect& box, Point start, Point end) {
+    DrawArcPath(box, start, end, ArcKind::Pie);
+}
+void QPainterDevice::Chord(const Rect& box, Point start, Point end) {
+    DrawArcPath(box, start, end, ArcKind::Chord);
+}
+
+void QPainterDevice::TextOut(int x, int y, std::string_view text) {
+    if (!Prepare(false, false))
+        return;
+    Point d = LPtoDP(Point{x, y});
+    double scale = std::abs(static_cast<double>(GetViewportExt().cy) / GetWindowExt().cy);
+    QFont font = ToQFont(GetFont());
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+    QString s = FromCp1252(text);
+    QFontMetricsF fm(font);
+    double ox = 0;
+    unsigned h = GetTextAlign() & TA_HORIZONTAL_MASK;
+    if (h == TA_CENTER)
+        ox = -fm.horizontalAdvance(s) / 2;
+    else if (h == TA_RIGHT)
+        ox = -fm.horizontalAdvance(s);
+    double oy = 0;
+    unsigned v = GetTextAlign() & TA_VERTICAL_MASK;
+    if (v == TA_TOP)
+        oy = fm.ascent();
+    else if (v == TA_BOTTOM)
+        oy = -fm.descent();
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.setFont(font);
+    m_painter.setPen(ToQColor(GetROP2() == R2_NOT ? 0 : GetTextColor()));
+    m_painter.translate(d.x, d.y);
+    m_painter.rotate(-GetFont().escapement / 10.0);
+    m_painter.drawText(QPointF(ox, oy), s);
+    m_painter.restore();
+}
+
+void QPainterDevice::DrawImage(const Rect& dest, const Image& image) {
+    if (image.IsNull() || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+        return;
+    if (!Prepare(false, false))
+        return;
+    QImage img = ToQImage(image).mirrored(dest.Width() < 0, dest.Height() < 0);
+    Rect n = dest.Normalized();
+    m_painter.drawImage(QRectF(n.left, n.top, n.Width(), n.Height()), img);
+}
+
+Size QPainterDevice::GetTextExtent(std::string_view text) const {
+    QFontMetricsF fm(ToQFont(GetFont()));
+    return Size{static_cast<int>(std::lround(fm.horizontalAdvance(FromCp1252(text)))),
+                static_cast<int>(std::lround(fm.height()))};
+}
+
+TextMetrics QPainterDevice::GetTextMetrics() const {
+    QFontMetricsF fm(ToQFont(GetFont()));
+    TextMetrics tm;
+    tm.ascent = static_cast<int>(std::lround(fm.ascent()));
+    tm.descent = static_cast<int>(std::lround(fm.descent()));
+    tm.height = tm.ascent + tm.descent;
+    tm.internalLeading = std::max(0, tm.height - std::abs(GetFont().height));
+    if (GetFont().height > 0)
+        tm.internalLeading = std::max(0, tm.height - ToQFont(GetFont()).pixelSize());
+    return tm;
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+// The device for screen, printer and pictures: draws through a QPainter that the caller owns and
+// has begun on its paint device. Raster operations map to QPainter's composition modes (exact
+// on raster targets such as QImage; other targets draw R2_XORPEN and R2_NOT as plain copies).
+
+#include "platform/gdi/device.h"
+
+#include <functional>
+
+class QPainter;
+
+namespace platform {
+
+class QPainterDevice : public Device {
+public:
+    // Supplies the pattern picture of a pattern brush by its resource number; a null image
+    // leaves pattern fills empty.
+    using PatternProvider = std::function<Image(int)>;
+
+    explicit QPainterDevice(QPainter& painter, bool printing = false);
+    ~QPainterDevice() override;
+
+    void SetPatternProvider(PatternProvider provider) { m_patterns = std::move(provider); }
+    bool IsPrinting() const override { return m_printing; }
+
+    void LineTo(int x, int y) override;
+    void Polyline(std::span<const Point> points) override;
+    void Polygon(std::span<const Point> points) override;
+    void Rectangle(const Rect& r) override;
+    void Ellipse(const Rect& r) override;
+    void Arc(const Rect& box, Point start, Point end) override;
+    void Pie(const Rect& box, Point start, Point end) override;
+    void Chord(const Rect& box, Point start, Point end) override;
+    void TextOut(int x, int y, std::string_view text) override;
+    void DrawImage(const Rect& dest, const Image& image) override;
+
+    Size GetTextExtent(std::string_view text) const override;
+    TextMetrics GetTextMetrics() const override;
+
+private:
+    enum class ArcKind { Open, Pie, Chord };
+    // Sets transform, clip and composition; false when the raster operation draws nothing.
+    bool Prepare(bool withPen, bool withBrush);
+    void DrawArcPath(const Rect& box, Point start, Point end, ArcKind kind);
+
+    QPainter& m_painter;
+    bool m_printing;
+    PatternProvider m_patterns;
+};
+
+} // namespace platform

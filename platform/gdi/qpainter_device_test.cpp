@@ -1,0 +1,102 @@
+#include "platform/gdi/qpainter_device.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace platform {
+namespace {
+
+class QPainterDeviceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test";
+            static char* argv[] = {name, nullptr};
+            s_app = std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    static void TearDownTestSuite() { s_app.reset(); }
+    void SetUp() override {
+        m_image = QImage(100, 100, QImage::Format_RGB32);
+        m_image.fill(Qt::white);
+    }
+    QRgb At(int x, int y) const { return m_image.pixel(x, y) & 0xFFFFFF; }
+
+    static inline std::unique_ptr<QGuiApplication> s_app;
+    QImage m_image;
+};
+
+TEST_F(QPainterDeviceTest, LineUsesPenColourAndMapping) {
+    QPainter painter(&m_image);
+    QPainterDevice dc(painter);
+    // logical y up, origin at the bottom left of the picture
+    dc.SetWindowExt({1, -1});
+    dc.SetViewportExt({1, 1});
+    dc.SetViewportOrg({0, 99});
+    dc.SelectPen(Pen::Solid(3, Rgb(255, 0, 0)));
+    dc.SetROP2(R2_COPYPEN);
+    dc.MoveTo(10, 10);
+    dc.LineTo(90, 10);
+    painter.end();
+    EXPECT_EQ(At(50, 89), 0xFF0000u); // QRgb is 0xRRGGBB
+    EXPECT_EQ(At(50, 10), 0xFFFFFFu);
+}
+
+TEST_F(QPainterDeviceTest, XorTwiceRestoresAndNotInverts) {
+    QPainter painter(&m_image);
+    QPainterDevice dc(painter);
+    dc.SelectPen(Pen::Solid(5, Rgb(0, 255, 0)));
+    dc.SetROP2(R2_XORPEN);
+    for (int i = 0; i < 2; ++i) {
+        dc.MoveTo(0, 50);
+        dc.LineTo(99, 50);
+    }
+    dc.SetROP2(R2_NOT);
+    dc.MoveTo(50, 0);
+    dc.LineTo(50, 40);
+    painter.end();
+    EXPECT_EQ(At(30, 50), 0xFFFFFFu);
+    EXPECT_EQ(At(50, 20), 0x000000u);
+}
+
+TEST_F(QPainterDeviceTest, PolygonFillsWithBrushAndNullPen) {
+    QPainter painter(&m_image);
+    QPainterDevice dc(painter);
+    dc.SelectPen(Pen::NullPen());
+    dc.SelectBrush(Brush::SolidBrush(Rgb(0, 0, 255)));
+    Point pts[] = {{10, 10}, {60, 10}, {60, 60}, {10, 60}};
+    dc.Polygon(pts);
+    dc.SelectBrush(Brush{BrushStyle::Pattern, 0, HatchStyle::Cross, 5}); // no provider: left empty
+    Point pts2[] = {{70, 70}, {95, 70}, {95, 95}};
+    dc.Polygon(pts2);
+    painter.end();
+    EXPECT_EQ(At(30, 30), 0x0000FFu);
+    EXPECT_EQ(At(90, 75), 0xFFFFFFu);
+}
+
+TEST_F(QPainterDeviceTest, TextAndImageDraw) {
+    QPainter painter(&m_image);
+    QPainterDevice dc(painter);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SelectFont(Font{-30, 0, 700, false, "Sans"});
+    dc.TextOut(5, 5, "HH");
+    Image img{2, 1, {0xFFFF0000u, 0xFF00FF00u}};
+    dc.DrawImage({0, 80, 40, 100}, img);
+    dc.DrawImage({0, 0, 10, 10}, Image{3, 3, {1}}); // inconsistent pixel count: ignored
+    painter.end();
+    int dark = 0;
+    for (int y = 5; y < 40; ++y)
+        for (int x = 5; x < 60; ++x)
+            dark += At(x, y) != 0xFFFFFFu;
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(At(10, 90), 0xFF0000u);
+    EXPECT_EQ(At(30, 90), 0x00FF00u);
+}
+
+} // namespace
+} // namespace platform
