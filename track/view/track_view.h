@@ -1,0 +1,137 @@
+#pragma once
+
+#include "track/view/view_mapping.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CTrackDoc;
+class CGleis;
+class QPaintEvent;
+class QResizeEvent;
+class QWheelEvent;
+
+// Font request of the plan texts; an identical request keeps the font already made.
+struct TextFontRequest {
+    float angle = 0.0f; // radians
+    float size = 0.0f;
+    int weight = 0;
+    bool italic = false;
+    bool valid = false;
+    bool operator==(const TextFontRequest&) const = default;
+};
+
+// The scrolling view of one plan document inside a plan child window. It maps plan millimetres to
+// the screen (ViewMapping), zooms and scrolls, and draws the plan layer by layer through the shape
+// interpreter. Inverting feedback of the mouse operations is drawn over a cached picture of the plan.
+class CTrackView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CTrackView(CTrackDoc* pDoc, QWidget* parent = nullptr);
+    ~CTrackView() override;
+
+    CTrackDoc* GetDocument() const { return m_pDoc; }
+    ViewMapping& Mapping() { return m_map; }
+    const ViewMapping& Mapping() const { return m_map; }
+
+    // Coordinates, zoom and scroll.
+    float GetZoom() const { return m_map.GetZoom(); }
+    bool IsInPlanArea(int lx, int ly) const { return m_map.IsInPlanArea(lx, ly); }
+    LogicalPoint GetPointLogical(int i) const;
+    LogicalPoint GetPlanOrigin() const { return m_map.GetPlanOrigin(); }
+    int GetTotalSize() const { return m_map.GetTotalSize(); }
+    void ZoomBy(float factor);
+    void CenterOn(float x, float y, bool force);
+    void OnInitialUpdate();
+
+    // View commands.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomOutCutout();
+    void OnZoomFullscreen();
+    void OnDrawNew();
+    void OnTracking();
+    void OnPageLayout();
+
+    // Document updates: hint 0/4 repaint (rect in plan mm or none), 1/2 overlays.
+    void OnUpdate(int hint, const int* planRect = nullptr);
+
+    // Plan point under a client pixel.
+    PlanPointF ClientToPlan(int px, int py) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void SyncScrollBars();
+
+    CTrackDoc* m_pDoc = nullptr;
+    ViewMapping m_map; // m_areaLimit, m_zoom, m_zoomSlot, m_savedZoomSlot, m_lastCentre, zoom limits
+
+public:
+    // Fields shared with the drawing and mouse code.
+    std::array<char, 20> m_endMarkerShape{};
+    std::array<char, 10> m_xText{};
+    std::array<char, 10> m_yText{};
+    DevicePoint m_dragScrollStart;
+    DevicePoint m_rubberAnchor;
+    const int* m_planClip = nullptr;
+    int m_changed = 0;
+    int m_lastHint = 0;
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    int m_pageColumns = 0;
+    int m_pageRows = 0;
+    int m_pageLayout = 0;
+    int m_printSectorStep = 0;
+    std::array<int, 4> m_printExtent{};
+    std::array<int, 4> m_margins{};
+    int m_heightMax = 0;
+    int m_heightMin = 0;
+    int m_printDirect = 0;
+    int m_moving = 0;
+    std::array<int, 4> m_moveBounds{};
+    int m_moveCaptured = 0;
+    PlanPointF m_grabPoint;
+    int m_moveStarted = 0;
+    DevicePoint m_bandStart;
+    LogicalPoint m_bandEnd;
+    PlanPointF m_bandPrev;
+    LogicalPoint m_lastClick;
+    std::string m_distanceText;
+    TextFontRequest m_textFont;
+    float m_textWidthFactor = 0.0f;
+    std::array<int, 7> m_flexState{};
+    int m_hotPoint = -1;
+    float m_arcAngle = 0.0f;
+    int m_segmentStyle = 0;
+    int m_pointCount = 0;
+    std::array<PlanPointF, 160> m_points{};
+    int m_extraHandles = 0;
+    PlanPointF m_firstPoint;
+    PlanPointF m_pointerPlan;
+    std::array<PlanPointF, 80> m_flexPoints{};
+    int m_cornerHit = -1;
+    int m_hoverEnd = 0;
+    int m_noTrackOnce = 0;
+    QImage m_infoBitmap; // 300 x 200: the floating info box is an overlay, this holds its picture
+    std::array<CGleis*, 80> m_catenaryPoles{};
+    int m_catenaryFirstSide = 0;
+    std::uint16_t m_catenaryPoleKey = 0;
+    float m_catenaryDistance = 0.0f;
+    int m_catenaryShowAgain = 0;
+    PlanPointF m_catenaryLastPole;
+    float m_catenaryLastAngle = 0.0f;
+    CGleis* m_catenaryWire = nullptr;
+    int m_crosshairShown = 0;
+    DevicePoint m_crosshairPoint;
+    int m_printPage = 0;
+    int m_catenaryState = 0;
+    float m_printZoom = 0.0f;
+};
