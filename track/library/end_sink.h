@@ -1,0 +1,58 @@
+#pragma once
+
+// Outputs of the shape interpreter that live above the track library. The plan document
+// implements IEndSink; the circuit model, the catenary helper and the 3D export writer implement
+// the others. The interpreter calls them during its one pass over a description.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/gdi/device.h"
+#include "track/library/geometry.h"
+
+// Receives an element's end positions (end 0 = reference point, 1 = origin, 2.. = 'E' commands)
+// and the corners by which the plan's extents grow.
+class IEndSink {
+public:
+    virtual ~IEndSink() = default;
+    // angle in radians, pointing away from the element.
+    virtual void SetEndPosition(int end, float x, float y, float angle, bool extendExtents) = 0;
+    virtual void ExtendPlanExtents(float x, float y) = 0;
+};
+
+// Electrical terminals ('X').
+class ITerminalSink {
+public:
+    virtual ~ITerminalSink() = default;
+    virtual void AddTerminal(float x, float y, float angle, int listPosition, std::uint8_t number, int type,
+                             int circuit, int acceptedKind, std::uint8_t colourLetter, std::string_view name) = 0;
+    // The on-screen marker of one terminal.
+    virtual void DrawTerminal(platform::Device& dc, float zoom, int listPosition, int number, int type, float x,
+                              float y) = 0;
+};
+
+// Catenary wire segments and mast candidate lines.
+class IWireSink {
+public:
+    virtual ~IWireSink() = default;
+    virtual void AddSegment(float x1, float y1, float x2, float y2, float bend) = 0;
+    virtual void AddCandidate(float x1, float y1, float x2, float y2, std::uint8_t kind, std::uint16_t key) = 0;
+};
+
+// The records of one element in the 3D export; the writer lays them out in the file.
+class ITr3Sink {
+public:
+    virtual ~ITr3Sink() = default;
+    // tag 15; height FLT_MAX means none.
+    virtual void EndRecord(float x, float y, float angle, float height) = 0;
+    // tag 7
+    virtual void WidthRecord(float width, float second) = 0;
+    // tag 11 for straights, 1 for arc chords and curve pieces.
+    virtual void SegmentRecord(std::uint8_t tag, float x1, float y1, float x2, float y2, float directionDeg,
+                               float length, float scaledLength) = 0;
+    // tag 2 closed polygon: the writer appends the closing vertex (x0 + 0.01, y0).
+    virtual void PolygonRecord(std::int32_t value, std::span<const CFloatPoint> vertices) = 0;
+    // tag 2 open line with value -255, no closing vertex.
+    virtual void OpenLineRecord(std::span<const CFloatPoint> vertices) = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the shape interpreter reads of one placed plan element. The plan document fills it from
+// its element (position, angle, variant, layer, flags, colour, own description, heights) so that
+// the library code does not depend on the document's classes.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/gdi/gdi_types.h"
+
+struct PlacedElement {
+    // Element flag bits the interpreter tests.
+    static constexpr std::uint32_t kInTunnel = 0x0001;
+    static constexpr std::uint32_t kFeederTerminals = 0x0080;
+    static constexpr std::uint32_t kCentreConductor = 0x0200;
+    static constexpr std::uint32_t kCable = 0x0400;
+
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f;       // radians
+    int variant = 0;          // variant byte; 250 and above are accessories (drawn as variant 0)
+    int layer = 0;            // 0-based; DXF layers are layer + 1
+    std::uint32_t flags = 0;
+    platform::ColorRef color = 0;
+    bool hasOwnDescription = false; // key 999: the text below is the description
+    std::string ownText;
+    float height1 = 0.0f;     // first height, written with end 1 into the 3D export
+    float length = 0.0f;      // catenary wires: span length
+    float bendAngle = 0.0f;   // flexible turnouts
+    int listPosition = 0;     // identifies the element towards the circuit model
+    std::uint16_t key = 0;
+    // True when this is the current element of the active document: its edit handles are collected.
+    bool isCurrent = false;
+};
