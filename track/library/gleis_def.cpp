@@ -1,0 +1,176 @@
+#include "track/library/gleis_def.h"
+
+#include "platform/base/c_number.h"
+#include "track/library/track_app_base.h"
+
+namespace {
+
+bool Contains(const std::string& text, std::string_view what, std::size_t from = 0) {
+    return text.find(what, from) != std::string::npos;
+}
+
+bool BeginsWith(const std::string& text, std::string_view what) {
+    return text.compare(0, what.size(), what) == 0;
+}
+
+// Two floats at the start of the description in the form of a plate or dimension side.
+bool ReadsSidePair(const std::string& description) {
+    float a = 0.0f;
+    float b = 0.0f;
+    return platform::ScanC(description, "T%f,%f,", &a, &b) == 2 ||
+           platform::ScanC(description, "NT%f,%f,T", &a, &b) == 2;
+}
+
+} // namespace
+
+CGleisDef::CGleisDef() = default;
+
+CGleisDef::CGleisDef(uint16_t key, std::string designation, std::string secondName, std::string modelFile,
+                     std::string kind, float firstNumber, float length, float thirdNumber, std::string text,
+                     std::string description, int32_t endCount, int32_t variantCount, int32_t categoryCode,
+                     int32_t systemCode, int32_t categoryIndex)
+    : m_nKey(key), m_strDesignation(std::move(designation)), m_strSecondName(std::move(secondName)),
+      m_strModelFile(std::move(modelFile)), m_fFirstNumber(firstNumber), m_fLength(length),
+      m_fThirdNumber(thirdNumber), m_strKind(std::move(kind)), m_strText(std::move(text)),
+      m_strDescription(std::move(description)), m_nCategoryCode(categoryCode), m_nSystemCode(systemCode),
+      m_nVariantCount(variantCount), m_nCategoryIndex(categoryIndex), m_nEndCount(endCount) {}
+
+CGleisDef::~CGleisDef() {
+    if (!HasTrackApp())
+        return;
+    CTrackAppBase& app = TheTrackApp();
+    // Only an entry that points at this definition goes: a duplicate key or name may map to
+    // another definition that stays in the library.
+    if (auto it = app.m_mapKeyToDef.find(m_nKey); it != app.m_mapKeyToDef.end() && it->second == this)
+        app.m_mapKeyToDef.erase(it);
+    if (IsOwnNumber(m_nKey)) {
+        if (auto it = app.m_mapNameToDef.find(GetFullName());
+            it != app.m_mapNameToDef.end() && it->second == this)
+            app.m_mapNameToDef.erase(it);
+    }
+}
+
+std::unique_ptr<CGleisDef> CGleisDef::CloneWithKey(uint16_t key) const {
+    auto copy = std::make_unique<CGleisDef>(key, m_strDesignation, m_strSecondName, m_strModelFile, "F",
+                                            m_fFirstNumber, m_fLength, m_fThirdNumber, m_strText,
+                                            m_strDescription, m_nEndCount, m_nVariantCount, m_nCategoryCode,
+                                            m_nSystemCode, m_nCategoryIndex);
+    copy->m_bSecondary = m_bSecondary;
+    copy->m_nUsageCount = m_nUsageCount;
+    copy->m_nStockCount = m_nStockCount;
+    copy->m_fUnitPrice = m_fUnitPrice;
+    copy->m_fShortfall = m_fShortfall;
+    copy->m_bHas3D = m_bHas3D;
+    copy->m_bShown = m_bShown;
+    return copy;
+}
+
+std::string CGleisDef::GetTitle() const {
+    return m_strText.substr(0, m_strText.find_first_of("\r\n"));
+}
+
+bool CGleisDef::IsStreetKind() const {
+    return m_strKind == "O" || m_strKind == "M" || m_strKind == "U" || m_strKind == "V" || m_strKind == "D";
+}
+
+bool CGleisDef::IsCatenaryWire() const {
+    return m_strKind == "D";
+}
+
+bool CGleisDef::IsSymbolGroup2() const {
+    return GetCategoryCode() >= 151 && GetCategoryCode() <= 200;
+}
+
+bool CGleisDef::IsCatenaryPart() const {
+    return m_nKey / 1000 == 30 || GetCategoryCode() == 253;
+}
+
+bool CGleisDef::IsFlexTurnout() const {
+    return Contains(m_strDescription, "NSflexweiche", 1);
+}
+
+bool CGleisDef::HasNeuparaRecord() const {
+    return Contains(m_strDescription, "NSneupara;");
+}
+
+bool CGleisDef::IsWizardCrossing() const {
+    const std::size_t at = m_strDescription.find("NSneupara;");
+    if (at == std::string::npos)
+        return false;
+    int kind = 0, i2 = 0, i10 = 0, kValue = 0;
+    float f[16] = {};
+    const int read =
+        platform::ScanC(std::string_view(m_strDescription).substr(at),
+                        "NSneupara;%i;%i;%f;%f;%f;W%f;%f;%f;%f;%i;W%f;%f;%f;%f;K%i;%f;%f;%f;%f;%f;,N",
+                        {&kind, &i2,   &f[0], &f[1],  &f[2],   &f[3],  &f[4],  &f[5],  &f[6],  &i10,
+                         &f[7], &f[8], &f[9], &f[10], &kValue, &f[11], &f[12], &f[13], &f[14], &f[15]});
+    return read == 20 && kind == 6 && kValue == 0;
+}
+
+bool CGleisDef::IsCrossing() const {
+    return Contains(m_strDescription, "NSkreuz,") || IsWizardCrossing();
+}
+
+bool CGleisDef::IsGraphicLine() const {
+    float a = 0.0f;
+    int b = 0;
+    return m_fFirstNumber == 0.0f && platform::ScanC(m_strDescription, "T%f,0,PL%i,", &a, &b) == 2;
+}
+
+bool CGleisDef::IsPlatte() const {
+    return m_strDesignation == "Platte" && ReadsSidePair(m_strDescription);
+}
+
+bool CGleisDef::IsDimension() const {
+    return m_strDesignation == "Bema\xDFung" && ReadsSidePair(m_strDescription);
+}
+
+bool CGleisDef::IsSpante() const {
+    return m_strDesignation == "Spante";
+}
+
+bool CGleisDef::HasI67Mark() const {
+    return Contains(m_strDescription, ",I-67,");
+}
+
+bool CGleisDef::IsCamera() const {
+    return Contains(m_strDescription, "NSkamera;");
+}
+
+bool CGleisDef::IsLegend() const {
+    return m_fFirstNumber == 0.0f && BeginsWith(m_strDescription, "AS");
+}
+
+bool CGleisDef::IsFreehandLine() const {
+    return m_fFirstNumber == 0.0f &&
+           (BeginsWith(m_strDescription, "IT") || BeginsWith(m_strDescription, "NPR") ||
+            BeginsWith(m_strDescription, "NSseg,"));
+}
+
+bool CGleisDef::IsElevationMarker() const {
+    return m_fFirstNumber == 0.0f && BeginsWith(m_strDescription, "HS");
+}
+
+bool CGleisDef::IsImage() const {
+    return m_fFirstNumber == 0.0f && BeginsWith(m_strDescription, "AG");
+}
+
+bool CGleisDef::IsPlatform() const {
+    return Contains(m_strDescription, "NSbahnsteig");
+}
+
+bool CGleisDef::IsTunnel() const {
+    return Contains(m_strDescription, "NStunnel:");
+}
+
+bool CGleisDef::IsConnectionPoint() const {
+    return BeginsWith(m_strDescription, "X");
+}
+
+bool CGleisDef::IsBridge() const {
+    return m_fLength == 0.0f && Contains(m_strDescription, "NSbruecke,S");
+}
+
+bool CGleisDef::IsPointListFlex() const {
+    return m_nEndCount == 2 && Contains(m_strDescription, "Dp+,b,F");
+}

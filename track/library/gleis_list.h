@@ -1,0 +1,82 @@
+#pragma once
+
+// The loaded track library: every definition in load order (the list owns them), the conversion
+// and track-connection records of the main library file and the '<' and '>' header lines.
+// One instance lives in the application object for the whole run.
+
+#include "track/library/gleis_def.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of the conversion block: four integers, kept as read.
+struct CKonvertRecord {
+    int32_t nValues[4] = {0, 0, 0, 0};
+};
+
+// One line of the track-connection block: a piece that automatic connection may insert.
+struct CGleisVerbindRecord {
+    int32_t nKey = 0;        // key of the library piece
+    int32_t nVariant = 0;    // variant in which it is inserted
+    float fRadius = 0.0f;    // radius, or the length of a straight (mm, as in the file)
+    float fChord = 0.0f;     // 2 * radius * sin(half angle), or the length when the angle is 0
+    float fHalfAngle = 0.0f; // radians, signed
+    int32_t bEnabled = 1;    // 1 = offered to automatic connection
+};
+
+class CGleisList {
+public:
+    CGleisList() = default;
+    ~CGleisList();
+    CGleisList(const CGleisList&) = delete;
+    CGleisList& operator=(const CGleisList&) = delete;
+
+    // The definitions.
+    int GetSize() const { return static_cast<int>(m_arrDefs.size()); }
+    bool IsEmpty() const { return m_arrDefs.empty(); }
+    CGleisDef* GetAt(int index) const { return m_arrDefs[static_cast<std::size_t>(index)].get(); }
+    // Index of the definition in the list, -1 when it is not there.
+    int IndexOf(const CGleisDef* def) const;
+    // Inserts at index (clamped to 0..size) and returns the definition.
+    CGleisDef* InsertAt(int index, std::unique_ptr<CGleisDef> def);
+    CGleisDef* Add(std::unique_ptr<CGleisDef> def) { return InsertAt(GetSize(), std::move(def)); }
+    // Takes the definition at index out of the list without deleting it.
+    std::unique_ptr<CGleisDef> RemoveAt(int index);
+    auto begin() const { return m_arrDefs.begin(); }
+    auto end() const { return m_arrDefs.end(); }
+
+    // Reads a library-format file into the list (main library when insertAt is 0, which also
+    // reads "general.trl" and "basispl.trl" from the program folder). See library_file.cpp.
+    bool ReadLibraryFile(const std::filesystem::path& path, int insertAt, bool generalMode);
+    // Writes the enabled flags of the connection records to the profile ("AutoVerbind").
+    void SaveAutoConnectFlags() const;
+
+    // Key map first, then the first definition with the key in list order.
+    bool FindByKey(uint16_t key, CGleisDef*& out) const;
+    // First definition whose designation equals the name (case-sensitive), nullptr when none.
+    CGleisDef* FindByName(std::string_view name) const;
+    // Index of the first '>' header line equal to the name, -1 when none.
+    int FindCategoryLine(std::string_view name) const;
+    // Deletes the first definition with the key from the front or from the back.
+    bool RemoveByKey(uint16_t key, bool fromFront);
+    void DeleteAt(int index);
+    // Frees the records and deletes the definitions, keeping own numbers of kinds other than "A"
+    // unless `all` is set; empties the key and name maps. The header lines stay.
+    void Unload(bool all);
+    void ResetCounts();
+    // The neighbour with the same length, end count and crossing property (mirroring).
+    CGleisDef* FindAdjacentVariant(const CGleisDef* def) const;
+
+    std::vector<CKonvertRecord> m_arrKonvert;           // conversion block, file order
+    std::vector<CGleisVerbindRecord> m_arrGleisVerbind; // track-connection block, file order
+    int32_t m_bOwnRange = 0; // set when the reader moved a key of 900 or less into the own range
+    std::vector<std::string> m_arrLtLines; // '<' header lines
+    std::vector<std::string> m_arrGtLines; // '>' header lines: the category names of the symbol bar
+
+private:
+    std::vector<std::unique_ptr<CGleisDef>> m_arrDefs;
+};
