@@ -1,0 +1,37 @@
+#pragma once
+// The window program's modal runner: builds the Qt form registered for a dialog id, fills its
+// controls from the dialog's members, runs it and reads the controls back on OK. Controls are
+// found by their object names, which are the numeric control ids ("170").
+
+#include "platform/ui/modal_runner.h"
+
+#include <functional>
+#include <map>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+class QtModalRunner : public ModalRunner {
+public:
+    // Puts the controls of the dialog into the empty form (with buttons whose object names are
+    // the button results: "1" OK, "2" Cancel, ...). Buttons named this way end the dialog.
+    using FormBuilder = std::function<void(QDialog& form, Dialog& dialog)>;
+
+    explicit QtModalRunner(QWidget* parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget* parent) { m_parent = parent; }
+    void RegisterForm(int dialogId, FormBuilder builder);
+    bool HasForm(int dialogId) const { return m_forms.count(dialogId) != 0; }
+
+    // Runs the registered form; a dialog without a form is cancelled. While a dialog runs the
+    // hook `beforeExec` (tests) sees the form.
+    int RunModal(Dialog& dialog) override;
+    std::function<void(QDialog&)> beforeExec;
+
+private:
+    QWidget* m_parent;
+    std::map<int, FormBuilder> m_forms;
+};
+
+} // namespace platform
