@@ -209,7 +209,7 @@ public:
 
 private:
     void Need(std::size_t size, std::string_view what) const;
-    const ArchiveClass* ReadClassTag(uint32_t* objectIndex);
+    const ArchiveClass* ReadClassTag(uint32_t* objectIndex, uint16_t* schema);
     // Removes an object that is about to be destroyed from the back-reference table.
     void Forget(const ArchiveObject* object);
 

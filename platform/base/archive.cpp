@@ -1,0 +1,474 @@
+#include "platform/base/archive.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr uint16_t kNullTag = 0x0000;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassTag = 0x8000;
+constexpr uint16_t kBigObjectTag = 0x7FFF;
+constexpr uint32_t kBigClassTag = 0x80000000u;
+// Largest index a tag can carry; beyond it the maps would wrap into the class bit.
+constexpr uint32_t kMaxMapCount = 0x3FFFFFFE;
+// Class names longer than this are refused, as the tag reader keeps them in a fixed buffer.
+constexpr std::size_t kMaxClassName = 63;
+// Nesting of objects inside objects; deeper input is treated as hostile.
+constexpr int kMaxDepth = 256;
+
+} // namespace
+
+// ---------------------------------------------------------------- registry
+
+void ArchiveClassRegistry::Register(const ArchiveClass& cls) {
+    m_classes[cls.name] = &cls;
+}
+
+const ArchiveClass* ArchiveClassRegistry::Find(std::string_view name) const {
+    auto it = m_classes.find(std::string(name));
+    return it == m_classes.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- writer
+
+void ArchiveWriter::WriteByte(uint8_t v) {
+    m_bytes.push_back(v);
+}
+
+void ArchiveWriter::WriteWord(uint16_t v) {
+    m_bytes.push_back(static_cast<uint8_t>(v));
+    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void ArchiveWriter::WriteDword(uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void ArchiveWriter::WriteQword(uint64_t v) {
+    for (int i = 0; i < 8; ++i)
+        m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void ArchiveWriter::WriteFloat(float v) {
+    WriteDword(std::bit_cast<uint32_t>(v));
+}
+
+void ArchiveWriter::WriteDouble(double v) {
+    WriteQword(std::bit_cast<uint64_t>(v));
+}
+
+void ArchiveWriter::WriteBytes(std::span<const uint8_t> bytes) {
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+}
+
+void ArchiveWriter::WriteBytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+}
+
+void ArchiveWriter::WriteZeros(std::size_t n) {
+    m_bytes.insert(m_bytes.end(), n, 0);
+}
+
+void ArchiveWriter::WriteString(std::string_view s) {
+    const std::size_t n = s.size();
+    if (n < 0xFF) {
+        WriteByte(static_cast<uint8_t>(n));
+    } else if (n < 0xFFFE) {
+        WriteByte(0xFF);
+        WriteWord(static_cast<uint16_t>(n));
+    } else {
+        if (n > 0xFFFFFFFFu)
+            throw ArchiveError(ArchiveError::Cause::WriteFailed, "string too long for an archive");
+        WriteByte(0xFF);
+        WriteWord(0xFFFF);
+        WriteDword(static_cast<uint32_t>(n));
+    }
+    WriteBytes(s.data(), n);
+}
+
+void ArchiveWriter::WriteCount(uint64_t n) {
+    if (n < 0xFFFF) {
+        WriteWord(static_cast<uint16_t>(n));
+        return;
+    }
+    if (n > 0xFFFFFFFFu)
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, "count too large for an archive");
+    WriteWord(0xFFFF);
+    WriteDword(static_cast<uint32_t>(n));
+}
+
+uint32_t ArchiveWriter::NextIndex() {
+    if (m_mapCount >= kMaxMapCount)
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, "too many objects in one archive");
+    return m_mapCount++;
+}
+
+void ArchiveWriter::WriteClassTag(const ArchiveClass& cls) {
+    auto it = m_storeMap.find(&cls);
+    if (it != m_storeMap.end()) {
+        const uint32_t index = it->second;
+        if (index < kBigObjectTag) {
+            WriteWord(static_cast<uint16_t>(kClassTag | index));
+        } else {
+            WriteWord(kBigObjectTag);
+            WriteDword(kBigClassTag | index);
+        }
+        return;
+    }
+    if (cls.name.size() > kMaxClassName)
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, "class name too long: " + cls.name);
+    WriteWord(kNewClassTag);
+    WriteWord(cls.schema);
+    WriteWord(static_cast<uint16_t>(cls.name.size()));
+    WriteBytes(cls.name.data(), cls.name.size());
+    m_storeMap[&cls] = NextIndex();
+}
+
+bool ArchiveWriter::WriteObjectTag(const void* object, const ArchiveClass& cls) {
+    if (object == nullptr) {
+        WriteWord(kNullTag);
+        return false;
+    }
+    auto it = m_storeMap.find(object);
+    if (it != m_storeMap.end()) {
+        const uint32_t index = it->second;
+        if (index < kBigObjectTag) {
+            WriteWord(static_cast<uint16_t>(index));
+        } else {
+            WriteWord(kBigObjectTag);
+            WriteDword(index);
+        }
+        return false;
+    }
+    WriteClassTag(cls);
+    m_storeMap[object] = NextIndex();
+    return true;
+}
+
+void ArchiveWriter::WriteObject(const ArchiveObject* object) {
+    if (object == nullptr) {
+        WriteNullObject();
+        return;
+    }
+    if (WriteObjectTag(object, object->GetArchiveClass()))
+        object->Store(*this);
+}
+
+void ArchiveWriter::PatchDword(std::size_t offset, uint32_t v) {
+    if (offset > m_bytes.size() || m_bytes.size() - offset < 4)
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, "patch outside the archive");
+    for (int i = 0; i < 4; ++i)
+        m_bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void ArchiveWriter::SaveToFile(const std::filesystem::path& path) const {
+    namespace fs = std::filesystem;
+    fs::path temp = path;
+    temp += ".tmp~";
+    auto fail = [&](const std::string& why) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, "cannot write " + path.string() + ": " + why);
+    };
+    {
+        std::FILE* f = std::fopen(temp.c_str(), "wb");
+        if (f == nullptr)
+            fail(std::strerror(errno));
+        const bool written =
+            m_bytes.empty() || std::fwrite(m_bytes.data(), 1, m_bytes.size(), f) == m_bytes.size();
+        const bool flushed = std::fflush(f) == 0;
+        const bool closed = std::fclose(f) == 0;
+        if (!written || !flushed || !closed)
+            fail("write error");
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec)
+        fail(ec.message());
+}
+
+// ---------------------------------------------------------------- reader
+
+ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ArchiveClassRegistry* registry)
+    : m_data(data), m_registry(registry) {}
+
+ArchiveReader::ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegistry* registry)
+    : m_owned(std::move(data)), m_data(m_owned), m_registry(registry) {}
+
+ArchiveReader ArchiveReader::FromFile(const std::filesystem::path& path,
+                                      const ArchiveClassRegistry* registry) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        throw ArchiveError(ArchiveError::Cause::EndOfFile, "cannot open " + path.string());
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        throw ArchiveError(ArchiveError::Cause::EndOfFile, "cannot read " + path.string());
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        throw ArchiveError(ArchiveError::Cause::EndOfFile, "cannot read " + path.string());
+    return ArchiveReader(std::move(bytes), registry);
+}
+
+void ArchiveReader::Fail(ArchiveError::Cause cause, std::string_view detail) const {
+    throw ArchiveError(cause, "archive byte " + std::to_string(m_pos) + ": " + std::string(detail));
+}
+
+void ArchiveReader::Need(std::size_t size, std::string_view what) const {
+    if (Remaining() < size)
+        Fail(ArchiveError::Cause::EndOfFile, "unexpected end of file reading " + std::string(what));
+}
+
+uint8_t ArchiveReader::ReadByte() {
+    Need(1, "a byte");
+    return m_data[m_pos++];
+}
+
+uint16_t ArchiveReader::ReadWord() {
+    Need(2, "a word");
+    const uint16_t v = static_cast<uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+    m_pos += 2;
+    return v;
+}
+
+uint32_t ArchiveReader::ReadDword() {
+    Need(4, "a dword");
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(m_data[m_pos + i]) << (8 * i);
+    m_pos += 4;
+    return v;
+}
+
+uint64_t ArchiveReader::ReadQword() {
+    Need(8, "a qword");
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<uint64_t>(m_data[m_pos + i]) << (8 * i);
+    m_pos += 8;
+    return v;
+}
+
+float ArchiveReader::ReadFloat() {
+    return std::bit_cast<float>(ReadDword());
+}
+
+double ArchiveReader::ReadDouble() {
+    return std::bit_cast<double>(ReadQword());
+}
+
+void ArchiveReader::ReadBytes(void* out, std::size_t size) {
+    Need(size, std::to_string(size) + " bytes");
+    if (size > 0)
+        std::memcpy(out, m_data.data() + m_pos, size);
+    m_pos += size;
+}
+
+std::vector<uint8_t> ArchiveReader::ReadBytes(std::size_t size) {
+    Need(size, std::to_string(size) + " bytes");
+    std::vector<uint8_t> v(m_data.begin() + static_cast<std::ptrdiff_t>(m_pos),
+                           m_data.begin() + static_cast<std::ptrdiff_t>(m_pos + size));
+    m_pos += size;
+    return v;
+}
+
+void ArchiveReader::Skip(std::size_t size) {
+    Need(size, std::to_string(size) + " bytes");
+    m_pos += size;
+}
+
+std::string ArchiveReader::ReadString() {
+    // A refused string leaves the position at its prefix, so the error names where it starts.
+    const std::size_t start = m_pos;
+    uint64_t length = 0;
+    try {
+        length = ReadByte();
+        if (length == 0xFF) {
+            length = ReadWord();
+            if (length == 0xFFFE)
+                Fail(ArchiveError::Cause::BadFormat, "wide-character string not supported");
+            if (length == 0xFFFF)
+                length = ReadDword();
+        }
+        if (length > Remaining())
+            Fail(ArchiveError::Cause::EndOfFile,
+                 "string of " + std::to_string(length) + " characters runs past the end");
+    } catch (const ArchiveError&) {
+        m_pos = start;
+        throw;
+    }
+    std::string s(reinterpret_cast<const char*>(m_data.data() + m_pos), static_cast<std::size_t>(length));
+    m_pos += static_cast<std::size_t>(length);
+    return s;
+}
+
+uint64_t ArchiveReader::ReadCount() {
+    const uint16_t n = ReadWord();
+    if (n != 0xFFFF)
+        return n;
+    return ReadDword();
+}
+
+void ArchiveReader::CheckCount(uint64_t count, std::size_t minItemBytes, std::string_view what) const {
+    if (minItemBytes == 0)
+        minItemBytes = 1;
+    if (count > Remaining() / minItemBytes)
+        Fail(ArchiveError::Cause::EndOfFile, "count " + std::to_string(count) + " of " + std::string(what) +
+                                                 " exceeds the " + std::to_string(Remaining()) +
+                                                 " bytes left");
+}
+
+std::optional<std::string> ArchiveReader::ReadLine(std::size_t maxChars) {
+    if (AtEnd())
+        return std::nullopt;
+    if (maxChars == 0)
+        maxChars = 1;
+    std::string line;
+    while (m_pos < m_data.size() && line.size() < maxChars) {
+        const char c = static_cast<char>(m_data[m_pos++]);
+        if (c == '\n')
+            return line;
+        if (c == '\r') {
+            if (m_pos < m_data.size())
+                ++m_pos;
+            return line;
+        }
+        line.push_back(c);
+    }
+    return line;
+}
+
+std::optional<uint16_t> ArchiveReader::PeekWord() const {
+    if (Remaining() < 2)
+        return std::nullopt;
+    return static_cast<uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+}
+
+void ArchiveReader::Seek(std::size_t pos) {
+    if (pos > m_data.size())
+        Fail(ArchiveError::Cause::EndOfFile, "seek to " + std::to_string(pos) + " beyond the end (" +
+                                                 std::to_string(m_data.size()) + " bytes)");
+    m_pos = pos;
+}
+
+// Returns the class of a new object (registered in the load table), or null for an object tag,
+// whose index is then in *objectIndex.
+const ArchiveClass* ArchiveReader::ReadClassTag(uint32_t* objectIndex, uint16_t* schemaOut) {
+    const std::size_t at = m_pos;
+    const uint16_t tag = ReadWord();
+    uint32_t obTag;
+    if (tag == kBigObjectTag)
+        obTag = ReadDword();
+    else
+        obTag = (static_cast<uint32_t>(tag & kClassTag) << 16) | (tag & ~kClassTag);
+
+    if (tag == kNewClassTag) {
+        const uint16_t schema = ReadWord();
+        const uint16_t length = ReadWord();
+        if (length > kMaxClassName) {
+            m_pos = at;
+            Fail(ArchiveError::Cause::BadClass, "class name of " + std::to_string(length) + " characters");
+        }
+        Need(length, "a class name");
+        std::string name(reinterpret_cast<const char*>(m_data.data() + m_pos), length);
+        m_pos += length;
+        const ArchiveClass* cls = m_registry ? m_registry->Find(name) : nullptr;
+        if (cls == nullptr) {
+            m_pos = at;
+            Fail(ArchiveError::Cause::BadClass, "unknown class \"" + name + "\"");
+        }
+        if (!cls->versionable && schema != cls->schema) {
+            m_pos = at;
+            Fail(ArchiveError::Cause::BadSchema, "class " + name + " has schema " + std::to_string(schema) +
+                                                     ", expected " + std::to_string(cls->schema));
+        }
+        if (m_loadArray.size() >= kMaxMapCount) {
+            m_pos = at;
+            Fail(ArchiveError::Cause::BadFormat, "too many objects");
+        }
+        m_loadArray.push_back(LoadEntry{cls, nullptr});
+        *schemaOut = schema;
+        return cls;
+    }
+
+    if ((obTag & kBigClassTag) == 0) {
+        *objectIndex = obTag;
+        return nullptr;
+    }
+    const uint32_t classIndex = obTag & ~kBigClassTag;
+    if (classIndex == 0 || classIndex >= m_loadArray.size() || m_loadArray[classIndex].cls == nullptr) {
+        m_pos = at;
+        Fail(ArchiveError::Cause::BadIndex,
+             "class reference " + std::to_string(classIndex) + " names no class");
+    }
+    const ArchiveClass* cls = m_loadArray[classIndex].cls;
+    // A back-reference does not repeat the schema; the class was checked when it was introduced.
+    *schemaOut = cls->schema;
+    return cls;
+}
+
+ArchiveReader::ObjectRead ArchiveReader::ReadObject() {
+    const std::size_t at = m_pos;
+    uint32_t objectIndex = 0;
+    uint16_t schema = 0;
+    const ArchiveClass* cls = ReadClassTag(&objectIndex, &schema);
+    ObjectRead result;
+    if (cls == nullptr) {
+        if (objectIndex == 0)
+            return result;
+        if (objectIndex >= m_loadArray.size() || m_loadArray[objectIndex].object == nullptr) {
+            m_pos = at;
+            Fail(ArchiveError::Cause::BadIndex,
+                 "object reference " + std::to_string(objectIndex) + " names no earlier object");
+        }
+        result.object = m_loadArray[objectIndex].object;
+        return result;
+    }
+    if (m_depth >= kMaxDepth) {
+        m_pos = at;
+        Fail(ArchiveError::Cause::BadFormat, "objects nested too deeply");
+    }
+    if (m_loadArray.size() >= kMaxMapCount) {
+        m_pos = at;
+        Fail(ArchiveError::Cause::BadFormat, "too many objects");
+    }
+    result.created = cls->create ? cls->create() : nullptr;
+    if (!result.created) {
+        m_pos = at;
+        Fail(ArchiveError::Cause::BadClass, "class " + cls->name + " cannot be created");
+    }
+    result.object = result.created.get();
+    const std::size_t slot = m_loadArray.size();
+    m_loadArray.push_back(LoadEntry{nullptr, result.object});
+    const uint16_t outerSchema = m_objectSchema;
+    m_objectSchema = schema;
+    ++m_depth;
+    try {
+        result.object->Load(*this);
+    } catch (...) {
+        --m_depth;
+        m_objectSchema = outerSchema;
+        m_loadArray[slot].object = nullptr;
+        throw;
+    }
+    --m_depth;
+    m_objectSchema = outerSchema;
+    return result;
+}
+
+void ArchiveReader::Forget(const ArchiveObject* object) {
+    for (LoadEntry& e : m_loadArray)
+        if (e.object == object)
+            e.object = nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,541 @@
+#include "platform/base/archive.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace platform {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Cause = ArchiveError::Cause;
+
+// A plain object: one number.
+class Point : public ArchiveObject {
+public:
+    static const ArchiveClass kClass;
+    int32_t x = 0;
+    const ArchiveClass& GetArchiveClass() const override { return kClass; }
+    void Store(ArchiveWriter& ar) const override { ar.WriteInt(x); }
+    void Load(ArchiveReader& ar) override { x = ar.ReadInt(); }
+};
+const ArchiveClass Point::kClass{"CPoint", 5, [] { return std::make_unique<Point>(); }};
+
+// An object that refers to another one (owned elsewhere) and remembers the schema it was read with.
+class Node : public ArchiveObject {
+public:
+    static const ArchiveClass kClass;
+    std::string name;
+    const ArchiveObject* link = nullptr;
+    std::unique_ptr<ArchiveObject> ownedLink;
+    uint16_t schemaSeen = 0;
+    const ArchiveClass& GetArchiveClass() const override { return kClass; }
+    void Store(ArchiveWriter& ar) const override {
+        ar.WriteString(name);
+        ar.WriteObject(link);
+    }
+    void Load(ArchiveReader& ar) override {
+        schemaSeen = ar.GetObjectSchema();
+        name = ar.ReadString();
+        auto r = ar.ReadObject();
+        ownedLink = std::move(r.created);
+        link = r.object;
+    }
+};
+const ArchiveClass Node::kClass{"CNode", 2, [] { return std::make_unique<Node>(); }, true};
+
+ArchiveClassRegistry TestRegistry() {
+    ArchiveClassRegistry reg;
+    reg.Register(Point::kClass);
+    reg.Register(Node::kClass);
+    return reg;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes Chars(std::size_t n, uint8_t c = 'x') {
+    return Bytes(n, c);
+}
+
+Bytes Text(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
+
+Cause CauseOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("archive byte"), std::string::npos) << e.what();
+        return e.GetCause();
+    }
+    ADD_FAILURE() << "no ArchiveError thrown";
+    return Cause::WriteFailed;
+}
+
+TEST(Archive, NumbersAreLittleEndianWithoutPadding) {
+    ArchiveWriter w;
+    w.WriteByte(0xAB);
+    w.WriteWord(0x1234);
+    w.WriteDword(0x89ABCDEF);
+    w.WriteShort(-2);
+    w.WriteFloat(1.0f);
+    w.WriteDouble(-2.0);
+    w.WriteBool(true);
+    w.WriteQword(0x0102030405060708ull);
+    const Bytes expected{0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0xFE, 0xFF, 0x00, 0x00, 0x80, 0x3F, 0, 0,
+                         0,    0,    0,    0,    0,    0xC0, 1,    8,    7,    6,    5,    4,    3,    2, 1};
+    EXPECT_EQ(w.Bytes(), expected);
+
+    ArchiveReader r(expected);
+    EXPECT_EQ(r.ReadByte(), 0xAB);
+    EXPECT_EQ(r.ReadWord(), 0x1234);
+    EXPECT_EQ(r.ReadDword(), 0x89ABCDEFu);
+    EXPECT_EQ(r.ReadShort(), -2);
+    EXPECT_EQ(r.ReadFloat(), 1.0f);
+    EXPECT_EQ(r.ReadDouble(), -2.0);
+    EXPECT_TRUE(r.ReadBool());
+    EXPECT_EQ(r.ReadQword(), 0x0102030405060708ull);
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(Archive, StringLengthFormsAtTheirBoundaries) {
+    struct Case {
+        std::size_t length;
+        Bytes prefix;
+    };
+    const Case cases[] = {
+        {0, {0x00}},
+        {254, {0xFE}},
+        {255, {0xFF, 0xFF, 0x00}},
+        {0xFFFD, {0xFF, 0xFD, 0xFF}},
+        {0xFFFE, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {0x10000, {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string s(c.length, 'q');
+        ArchiveWriter w;
+        w.WriteString(s);
+        const Bytes expected = Cat({c.prefix, Chars(c.length, 'q')});
+        EXPECT_EQ(w.Bytes(), expected);
+        ArchiveReader r(expected);
+        EXPECT_EQ(r.ReadString(), s);
+        EXPECT_TRUE(r.AtEnd());
+    }
+}
+
+TEST(Archive, StringsKeepTheirBytes) {
+    const std::string s("M\xE4\x32\x32\x30\x35\0x\xA1", 8);
+    ArchiveWriter w;
+    w.WriteString(s);
+    ArchiveReader r(w.Bytes());
+    EXPECT_EQ(r.ReadString(), s);
+}
+
+TEST(Archive, BadStringsAreRefused) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Cause cause;
+    };
+    const Case cases[] = {
+        {"wide-character marker", {0xFF, 0xFE, 0xFF, 0x01, 'a', 0}, Cause::BadFormat},
+        {"short length past end", {0x05, 'a', 'b'}, Cause::EndOfFile},
+        {"word length past end", {0xFF, 0x00, 0x01, 'a'}, Cause::EndOfFile},
+        {"huge dword length", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, Cause::EndOfFile},
+        {"prefix cut short", {0xFF, 0xFF}, Cause::EndOfFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveReader r(c.bytes);
+        EXPECT_EQ(CauseOf([&] { r.ReadString(); }), c.cause);
+        EXPECT_EQ(r.Tell(), 0u) << "a refused string is not consumed";
+    }
+}
+
+TEST(Archive, CountsEscapeAt0xFFFF) {
+    struct Case {
+        uint64_t count;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {0, {0x00, 0x00}},
+        {0xFFFE, {0xFE, 0xFF}},
+        {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+        {0x12345678, {0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        ArchiveWriter w;
+        w.WriteCount(c.count);
+        EXPECT_EQ(w.Bytes(), c.bytes);
+        ArchiveReader r(c.bytes);
+        EXPECT_EQ(r.ReadCount(), c.count);
+    }
+    ArchiveWriter w;
+    EXPECT_THROW(w.WriteCount(0x100000000ull), ArchiveError);
+}
+
+TEST(Archive, CheckCountComparesWithBytesLeft) {
+    const Bytes bytes(10, 0);
+    ArchiveReader r(bytes);
+    EXPECT_NO_THROW(r.CheckCount(5, 2, "items"));
+    EXPECT_EQ(CauseOf([&] { r.CheckCount(6, 2, "items"); }), Cause::EndOfFile);
+    EXPECT_EQ(CauseOf([&] { r.CheckCount(0xFFFFFFFFull, 1, "items"); }), Cause::EndOfFile);
+}
+
+// Two objects of one class, a null object and a back-reference to the first object.
+TEST(Archive, ClassTagsAndBackReferences) {
+    Point a, b;
+    a.x = 7;
+    b.x = -1;
+    ArchiveWriter w;
+    w.WriteCount(4);
+    w.WriteObject(&a);
+    w.WriteObject(&b);
+    w.WriteObject(nullptr);
+    w.WriteObject(&a);
+    const Bytes expected = Cat({{0x04, 0x00},
+                                {0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00},
+                                Text("CPoint"),
+                                {0x07, 0, 0, 0},
+                                {0x01, 0x80, 0xFF, 0xFF, 0xFF, 0xFF},
+                                {0x00, 0x00},
+                                {0x02, 0x00}});
+    ASSERT_EQ(w.Bytes(), expected);
+
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(expected, &reg);
+    ASSERT_EQ(r.ReadCount(), 4u);
+    auto ra = r.ReadObject();
+    auto rb = r.ReadObject();
+    auto rn = r.ReadObject();
+    auto rref = r.ReadObject();
+    ASSERT_TRUE(ra.created && rb.created);
+    EXPECT_EQ(static_cast<Point*>(ra.object)->x, 7);
+    EXPECT_EQ(static_cast<Point*>(rb.object)->x, -1);
+    EXPECT_EQ(rn.object, nullptr);
+    EXPECT_FALSE(rref.created);
+    EXPECT_EQ(rref.object, ra.object);
+    EXPECT_TRUE(r.AtEnd());
+}
+
+// Classes and objects count in one index space: the second class introduced after an object gets 3.
+TEST(Archive, ClassesAndObjectsShareIndices) {
+    Point p;
+    Node n;
+    n.name = "n";
+    n.link = &p;
+    Node m;
+    m.name = "m";
+    m.link = &n;
+    ArchiveWriter w;
+    w.WriteObject(&p); // class 1, object 2
+    w.WriteObject(&n); // class 3, object 4, link: object 2
+    w.WriteObject(&m); // class ref 3, object 5, link: object 4
+    const Bytes expected = Cat({{0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00},
+                                Text("CPoint"),
+                                {0, 0, 0, 0},
+                                {0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00},
+                                Text("CNode"),
+                                {0x01, 'n', 0x02, 0x00},
+                                {0x03, 0x80, 0x01, 'm', 0x04, 0x00}});
+    ASSERT_EQ(w.Bytes(), expected);
+
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(expected, &reg);
+    auto rp = r.ReadOwnedObject<Point>();
+    auto rn = r.ReadOwnedObject<Node>();
+    auto rm = r.ReadOwnedObject<Node>();
+    ASSERT_TRUE(rp && rn && rm);
+    EXPECT_EQ(rn->link, rp.get());
+    EXPECT_EQ(rm->link, rn.get());
+    EXPECT_EQ(rn->schemaSeen, 2);
+}
+
+// Nested new objects: the outer object's schema is back in force after the inner one is read.
+TEST(Archive, NestedObjectsRestoreTheSchema) {
+    const Bytes bytes = Cat({{0xFF, 0xFF, 0x09, 0x00, 0x05, 0x00},
+                             Text("CNode"),
+                             {0x01, 'o'},
+                             {0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00},
+                             Text("CPoint"),
+                             {3, 0, 0, 0}});
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(bytes, &reg);
+    auto outer = r.ReadOwnedObject<Node>();
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->schemaSeen, 9); // versionable: the file's schema
+    ASSERT_TRUE(outer->ownedLink);
+    EXPECT_EQ(static_cast<Point*>(outer->ownedLink.get())->x, 3);
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(Archive, BigTagsBeyond0x7FFE) {
+    // Enough objects that the next index reaches 0x7FFF.
+    std::vector<Point> points(0x7FFE);
+    Node late;
+    late.name = "z";
+    ArchiveWriter w;
+    for (const Point& p : points)
+        w.WriteObject(&p); // class 1, objects 2 .. 0x7FFF
+    const std::size_t mark = w.Tell();
+    w.WriteObject(&points.back()); // object 0x7FFF: big form
+    w.WriteObject(&late);          // class 0x8000, object 0x8001, null link
+    Node late2;
+    w.WriteObject(&late2); // class back-reference 0x8000: big form
+    const Bytes tail(w.Bytes().begin() + static_cast<std::ptrdiff_t>(mark), w.Bytes().end());
+    const Bytes expected = Cat({{0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00},
+                                {0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00},
+                                Text("CNode"),
+                                {0x01, 'z', 0x00, 0x00},
+                                {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80, 0x00, 0x00, 0x00}});
+    ASSERT_EQ(tail, expected);
+
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(w.Bytes(), &reg);
+    std::vector<std::unique_ptr<Point>> read;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        read.push_back(r.ReadOwnedObject<Point>());
+    auto ref = r.ReadObject();
+    EXPECT_EQ(ref.object, read.back().get());
+    EXPECT_TRUE(r.ReadOwnedObject<Node>());
+    EXPECT_TRUE(r.ReadOwnedObject<Node>());
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(Archive, MalformedTagsAreRefused) {
+    const Bytes pointClass = Cat({{0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00}, Text("CPoint"), {1, 0, 0, 0}});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Cause cause;
+    };
+    const Case cases[] = {
+        {"unknown class", Cat({{0xFF, 0xFF, 0x05, 0x00, 0x04, 0x00}, Text("CFoo")}), Cause::BadClass},
+        {"schema mismatch", Cat({{0xFF, 0xFF, 0x04, 0x00, 0x06, 0x00}, Text("CPoint"), {1, 0, 0, 0}}),
+         Cause::BadSchema},
+        {"class name too long", Cat({{0xFF, 0xFF, 0x05, 0x00, 0x40, 0x00}, Chars(64)}), Cause::BadClass},
+        {"class name cut short", Cat({{0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00}, Text("CPo")}), Cause::EndOfFile},
+        {"class reference 0", {0x00, 0x80}, Cause::BadIndex},
+        {"class reference before any class", {0x01, 0x80}, Cause::BadIndex},
+        {"class reference to an object", Cat({pointClass, {0x02, 0x80}}), Cause::BadIndex},
+        {"object reference to a class", Cat({pointClass, {0x01, 0x00}}), Cause::BadIndex},
+        {"object reference ahead", Cat({pointClass, {0x03, 0x00}}), Cause::BadIndex},
+        {"big object reference ahead", Cat({pointClass, {0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}}),
+         Cause::BadIndex},
+        {"big tag cut short", {0xFF, 0x7F, 0x01}, Cause::EndOfFile},
+        {"object fields cut short", Cat({{0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00}, Text("CPoint"), {1, 0}}),
+         Cause::EndOfFile},
+    };
+    const ArchiveClassRegistry reg = TestRegistry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveReader r(c.bytes, &reg);
+        EXPECT_EQ(CauseOf([&] {
+                      while (!r.AtEnd())
+                          r.ReadObject();
+                  }),
+                  c.cause);
+    }
+}
+
+TEST(Archive, BigClassReferenceAcceptedForSmallIndex) {
+    const Bytes bytes = Cat({{0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00},
+                             Text("CPoint"),
+                             {1, 0, 0, 0},
+                             {0xFF, 0x7F, 0x01, 0x00, 0x00, 0x80},
+                             {2, 0, 0, 0}});
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(bytes, &reg);
+    EXPECT_EQ(r.ReadOwnedObject<Point>()->x, 1);
+    EXPECT_EQ(r.ReadOwnedObject<Point>()->x, 2);
+}
+
+TEST(Archive, WithoutRegistryEveryClassIsUnknown) {
+    Point p;
+    ArchiveWriter w;
+    w.WriteObject(&p);
+    ArchiveReader r(w.Bytes());
+    EXPECT_EQ(CauseOf([&] { r.ReadObject(); }), Cause::BadClass);
+}
+
+TEST(Archive, OwnedObjectRefusesRepeatsAndOtherClasses) {
+    Point p;
+    ArchiveWriter w;
+    w.WriteObject(&p);
+    w.WriteObject(&p);
+    const ArchiveClassRegistry reg = TestRegistry();
+    {
+        ArchiveReader r(w.Bytes(), &reg);
+        auto first = r.ReadOwnedObject<Point>();
+        EXPECT_EQ(CauseOf([&] { r.ReadOwnedObject<Point>(); }), Cause::BadIndex);
+    }
+    {
+        ArchiveReader r(w.Bytes(), &reg);
+        EXPECT_EQ(CauseOf([&] { r.ReadOwnedObject<Node>(); }), Cause::BadClass);
+    }
+}
+
+TEST(Archive, DeeplyNestedObjectsAreRefused) {
+    // Each CNode holds the next one as a new object: nesting without end.
+    Bytes bytes = Cat({{0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00}, Text("CNode"), {0x00}});
+    for (int i = 0; i < 1000; ++i)
+        bytes = Cat({bytes, {0x01, 0x80, 0x00}});
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(bytes, &reg);
+    EXPECT_EQ(CauseOf([&] { r.ReadObject(); }), Cause::BadFormat);
+}
+
+// Every cut of a small archive fails with an end-of-file error and never reads past its end.
+TEST(Archive, EveryTruncationFailsCleanly) {
+    Point a;
+    a.x = 42;
+    Node n;
+    n.name = std::string(300, 'n');
+    n.link = &a;
+    ArchiveWriter w;
+    w.WriteByte(0xC8);
+    w.WriteString("plan");
+    w.WriteCount(3);
+    w.WriteObject(&a);
+    w.WriteObject(&n);
+    w.WriteObject(&a);
+    w.WriteFloat(2.5f);
+    const Bytes full = w.TakeBytes();
+    const ArchiveClassRegistry reg = TestRegistry();
+    auto readAll = [&](std::span<const uint8_t> data) {
+        ArchiveReader r(data, &reg);
+        EXPECT_EQ(r.ReadByte(), 0xC8);
+        EXPECT_EQ(r.ReadString(), "plan");
+        const uint64_t count = r.ReadCount();
+        r.CheckCount(count, 2, "objects");
+        std::vector<ArchiveReader::ObjectRead> objects;
+        for (uint64_t i = 0; i < count; ++i)
+            objects.push_back(r.ReadObject());
+        EXPECT_EQ(r.ReadFloat(), 2.5f);
+        return r.AtEnd();
+    };
+    EXPECT_TRUE(readAll(full));
+    for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        // A copy of exactly `cut` bytes, so the sanitizer sees any read beyond it.
+        const Bytes part(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_EQ(CauseOf([&] { readAll(part); }), Cause::EndOfFile);
+    }
+}
+
+TEST(Archive, RandomInputNeverCrashes) {
+    std::mt19937 rng(1234);
+    const ArchiveClassRegistry reg = TestRegistry();
+    for (int round = 0; round < 2000; ++round) {
+        Bytes bytes(rng() % 40);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(rng() % 4 == 0 ? 0xFF : rng());
+        ArchiveReader r(bytes, &reg);
+        std::vector<std::unique_ptr<ArchiveObject>> keep;
+        try {
+            while (!r.AtEnd())
+                keep.push_back(r.ReadObject().created);
+        } catch (const ArchiveError&) {
+        }
+    }
+}
+
+TEST(Archive, ReadLineSplitsAsTheTextReaderDoes) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::size_t max;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"LF", "a\nb", 1999, {"a", "b"}},
+        {"CR LF", "a\r\nb\r\n", 1999, {"a", "b"}},
+        {"CR takes the next byte", "a\rxb", 1999, {"a", "b"}},
+        {"empty lines", "\n\n", 1999, {"", ""}},
+        {"long line in pieces", "abcde\nf", 2, {"ab", "cd", "e", "f"}},
+        {"empty input", "", 1999, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveReader r(Text(c.input));
+        std::vector<std::string> got;
+        while (auto line = r.ReadLine(c.max))
+            got.push_back(*line);
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
+TEST(Archive, PeekSeekAndPatch) {
+    ArchiveWriter w;
+    w.WriteWord(0x8001);
+    const std::size_t at = w.Tell();
+    w.WriteDword(0);
+    w.PatchDword(at, 12349876);
+    EXPECT_THROW(w.PatchDword(3, 1), ArchiveError);
+
+    ArchiveReader r(w.Bytes());
+    EXPECT_EQ(r.PeekWord(), 0x8001);
+    EXPECT_EQ(r.Tell(), 0u);
+    r.Seek(r.Size() - 4);
+    EXPECT_EQ(r.ReadDword(), 12349876u);
+    EXPECT_EQ(r.PeekWord(), std::nullopt);
+    r.Seek(0);
+    EXPECT_EQ(r.ReadWord(), 0x8001);
+    EXPECT_EQ(CauseOf([&] { r.Seek(r.Size() + 1); }), Cause::EndOfFile);
+    EXPECT_EQ(CauseOf([&] { r.Skip(5); }), Cause::EndOfFile);
+    EXPECT_EQ(CauseOf([&] { r.ReadBytes(5); }), Cause::EndOfFile);
+}
+
+class ArchiveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("archive_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ArchiveFileTest, SavesAndReadsBack) {
+    const auto path = m_dir / "plan.tra";
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "old content that is longer";
+    }
+    ArchiveWriter w;
+    w.WriteString("x");
+    w.WriteDword(5);
+    w.SaveToFile(path);
+    ArchiveReader r = ArchiveReader::FromFile(path);
+    EXPECT_EQ(r.Size(), 6u);
+    EXPECT_EQ(r.ReadString(), "x");
+    EXPECT_EQ(r.ReadDword(), 5u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1) << "no temporary file left";
+}
+
+TEST_F(ArchiveFileTest, FailedSaveKeepsTheOldFile) {
+    ArchiveWriter w;
+    w.WriteByte(1);
+    try {
+        w.SaveToFile(m_dir / "missing" / "plan.tra");
+        FAIL() << "saving into a missing folder succeeded";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.GetCause(), Cause::WriteFailed);
+        EXPECT_NE(std::string(e.what()).find("plan.tra"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(ArchiveReader::FromFile(m_dir / "nothing.tra"), ArchiveError);
+}
+
+} // namespace
+} // namespace platform
