@@ -1,0 +1,151 @@
+#include "platform/base/atomic_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::string Describe(const std::filesystem::path& file, const std::string& what, int err) {
+    return "Cannot " + what + " \"" + file.string() + "\": " + std::strerror(err);
+}
+
+} // namespace
+
+std::string WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+    AtomicFileWriter writer;
+    if (!writer.Open(file))
+        return writer.Error();
+    writer.Write(bytes);
+    return writer.Commit();
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
+
+bool AtomicFileWriter::Open(const std::filesystem::path& file) {
+    Abandon();
+    m_error.clear();
+    m_target = file;
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    // A new file gets the old file's permissions, else the usual 0666 minus the umask.
+    mode_t mode = 0666;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            Fail("write", EISDIR);
+            return false;
+        }
+        mode = st.st_mode & 07777;
+    }
+    std::random_device rd;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
+        std::filesystem::path temp = folder / ("." + file.filename().string() + suffix);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            m_fd = fd;
+            m_temp = std::move(temp);
+            if (mode != 0666)
+                (void)::fchmod(m_fd, mode);
+            return true;
+        }
+        if (errno != EEXIST) {
+            Fail("create a temporary file for", errno);
+            return false;
+        }
+    }
+    Fail("create a temporary file for", EEXIST);
+    return false;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    return Write(bytes.data(), bytes.size());
+}
+
+bool AtomicFileWriter::Write(const void* data, std::size_t size) {
+    if (m_fd < 0) {
+        if (m_error.empty())
+            m_error = "Cannot write \"" + m_target.string() + "\": the file is not open";
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("write", errno);
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string AtomicFileWriter::Commit() {
+    if (m_fd < 0) {
+        if (m_error.empty())
+            m_error = "Cannot write \"" + m_target.string() + "\": the file is not open";
+        return m_error;
+    }
+    if (::fsync(m_fd) != 0) {
+        Fail("write", errno);
+        return m_error;
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+        m_error = Describe(m_target, "write", err);
+        return m_error;
+    }
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+        m_error = Describe(m_target, "replace", err);
+        return m_error;
+    }
+    m_temp.clear();
+    // Make the rename itself durable.
+    std::filesystem::path folder = m_target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+void AtomicFileWriter::Abandon() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+void AtomicFileWriter::Fail(const std::string& what, int err) {
+    if (m_error.empty())
+        m_error = Describe(m_target, what, err);
+    Abandon();
+}
+
+} // namespace platform

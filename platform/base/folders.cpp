@@ -1,0 +1,215 @@
+#include "platform/base/folders.h"
+
+#include "platform/base/cp1252.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+fs::path EnvPath(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || !*v)
+        return {};
+    fs::path p(v);
+    return p.is_absolute() ? p : fs::path();
+}
+
+std::string NameOf(const fs::path& p) {
+    return Utf8ToCp1252(p.filename().string());
+}
+
+} // namespace
+
+fs::path ProgramFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && !exe.empty())
+        return exe.parent_path();
+    return fs::current_path(ec);
+}
+
+fs::path SettingsFolder(std::string* error) {
+    fs::path folder = EnvPath("BRAMBEL_SETTINGS_DIR");
+    if (folder.empty()) {
+        fs::path config = EnvPath("XDG_CONFIG_HOME");
+        if (config.empty()) {
+            const fs::path home = EnvPath("HOME");
+            if (home.empty()) {
+                if (error)
+                    *error = "Cannot find the settings folder: HOME is not set";
+                return {};
+            }
+            config = home / ".config";
+        }
+        folder = config / "Brambel";
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        if (error)
+            *error = "Cannot create the settings folder \"" + folder.string() +
+                     "\": " + (ec ? ec.message() : std::string("not a folder"));
+        return {};
+    }
+    return folder;
+}
+
+fs::path RuntimeFolder() {
+    const fs::path runtime = EnvPath("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    if (!runtime.empty() && fs::is_directory(runtime, ec) && ::access(runtime.c_str(), W_OK | X_OK) == 0)
+        return runtime;
+    // A private folder per user in /tmp, so that users do not share or block each other's locks.
+    fs::path folder = fs::path("/tmp") / ("brambel-" + std::to_string(::getuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return "/tmp";
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return "/tmp";
+    return folder;
+}
+
+fs::path FromFileName(std::string_view cp1252Name) {
+    std::string utf8 = Cp1252ToUtf8(cp1252Name);
+    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+    return fs::path(utf8);
+}
+
+std::string ToFileName(const fs::path& path) {
+    std::string name = Utf8ToCp1252(path.generic_string());
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+std::optional<fs::path> ResolveNoCase(const fs::path& base, std::string_view cp1252Name) {
+    const fs::path relative = FromFileName(cp1252Name);
+    fs::path current = relative.is_absolute() ? fs::path("/") : base;
+    std::error_code ec;
+    for (const fs::path& part : relative.relative_path()) {
+        const std::string name = part.string();
+        if (name.empty())
+            continue;
+        if (name == "." || name == "..") {
+            current /= part;
+            continue;
+        }
+        if (fs::exists(current / part, ec)) {
+            current /= part;
+            continue;
+        }
+        const std::string wanted = Utf8ToCp1252(name);
+        std::optional<fs::path> found;
+        for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path candidate = it->path();
+            if (EqualsNoCase(NameOf(candidate), wanted) &&
+                (!found || candidate.filename() < found->filename()))
+                found = candidate;
+        }
+        if (!found)
+            return std::nullopt;
+        current = *found;
+    }
+    if (!fs::exists(current, ec))
+        return std::nullopt;
+    return current;
+}
+
+fs::path JoinFileName(const fs::path& base, std::string_view cp1252Name) {
+    if (auto found = ResolveNoCase(base, cp1252Name))
+        return *found;
+    const fs::path relative = FromFileName(cp1252Name);
+    return relative.is_absolute() ? relative : base / relative;
+}
+
+bool FileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool FolderExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::optional<std::uintmax_t> FileSize(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return std::nullopt;
+    return size;
+}
+
+bool MatchWildcard(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    // Greedy match with one backtrack point: the last '*' seen.
+    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || ToLower(pattern[p]) == ToLower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::vector<fs::path> ListFiles(const fs::path& folder, std::string_view pattern) {
+    std::vector<fs::path> out;
+    const std::string cpPattern = Utf8ToCp1252(pattern);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && MatchWildcard(cpPattern, NameOf(it->path())))
+            out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<std::string> ReadFile(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error)
+            *error = "Cannot read \"" + file.string() + "\": " + why;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        return fail("it is a folder");
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return fail(std::strerror(errno));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return fail("its size cannot be determined");
+    if (static_cast<std::uintmax_t>(size) > maxBytes)
+        return fail("the file is too large");
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (size > 0 && !in.read(bytes.data(), size))
+        return fail("read error");
+    return bytes;
+}
+
+} // namespace platform
