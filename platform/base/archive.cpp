@@ -1,8 +1,8 @@
 #include "platform/base/archive.h"
 
+#include "platform/base/atomic_file.h"
+
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -171,29 +171,10 @@ void ArchiveWriter::PatchDword(std::size_t offset, uint32_t v) {
 }
 
 void ArchiveWriter::SaveToFile(const std::filesystem::path& path) const {
-    namespace fs = std::filesystem;
-    fs::path temp = path;
-    temp += ".tmp~";
-    auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw ArchiveError(ArchiveError::Cause::WriteFailed, "cannot write " + path.string() + ": " + why);
-    };
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (f == nullptr)
-            fail(std::strerror(errno));
-        const bool written =
-            m_bytes.empty() || std::fwrite(m_bytes.data(), 1, m_bytes.size(), f) == m_bytes.size();
-        const bool flushed = std::fflush(f) == 0;
-        const bool closed = std::fclose(f) == 0;
-        if (!written || !flushed || !closed)
-            fail("write error");
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec)
-        fail(ec.message());
+    const std::string error = WriteFileAtomic(
+        path, std::string_view(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()));
+    if (!error.empty())
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, error);
 }
 
 // ---------------------------------------------------------------- reader
