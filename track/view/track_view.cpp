@@ -1,19 +1,46 @@
 #include "track/view/track_view.h"
 
+#include "platform/base/cp1252.h"
+#include "platform/gdi/qpainter_device.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+namespace {
+
+// Logical units per 0.1 mm side of the metric mapping's window extent.
+constexpr int kMetricWindowExt = 2540;
+
+constexpr float kGridSpaces[5] = {5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
+
+int GaugeClass() {
+    return 0;
+}
+
+} // namespace
 
 CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(pDoc) {
     std::strncpy(m_endMarkerShape.data(), "Dp+,b,Dp-,b,#", m_endMarkerShape.size() - 1);
+    std::strncpy(m_xText.data(), "+00000", m_xText.size() - 1);
+    std::strncpy(m_yText.data(), "+00000", m_yText.size() - 1);
+    m_distanceText = "<- ??? ->";
     m_infoBitmap = QImage(300, 200, QImage::Format_RGB32);
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     m_map.SetPixelsPerUnit(dpi / 254.0);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
 }
 
 CTrackView::~CTrackView() = default;
@@ -25,6 +52,8 @@ LogicalPoint CTrackView::GetPointLogical(int i) const {
     const PlanPointF& p = m_points[static_cast<std::size_t>(i)];
     return {ViewMapping::RoundToInt(p.x * z), ViewMapping::RoundToInt(p.y * z)};
 }
+
+// ---- coordinates, zoom and scroll -------------------------------------------------------------
 
 void CTrackView::SyncScrollBars() {
     const DevicePoint pos = m_map.GetDeviceScrollPosition();
@@ -40,11 +69,13 @@ void CTrackView::SyncScrollBars() {
     v->setSingleStep(m_map.LineDevice());
     h->setValue(pos.x);
     v->setValue(pos.y);
+    m_cacheValid = false;
 }
 
 void CTrackView::ZoomBy(float factor) {
     m_map.ZoomBy(factor);
     SyncScrollBars();
+    viewport()->update();
 }
 
 void CTrackView::CenterOn(float x, float y, bool force) {
@@ -55,7 +86,8 @@ void CTrackView::CenterOn(float x, float y, bool force) {
 }
 
 void CTrackView::OnInitialUpdate() {
-    m_map.ApplyStoredZoom(-1, {}, 0);
+    m_map.SetClientSize(viewport()->width(), viewport()->height());
+    m_map.ApplyStoredZoom(-1, {}, GaugeClass());
     m_lastHint = 0;
     SyncScrollBars();
 }
@@ -88,6 +120,7 @@ void CTrackView::OnZoomFullscreen() {
 }
 
 void CTrackView::OnDrawNew() {
+    m_cacheValid = false;
     viewport()->update();
 }
 
@@ -95,13 +128,17 @@ void CTrackView::OnTracking() {}
 
 void CTrackView::OnPageLayout() {
     m_pageLayout = !m_pageLayout;
+    m_cacheValid = false;
     viewport()->update();
 }
 
 void CTrackView::OnUpdate(int hint, const int*) {
     m_lastHint = hint;
-    if (hint == 0 || hint == 4 || hint == 1 || hint == 2)
+    if (hint == 0 || hint == 4 || hint == 1 || hint == 2) {
+        if (hint == 0 || hint == 4)
+            m_cacheValid = false;
         viewport()->update();
+    }
     m_changed = 1;
 }
 
@@ -109,9 +146,264 @@ PlanPointF CTrackView::ClientToPlan(int px, int py) const {
     return m_map.DeviceToPlan({px, py});
 }
 
+// ---- device contexts ------------------------------------------------------------------------------
+
+void CTrackView::OnPrepareDC(platform::Device& dc) const {
+    const int viewportExt = ViewMapping::RoundToInt(m_map.PixelsPerUnit() * kMetricWindowExt);
+    dc.SetWindowExt({kMetricWindowExt, kMetricWindowExt});
+    dc.SetViewportExt({viewportExt, -viewportExt});
+    const LogicalPoint o = m_map.GetPlanOrigin();
+    dc.SetWindowOrg({o.x, o.y});
+    const DevicePoint s = m_map.GetDeviceScrollPosition();
+    dc.SetViewportOrg({-s.x, -s.y});
+}
+
+platform::Rect CTrackView::GetClipBox(const platform::Device& dc) const {
+    if (dc.HasClip())
+        return dc.GetClipRect();
+    const platform::Point a = dc.DPtoLP({0, 0});
+    const platform::Point b = dc.DPtoLP({m_map.ClientWidthPx(), m_map.ClientHeightPx()});
+    return platform::Rect{a.x, a.y, b.x, b.y}.Normalized();
+}
+
+// ---- drawing aids -----------------------------------------------------------------------------------
+
+void CTrackView::DrawGrid(platform::Device& dc) {
+    const ViewSettings& s = Settings();
+    const float zoom = GetZoom();
+    float space = kGridSpaces[std::clamp(s.gridSizeIndex, 0, 4)];
+    int every = std::max(1, s.gridEvery);
+    float shiftY = 0.0f;
+    if (GaugeClass() == 15) {
+        space = 100.0f;
+        every = 1;
+        shiftY = 50.0f * zoom;
+    }
+    const float step = zoom * space;
+    if (step <= 0.0f)
+        return;
+
+    platform::Rect area;
+    if (dc.IsPrinting()) {
+        area = platform::Rect{ViewMapping::RoundToInt(m_printExtent[0] * zoom),
+                              ViewMapping::RoundToInt(m_printExtent[2] * zoom),
+                              ViewMapping::RoundToInt(m_printExtent[1] * zoom),
+                              ViewMapping::RoundToInt(m_printExtent[3] * zoom)}
+                   .Normalized();
+    } else {
+        area = GetClipBox(dc);
+        area.left -= 5;
+        area.top -= 5;
+        area.right += 5;
+        area.bottom += 5;
+    }
+
+    // Device pixels per logical unit of this context.
+    const double pxPerUnit =
+        std::abs(static_cast<double>(dc.GetViewportExt().cx) / static_cast<double>(dc.GetWindowExt().cx));
+    const double stepPx = step * pxPerUnit;
+
+    if ((s.gridStyle == 0 || s.gridStyle == 1) && !dc.IsPrinting() && every > 1 && stepPx >= 5.0) {
+        // One black pixel at every grid point.
+        const int dot = std::max(1, static_cast<int>(std::ceil(1.0 / pxPerUnit)));
+        const platform::PenGuard pen(dc, platform::Pen::NullPen());
+        const platform::BrushGuard brush(dc, platform::Brush::SolidBrush(0));
+        const int i0 = static_cast<int>(std::ceil(area.left / step));
+        const int i1 = static_cast<int>(std::floor(area.right / step));
+        const int j0 = static_cast<int>(std::ceil((area.top - shiftY) / step));
+        const int j1 = static_cast<int>(std::floor((area.bottom - shiftY) / step));
+        for (int j = j0; j <= j1; ++j) {
+            const int y = ViewMapping::RoundToInt(j * step + shiftY);
+            for (int i = i0; i <= i1; ++i) {
+                const int x = ViewMapping::RoundToInt(i * step);
+                dc.Rectangle({x, y, x + dot, y - dot});
+            }
+        }
+    }
+
+    const float lineStep = step * static_cast<float>(every);
+    if (lineStep * pxPerUnit < 10.0)
+        return;
+    platform::Pen pen = platform::Pen::Solid(0, s.gridColour);
+    if (s.gridStyle == 0 || s.gridStyle == 2)
+        pen.style = platform::PenStyle::Dot;
+    const platform::PenGuard guard(dc, pen);
+    const int i0 = static_cast<int>(std::ceil(area.left / lineStep));
+    const int i1 = static_cast<int>(std::floor(area.right / lineStep));
+    for (int i = i0; i <= i1; ++i) {
+        const int x = ViewMapping::RoundToInt(i * lineStep);
+        dc.MoveTo(x, area.top);
+        dc.LineTo(x, area.bottom);
+    }
+    const int j0 = static_cast<int>(std::ceil((area.top - shiftY) / lineStep));
+    const int j1 = static_cast<int>(std::floor((area.bottom - shiftY) / lineStep));
+    for (int j = j0; j <= j1; ++j) {
+        const int y = ViewMapping::RoundToInt(j * lineStep + shiftY);
+        dc.MoveTo(area.left, y);
+        dc.LineTo(area.right, y);
+    }
+}
+
+void CTrackView::DrawGuideLine(platform::Device& dc, float x, float y, float angle, bool oneSided) {
+    const float zoom = GetZoom();
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float back = oneSided ? 0.0f : 5000.0f;
+    const platform::PenGuard pen(dc, platform::Pen::Solid(1, Settings().selectionColour));
+    dc.MoveTo(ViewMapping::RoundToInt((x - back * c) * zoom), ViewMapping::RoundToInt((y - back * s) * zoom));
+    dc.LineTo(ViewMapping::RoundToInt((x + 5000.0f * c) * zoom),
+              ViewMapping::RoundToInt((y + 5000.0f * s) * zoom));
+}
+
+void CTrackView::SelectTextFont(platform::Device& dc, float angle, float size, int weight, bool italic) {
+    const TextFontRequest request{angle, size * GetZoom(), weight, italic, true};
+    if (!(request == m_textFont)) {
+        m_textFont = request;
+        platform::Font f;
+        f.height = ViewMapping::RoundToInt(GetZoom() * size * 3.0f);
+        f.escapement = ViewMapping::RoundToInt(angle * 1800.0f / 3.14159265f);
+        f.weight = weight;
+        f.italic = italic;
+        f.face = Settings().fontFace;
+        m_textFontMade = f;
+    }
+    const platform::Font old = dc.SelectFont(m_textFontMade);
+    // Only the first selection remembers what was there before, so that the font restored is
+    // never the text font itself.
+    if (!m_textFontSelected) {
+        m_oldFont = old;
+        m_textFontSelected = true;
+    }
+}
+
+void CTrackView::RestoreTextFont(platform::Device& dc) {
+    if (!m_textFontSelected)
+        return;
+    dc.SelectFont(m_oldFont);
+    m_textFontSelected = false;
+}
+
+QRect CTrackView::InfoBoxRect(const std::string& text, int x, int y, int width, int height) const {
+    if (text.empty())
+        return {};
+    if (width + 4 > 300)
+        width = 296;
+    const QFontMetrics fm(QApplication::font());
+    const QString s = QString::fromStdString(platform::Cp1252ToUtf8(text));
+    QRect r =
+        fm.boundingRect(QRect(x, y + height, std::max(1, width), 10000), Qt::TextWordWrap | Qt::AlignLeft, s);
+    r.setWidth(std::min(r.width(), width));
+    const int w = r.width();
+    r.moveLeft(x - w / 2);
+    r.adjust(-2, 0, 2, 0);
+    return r;
+}
+
+void CTrackView::DrawInfoBox(const std::string& text, int x, int y, int width, int height) {
+    const QRect old = m_infoRect;
+    m_infoText = text;
+    m_infoRect = InfoBoxRect(text, x, y, width, height);
+    viewport()->update(old.united(m_infoRect).adjusted(-1, -1, 1, 1));
+}
+
+void CTrackView::DrawCrosshair(const DevicePoint* point) {
+    if (point) {
+        m_crosshairShown = 1;
+        m_crosshairPoint = *point;
+    } else {
+        m_crosshairShown = 0;
+    }
+    viewport()->update();
+}
+
+// ---- painting ------------------------------------------------------------------------------------
+
+void CTrackView::OnDraw(platform::Device& dc) {
+    const float zoom = GetZoom();
+    const platform::Rect clip = GetClipBox(dc);
+    m_planClipRect =
+        platform::Rect{static_cast<int>(clip.left / zoom), static_cast<int>(clip.top / zoom),
+                       static_cast<int>(clip.right / zoom), static_cast<int>(clip.bottom / zoom)};
+    m_planClip = &m_planClipRect;
+    if (Settings().gridOn)
+        DrawGrid(dc);
+    m_planClip = nullptr;
+    m_lastHint = 4;
+    m_changed = 0;
+}
+
+void CTrackView::RenderPlan(QImage& target) {
+    QPainter painter(&target);
+    painter.fillRect(target.rect(), Qt::white);
+    platform::QPainterDevice dc(painter);
+    OnPrepareDC(dc);
+    OnDraw(dc);
+}
+
+void CTrackView::DrawOverlays(platform::Device& dc, QPainter& painter) {
+    if (m_crosshairShown) {
+        // Full-width and full-height lines in client pixels, inverting what lies under them.
+        dc.SetWindowOrg({0, 0});
+        dc.SetViewportOrg({0, 0});
+        dc.SetWindowExt({1, 1});
+        dc.SetViewportExt({1, 1});
+        const int old = dc.SetROP2(platform::R2_NOT);
+        const platform::PenGuard pen(dc, platform::Pen::Solid(0, 0));
+        dc.MoveTo(0, m_crosshairPoint.y);
+        dc.LineTo(m_map.ClientWidthPx(), m_crosshairPoint.y);
+        dc.MoveTo(m_crosshairPoint.x, 0);
+        dc.LineTo(m_crosshairPoint.x, m_map.ClientHeightPx());
+        dc.SetROP2(old);
+        OnPrepareDC(dc);
+    }
+    if (!m_infoText.empty() && !m_infoRect.isEmpty()) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipping(false);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.fillRect(m_infoRect, QToolTip::palette().color(QPalette::ToolTipBase));
+        painter.setFont(QApplication::font());
+        painter.setPen(QToolTip::palette().color(QPalette::ToolTipText));
+        painter.drawText(m_infoRect.adjusted(2, 0, -2, 0), Qt::TextWordWrap | Qt::AlignLeft,
+                         QString::fromStdString(platform::Cp1252ToUtf8(m_infoText)));
+        QPen focus(Qt::black);
+        focus.setStyle(Qt::DotLine);
+        painter.setPen(focus);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_infoRect.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+}
+
+void CTrackView::ComposeFrame(QImage& frame) {
+    const QSize size(std::max(1, m_map.ClientWidthPx()), std::max(1, m_map.ClientHeightPx()));
+    if (m_planCache.size() != size) {
+        m_planCache = QImage(size, QImage::Format_RGB32);
+        m_cacheValid = false;
+    }
+    if (!m_cacheValid) {
+        RenderPlan(m_planCache);
+        m_cacheValid = true;
+    }
+    frame = m_planCache.copy();
+    QPainter painter(&frame);
+    platform::QPainterDevice dc(painter);
+    OnPrepareDC(dc);
+    DrawOverlays(dc, painter);
+}
+
+QImage CTrackView::RenderToImage() {
+    m_map.SetClientSize(viewport()->width(), viewport()->height());
+    QImage frame;
+    ComposeFrame(frame);
+    return frame;
+}
+
 void CTrackView::paintEvent(QPaintEvent*) {
+    QImage frame;
+    ComposeFrame(frame);
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    painter.drawImage(0, 0, frame);
 }
 
 void CTrackView::resizeEvent(QResizeEvent* event) {
@@ -137,5 +429,6 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
 
 void CTrackView::scrollContentsBy(int, int) {
     m_map.ScrollToDevicePosition({horizontalScrollBar()->value(), verticalScrollBar()->value()});
+    m_cacheValid = false;
     viewport()->update();
 }

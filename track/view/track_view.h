@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/gdi/device.h"
 #include "track/view/view_mapping.h"
+#include "track/view/view_settings.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,6 +16,7 @@ class CGleis;
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
+class QPainter;
 
 // Font request of the plan texts; an identical request keeps the font already made.
 struct TextFontRequest {
@@ -62,17 +66,63 @@ public:
     // Plan point under a client pixel.
     PlanPointF ClientToPlan(int px, int py) const;
 
+    // Settings the drawing reads; the application's, or the view's own defaults when none is set.
+    void SetSettings(const ViewSettings* settings) { m_pSettings = settings ? settings : &m_ownSettings; }
+    const ViewSettings& Settings() const { return *m_pSettings; }
+
+    // Screen mapping of a device context: metric 0.1 mm units, y up, origin at the plan square's
+    // upper left corner, shifted by the scroll position.
+    void OnPrepareDC(platform::Device& dc) const;
+    // The device's clip rectangle, or the client area, in logical units (normalised).
+    platform::Rect GetClipBox(const platform::Device& dc) const;
+
+    // Drawing aids.
+    void DrawGrid(platform::Device& dc);
+    void DrawGuideLine(platform::Device& dc, float x, float y, float angle, bool oneSided);
+    void SelectTextFont(platform::Device& dc, float angle, float size, int weight, bool italic);
+    void RestoreTextFont(platform::Device& dc);
+    // Floating info box in client pixels; an empty text removes it. It is drawn as an overlay.
+    void DrawInfoBox(const std::string& text, int x, int y, int width, int height);
+    // Client rectangle the box of that text takes (left, top, right, bottom in pixels).
+    QRect InfoBoxRect(const std::string& text, int x, int y, int width, int height) const;
+    const QRect& GetInfoBoxRect() const { return m_infoRect; }
+    // Crosshair through a client pixel, drawn inverted over the plan; none erases it.
+    void DrawCrosshair(const DevicePoint* point);
+
+    // Renders the plan and the overlays as the screen shows them into an image of the client size.
+    QImage RenderToImage();
+    // Drops the cached picture of the plan: the next paint draws it anew.
+    void InvalidatePlan() { m_cacheValid = false; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
+protected:
+    // Draws the plan into dc (prepared by OnPrepareDC); the document's drawing is added here.
+    virtual void OnDraw(platform::Device& dc);
+    // Inverting feedback and floating boxes over the finished picture.
+    void DrawOverlays(platform::Device& dc, QPainter& painter);
+
 private:
     void SyncScrollBars();
+    void RenderPlan(QImage& target);
+    void ComposeFrame(QImage& frame);
 
     CTrackDoc* m_pDoc = nullptr;
     ViewMapping m_map; // m_areaLimit, m_zoom, m_zoomSlot, m_savedZoomSlot, m_lastCentre, zoom limits
+    ViewSettings m_ownSettings;
+    const ViewSettings* m_pSettings = &m_ownSettings;
+    QImage m_planCache;
+    bool m_cacheValid = false;
+    platform::Font m_oldFont;
+    bool m_textFontSelected = false;
+    platform::Font m_textFontMade;
+    std::string m_infoText;
+    QRect m_infoRect;
+    platform::Rect m_planClipRect;
 
 public:
     // Fields shared with the drawing and mouse code.
@@ -81,7 +131,7 @@ public:
     std::array<char, 10> m_yText{};
     DevicePoint m_dragScrollStart;
     DevicePoint m_rubberAnchor;
-    const int* m_planClip = nullptr;
+    const platform::Rect* m_planClip = nullptr; // plan mm, normalised, during a drawing
     int m_changed = 0;
     int m_lastHint = 0;
     int m_pageWidth = 0;
