@@ -475,11 +475,10 @@ void ScanArg::StoreChars(std::string_view v) const {
 
 int ScanC(std::string_view text, std::string_view format, std::initializer_list<ScanArg> args) {
     int assigned = 0;
-    bool anyConversion = false;
     auto next = args.begin();
     std::size_t pos = 0;
     std::size_t f = 0;
-    auto inputFailure = [&] { return anyConversion ? assigned : -1; };
+    auto inputFailure = [&] { return assigned > 0 ? assigned : -1; };
     auto skipBlanks = [&] {
         while (pos < text.size() && IsBlank(text[pos]))
             ++pos;
@@ -667,7 +666,6 @@ int ScanC(std::string_view text, std::string_view format, std::initializer_list<
         default:
             return assigned;
         }
-        anyConversion = true;
     }
     return assigned;
 }

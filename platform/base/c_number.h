@@ -99,7 +99,7 @@ private:
 // '*' suppresses the assignment, a width limits the field; blanks in the format skip any
 // whitespace; other characters must match. Length modifiers are accepted and ignored: the
 // target's type decides. Returns the number of assigned fields, or -1 when the input ended
-// before the first conversion. A target of the wrong kind for its conversion ends the scan.
+// before anything was assigned. A target of the wrong kind for its conversion ends the scan.
 int ScanC(std::string_view text, std::string_view format, std::initializer_list<ScanArg> args);
 template <class... Args> int ScanC(std::string_view text, std::string_view format, Args*... args) {
     return ScanC(text, format, {ScanArg(args)...});

@@ -19,7 +19,7 @@ std::string SafeName(std::string_view name) {
                            c == '-' || c == '_' || c == '.';
         out += plain ? c : '_';
     }
-    if (out.empty() || out[0] == '.')
+    if (out.empty())
         out.insert(0, "_");
     return out;
 }

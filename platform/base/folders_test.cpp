@@ -1,0 +1,169 @@
+#include "platform/base/atomic_file.h"
+#include "platform/base/folders.h"
+#include "platform/base/test_folder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+// Sets an environment variable for the scope and restores it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            ::setenv(m_name, m_old.c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST(Folders, ProgramFolderHoldsTheRunningProgram) {
+    const fs::path folder = ProgramFolder();
+    EXPECT_TRUE(folder.is_absolute());
+    EXPECT_TRUE(FileExists(folder / "platform_base_test"));
+}
+
+TEST(Folders, SettingsFolderFollowsTheEnvironmentAndIsCreated) {
+    TestFolder dir;
+    {
+        ScopedEnv settings("BRAMBEL_SETTINGS_DIR", nullptr);
+        ScopedEnv config("XDG_CONFIG_HOME", (dir.Path() / "cfg").c_str());
+        EXPECT_EQ(SettingsFolder(), dir.Path() / "cfg" / "Brambel");
+        EXPECT_TRUE(FolderExists(dir.Path() / "cfg" / "Brambel"));
+    }
+    {
+        ScopedEnv settings("BRAMBEL_SETTINGS_DIR", nullptr);
+        ScopedEnv config("XDG_CONFIG_HOME", "relative/ignored");
+        ScopedEnv home("HOME", (dir.Path() / "home").c_str());
+        EXPECT_EQ(SettingsFolder(), dir.Path() / "home" / ".config" / "Brambel");
+    }
+    {
+        ScopedEnv settings("BRAMBEL_SETTINGS_DIR", (dir.Path() / "own").c_str());
+        EXPECT_EQ(SettingsFolder(), dir.Path() / "own");
+    }
+    {
+        ASSERT_EQ(WriteFileAtomic(dir.Path() / "file", "x"), "");
+        ScopedEnv settings("BRAMBEL_SETTINGS_DIR", (dir.Path() / "file").c_str());
+        std::string error;
+        EXPECT_EQ(SettingsFolder(&error), fs::path());
+        EXPECT_NE(error.find("file"), std::string::npos) << error;
+    }
+}
+
+TEST(Folders, RuntimeFolderIsUsable) {
+    TestFolder dir;
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
+        EXPECT_EQ(RuntimeFolder(), dir.Path());
+    }
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir.Path() / "gone").c_str());
+    const fs::path fallback = RuntimeFolder();
+    EXPECT_EQ(fallback.parent_path(), fs::path("/tmp"));
+    EXPECT_TRUE(FolderExists(fallback));
+}
+
+TEST(Folders, FileNamesConvertAtOneBoundary) {
+    EXPECT_EQ(FromFileName("models\\Haus \xE4.fwk"), fs::path("models/Haus ä.fwk"));
+    EXPECT_EQ(FromFileName("/abs/x"), fs::path("/abs/x"));
+    EXPECT_EQ(ToFileName(fs::path("models/Haus ä.fwk")), "models\\Haus \xE4.fwk");
+    EXPECT_EQ(ToFileName(FromFileName("a\\b\\c.trl")), "a\\b\\c.trl");
+}
+
+TEST(Folders, ResolvesNamesCaseInsensitively) {
+    TestFolder dir;
+    fs::create_directories(dir.Path() / "data" / "Models");
+    ASSERT_EQ(WriteFileAtomic(dir.Path() / "data" / "Models" / "haus_\xC3\xA4.fwk", "x"), "");
+    ASSERT_EQ(WriteFileAtomic(dir.Path() / "data" / "Gleise.trl", "x"), "");
+    const fs::path data = dir.Path() / "data";
+    EXPECT_EQ(ResolveNoCase(data, "MODELS\\HAUS_\xC4.FWK"), data / "Models" / "haus_ä.fwk");
+    EXPECT_EQ(ResolveNoCase(data, "models/haus_\xE4.fwk"), data / "Models" / "haus_ä.fwk");
+    EXPECT_EQ(ResolveNoCase(data, "gleise.TRL"), data / "Gleise.trl");
+    EXPECT_EQ(ResolveNoCase(data, "Models\\..\\gleise.trl"), data / "Models" / ".." / "Gleise.trl");
+    EXPECT_EQ(ResolveNoCase(data, "models"), data / "Models");
+    EXPECT_EQ(ResolveNoCase(data, "models\\none.fwk"), std::nullopt);
+    EXPECT_EQ(ResolveNoCase(data, "C:\\track\\gleise.trl"), std::nullopt);
+    EXPECT_EQ(ResolveNoCase(data / "nofolder", "x"), std::nullopt);
+    EXPECT_EQ(JoinFileName(data, "MODELS\\NEU.FWK"), data / "MODELS" / "NEU.FWK");
+    EXPECT_EQ(JoinFileName(data, "GLEISE.TRL"), data / "Gleise.trl");
+}
+
+TEST(Folders, ExistenceSizesAndListing) {
+    TestFolder dir;
+    ASSERT_EQ(WriteFileAtomic(dir.Path() / "b.TRL", "12345"), "");
+    ASSERT_EQ(WriteFileAtomic(dir.Path() / "a.trl", ""), "");
+    ASSERT_EQ(WriteFileAtomic(dir.Path() / "c.tre", ""), "");
+    ASSERT_EQ(WriteFileAtomic(dir.Path() / "noext", ""), "");
+    fs::create_directory(dir.Path() / "sub.trl");
+    EXPECT_TRUE(FileExists(dir.Path() / "a.trl"));
+    EXPECT_FALSE(FileExists(dir.Path() / "sub.trl"));
+    EXPECT_TRUE(FolderExists(dir.Path() / "sub.trl"));
+    EXPECT_EQ(FileSize(dir.Path() / "b.TRL"), 5u);
+    EXPECT_EQ(FileSize(dir.Path() / "none"), std::nullopt);
+
+    auto names = [&](std::string_view pattern) {
+        std::vector<std::string> out;
+        for (const fs::path& p : ListFiles(dir.Path(), pattern))
+            out.push_back(p.filename().string());
+        return out;
+    };
+    EXPECT_EQ(names("*.trl"), (std::vector<std::string>{"a.trl", "b.TRL"}));
+    EXPECT_EQ(names("*.*").size(), 4u);
+    EXPECT_EQ(names("?.tr?").size(), 3u);
+    EXPECT_TRUE(names("*.xyz").empty());
+    EXPECT_TRUE(ListFiles(dir.Path() / "none", "*").empty());
+}
+
+TEST(Folders, WildcardMatching) {
+    struct Case {
+        const char *pattern, *name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.trl", "gleise.trl", true},
+        {"*.trl", "gleise.trl.bak", false},
+        {"*.TRL", "x.trl", true},
+        {"a*b*c", "aXbYc", true},
+        {"a*b*c", "aXbYcZ", false},
+        {"*", "", true},
+        {"?", "", false},
+        {"track?.bst", "track4.bst", true},
+        {"track?.bst", "track.bst", false},
+        {"*\xE4*", "B\xC4R", true},
+        {"**x", "abx", true},
+        {"", "a", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(Folders, ReadFileRefusesWhatItCannotRead) {
+    TestFolder dir;
+    ASSERT_EQ(WriteFileAtomic(dir.Path() / "f", "abcdef"), "");
+    std::string error;
+    EXPECT_EQ(ReadFile(dir.Path() / "f"), "abcdef");
+    EXPECT_EQ(ReadFile(dir.Path() / "f", &error, 5), std::nullopt);
+    EXPECT_NE(error.find("too large"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir.Path() / "missing", &error), std::nullopt);
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir.Path(), &error), std::nullopt);
+}
+
+} // namespace
+} // namespace platform
