@@ -6,6 +6,8 @@
 
 #include "track/library/gleis_def.h"
 
+class CLibFile;
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,6 +54,8 @@ public:
     // Reads a library-format file into the list (main library when insertAt is 0, which also
     // reads "general.trl" and "basispl.trl" from the program folder). See library_file.cpp.
     bool ReadLibraryFile(const std::filesystem::path& path, int insertAt, bool generalMode);
+    // The same for a file already opened; `path` decides the ".trs" kind rule.
+    bool ReadLibraryData(CLibFile& file, std::string_view path, int insertAt, bool generalMode);
     // Writes the enabled flags of the connection records to the profile ("AutoVerbind").
     void SaveAutoConnectFlags() const;
 
@@ -78,5 +82,7 @@ public:
     std::vector<std::string> m_arrGtLines; // '>' header lines: the category names of the symbol bar
 
 private:
+    bool ReadSecondaryFile(const std::filesystem::path& path, int insertAt, bool generalMode);
+    bool ReadFrom(CLibFile& file, std::string_view path, int insertAt, bool generalMode, bool mainLibrary);
     std::vector<std::unique_ptr<CGleisDef>> m_arrDefs;
 };
