@@ -318,23 +318,14 @@ void CTrackView::DrawCrosshair(const DevicePoint* point) {
 
 // ---- painting ------------------------------------------------------------------------------------
 
-void CTrackView::OnDraw(platform::Device& dc) {
-    const float zoom = GetZoom();
-    const platform::Rect clip = GetClipBox(dc);
-    m_planClipRect =
-        platform::Rect{static_cast<int>(clip.left / zoom), static_cast<int>(clip.top / zoom),
-                       static_cast<int>(clip.right / zoom), static_cast<int>(clip.bottom / zoom)};
-    m_planClip = &m_planClipRect;
-    if (Settings().gridOn)
-        DrawGrid(dc);
-    m_planClip = nullptr;
-    m_lastHint = 4;
-    m_changed = 0;
-}
-
-void CTrackView::RenderPlan(QImage& target) {
+void CTrackView::RenderPlan(QImage& target, bool full) {
     QPainter painter(&target);
-    painter.fillRect(target.rect(), Qt::white);
+    if (full) {
+        painter.fillRect(target.rect(), Qt::white);
+        // A fresh picture needs the layers whatever the last update asked for.
+        if (m_lastHint == 1 || m_lastHint == 2)
+            m_lastHint |= 4;
+    }
     platform::QPainterDevice dc(painter);
     OnPrepareDC(dc);
     OnDraw(dc);
@@ -382,8 +373,10 @@ void CTrackView::ComposeFrame(QImage& frame) {
         m_cacheValid = false;
     }
     if (!m_cacheValid) {
-        RenderPlan(m_planCache);
+        RenderPlan(m_planCache, true);
         m_cacheValid = true;
+    } else if (m_lastHint != 4) {
+        RenderPlan(m_planCache, false); // overlays and added elements over the old picture
     }
     frame = m_planCache.copy();
     QPainter painter(&frame);
@@ -432,3 +425,20 @@ void CTrackView::scrollContentsBy(int, int) {
     m_cacheValid = false;
     viewport()->update();
 }
+
+#ifndef BRAMBEL_VIEW_HAS_DOCUMENT
+// Built without the plan document: the view shows its drawing aids only.
+void CTrackView::OnDraw(platform::Device& dc) {
+    const float zoom = GetZoom();
+    const platform::Rect clip = GetClipBox(dc);
+    m_planClipRect =
+        platform::Rect{static_cast<int>(clip.left / zoom), static_cast<int>(clip.top / zoom),
+                       static_cast<int>(clip.right / zoom), static_cast<int>(clip.bottom / zoom)};
+    m_planClip = &m_planClipRect;
+    if (Settings().gridOn)
+        DrawGrid(dc);
+    m_planClip = nullptr;
+    m_lastHint = 4;
+    m_changed = 0;
+}
+#endif

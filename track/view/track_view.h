@@ -9,10 +9,14 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class CTrackDoc;
 class CGleis;
+class CGleisDef;
+struct InterpreterState;
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
@@ -89,6 +93,25 @@ public:
     // Crosshair through a client pixel, drawn inverted over the plan; none erases it.
     void DrawCrosshair(const DevicePoint* point);
 
+    // Drawing the plan (the layers need the plan document and the shape interpreter).
+    // Draws one element through the shape interpreter: mode is the detail level or a special
+    // mode (10 track bed, 11 bridge, 12 circuits, 13 own colour fill, 14 measuring); without
+    // draw only its ends are recorded (into recordEnds when given).
+    using ElementPainter = std::function<void(platform::Device& dc, int mode, bool draw, CGleis& element,
+                                              const CGleisDef& def, CTrackDoc* recordEnds, float zoom)>;
+    void SetElementPainter(ElementPainter painter) { m_painter = std::move(painter); }
+    void SetInterpreterState(InterpreterState* state) { m_pState = state; }
+    bool IsItemInClip(const CGleis& element) const;
+    void DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers);
+    void PaintTrackBed(CGleis& element, platform::Device& dc);
+    void DrawIsolationMarks(CGleis& element, platform::Device& dc);
+    // Colour of an element from its layer, height, own colour and tunnel flag.
+    platform::ColorRef ItemColour(const CGleis& element, const CGleisDef& def) const;
+    // Plan pass statistics of the last drawing (elements handed to the interpreter).
+    int DrawnItemCount() const { return m_drawnItems; }
+    // Whether this is the active view of the program (only it recomputes the document's ends).
+    void SetCurrentView(bool current) { m_isCurrentView = current; }
+
     // Renders the plan and the overlays as the screen shows them into an image of the client size.
     QImage RenderToImage();
     // Drops the cached picture of the plan: the next paint draws it anew.
@@ -108,7 +131,7 @@ protected:
 
 private:
     void SyncScrollBars();
-    void RenderPlan(QImage& target);
+    void RenderPlan(QImage& target, bool full);
     void ComposeFrame(QImage& frame);
 
     CTrackDoc* m_pDoc = nullptr;
@@ -123,6 +146,15 @@ private:
     std::string m_infoText;
     QRect m_infoRect;
     platform::Rect m_planClipRect;
+    ElementPainter m_painter;
+    InterpreterState* m_pState = nullptr;
+    std::array<std::vector<CGleis*>, 99> m_layerBuckets; // reused between passes
+    std::vector<CGleis*> m_isolationPending;
+    int m_drawnItems = 0;
+    bool m_heightColouring = false;
+    bool m_isCurrentView = true;
+    void DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers);
+    void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
 
 public:
     // Fields shared with the drawing and mouse code.
