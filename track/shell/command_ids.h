@@ -1,0 +1,34 @@
+#pragma once
+// Command ids of the planner's menus and tool bars. The framework's standard commands keep
+// their usual numbers, so that ids stored in tool bar layouts and help contexts stay valid.
+
+// Framework commands.
+constexpr unsigned ID_FILE_NEW = 0xE100;
+constexpr unsigned ID_FILE_OPEN = 0xE101;
+constexpr unsigned ID_FILE_CLOSE = 0xE102;
+constexpr unsigned ID_FILE_SAVE = 0xE103;
+constexpr unsigned ID_FILE_SAVE_AS = 0xE104;
+constexpr unsigned ID_FILE_MRU_FILE1 = 0xE110; // ... ID_FILE_MRU_FILE1 + 7
+constexpr unsigned ID_WINDOW_CASCADE = 0xE132;
+constexpr unsigned ID_WINDOW_TILE_HORZ = 0xE133;
+constexpr unsigned ID_APP_EXIT = 0xE141;
+
+// Planner commands.
+constexpr unsigned ID_OPTIONS_SYMBOL_FILES = 32779; // "&Options/&Symbol files..."
+constexpr unsigned ID_VIEW_LAYERS = 32785;          // "&View/&Layers/symbols..."
+constexpr unsigned ID_INSERT_LEGEND = 32786;        // "&Insert/&Legend...\tCtrl+T"
+constexpr unsigned ID_INSERT_ELEVATION = 32787;     // "&Insert/&Elevation...\tCtrl+H"
+constexpr unsigned ID_ITEMS_LIST = 32788;           // "Items &list..."
+constexpr unsigned ID_BEND_TRACK = 32824;           // "&Bend track..."
+constexpr unsigned ID_INSERT_FREEHAND = 32834;      // "&Insert/Fr&eehand line/ Contour line..."
+constexpr unsigned ID_INSERT_STRUCTURE = 32836;     // "&Insert/&Structure/ Rectangle..."
+constexpr unsigned ID_MOVE_TRACK_PLAN = 32838;      // "Move track plan"
+constexpr unsigned ID_CALCULATE_GRADE = 32846;      // "C&alculate grade..."
+constexpr unsigned ID_CHECK_GRADE = 32901;          // "Check &grade..."
+constexpr unsigned ID_MODULE_CREATE = 32993;        // "Modules/Module transition/Create module..."
+constexpr unsigned ID_INSERT_PLATFORM = 33015;      // "&Insert/Pla&tform/ Sidewalk..."
+constexpr unsigned ID_FILE_BACKUP = 33039;          // "&File/Backup..."
+
+// Help contexts: 65536 + command id for a command's topic, 131072 + dialog id for a dialog's.
+constexpr unsigned kHelpCommandBase = 0x10000;
+constexpr unsigned kHelpDialogBase = 0x20000;

@@ -1,0 +1,30 @@
+#include "track/shell/track_systems.h"
+
+// Index = position in the table; the display name is the string of the given id.
+const std::array<TrackSystemEntry, kTrackSystemCount> kTrackSystems = {{
+    {"mae_h024.trl", 48, 0},     {"mae_h0k.trl", 8, 0},     {"mae_h0m.trl", 9, 0},
+    {"mae_h039.trl", 257, 0},    {"mae_z.trl", 10, 2},      {"mae_1_86.trl", 11, 1},
+    {"mae_1_87.trl", 12, 1},     {"mae_1_93.trl", 13, 1},   {"hueb_1.trl", 14, 1},
+    {"fl_h0p.trl", 47, 0},       {"fl_h0m.trl", 41, 0},     {"fl_n.trl", 49, 4},
+    {"trix_h0c.trl", 180, 0},    {"trix_h0.trl", 50, 0},    {"trix_h0ex.trl", 126, 0},
+    {"trix_n.trl", 51, 4},       {"trix_nbto.trl", 442, 4}, {"arnold_n.trl", 71, 4},
+    {"roco_h0geo.trl", 234, 0},  {"roco_h0.trl", 53, 0},    {"roco_h0b.trl", 54, 0},
+    {"roco_h0a.trl", 55, 0},     {"roco_h0e.trl", 122, 0},  {"roco_n.trl", 56, 4},
+    {"lima_h0s.trl", 39, 0},     {"peco_h01.trl", 66, 0},   {"peco_h07.trl", 67, 0},
+    {"peco_h083.trl", 262, 0},   {"peco_h0m.trl", 263, 0},  {"peco_h0e.trl", 264, 0},
+    {"peco_n80.trl", 68, 4},     {"peco_n55.trl", 69, 4},   {"peco_124.trl", 375, 19},
+    {"peco_0e.trl", 141, 19},    {"kato_h0.trl", 290, 0},   {"kato_uni.trl", 175, 4},
+    {"hornby_n.trl", 287, 4},    {"till_ttm.trl", 72, 12},  {"till_ttb.trl", 164, 12},
+    {"till_ttbra.trl", 421, 12}, {"till_tt.trl", 70, 12},   {"till_h0.trl", 81, 0},
+    {"till_h0s.trl", 174, 0},    {"till_h0m.trl", 159, 0},  {"till_h0mb.trl", 380, 0},
+    {"till_h0mtt.trl", 393, 0},  {"till_h0e.trl", 161, 0},  {"till_luh0.trl", 353, 0},
+    {"till_lutt.trl", 394, 12},  {"piko_h0a.trl", 165, 0},  {"piko_h0ab.trl", 425, 0},
+    {"piko_g.trl", 350, 17},     {"bemo_h0m.trl", 73, 0},   {"bemo_h0c.trl", 74, 0},
+    {"bemo_h0e.trl", 173, 0},    {"lgb.trl", 111, 17},      {"lgb_ni.trl", 254, 17},
+    {"lenz_0.trl", 288, 19},     {"ferro_0m.trl", 355, 19}, {"tomix.trl", 327, 4},
+    {"roku_z.trl", 329, 2},      {"kuehn_tt.trl", 347, 12}, {"roco_ttm.trl", 423, 12},
+    {"mae_h0f.trl", 352, 0},     {"mae_nm.trl", 426, 4},    {"weinert.trl", 374, 0},
+    {"div_h0.trl", 351, 0},      {"km1.trl", 378, 1},       {"km1s.trl", 379, 1},
+    {"km1_0.trl", 444, 19},      {"heki.trl", 25, 18},      {"gleisbil.trl", 76, 15},
+    {"carsys_h0.trl", 131, 0},   {"vollm_h0.trl", 142, 0},  {"carsys_n.trl", 143, 4},
+}};
