@@ -2,6 +2,10 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/gdi/qpainter_device.h"
+#include "track/library/track_app_base.h"
+#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
+#include "track/document/track_doc.h"
+#endif
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -87,8 +91,18 @@ void CTrackView::CenterOn(float x, float y, bool force) {
 
 void CTrackView::OnInitialUpdate() {
     m_map.SetClientSize(viewport()->width(), viewport()->height());
-    m_map.ApplyStoredZoom(-1, {}, GaugeClass());
+    int storedZoom = -1;
+    LogicalPoint storedScroll;
+#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
+    if (m_pDoc) {
+        m_map.SetAreaLimit(m_pDoc->GetAreaLimit());
+        storedZoom = m_pDoc->m_nStoredZoom;
+        storedScroll = {m_pDoc->m_storedScroll.x, m_pDoc->m_storedScroll.y};
+    }
+#endif
+    m_map.ApplyStoredZoom(storedZoom, storedScroll, GaugeClass());
     m_lastHint = 0;
+    m_cacheValid = false;
     SyncScrollBars();
 }
 
@@ -114,7 +128,13 @@ void CTrackView::OnZoomOutCutout() {
 }
 
 void CTrackView::OnZoomFullscreen() {
-    m_map.FitToWindow({});
+    PlanExtent extent;
+#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
+    if (m_pDoc)
+        extent = {m_pDoc->m_planExtents[0], m_pDoc->m_planExtents[1], m_pDoc->m_planExtents[2],
+                  m_pDoc->m_planExtents[3]};
+#endif
+    m_map.FitToWindow(extent);
     SyncScrollBars();
     viewport()->update();
 }
@@ -124,7 +144,22 @@ void CTrackView::OnDrawNew() {
     viewport()->update();
 }
 
-void CTrackView::OnTracking() {}
+void CTrackView::OnTracking() {
+#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
+    if (m_pDoc && m_pDoc->m_bCurrentEndFlag) {
+        const CVerbindPos* end = m_pDoc->GetCurrentEnd();
+        CenterOn(end->m_x, end->m_y, false);
+    }
+#endif
+}
+
+bool CTrackView::CanTrack() const {
+#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
+    return m_pDoc && m_pDoc->m_bCurrentEndFlag;
+#else
+    return false;
+#endif
+}
 
 void CTrackView::OnPageLayout() {
     m_pageLayout = !m_pageLayout;
@@ -132,11 +167,22 @@ void CTrackView::OnPageLayout() {
     viewport()->update();
 }
 
-void CTrackView::OnUpdate(int hint, const int*) {
+void CTrackView::OnUpdate(int hint, const int* planRect) {
     m_lastHint = hint;
-    if (hint == 0 || hint == 4 || hint == 1 || hint == 2) {
-        if (hint == 0 || hint == 4)
-            m_cacheValid = false;
+    if (hint == 0 || hint == 4) {
+        // The cached picture is redrawn as a whole; only the changed part of the window is shown anew.
+        m_cacheValid = false;
+        if (planRect) {
+            const float z = GetZoom();
+            const DevicePoint a =
+                m_map.LogicalToDevice({static_cast<int>(planRect[0] * z), static_cast<int>(planRect[1] * z)});
+            const DevicePoint b =
+                m_map.LogicalToDevice({static_cast<int>(planRect[2] * z), static_cast<int>(planRect[3] * z)});
+            viewport()->update(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized().adjusted(-1, -1, 1, 1));
+        } else {
+            viewport()->update();
+        }
+    } else if (hint == 1 || hint == 2) {
         viewport()->update();
     }
     m_changed = 1;
@@ -407,12 +453,22 @@ void CTrackView::resizeEvent(QResizeEvent* event) {
 
 void CTrackView::wheelEvent(QWheelEvent* event) {
     const QPoint cursor = event->position().toPoint();
-    const int delta = event->angleDelta().y();
-    if (event->modifiers() & Qt::ControlModifier) {
+    const QPoint angle = event->angleDelta();
+    const bool horizontalWheel = angle.x() != 0 && angle.y() == 0;
+    int delta = horizontalWheel ? (angle.x() > 0 ? 120 : -120) : angle.y();
+    if (event->buttons() & Qt::MiddleButton)
+        delta *= 10;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !horizontalWheel) {
         m_map.WheelZoomAt(delta, {cursor.x(), cursor.y()});
+    } else if ((mods & Qt::ShiftModifier) || horizontalWheel) {
+        DevicePoint pos = m_map.GetDeviceScrollPosition();
+        pos.x += ViewMapping::WheelScrollDistance(delta, 2, m_map.LineDevice(), m_map.PageDevice(), true);
+        m_map.ScrollToDevicePosition(pos);
     } else {
         DevicePoint pos = m_map.GetDeviceScrollPosition();
-        pos.y += ViewMapping::WheelScrollDistance(delta, 3, m_map.LineDevice(), m_map.PageDevice(), false);
+        pos.y += ViewMapping::WheelScrollDistance(delta, QApplication::wheelScrollLines(), m_map.LineDevice(),
+                                                  m_map.PageDevice(), false);
         m_map.ScrollToDevicePosition(pos);
     }
     SyncScrollBars();

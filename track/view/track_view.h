@@ -62,6 +62,7 @@ public:
     void OnZoomFullscreen();
     void OnDrawNew();
     void OnTracking();
+    bool CanTrack() const;
     void OnPageLayout();
 
     // Document updates: hint 0/4 repaint (rect in plan mm or none), 1/2 overlays.

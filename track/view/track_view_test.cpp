@@ -2,6 +2,7 @@
 #include "track/view/track_view.h"
 
 #include <QApplication>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -209,6 +210,43 @@ TEST_F(ViewTest, RenderedFrameShowsCrosshairAndInfoBoxOverThePlan) {
     QImage again = view->RenderToImage();
     EXPECT_EQ(again.pixel(50, 100), white);
     EXPECT_EQ(again.pixel(box.left() + 1, box.top() + 1), white);
+}
+
+TEST_F(ViewTest, WheelScrollsAndZooms) {
+    struct Case {
+        QPoint angle;
+        Qt::KeyboardModifiers mods;
+        Qt::MouseButtons buttons;
+        int dx; // in lines of 125 logical units (47 px at 96 dpi)
+        int dy;
+        float zoom;
+    };
+    const int line = view->Mapping().LineDevice();
+    const int page = view->Mapping().PageDevice();
+    const Case cases[] = {
+        {{0, 120}, Qt::ShiftModifier, Qt::NoButton, -2 * line, 0, 1.0f},
+        {{0, -120}, Qt::ShiftModifier, Qt::NoButton, 2 * line, 0, 1.0f},
+        {{30, 0}, Qt::NoModifier, Qt::NoButton, -2 * line, 0, 1.0f}, // horizontal: like one notch
+        {{0, 120}, Qt::ShiftModifier, Qt::MiddleButton, -page, 0, 1.0f},
+        {{0, -120}, Qt::NoModifier, Qt::NoButton, 0, QApplication::wheelScrollLines() * line, 1.0f},
+        {{0, 120}, Qt::ControlModifier, Qt::NoButton, 0, 0, 1.5f},
+        {{0, -120}, Qt::ControlModifier, Qt::NoButton, 0, 0, 1.0f / 1.5f},
+    };
+    for (const Case& c : cases) {
+        SetZoom(1.0f);
+        view->Mapping().SetClientSize(800, 600);
+        view->Mapping().ScrollToDevicePosition({2000, 2000});
+        const DevicePoint before = view->Mapping().GetDeviceScrollPosition();
+        QWheelEvent ev(QPointF(400, 300), QPointF(400, 300), QPoint(), c.angle, c.buttons, c.mods,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &ev);
+        const DevicePoint after = view->Mapping().GetDeviceScrollPosition();
+        EXPECT_FLOAT_EQ(view->GetZoom(), c.zoom) << c.angle.y();
+        if (c.zoom == 1.0f) {
+            EXPECT_EQ(after.x - before.x, c.dx) << c.angle.x() << "," << c.angle.y();
+            EXPECT_EQ(after.y - before.y, c.dy) << c.angle.x() << "," << c.angle.y();
+        }
+    }
 }
 
 } // namespace
