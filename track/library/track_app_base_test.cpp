@@ -1,0 +1,60 @@
+#include "track/library/scoped_track_app.h"
+#include "track/library/track_app_base.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CTrackAppBase, OneApplicationObjectAtATime) {
+    EXPECT_FALSE(HasTrackApp());
+    EXPECT_THROW(TheTrackApp(), std::logic_error);
+    {
+        ScopedTrackApp<> app;
+        EXPECT_EQ(&TheTrackApp(), &app.app());
+        EXPECT_THROW(CTrackAppBase(app.ProgramDir(), app.DataDir()), std::logic_error);
+        EXPECT_EQ(app->GetAppDir(), app.ProgramDir().string() + "/");
+        EXPECT_EQ(app->GetDataDir(), app.DataDir().string() + "/");
+    }
+    EXPECT_FALSE(HasTrackApp());
+}
+
+TEST(CTrackAppBase, InstalledSystemsAndGaugeTables) {
+    ScopedTrackApp<> app;
+    EXPECT_EQ(app->GetLibraryFileName(), "");
+    EXPECT_FLOAT_EQ(app->GetScaleRatio(), 1.0f);
+    ASSERT_TRUE(app->AddInstalledSystem(11, "h0.trl", "H0", 0));
+    ASSERT_TRUE(app->AddInstalledSystem(12, "z.trl", "Z", 17));
+    app->m_nSystem = 1;
+    EXPECT_EQ(app->GetLibraryFileName(), "z.trl");
+    EXPECT_EQ(app->GetGaugeClass(), 17);
+    EXPECT_FLOAT_EQ(app->GetScaleRatio(), 3.5f);
+    EXPECT_FLOAT_EQ(app->GetGaugeRatio(), 2.72f);
+    EXPECT_EQ(app->GetModuleSymbolNumber(), 9955);
+    app->m_nSystem = 2; // not installed
+    EXPECT_EQ(app->GetLibraryFileName(), "");
+    EXPECT_EQ(app->GetGaugeClass(), 0);
+    for (int i = 2; i < CTrackAppBase::kMaxSystems; ++i)
+        ASSERT_TRUE(app->AddInstalledSystem(i, "x.trl", "X", 0));
+    EXPECT_FALSE(app->AddInstalledSystem(99, "y.trl", "Y", 0));
+    EXPECT_EQ(app->m_nLastSystem, CTrackAppBase::kMaxSystems - 1);
+}
+
+TEST(CTrackAppBase, HeaderParametersAndSymbolFolder) {
+    ScopedTrackApp<> app;
+    app->m_fLibParam[1] = 16.5f;
+    app->m_strLibParam[25] = "Name";
+    EXPECT_FLOAT_EQ(app->GetLibParam('b'), 16.5f);
+    EXPECT_EQ(app->GetLibTextParam('Z'), "Name");
+    EXPECT_FLOAT_EQ(app->GetLibParam('B'), 0.0f);
+    EXPECT_EQ(app->GetLibTextParam('z'), "");
+    app->ResetLibParams();
+    EXPECT_FLOAT_EQ(app->GetLibParam('b'), 0.0f);
+    EXPECT_EQ(app->GetLibTextParam('Z'), "");
+    EXPECT_EQ(app->GetSymbolFolder(), "");
+    app->m_strSymbolDir = "/home/u/symbole";
+    EXPECT_EQ(app->GetSymbolFolder(), "/home/u/symbole/");
+    app->m_strSymbolDir = "/home/u/symbole/";
+    EXPECT_EQ(app->GetSymbolFolder(), "/home/u/symbole/");
+}
+
+} // namespace
