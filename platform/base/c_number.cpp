@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -668,6 +669,10 @@ int ScanC(std::string_view text, std::string_view format, std::initializer_list<
         }
     }
     return assigned;
+}
+
+void UseCNumericLocale() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace platform

@@ -105,4 +105,17 @@ template <class... Args> int ScanC(std::string_view text, std::string_view forma
     return ScanC(text, format, {ScanArg(args)...});
 }
 
+// Sets the C library's numeric locale back to "C" (the GUI toolkit sets the user's locale at start,
+// and dialogs switch to it while they exchange numbers).
+void UseCNumericLocale();
+
+// Restores the "C" numeric locale when it ends, on every path out of a dialog's number exchange.
+class CNumericLocaleGuard {
+public:
+    CNumericLocaleGuard() = default;
+    ~CNumericLocaleGuard() { UseCNumericLocale(); }
+    CNumericLocaleGuard(const CNumericLocaleGuard&) = delete;
+    CNumericLocaleGuard& operator=(const CNumericLocaleGuard&) = delete;
+};
+
 } // namespace platform

@@ -274,6 +274,12 @@ TEST(CNumber, IndependentOfTheProcessLocale) {
     EXPECT_EQ(ScanC("3.5;4.25", "%f;%f", &a, &b), 2);
     EXPECT_EQ(a, 3.5f);
     EXPECT_EQ(b, 4.25f);
+    if (german) {
+        { CNumericLocaleGuard guard; }
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        EXPECT_STREQ(probe, "1.5"); // the guard put the C notation back
+    }
     std::setlocale(LC_NUMERIC, previousC.c_str());
     std::locale::global(previousCpp);
 }

@@ -32,8 +32,9 @@ public:
     // Like GetPrivateProfileString: the value with surrounding blanks removed and one pair of
     // surrounding quotes ('"' or '\'') stripped; `def` when the section or key is missing.
     std::string GetString(std::string_view section, std::string_view key, std::string_view def = {}) const;
-    // Like GetPrivateProfileInt: leading blanks, optional '-', decimal digits up to the first
-    // other character; `def` when the key is missing; 0 when the value holds no number.
+    // Like GetPrivateProfileInt: leading blanks, an optional sign, then decimal digits (or hex,
+    // octal, binary digits after "0x", "0o", "0b") up to the first other character, 32-bit
+    // wrap-around; `def` when the key is missing; 0 when the value holds no number.
     int GetInt(std::string_view section, std::string_view key, int def) const;
     // The raw value (after '=' up to the line end, blanks trimmed) or nothing when missing.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;

@@ -24,6 +24,14 @@ std::string StringTable::Get(unsigned id) const {
     return it == m_texts.end() ? std::string() : it->second;
 }
 
+std::optional<unsigned> StringTable::FindStartingWith(std::string_view prefix) const {
+    std::optional<unsigned> best;
+    for (const auto& [id, text] : m_texts)
+        if (text.compare(0, prefix.size(), prefix) == 0 && (!best || id < *best))
+            best = id;
+    return best;
+}
+
 std::string StringTable::FormatStrings(unsigned id, std::initializer_list<std::string_view> inserts) const {
     return ReplacePlaceholders(Get(id), inserts);
 }

@@ -7,6 +7,7 @@
 #include "platform/base/c_number.h"
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     template <class... Args> std::string Format(unsigned id, const Args&... args) const {
         return FormatC(Get(id), args...);
     }
+    // The lowest id whose text begins with `prefix` (undo action names are found by their first
+    // byte), or nothing.
+    std::optional<unsigned> FindStartingWith(std::string_view prefix) const;
     std::size_t Size() const { return m_texts.size(); }
 
 private:

@@ -12,11 +12,17 @@ const StringEntry kEntries[] = {
     {500, "%2 before %1, 100%% sure, %3 missing"},
     {600, "old"},
     {600, "new"},
+    {0x9000, "\x8A"
+             "Connect"},
+    {0x8000, "\x8A"
+             "Verbinden"},
+    {0x8001, "\x8B"
+             "Scroll"},
 };
 
 TEST(StringTable, LooksUpAndFormats) {
     const StringTable table(kEntries);
-    EXPECT_EQ(table.Size(), 5u);
+    EXPECT_EQ(table.Size(), 8u);
     EXPECT_TRUE(table.Has(37));
     EXPECT_FALSE(table.Has(38));
     EXPECT_EQ(table.Get(37), "No free number left.");
@@ -27,6 +33,9 @@ TEST(StringTable, LooksUpAndFormats) {
         table.FormatStrings(132, {"24130, 24230"}),
         "The following symbols can't be converted:\n24130, 24230\n\nWould you like to delete these symbols?");
     EXPECT_EQ(table.FormatStrings(500, {"a", "b"}), "b before a, 100%% sure,  missing");
+    EXPECT_EQ(table.FindStartingWith("\x8A"), 0x8000u); // the lowest of two
+    EXPECT_EQ(table.FindStartingWith("\x8B"), 0x8001u);
+    EXPECT_EQ(table.FindStartingWith("\x8C"), std::nullopt);
     EXPECT_EQ(ReplacePlaceholders("%", {"x"}), "%");
     EXPECT_EQ(ReplacePlaceholders("%0%1", {"x"}), "%0x");
 }
