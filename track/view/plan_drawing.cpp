@@ -2,12 +2,16 @@
 
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
+#include "track/library/end_sink.h"
 #include "track/library/gleis_def.h"
 #include "track/library/interpreter_state.h"
+#include "track/library/placed_element.h"
+#include "track/library/smooth_curve.h"
 #include "track/library/track_app_base.h"
 #include "track/view/track_view.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdlib>
 
@@ -96,8 +100,13 @@ platform::ColorRef CTrackView::ItemColour(const CGleis& element, const CGleisDef
 
 void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers) {
     const CGleisDef* pDef = FindDef(element.m_nKey);
-    if (pDef == nullptr || !m_painter)
+    if (pDef == nullptr)
         return;
+    if (!m_painter)
+        m_painter = [this](platform::Device& d, int mode, bool draw, CGleis& e, const CGleisDef& def,
+                           CTrackDoc* ends, float zoom) { InterpreterPainter(d, mode, draw, e, def, ends, zoom); };
+    if (m_pState == nullptr && HasTrackApp())
+        m_pState = &TheTrackApp().m_interpreterState;
     const CGleisDef& def = *pDef;
     const ViewSettings& s = Settings();
     const float zoom = GetZoom();

@@ -2,6 +2,7 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/gdi/qpainter_device.h"
+#include "track/library/placed_element.h"
 #include "track/library/track_app_base.h"
 #ifdef BRAMBEL_VIEW_HAS_DOCUMENT
 #include "track/document/track_doc.h"

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class CTrackDoc;
 class CGleis;
 class CGleisDef;
 struct InterpreterState;
+struct PlacedElement;
+struct FloatBounds;
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
@@ -155,6 +158,10 @@ private:
     bool m_heightColouring = false;
     bool m_isCurrentView = true;
     void DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers);
+    void InterpreterPainter(platform::Device& dc, int mode, bool draw, CGleis& element, const CGleisDef& def,
+                            CTrackDoc* recordEnds, float zoom);
+    static void StoreBounds(CGleis& element, const FloatBounds& bounds);
+    std::unique_ptr<PlacedElement> m_placedStore;
     void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
 
 public:
