@@ -1,0 +1,392 @@
+#include "track/document/element_record.h"
+
+#include "platform/base/c_number.h"
+#include "platform/base/message_service.h"
+#include "track/document/document_texts.h"
+#include "track/document/gleis.h"
+#include "track/document/plan_articles.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/geometry.h"
+#include "track/library/gleis_def.h"
+#include "track/library/palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kTrailerMagic = 12349876;
+// Smallest record: class tag, key, position, variant, layer, flags and version byte.
+constexpr size_t kMinRecordBytes = 2 + 2 + 12 + 4;
+
+// Element records travel as CGleis objects of the archive; the object owns the element until
+// the list takes it over.
+class GleisRecord : public platform::ArchiveObject {
+public:
+    const platform::ArchiveClass& GetArchiveClass() const override { return GleisArchiveClass(); }
+    void Store(platform::ArchiveWriter&) const override {}
+    void Load(platform::ArchiveReader& ar) override {
+        element = std::make_unique<CGleis>();
+        element->Load(ar);
+    }
+    std::unique_ptr<CGleis> element;
+};
+
+CGleisDef* FindDef(uint16_t key) {
+    CGleisDef* def = nullptr;
+    return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
+}
+
+uint16_t NumberOf(POSITION pos) {
+    return pos != nullptr ? pos->m_nNumber : 0;
+}
+
+// Heights, sizes and element numbers are 16-bit fields: larger values keep their low bits, as
+// the file has always held them.
+uint16_t Word(int v) {
+    return static_cast<uint16_t>(v);
+}
+
+} // namespace
+
+const platform::ArchiveClass& GleisArchiveClass() {
+    static const platform::ArchiveClass cls{"CGleis", 5, [] { return std::make_unique<GleisRecord>(); },
+                                            false};
+    return cls;
+}
+
+const platform::ArchiveClassRegistry& PlanClassRegistry() {
+    static const platform::ArchiveClassRegistry registry = [] {
+        platform::ArchiveClassRegistry r;
+        r.Register(GleisArchiveClass());
+        return r;
+    }();
+    return registry;
+}
+
+int RecordVersionBase(int fileVersion) {
+    if (fileVersion >= 140)
+        return 140;
+    if (fileVersion >= 100)
+        return 100;
+    if (fileVersion >= 80)
+        return 80;
+    if (fileVersion >= 70)
+        return 50;
+    return 10;
+}
+
+void CGleis::Store(platform::ArchiveWriter& ar, int v) const {
+    const CGleisDef* def = FindDef(m_nKey);
+    const int ends = def != nullptr ? std::max(0, def->m_nEndCount) : 0;
+    uint16_t flags = m_wFlags;
+    if (def != nullptr) {
+        const int category = def->GetCategoryCode();
+        flags = static_cast<uint16_t>(category == 255 ? flags | kFlagCategory255 : flags & ~kFlagCategory255);
+        flags = static_cast<uint16_t>(category == 253 ? flags | kFlagCategory253 : flags & ~kFlagCategory253);
+    }
+    uint16_t key = m_nKey;
+    if (v < 100 && key == 6022 && ends == 0)
+        key = 6000;
+    ar.WriteWord(key);
+    ar.WriteFloat(m_x);
+    ar.WriteFloat(m_y);
+    ar.WriteFloat(m_angle);
+    ar.WriteByte(static_cast<uint8_t>(m_nVariant));
+    ar.WriteByte(static_cast<uint8_t>(m_nLayer));
+    ar.WriteByte(static_cast<uint8_t>(flags & 0xFF));
+    // The kind value shares the byte with the record version: only 0 to 9 keep it readable.
+    const int kind = (m_nKindValue >= 0 && m_nKindValue <= 9) ? m_nKindValue : 0;
+    ar.WriteByte(static_cast<uint8_t>(RecordVersionBase(v) + kind));
+    ar.WriteWord(Word(m_nHeight0));
+    ar.WriteWord(Word(v < 110 && ends == 0 && m_nHeight1 > 1000 ? 0 : m_nHeight1));
+    ar.WriteDword(m_colour);
+    ar.WriteString(m_strText);
+    ar.WriteWord(Word(RoundInt(m_fTextSize)));
+    if (HasOwnDescription())
+        ar.WriteWord(NearestPaletteIndex(m_colour2));
+    else
+        ar.WriteWord(Word(static_cast<int>((m_fTextAngle + 6.2831855f) * 1000.0f)));
+    if (v > 61) {
+        ar.WriteWord(NumberOf(m_pAnchor1));
+        ar.WriteWord(NumberOf(m_pAnchor2));
+    }
+    if (v > 70)
+        ar.WriteByte(m_extraByte);
+    if (v >= 100) {
+        ar.WriteByte(static_cast<uint8_t>(flags >> 8));
+        ar.WriteBytes(m_endAttr.data(), m_endAttr.size());
+    }
+    if (v >= 140) {
+        ar.WriteString(m_strText2);
+        if (def != nullptr && def->IsFlexTurnout())
+            ar.WriteFloat(m_fExtraFloat);
+    }
+    for (int i = 0; i < ends; ++i)
+        ar.WriteWord(
+            i < static_cast<int>(m_arrEndLinks.size()) ? NumberOf(m_arrEndLinks[static_cast<size_t>(i)]) : 0);
+}
+
+void CGleis::Load(platform::ArchiveReader& ar) {
+    CTrackDocApp& app = TheTrackDocApp();
+    CGleisList& library = app.GetGleisList();
+    const size_t start = ar.Tell();
+    uint16_t key = ar.ReadWord();
+    if (key <= 900 && library.m_bOwnRange != 0)
+        key = static_cast<uint16_t>(key + 55000);
+    m_x = ar.ReadFloat();
+    m_y = ar.ReadFloat();
+    m_angle = ar.ReadFloat();
+    int variant = ar.ReadByte();
+    const int layer = ar.ReadByte();
+    uint16_t flags = ar.ReadByte();
+    int r = ar.ReadByte();
+    if (r == 9 || r == 49 || r == 79)
+        ++r;
+    if (r >= 150) {
+        ar.Seek(start);
+        ar.Fail(platform::ArchiveError::Cause::BadFormat,
+                platform::FormatC("element record version %i is unknown", r));
+    }
+    key = MigrateArticleKey(key, NormalizePlanSystemCode(app.m_nPlanSystemCode));
+    int ends = app.AdjustOwnSymbolNumber(&key);
+    if (key == 0) {
+        platform::ShowMessage(app.m_bCompanionFileRead ? kMsg98CompanionIncorrect : kMsg124CompanionMissing,
+                              platform::MB_OK | platform::MB_ICONERROR);
+        throw PlanLoadReported("element without library definition");
+    }
+    CGleisDef* def = FindDef(key);
+    if (def != nullptr)
+        ends = def->m_nEndCount;
+
+    m_nHeight0 = m_nHeight1 = 0;
+    m_colour = 0;
+    m_nKindValue = 0;
+    m_extraByte = 0;
+    m_endAttr.fill(0);
+    if (r >= 1) {
+        m_nHeight0 = ar.ReadShort();
+        m_nHeight1 = ar.ReadShort();
+        if (r < 10 && ends != 2)
+            m_nHeight1 = 0;
+    }
+    if (r >= 2)
+        m_colour = ar.ReadDword() & 0x00FFFFFF;
+    if (r >= 10) {
+        m_strText = ar.ReadString();
+        m_fTextSize = static_cast<float>(ar.ReadShort());
+        const uint16_t angleWord = ar.ReadWord();
+        if (key == 999)
+            m_colour2 = PaletteColor(angleWord);
+        else
+            m_fTextAngle = static_cast<float>(angleWord) / 1000.0f - 6.2831855f;
+    }
+    if (r >= 50) {
+        m_nLoadAnchor1 = ar.ReadWord();
+        m_nLoadAnchor2 = ar.ReadWord();
+    }
+    if (r >= 80) {
+        m_extraByte = ar.ReadByte();
+        if (!(ends == 2 && (flags & kFlagProp10) != 0))
+            flags &= static_cast<uint16_t>(~kFlagProp20);
+    }
+    if (r >= 100) {
+        flags = static_cast<uint16_t>(flags | (ar.ReadByte() << 8));
+        ar.ReadBytes(m_endAttr.data(), m_endAttr.size());
+    }
+    if (r >= 140) {
+        m_strText2 = ar.ReadString();
+        if (def != nullptr && def->IsFlexTurnout())
+            m_fExtraFloat = ar.ReadFloat();
+    }
+    for (int threshold : {140, 100, 80, 50, 10}) {
+        if (r >= threshold) {
+            m_nKindValue = r - threshold;
+            break;
+        }
+    }
+    if (r >= 100) {
+        if (CGleisDef::IsOwnNumber(key) && def != nullptr) {
+            if ((flags & kFlagCategory255) != 0)
+                def->m_nCategoryCode = 255;
+            if ((flags & kFlagCategory253) != 0)
+                def->m_nCategoryCode = 253;
+        }
+        if (key == 21724 && variant > 1)
+            variant -= 2;
+        if (key == 21725)
+            variant = 0;
+        if (key == 999)
+            flags &= static_cast<uint16_t>(~kFlagTerminals);
+    }
+    m_nLayer = layer;
+    m_nVariant = variant;
+    if (r < 100) {
+        if (app.m_bBothRailsQuestionPending && IsBothRailsArticle(key)) {
+            app.m_bBothRailsQuestionPending = false;
+            app.m_bBothRailsChoice =
+                platform::ShowMessage(kMsg301BothRails, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+                platform::IDYES;
+        }
+        flags = static_cast<uint16_t>(flags & ~(kFlagBothRails | kFlagMiddleRail));
+        if (IsBothRailsArticle(key) && app.m_bBothRailsChoice)
+            flags |= kFlagBothRails;
+        const bool middle =
+            IsMiddleRailArticle(key) ||
+            (def != nullptr && CGleisDef::IsOwnNumber(key) && def->m_nEndCount == 2 &&
+             def->m_fFirstNumber < 0.01f && IsMiddleRailDesignation(def->m_strDesignation.c_str()));
+        if (middle)
+            flags |= kFlagMiddleRail;
+    }
+    m_wFlags = flags;
+
+    // Old symbol numbers move only on records without end links: the next word is then the
+    // next element's class tag or the start of the settings block.
+    const std::optional<uint16_t> next = ar.PeekWord();
+    const bool noLinksFollow = next && (*next == 0x8001 || *next == 0x63A0);
+    if (const uint16_t moved = OldSymbolReplacement(key); moved != 0 && noLinksFollow) {
+        key = moved;
+        ends = app.GetSymbolStateCount(key);
+    }
+    if (ends < 0 && !noLinksFollow) {
+        // Without a definition the number of link words is unknown; guessing would misread every
+        // record after this one.
+        platform::ShowMessage(platform::FormatC(kMsgUnknownArticle, static_cast<unsigned>(key)),
+                              platform::MB_OK | platform::MB_ICONERROR);
+        throw PlanLoadReported("element without library definition");
+    }
+    m_nKey = key;
+    m_arrEndLinks.clear();
+    m_arrLoadLinks.clear();
+    if (ends > 0) {
+        ar.CheckCount(static_cast<uint64_t>(ends), 2, "end links");
+        m_arrLoadLinks.resize(static_cast<size_t>(ends));
+        for (uint16_t& link : m_arrLoadLinks)
+            link = ar.ReadWord();
+        m_arrEndLinks.assign(static_cast<size_t>(ends), nullptr);
+        AllocCircuitSlots();
+    }
+    m_bMarked = false;
+}
+
+void StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion) {
+    const bool skipOwnDescriptions = fileVersion < 100;
+    uint16_t number = 0;
+    uint64_t count = 0;
+    for (const auto& e : doc.Elements()) {
+        if (skipOwnDescriptions && e->HasOwnDescription()) {
+            e->m_nNumber = 0;
+            continue;
+        }
+        e->m_nNumber = ++number;
+        ++count;
+    }
+    ar.WriteCount(count);
+    for (const auto& e : doc.Elements()) {
+        if (skipOwnDescriptions && e->HasOwnDescription())
+            continue;
+        ar.WriteObjectTag(e.get(), GleisArchiveClass());
+        e->Store(ar, fileVersion);
+    }
+}
+
+void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
+    const uint64_t n = ar.ReadCount();
+    ar.CheckCount(n, kMinRecordBytes, "elements");
+    std::vector<CGleis*> table(static_cast<size_t>(n) + 1, nullptr);
+    for (uint64_t i = 1; i <= n; ++i) {
+        platform::ArchiveReader::ObjectRead read = ar.ReadObject();
+        if (read.object == nullptr)
+            continue;
+        auto* record = dynamic_cast<GleisRecord*>(read.created.get());
+        if (record == nullptr || !record->element)
+            ar.Fail(platform::ArchiveError::Cause::BadClass, "element list entry is no element");
+        if (record->element->m_nKey == 0)
+            continue;
+        table[static_cast<size_t>(i)] = doc.AppendElement(std::move(record->element));
+    }
+    auto resolve = [&](uint16_t k) -> POSITION { return k <= n ? table[k] : nullptr; };
+    for (const auto& e : doc.Elements()) {
+        for (size_t i = 0; i < e->m_arrLoadLinks.size() && i < e->m_arrEndLinks.size(); ++i)
+            e->m_arrEndLinks[i] = resolve(e->m_arrLoadLinks[i]);
+        e->m_pAnchor1 = resolve(e->m_nLoadAnchor1);
+        e->m_pAnchor2 = resolve(e->m_nLoadAnchor2);
+        e->m_arrLoadLinks.clear();
+        e->m_nLoadAnchor1 = e->m_nLoadAnchor2 = 0;
+    }
+    for (const auto& e : doc.Elements()) {
+        if (e->m_nKey == 7549 && e->m_pAnchor1 != nullptr &&
+            (e->m_pAnchor1->m_nKey == 2268 || e->m_pAnchor1->m_nKey == 2269))
+            e->m_nKey = 17549;
+    }
+}
+
+void WriteOwnSymbolBlock(const CTrackDoc& doc, platform::ArchiveWriter& ar) {
+    const size_t start = ar.Tell();
+    for (const auto& e : doc.Elements()) {
+        if (!CGleisDef::IsOwnNumber(e->m_nKey))
+            continue;
+        const CGleisDef* def = FindDef(e->m_nKey);
+        if (def == nullptr)
+            continue;
+        ar.WriteWord(def->m_nKey);
+        ar.WriteString(def->m_strDesignation);
+        ar.WriteString(def->m_strSecondName);
+        ar.WriteString(def->m_strModelFile);
+        ar.WriteString(def->m_strKind);
+        ar.WriteFloat(def->m_fFirstNumber);
+        ar.WriteFloat(def->m_fLength);
+        ar.WriteFloat(def->m_fThirdNumber);
+        ar.WriteString(def->m_strText);
+        ar.WriteString(def->m_strDescription);
+        ar.WriteByte(static_cast<uint8_t>(def->m_nEndCount));
+    }
+    ar.WriteWord(0);
+    ar.WriteDword(kTrailerMagic);
+    ar.WriteDword(static_cast<uint32_t>(start));
+}
+
+bool ReadOwnSymbolBlock(platform::ArchiveReader& ar) {
+    const size_t noted = ar.Tell();
+    if (ar.Size() < 8)
+        return false;
+    ar.Seek(ar.Size() - 8);
+    if (ar.ReadDword() != kTrailerMagic) {
+        ar.Seek(noted);
+        return false;
+    }
+    const uint32_t offset = ar.ReadDword();
+    if (offset > ar.Size() - 8)
+        ar.Fail(platform::ArchiveError::Cause::BadFormat, "own-symbol block offset past its trailer");
+    ar.Seek(offset);
+    CGleisList& library = TheTrackApp().GetGleisList();
+    int insertAt = library.GetSize();
+    for (;;) {
+        const uint16_t key = ar.ReadWord();
+        if (key == 0)
+            break;
+        std::string designation = ar.ReadString();
+        std::string secondName = ar.ReadString();
+        std::string modelFile = ar.ReadString();
+        std::string kind = ar.ReadString();
+        const float first = ar.ReadFloat();
+        const float length = ar.ReadFloat();
+        const float third = ar.ReadFloat();
+        std::string text = ar.ReadString();
+        std::string description = ar.ReadString();
+        const int ends = ar.ReadByte();
+        if (description == "#\n")
+            description = "A#\n";
+        const int hashes = static_cast<int>(std::count(description.begin(), description.end(), '#'));
+        const int variants = ends == 0 ? 0 : std::max(0, hashes - 1);
+        auto def = std::make_unique<CGleisDef>(
+            key, std::move(designation), std::move(secondName), std::move(modelFile), std::move(kind), first,
+            length, third, std::move(text), std::move(description), ends, variants, 0, 0, 0);
+        def->m_bSecondary = 1;
+        library.InsertAt(insertAt++, std::move(def));
+    }
+    ar.Seek(noted);
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The element list of a plan file and the block of the plan's own and generated symbol
+// definitions with its trailer.
+
+#include "platform/base/archive.h"
+
+#include <list>
+#include <memory>
+#include <stdexcept>
+
+class CGleis;
+class CTrackDoc;
+
+// Thrown when loading stops after the user has already been told why.
+class PlanLoadReported : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The class tag of element records ("CGleis", schema 5) and the registry that reads them.
+const platform::ArchiveClass& GleisArchiveClass();
+const platform::ArchiveClassRegistry& PlanClassRegistry();
+
+// Record version byte base of a file version code: 61 -> 10, 70 -> 50, 80/90 -> 80,
+// 100/110 -> 100, 140 -> 140.
+int RecordVersionBase(int fileVersion);
+
+// Numbers the written elements and stores the list in the format of fileVersion (key-999
+// elements are left out below 100).
+void StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion);
+// Reads the list into doc (which must be empty) and resolves the element numbers.
+void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar);
+
+// The own-symbol block: one definition per element with an own number in the library, a 0
+// key, then the trailer 12349876 and the block's start offset.
+void WriteOwnSymbolBlock(const CTrackDoc& doc, platform::ArchiveWriter& ar);
+// Finds the block through the trailer, appends its definitions to the library as secondary
+// definitions and returns to the position it started from. False when the file has none.
+bool ReadOwnSymbolBlock(platform::ArchiveReader& ar);

@@ -1,0 +1,481 @@
+// The plan file: preview, gauge class, element list, settings block and own-symbol block, in
+// the current format and the six older ones, and opening and saving plans with them.
+
+#include "track/document/plan_file.h"
+
+#include "platform/base/archive.h"
+#include "platform/base/c_number.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/message_service.h"
+#include "track/document/document_texts.h"
+#include "track/document/element_record.h"
+#include "track/document/plan_articles.h"
+#include "track/document/plan_preview.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/gleis_list.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+constexpr uint8_t kSettingsMarker = 0xA0;
+constexpr uint8_t kPreviewMarker = 0xC8;
+constexpr size_t kSmallPreviewBytes = 2 + 5000;
+
+} // namespace
+
+bool VersionTagBelow(std::string_view tag, std::string_view text) {
+    return tag < text;
+}
+
+const char* VersionTagOf(int fileVersion) {
+    switch (fileVersion) {
+    case 110:
+        return "B.0";
+    case 100:
+        return "A.0";
+    case 90:
+        return "9.0";
+    case 80:
+        return "7.1";
+    case 70:
+        return "7.0";
+    case 61:
+        return "6.1";
+    default:
+        return "E.0";
+    }
+}
+
+bool IsKnownFileVersion(int fileVersion) {
+    switch (fileVersion) {
+    case 140:
+    case 110:
+    case 100:
+    case 90:
+    case 80:
+    case 70:
+    case 61:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int FileVersionOfFilterIndex(int filterIndex, bool* h02l) {
+    *h02l = filterIndex == 6 || filterIndex == 8 || filterIndex == 10;
+    switch (filterIndex) {
+    case 2:
+        return 110;
+    case 3:
+        return 100;
+    case 4:
+        return 90;
+    case 5:
+    case 6:
+        return 80;
+    case 7:
+    case 8:
+        return 70;
+    case 9:
+    case 10:
+        return 61;
+    default:
+        *h02l = false;
+        return 140;
+    }
+}
+
+bool ConfirmOlderFormat(int fileVersion) {
+    if (fileVersion == 140)
+        return true;
+    return platform::ShowMessage(kMsg87OlderFormat, platform::MB_YESNO) == platform::IDYES;
+}
+
+// Storing ------------------------------------------------------------------------------------
+
+void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
+    CTrackDocApp& app = TheTrackDocApp();
+    if (IsInSnapshot()) {
+        app.m_nFileVersionCode = 140;
+        app.m_bH02L = false;
+    } else if (m_pView != nullptr) {
+        WritePreviewBitmap(*this, *m_pView, ar);
+    } else {
+        platform::ShowMessage(kMsgNoView, platform::MB_OK);
+    }
+    ar.WriteByte(static_cast<uint8_t>(app.m_bH02L ? 3 : m_nGleisSystem));
+    StoreGleisList(*this, ar, app.m_nFileVersionCode);
+    WriteSettingsBlock(ar);
+    WriteOwnSymbolBlock(*this, ar);
+}
+
+void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar) {
+    const CTrackDocApp& app = TheTrackDocApp();
+    const bool snapshot = IsInSnapshot();
+    const int v = snapshot ? 140 : app.m_nFileVersionCode;
+    ar.WriteByte(kSettingsMarker);
+    ar.WriteByte(kLayers);
+    ar.WriteByte(static_cast<uint8_t>(m_nCurrentLayer));
+    ar.WriteByte(m_nCurveDirectionByte);
+    ar.WriteByte(static_cast<uint8_t>(m_nItemNumberMode));
+    ar.WriteByte(m_bAutoTracking ? 1 : 0);
+    ar.WriteByte(m_bAdditionalInfo ? 1 : 0);
+    for (int i = 0; i < kLayers; ++i) {
+        const uint8_t visibility = m_layerVisibility[i];
+        ar.WriteByte(v <= 80 ? (visibility != 0 ? 1 : 0) : visibility);
+        std::string text(4, '\0');
+        text[1] = static_cast<char>(m_layerColour[i] & 0xFF);
+        text[2] = static_cast<char>((m_layerColour[i] >> 8) & 0xFF);
+        text[3] = static_cast<char>((m_layerColour[i] >> 16) & 0xFF);
+        ar.WriteString(text + m_layerName[i]);
+    }
+    ar.WriteWord(0);
+    platform::Point scroll = m_storedScroll;
+    int zoomWord = m_nStoredZoom + 1;
+    if (snapshot) {
+        scroll = {};
+        zoomWord = 21;
+    } else if (m_pView != nullptr) {
+        scroll = m_pView->GetScrollPosition();
+        zoomWord = static_cast<int>(m_pView->GetZoom() * 100.0f + 1.4f);
+    }
+    ar.WriteInt(scroll.x);
+    ar.WriteInt(scroll.y);
+    ar.WriteString(VersionTagOf(v));
+    ar.WriteWord(static_cast<uint16_t>(zoomWord));
+    ar.WriteBytes(m_cameraRecords.data(), v <= 80 ? 145 : m_cameraRecords.size());
+    if (v > 80)
+        for (const std::string& name : m_cameraNames)
+            ar.WriteString(name);
+    ar.WriteBytes(m_lightValues.data(), m_lightValues.size());
+    ar.WriteByte(m_nTerrain);
+    ar.WriteByte(m_n3dStartOption);
+    ar.WriteWord(static_cast<uint16_t>(m_nRibCutTracks));
+    ar.WriteBytes(m_currentViewRecord.data(), m_currentViewRecord.size());
+    for (int i = 0; i < kLayers; ++i) {
+        ar.WriteByte(static_cast<uint8_t>(m_layerEL[i]));
+        ar.WriteByte(m_layer3D[i] == 0 ? 0 : (m_layerSim[i] != 0 ? 1 : 3));
+        if (v <= 80) {
+            uint8_t bits = 0;
+            for (int k = 0; k < kSavedViews; ++k)
+                if (m_viewLayerVisibility[k][i] != 0)
+                    bits = static_cast<uint8_t>(bits | (1 << k));
+            ar.WriteByte(bits);
+        } else {
+            ar.WriteByte(static_cast<uint8_t>(m_layerFixed[i]));
+            for (int k = 0; k < kSavedViews; ++k)
+                ar.WriteByte(m_viewLayerVisibility[k][i]);
+        }
+    }
+    for (int k = 0; k < kSavedViews; ++k) {
+        ar.WriteWord(m_viewFlags[k]);
+        ar.WriteByte(static_cast<uint8_t>(m_viewUsed[k]));
+        ar.WriteByte(static_cast<uint8_t>(m_viewLayer[k]));
+    }
+    ar.WriteWord(m_wDisplayFilter);
+    for (int layer : m_standardLayers)
+        ar.WriteWord(static_cast<uint16_t>(layer));
+    ar.WriteWord(static_cast<uint16_t>(m_nBallastDistance));
+    ar.WriteShort(static_cast<int16_t>(m_nReferenceHeight));
+    ar.WriteInt(m_n3dOriginX);
+    ar.WriteInt(m_n3dOriginY);
+    ar.WriteWord(static_cast<uint16_t>(m_nRibCutRoads));
+    ar.WriteWord(static_cast<uint16_t>(m_nRibCutSpecial));
+    ar.WriteZeros(91 * 2);
+    if (v > 61) {
+        ar.WriteByte(m_bCreateBridges);
+        for (int i = 0; i < kLayers; ++i) {
+            ar.WriteByte(m_layerOrder[i]);
+            ar.WriteShort(static_cast<int16_t>(m_layerCounter[i]));
+        }
+        ar.WriteByte(m_nItemNumberMode == 2 ? 1 : 0);
+        ar.WriteByte(m_bPortrait ? 1 : 0);
+    }
+    if (v > 70) {
+        ar.WriteWord(static_cast<uint16_t>(m_nAreaLimit));
+        for (int i = 0; i < kModules; ++i) {
+            ar.WriteString(m_moduleNames[i]);
+            ar.WriteDword(m_moduleTimes[i]);
+        }
+    }
+    if (v > 80)
+        ar.WriteString(m_strProfilePath);
+    if (v > 90) {
+        ar.WriteByte(app.m_bFwkDateiMelden ? 1 : 0);
+        ar.WriteWord(static_cast<uint16_t>(m_nFrameThickness));
+        for (int k = 0; k < kSavedViews; ++k) {
+            ar.WriteFloat(m_viewZoom[k]);
+            ar.WriteString(m_viewName[k]);
+            ar.WriteInt(m_viewPosition[k].x);
+            ar.WriteInt(m_viewPosition[k].y);
+            ar.WriteBytes(m_viewEL[k].data(), m_viewEL[k].size());
+        }
+    }
+    if (!snapshot)
+        m_strVersionTag = VersionTagOf(v);
+}
+
+// Loading ------------------------------------------------------------------------------------
+
+int CTrackDoc::ReadPlanHeader(platform::ArchiveReader& ar) {
+    uint8_t code = ar.ReadByte();
+    if (code == kPreviewMarker) {
+        ar.Skip(kSmallPreviewBytes);
+        code = ar.ReadByte();
+    }
+    const int systemCode = NormalizePlanSystemCode(code);
+    TheTrackDocApp().m_nPlanSystemCode = systemCode;
+    return GaugeClassOfSystemCode(systemCode);
+}
+
+void CTrackDoc::Serialize(platform::ArchiveReader& ar) {
+    CTrackDocApp& app = TheTrackDocApp();
+    const int gauge = ReadPlanHeader(ar);
+    if (gauge != app.GetGaugeClass() && !app.ChangeLibraryToGaugeClass(gauge)) {
+        platform::ShowMessage(kMsgOtherGauge, platform::MB_OK | platform::MB_ICONERROR);
+        throw PlanLoadReported("no library of the plan's gauge class");
+    }
+    m_nGleisSystem = gauge;
+    CGleisList& library = app.GetGleisList();
+    library.m_bOwnRange = 0;
+    if (!ReadOwnSymbolBlock(ar)) {
+        std::error_code ec;
+        const bool exists = !m_companionPath.empty() && std::filesystem::exists(m_companionPath, ec);
+        app.m_bCompanionFileRead =
+            exists && library.ReadLibraryFile(m_companionPath, library.GetSize(), false);
+    }
+    LoadGleisList(*this, ar);
+    ReadSettingsBlock(ar);
+    RepairAfterLoad();
+    app.SetPrintOrientation(m_bPortrait);
+}
+
+void CTrackDoc::ReadSettingsLayerName(int layer, const std::string& text) {
+    if (layer < 0 || layer >= kLayers)
+        return;
+    if (text.empty()) {
+        m_layerName[layer].clear();
+    } else if (text[0] != '\0') {
+        m_layerName[layer] = text;
+    } else {
+        auto at = [&text](size_t i) { return i < text.size() ? static_cast<uint8_t>(text[i]) : 0; };
+        m_layerColour[layer] = static_cast<uint32_t>(at(1) | (at(2) << 8) | (at(3) << 16));
+        m_layerName[layer] = text.size() > 4 ? text.substr(4) : std::string();
+    }
+}
+
+void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
+    const CTrackDocApp& app = TheTrackDocApp();
+    const uint8_t first = ar.ReadByte();
+    int layerCount = 0;
+    if (first == kSettingsMarker) {
+        layerCount = ar.ReadByte();
+        m_nCurrentLayer = ar.ReadByte();
+    } else {
+        layerCount = first < 100 ? 8 : 12;
+        m_nCurrentLayer = first % 100;
+    }
+    if (m_nCurrentLayer >= kLayers)
+        m_nCurrentLayer = kLayers - 1;
+    m_nCurveDirectionByte = ar.ReadByte();
+    m_bCurveDirection = m_nCurveDirectionByte != 0;
+    m_nItemNumberMode = ar.ReadByte();
+    m_bAutoTracking = ar.ReadByte() != 0;
+    m_bAdditionalInfo = ar.ReadByte() != 0;
+    for (int i = 0; i < layerCount; ++i) {
+        const uint8_t visibility = ar.ReadByte();
+        const std::string text = ar.ReadString();
+        if (i < kLayers)
+            m_layerVisibility[i] = visibility;
+        ReadSettingsLayerName(i, text);
+    }
+    m_nStoredZoom = ar.ReadWord() - 1;
+    m_storedScroll.x = ar.ReadInt();
+    m_storedScroll.y = ar.ReadInt();
+    const std::string tag = ar.ReadString();
+    // A later program's format is not guessed at.
+    if (VersionTagBelow(VersionTagOf(140), tag))
+        ar.Fail(platform::ArchiveError::Cause::BadFormat,
+                "plan file version \"" + tag + "\" is newer than this program reads");
+    auto atLeast = [&tag](std::string_view t) { return !VersionTagBelow(tag, t); };
+    if (atLeast("5.1")) {
+        m_nStoredZoom = ar.ReadWord() - 1;
+        const size_t cameraBytes = VersionTagBelow(tag, "9.0") ? 145 : m_cameraRecords.size();
+        m_cameraRecords.fill(0);
+        ar.ReadBytes(m_cameraRecords.data(), cameraBytes);
+        if (atLeast("9.0"))
+            for (std::string& name : m_cameraNames)
+                name = ar.ReadString();
+        ar.ReadBytes(m_lightValues.data(), m_lightValues.size());
+    }
+    if (atLeast("6.1")) {
+        m_nTerrain = ar.ReadByte();
+        m_n3dStartOption = ar.ReadByte();
+        m_nRibCutTracks = ar.ReadWord();
+        ar.ReadBytes(m_currentViewRecord.data(), m_currentViewRecord.size());
+        const bool bits = VersionTagBelow(tag, "9.0");
+        for (int i = 0; i < kLayers; ++i) {
+            m_layerEL[i] = ar.ReadByte();
+            const uint8_t state = ar.ReadByte();
+            m_layer3D[i] = state & 1;
+            m_layerSim[i] = (state & 2) == 0 ? m_layer3D[i] : 0;
+            if (bits) {
+                const uint8_t views = ar.ReadByte();
+                for (int k = 0; k < kSavedViews; ++k)
+                    m_viewLayerVisibility[k][i] = (views >> k) & 1;
+            } else {
+                m_layerFixed[i] = ar.ReadByte();
+                for (int k = 0; k < kSavedViews; ++k)
+                    m_viewLayerVisibility[k][i] = ar.ReadByte();
+            }
+        }
+        for (int k = 0; k < kSavedViews; ++k) {
+            m_viewFlags[k] = ar.ReadWord();
+            m_viewUsed[k] = ar.ReadByte();
+            m_viewLayer[k] = ar.ReadByte();
+        }
+        m_wDisplayFilter = ar.ReadWord();
+        if (VersionTagBelow(tag, "7.0"))
+            m_wDisplayFilter |= 0x80;
+        for (int i = 0; i < 5; ++i)
+            m_standardLayers[i] = ar.ReadWord();
+        m_standardLayers[5] = ar.ReadShort();
+        m_nBallastDistance = ar.ReadWord();
+        m_nReferenceHeight = ar.ReadShort();
+        m_n3dOriginX = ar.ReadInt();
+        m_n3dOriginY = ar.ReadInt();
+        m_nRibCutRoads = ar.ReadWord();
+        if (m_nRibCutRoads == 0)
+            m_nRibCutRoads = 60;
+        m_nRibCutSpecial = ar.ReadWord();
+        if (m_nRibCutSpecial == 0)
+            m_nRibCutSpecial = m_nRibCutTracks;
+        ar.Skip(91 * 2);
+    }
+    m_nAreaLimit = 15000;
+    if (atLeast("7.0")) {
+        m_bCreateBridges = ar.ReadByte();
+        for (int i = 0; i < kLayers; ++i) {
+            m_layerOrder[i] = ar.ReadByte();
+            m_layerCounter[i] = ar.ReadShort();
+        }
+        ar.ReadByte();
+        m_bPortrait = ar.ReadByte() != 0;
+    }
+    if (atLeast("7.1")) {
+        m_nAreaLimit = ar.ReadWord();
+        for (int i = 0; i < kModules; ++i) {
+            m_moduleNames[i] = ar.ReadString();
+            m_moduleTimes[i] = ar.ReadDword();
+        }
+    }
+    if (atLeast("9.0"))
+        m_strProfilePath = ar.ReadString();
+    if (atLeast("A.0")) {
+        ar.ReadByte();
+        m_nFrameThickness = ar.ReadWord();
+        for (int k = 0; k < kSavedViews; ++k) {
+            m_viewZoom[k] = ar.ReadFloat();
+            m_viewName[k] = ar.ReadString();
+            m_viewPosition[k].x = ar.ReadInt();
+            m_viewPosition[k].y = ar.ReadInt();
+            ar.ReadBytes(m_viewEL[k].data(), m_viewEL[k].size());
+        }
+    }
+    if (!app.IsWinNT4OrLater() && m_nAreaLimit != 15000) {
+        platform::ShowMessage(kMsg246OldWindows, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        m_nAreaLimit = 15000;
+    }
+    // A planning area of no size would put every element outside it.
+    if (m_nAreaLimit <= 0)
+        m_nAreaLimit = 15000;
+    if (!IsInSnapshot())
+        m_strVersionTag = tag;
+}
+
+// Opening and saving -------------------------------------------------------------------------
+
+namespace {
+
+bool HasPlanExtension(const std::filesystem::path& path) {
+    return platform::MakeLower(path.string()).find(".tra") != std::string::npos;
+}
+
+} // namespace
+
+bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
+    if (!HasPlanExtension(path)) {
+        platform::ShowMessage(kMsg5WrongExtension, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    std::string companion = path.string();
+    if (const size_t dot = companion.rfind('.'); dot != std::string::npos && dot + 3 < companion.size())
+        companion[dot + 3] = 's';
+    m_companionPath = companion;
+
+    CGleisList& library = TheTrackApp().GetGleisList();
+    const int librarySize = library.GetSize();
+    DeleteContents();
+    try {
+        platform::ArchiveReader ar = platform::ArchiveReader::FromFile(path, &PlanClassRegistry());
+        Serialize(ar);
+    } catch (const PlanLoadReported&) {
+        DeleteContents();
+        while (library.GetSize() > librarySize)
+            library.DeleteAt(library.GetSize() - 1);
+        TheTrackApp().RebuildSymbolMaps();
+        return false;
+    } catch (const platform::ArchiveError& error) {
+        DeleteContents();
+        while (library.GetSize() > librarySize)
+            library.DeleteAt(library.GetSize() - 1);
+        TheTrackApp().RebuildSymbolMaps();
+        platform::ShowMessage(
+            platform::FormatC(kMsgDamagedPlan, path.filename().string().c_str(), error.what()),
+            platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    m_path = path;
+    m_strTitle = path.filename().string();
+    SetModifiedFlag(false);
+    CheckPoint(0);
+    return true;
+}
+
+bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {
+    if (!HasPlanExtension(path)) {
+        platform::ShowMessage(kMsg5WrongExtension, platform::MB_OK);
+        return false;
+    }
+    try {
+        platform::ArchiveWriter ar;
+        Serialize(ar);
+        ar.SaveToFile(path);
+    } catch (const platform::ArchiveError& error) {
+        platform::ShowMessage(platform::FormatC(kMsgCannotWrite, error.what()),
+                              platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    SetModifiedFlag(false);
+    TheTrackDocApp().m_bSavedSinceStart = true;
+    return true;
+}
+
+bool CTrackDoc::DoSave(const std::filesystem::path& path, int fileVersionCode, bool h02l) {
+    CTrackDocApp& app = TheTrackDocApp();
+    if (!IsKnownFileVersion(fileVersionCode))
+        fileVersionCode = 140;
+    app.m_nFileVersionCode = fileVersionCode;
+    app.m_bH02L = h02l && (fileVersionCode == 80 || fileVersionCode == 70 || fileVersionCode == 61);
+    const bool ok = OnSaveDocument(path);
+    app.m_nFileVersionCode = 140;
+    app.m_bH02L = false;
+    if (!ok)
+        return false;
+    m_path = path;
+    m_strTitle = path.filename().string();
+    return true;
+}

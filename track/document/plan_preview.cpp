@@ -1,0 +1,250 @@
+#include "track/document/plan_preview.h"
+
+#include "platform/base/archive.h"
+#include "track/document/shape_runner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPreviewSide = 200;
+constexpr platform::ColorRef kWhite = 0xFFFFFF;
+constexpr float kTwoPi = 6.2831853f;
+
+} // namespace
+
+MonoBitmapDevice::MonoBitmapDevice(int side)
+    : m_side(side), m_bits(static_cast<size_t>(side) * static_cast<size_t>(side) / 8, 0) {}
+
+bool MonoBitmapDevice::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_side || y >= m_side)
+        return false;
+    const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(m_side) + static_cast<size_t>(x);
+    return (m_bits[bit / 8] & (0x80 >> (bit % 8))) != 0;
+}
+
+void MonoBitmapDevice::Plot(int x, int y, bool black) {
+    if (x < 0 || y < 0 || x >= m_side || y >= m_side)
+        return;
+    const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(m_side) + static_cast<size_t>(x);
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (bit % 8));
+    if (black)
+        m_bits[bit / 8] |= mask;
+    else
+        m_bits[bit / 8] = static_cast<uint8_t>(m_bits[bit / 8] & ~mask);
+}
+
+bool MonoBitmapDevice::PenBlack() const {
+    if (GetROP2() == platform::R2_WHITE)
+        return false;
+    if (GetROP2() == platform::R2_BLACK)
+        return true;
+    return GetPen().color != kWhite;
+}
+
+bool MonoBitmapDevice::BrushBlack() const {
+    if (GetROP2() == platform::R2_WHITE)
+        return false;
+    if (GetROP2() == platform::R2_BLACK)
+        return true;
+    return GetBrush().color != kWhite;
+}
+
+void MonoBitmapDevice::DeviceLine(platform::Point a, platform::Point b, bool black) {
+    // Clip to the picture first (Liang-Barsky), so that far-away coordinates cost nothing.
+    double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+    const double lo = -1.0, hi = m_side;
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - lo, hi - x0, y0 - lo, hi - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return;
+    }
+    long cx0 = std::lround(x0 + t0 * dx), cy0 = std::lround(y0 + t0 * dy);
+    const long cx1 = std::lround(x0 + t1 * dx), cy1 = std::lround(y0 + t1 * dy);
+    const long ddx = std::labs(cx1 - cx0), sx = cx0 < cx1 ? 1 : -1;
+    const long ddy = -std::labs(cy1 - cy0), sy = cy0 < cy1 ? 1 : -1;
+    long err = ddx + ddy;
+    for (;;) {
+        Plot(static_cast<int>(cx0), static_cast<int>(cy0), black);
+        if (cx0 == cx1 && cy0 == cy1)
+            break;
+        const long e2 = 2 * err;
+        if (e2 >= ddy) {
+            err += ddy;
+            cx0 += sx;
+        }
+        if (e2 <= ddx) {
+            err += ddx;
+            cy0 += sy;
+        }
+    }
+}
+
+void MonoBitmapDevice::FillDevicePolygon(const std::vector<platform::Point>& points, bool black) {
+    if (points.size() < 3)
+        return;
+    int minY = points[0].y, maxY = points[0].y;
+    for (const platform::Point& p : points) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    minY = std::max(minY, 0);
+    maxY = std::min(maxY, m_side - 1);
+    std::vector<double> xs;
+    for (int y = minY; y <= maxY; ++y) {
+        xs.clear();
+        const double sy = y + 0.5;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const platform::Point& p = points[i];
+            const platform::Point& q = points[(i + 1) % points.size()];
+            if ((p.y <= sy) == (q.y <= sy))
+                continue;
+            xs.push_back(p.x + (sy - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const int from = std::max(0, static_cast<int>(std::ceil(xs[i] - 0.5)));
+            const int to = std::min(m_side - 1, static_cast<int>(std::floor(xs[i + 1] - 0.5)));
+            for (int x = from; x <= to; ++x)
+                Plot(x, y, black);
+        }
+    }
+}
+
+void MonoBitmapDevice::Shape(std::vector<platform::Point> devicePoints, bool closed, bool fill) {
+    if (GetROP2() == platform::R2_NOP)
+        return;
+    if (fill && GetBrush().style != platform::BrushStyle::Null)
+        FillDevicePolygon(devicePoints, BrushBlack());
+    if (GetPen().style == platform::PenStyle::Null || devicePoints.empty())
+        return;
+    const bool black = PenBlack();
+    for (size_t i = 0; i + 1 < devicePoints.size(); ++i)
+        DeviceLine(devicePoints[i], devicePoints[i + 1], black);
+    if (closed && devicePoints.size() > 2)
+        DeviceLine(devicePoints.back(), devicePoints.front(), black);
+    if (devicePoints.size() == 1)
+        DeviceLine(devicePoints[0], devicePoints[0], black);
+}
+
+void MonoBitmapDevice::LineTo(int x, int y) {
+    Shape({LPtoDP(m_current), LPtoDP({x, y})}, false, false);
+    m_current = {x, y};
+}
+
+void MonoBitmapDevice::Polyline(std::span<const platform::Point> points) {
+    std::vector<platform::Point> d;
+    for (const platform::Point& p : points)
+        d.push_back(LPtoDP(p));
+    Shape(std::move(d), false, false);
+}
+
+void MonoBitmapDevice::Polygon(std::span<const platform::Point> points) {
+    std::vector<platform::Point> d;
+    for (const platform::Point& p : points)
+        d.push_back(LPtoDP(p));
+    Shape(std::move(d), true, true);
+}
+
+void MonoBitmapDevice::Rectangle(const platform::Rect& r) {
+    const platform::Point corners[4] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    Polygon(corners);
+}
+
+void MonoBitmapDevice::Ellipse(const platform::Rect& r) {
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+    std::vector<platform::Point> d;
+    for (int i = 0; i < 64; ++i) {
+        const double t = kTwoPi * i / 64.0;
+        d.push_back(LPtoDP({static_cast<int>(std::lround(cx + rx * std::cos(t))),
+                            static_cast<int>(std::lround(cy + ry * std::sin(t)))}));
+    }
+    Shape(std::move(d), true, true);
+}
+
+void MonoBitmapDevice::ArcShape(const platform::Rect& box, platform::Point start, platform::Point end,
+                                ArcKind kind) {
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double rx = std::fabs(box.right - box.left) / 2.0;
+    const double ry = std::fabs(box.bottom - box.top) / 2.0;
+    const double a0 = std::atan2(start.y - cy, start.x - cx);
+    double a1 = std::atan2(end.y - cy, end.x - cx);
+    if (a1 <= a0)
+        a1 += kTwoPi;
+    std::vector<platform::Point> d;
+    if (kind == ArcKind::Pie)
+        d.push_back(LPtoDP({static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy))}));
+    const int steps = 48;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = a0 + (a1 - a0) * i / steps;
+        d.push_back(LPtoDP({static_cast<int>(std::lround(cx + rx * std::cos(t))),
+                            static_cast<int>(std::lround(cy + ry * std::sin(t)))}));
+    }
+    Shape(std::move(d), kind != ArcKind::Open, kind != ArcKind::Open);
+}
+
+void MonoBitmapDevice::Arc(const platform::Rect& box, platform::Point start, platform::Point end) {
+    ArcShape(box, start, end, ArcKind::Open);
+}
+
+void MonoBitmapDevice::Pie(const platform::Rect& box, platform::Point start, platform::Point end) {
+    ArcShape(box, start, end, ArcKind::Pie);
+}
+
+void MonoBitmapDevice::Chord(const platform::Rect& box, platform::Point start, platform::Point end) {
+    ArcShape(box, start, end, ArcKind::Chord);
+}
+
+void CPreviewOnlyView::DrawPreview(platform::Device& dc) {
+    DrawPlanOutlines(m_doc, dc);
+}
+
+void WritePreviewBitmap(CTrackDoc& doc, CPlanViewLink& view, platform::ArchiveWriter& ar) {
+    const int n = kPreviewSide;
+    doc.RecalcExtents();
+    const int minX = doc.m_planExtents[0] - 10, maxX = doc.m_planExtents[1] + 10;
+    const int minY = doc.m_planExtents[2] - 10, maxY = doc.m_planExtents[3] + 10;
+    const int w = maxX - minX;
+    const int h = maxY - minY;
+    MonoBitmapDevice dc(n);
+    int vw = n, vh = n;
+    if (w > h)
+        vh = std::max(1, static_cast<int>(static_cast<double>(h) / w * n));
+    else
+        vw = std::max(1, static_cast<int>(static_cast<double>(w) / h * n));
+    dc.SetWindowExt({w, -h});
+    dc.SetWindowOrg({minX, maxY});
+    dc.SetViewportExt({vw, vh});
+    dc.SetViewportOrg({0, 0});
+    {
+        // The drawing leaves out item numbers and heights; the view leaves out what else it must.
+        const int itemMode = doc.m_nItemNumberMode;
+        const bool heights = doc.m_b3dHeights;
+        doc.m_nItemNumberMode = 0;
+        doc.m_b3dHeights = false;
+        if (w > 0 && h > 0)
+            view.DrawPreview(dc);
+        doc.m_nItemNumberMode = itemMode;
+        doc.m_b3dHeights = heights;
+    }
+    ar.WriteByte(0xC8);
+    ar.WriteByte(static_cast<uint8_t>(vw));
+    ar.WriteByte(static_cast<uint8_t>(vh));
+    ar.WriteBytes(dc.Bits());
+}

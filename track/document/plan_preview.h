@@ -1,0 +1,67 @@
+#pragma once
+// The small one-bit preview picture of the plan that every plan file begins with, and the
+// device that draws it.
+
+#include "platform/gdi/device.h"
+#include "track/document/track_doc.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace platform {
+class ArchiveWriter;
+}
+
+// A square one-bit picture in the preview's own layout: rows top to bottom, eight pixels to a
+// byte, the leftmost pixel in the most significant bit; a set bit is a pixel that is not white.
+class MonoBitmapDevice : public platform::Device {
+public:
+    explicit MonoBitmapDevice(int side);
+
+    int Side() const { return m_side; }
+    bool Pixel(int x, int y) const;
+    const std::vector<uint8_t>& Bits() const { return m_bits; }
+
+    void LineTo(int x, int y) override;
+    void Polyline(std::span<const platform::Point> points) override;
+    void Polygon(std::span<const platform::Point> points) override;
+    void Rectangle(const platform::Rect& r) override;
+    void Ellipse(const platform::Rect& r) override;
+    void Arc(const platform::Rect& box, platform::Point start, platform::Point end) override;
+    void Pie(const platform::Rect& box, platform::Point start, platform::Point end) override;
+    void Chord(const platform::Rect& box, platform::Point start, platform::Point end) override;
+    // Texts and pictures stay out of the preview.
+    void TextOut(int, int, std::string_view) override {}
+    void DrawImage(const platform::Rect&, const platform::Image&) override {}
+
+private:
+    enum class ArcKind { Open, Pie, Chord };
+    void Plot(int x, int y, bool black);
+    void DeviceLine(platform::Point a, platform::Point b, bool black);
+    void FillDevicePolygon(const std::vector<platform::Point>& points, bool black);
+    void Shape(std::vector<platform::Point> devicePoints, bool closed, bool fill);
+    bool PenBlack() const;
+    bool BrushBlack() const;
+    void ArcShape(const platform::Rect& box, platform::Point start, platform::Point end, ArcKind kind);
+
+    int m_side;
+    std::vector<uint8_t> m_bits;
+};
+
+// Writes the small preview block (0xC8, width, height, 5000 bytes of 200 x 200 pixels) of the
+// plan as the view draws it.
+void WritePreviewBitmap(CTrackDoc& doc, CPlanViewLink& view, platform::ArchiveWriter& ar);
+
+// A view stand-in for programs without a window (tools, tests): zoom 1, no scroll, the plan
+// drawn in outlines.
+class CPreviewOnlyView : public CPlanViewLink {
+public:
+    explicit CPreviewOnlyView(CTrackDoc& doc) : m_doc(doc) {}
+    float GetZoom() const override { return 1.0f; }
+    platform::Point GetScrollPosition() const override { return {}; }
+    void DrawPreview(platform::Device& dc) override;
+
+private:
+    CTrackDoc& m_doc;
+};

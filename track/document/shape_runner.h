@@ -1,0 +1,30 @@
+#pragma once
+// The document's calls into the shape interpreter: recording an element's ends, measuring an
+// element's bounds and drawing the plan's elements for the preview picture.
+
+#include "platform/gdi/gdi_types.h"
+
+#include <string>
+
+class CGleis;
+class CGleisDef;
+class CTrackDoc;
+
+namespace platform {
+class Device;
+}
+
+// Runs the definition's description for the element without a device; the document receives
+// one end record per end (0 the reference point, 1 the origin, 2.. the 'E' commands).
+void RunShapeForEnds(CTrackDoc& doc, const CGleisDef& def, CGleis& element);
+
+// The element's bounds in plan units, measured by drawing it on a device that draws nothing
+// (its own text is the shape for key 999).
+void MeasureBounds(CGleis& element, const CGleisDef& def);
+
+// The bounding rectangle of a definition placed at (x, y) with the angle and variant.
+platform::Rect MeasureShape(const CGleisDef& def, float x, float y, float angle, int variant);
+
+// Draws every element on a layer that is not hidden, in outlines, on dc at zoom 1 (the caller
+// sets the mapping). Used for the preview when no plan view draws it.
+void DrawPlanOutlines(CTrackDoc& doc, platform::Device& dc);

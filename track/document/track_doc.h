@@ -1,0 +1,269 @@
+#pragma once
+// The plan document: owns the placed elements in drawing and file order, the end-position map
+// that tells where every element end lies, the 99 layers, the plan and marking extents, the
+// saved views and the 3D and module settings that travel in the plan file, and the undo
+// history of the plan.
+
+#include "platform/gdi/gdi_types.h"
+#include "track/document/gleis.h"
+#include "track/document/undo_history.h"
+#include "track/document/verbind_pos.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CGleisDef;
+class CTrackDocApp;
+
+namespace platform {
+class ArchiveReader;
+class ArchiveWriter;
+class Device;
+} // namespace platform
+
+// What the document needs of the view that shows it: the stored zoom and scroll position and
+// the drawing of the plan for the file's preview picture.
+class CPlanViewLink {
+public:
+    virtual ~CPlanViewLink() = default;
+    virtual float GetZoom() const = 0;
+    virtual platform::Point GetScrollPosition() const = 0;
+    // Draws the whole plan for the preview (output target 8) into dc, whose mapping is set.
+    virtual void DrawPreview(platform::Device& dc) = 0;
+};
+
+struct FrameworkEdge {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CGleis* plate = nullptr;
+};
+
+class CTrackDoc : public CUndoHistory {
+public:
+    static constexpr int kLayers = 99;
+    static constexpr int kSavedViews = 5;
+    static constexpr int kCameraRecords = 20;
+    static constexpr int kCameraRecordSize = 29;
+    static constexpr int kModules = 255;
+
+    CTrackDoc();
+    // A one-element plan of a definition, for previews.
+    explicit CTrackDoc(CGleisDef* def);
+    // Records the end positions of one or two copies of elements, so that their ends can be
+    // compared.
+    CTrackDoc(const CGleis* a, const CGleis* b);
+    ~CTrackDoc() override;
+    CTrackDoc(const CTrackDoc&) = delete;
+    CTrackDoc& operator=(const CTrackDoc&) = delete;
+
+    // Life cycle.
+    void InitNewPlan();
+    bool OnNewDocument();
+    // Reads a ".tra" plan file; false (with a message) when it cannot be opened.
+    bool OnOpenDocument(const std::filesystem::path& path);
+    // Writes the plan atomically; false (with a message) when it cannot be written.
+    bool OnSaveDocument(const std::filesystem::path& path);
+    // Save (path given) or Save As (no path) in the format chosen: code 140, 110, 100, 90, 80, 70
+    // or 61, with "H0 2L" for the formats that offer it. The file dialog comes later; the caller
+    // passes its answer.
+    bool DoSave(const std::filesystem::path& path, int fileVersionCode = 140, bool h02l = false);
+    void DeleteContents() override;
+    void RepairAfterLoad();
+
+    // The plan file as bytes: blocks 1 to 5 (Serialize with a storing / loading archive).
+    void Serialize(platform::ArchiveWriter& ar) override;
+    void Serialize(platform::ArchiveReader& ar) override;
+    void WriteSettingsBlock(platform::ArchiveWriter& ar);
+    void ReadSettingsBlock(platform::ArchiveReader& ar);
+    // Reads blocks 1 and 2; returns the gauge class and keeps the plan's system code.
+    static int ReadPlanHeader(platform::ArchiveReader& ar);
+
+    CPlanViewLink* GetTrackView() const { return m_pView; }
+    void SetTrackView(CPlanViewLink* view) { m_pView = view; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    const std::filesystem::path& GetPathName() const { return m_path; }
+    const std::string& GetTitle() const { return m_strTitle; }
+
+    // Accessors.
+    int GetCurrentLayer() const { return m_nCurrentLayer; }
+    POSITION GetCurrentPos() const { return m_posCurrent; }
+    void SetCurrentPos(POSITION pos);
+    CVerbindPos* GetCurrentEnd() { return &m_currentEnd; }
+    CGleis* GetLastInserted() const { return m_pLastInserted; }
+    void SetCircuitsDirty() { m_bCircuitsDirty = true; }
+    int GetGleisSystem() const { return m_nGleisSystem; }
+    std::string GetSavedViewName(int slot) const;
+    bool IsLayerFixed(int layer) const;
+    bool IsLayerShown(int layer) const;
+    bool IsLayerNotHidden(int layer) const;
+    int GetLayerDisplayIndex(int layer) const;
+    CGleisDef* GetSelectedDef() const;
+    int GetAreaLimit() const { return m_nAreaLimit; }
+
+    // Element list.
+    POSITION GetFirstElementPosition() const;
+    CGleis* GetNextElement(POSITION& pos) const;
+    CGleis* GetElement(POSITION pos) const { return pos; }
+    int GetElementCount() const { return static_cast<int>(m_elements.size()); }
+    const std::list<std::unique_ptr<CGleis>>& Elements() const { return m_elements; }
+    CGleis* AddElement(uint16_t key, float x, float y, float angle, int variant, int layer, uint16_t flags);
+    // Takes an element that was made elsewhere (file reader) to the tail of the list.
+    CGleis* AppendElement(std::unique_ptr<CGleis> element);
+    // Removes and deletes one element; links and anchors to it are not touched.
+    void RemoveElement(POSITION pos);
+
+    // End positions.
+    CVerbindPos* SetEndPosition(float x, float y, float angle, uint8_t end, POSITION element, bool noExtents);
+    CVerbindPos* FindEndPosition(POSITION element, uint8_t end) const;
+    const std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash>& EndPositions() const {
+        return m_endMap;
+    }
+    void ClearEndPositions();
+    void RemoveEndPositions(POSITION element);
+    bool IsEndFree(const CVerbindPos* p) const;
+    // Runs the element's description without a device, recording its ends.
+    void RecalcElementEnds(CGleis* element);
+    // Ends of every element.
+    void RecalcAllEnds();
+
+    // Extents and heights.
+    void ExtendPlanExtents(int x, int y);
+    void ExtendMarkedExtents(int x, int y);
+    void RecalcExtents();
+    void CalcHeightRange();
+    bool DeleteElementsOutsideArea(bool doDelete);
+
+    // Hit tests.
+    CVerbindPos* HitTestEnd(float x, float y, bool withImages, int maxDist);
+    CVerbindPos* HitTestMarkedEnd(float x, float y) const;
+    CGleis* HitTestElementOrigin(float x, float y);
+    CVerbindPos* HitTestCatenaryMast(float x, float y, CVerbindPos** tubeHit);
+    const std::vector<CVerbindPos*>& HitCandidates() const { return m_arrHitCandidates; }
+
+    // Display filter and predicates.
+    bool IsShownByFilter(const CGleis* element, CGleisDef** def) const;
+    bool IsRoadCurve(POSITION pos) const;
+    CGleis* FindOtherMarkedElement(const CGleis* except) const;
+    bool ConfirmMoveMarked() const;
+
+    // Docking.
+    bool IsDockedTo(const CGleis* element, POSITION anchor) const;
+    bool DockMarkedSymbols(bool apply);
+    bool DetachMarkedSymbols(bool apply);
+    platform::Rect* DeleteMarkedAndDocked(platform::Rect* out, POSITION anchor);
+    void SetFlagsOfDocked(POSITION anchor, uint16_t set, uint16_t clear);
+    void ReplaceDockAnchor(POSITION oldPos, POSITION newPos);
+    void OnDetachDockedSymbols();
+    void OnShowDockingSymbol();
+    // The element that the view picked as the docking target.
+    POSITION m_posDockTarget = nullptr;
+
+    // Framework edges.
+    void CollectFrameworkEdges(float offset);
+    bool SnapToFrameworkEdge(float* x, float* y, int mode) const;
+    bool IsOverFramework(float x0, float y0, float a0, float x1, float y1, float a1, float tol) const;
+    const std::vector<FrameworkEdge>& FrameworkEdges() const { return m_arrFrameworkEdges; }
+
+    // Undo (the document's side of the history).
+    void Undo();
+    void OnEditRedo();
+    // The name of an undo action code ("Add track" for 13), empty when it has none.
+    static std::string GetActionName(int code);
+
+    // Layers.
+    int m_nCurrentLayer = 9;
+    std::array<uint8_t, kLayers> m_layerVisibility{}; // 0 hidden, 1 shown, 2 inactive
+    std::array<int, kLayers> m_layerEL{};
+    std::array<int, kLayers> m_layer3D{};
+    std::array<int, kLayers> m_layerSim{};
+    std::array<int, kLayers> m_layerFixed{};
+    std::array<std::string, kLayers> m_layerName;
+    std::array<uint32_t, kLayers> m_layerColour{};
+    std::array<uint8_t, kLayers> m_layerOrder{};
+    std::array<int, kLayers> m_layerCounter{};
+    std::array<int, 6> m_standardLayers{};
+
+    // Saved views.
+    std::array<std::array<uint8_t, kLayers>, kSavedViews> m_viewLayerVisibility{};
+    std::array<int, kSavedViews> m_viewUsed{};
+    std::array<int, kSavedViews> m_viewLayer{};
+    std::array<uint16_t, kSavedViews> m_viewFlags{};
+    std::array<std::array<uint8_t, kLayers>, kSavedViews> m_viewEL{};
+    std::array<platform::Point, kSavedViews> m_viewPosition{};
+    std::array<float, kSavedViews> m_viewZoom{};
+    std::array<std::string, kSavedViews> m_viewName;
+
+    // Current element and ends.
+    POSITION m_posCurrent = nullptr;
+    CVerbindPos m_currentEnd;
+    CVerbindPos m_secondEnd;
+    CVerbindPos* m_pLastRecordedEnd = nullptr;
+    CGleis* m_pLastInserted = nullptr;
+    bool m_bCurrentEndFlag = false;
+    int m_nMarkedCount = 0;
+
+    int m_nGleisSystem = 0; // gauge class of the plan
+    int m_nAreaLimit = 60000;
+    bool m_bInsertAtHead = false;
+    int m_nFrameThickness = 16;
+    std::string m_strVersionTag;
+
+    uint16_t m_wDisplayFilter = 0xFFFF;
+    std::array<uint8_t, kCameraRecords * kCameraRecordSize> m_cameraRecords{};
+    std::array<std::string, kCameraRecords> m_cameraNames;
+    std::array<uint8_t, kCameraRecordSize> m_currentViewRecord{};
+    std::array<uint8_t, 20> m_lightValues{};
+    int m_n3dOriginX = 0;
+    int m_n3dOriginY = 0;
+    uint8_t m_n3dStartOption = 0;
+    uint8_t m_nTerrain = 4;
+    int m_nRibCutTracks = 90;
+    int m_nRibCutSpecial = 60;
+    int m_nRibCutRoads = 60;
+    uint8_t m_bCreateBridges = 0;
+    int m_nBallastDistance = 80;
+    int m_nReferenceHeight = 0;
+    bool m_bPortrait = false;
+
+    int m_nItemNumberMode = 1;
+    bool m_bAutoTracking = false;
+    bool m_b3dHeights = false;
+    int m_nHeightMax = 0;
+    int m_nHeightMin = 0;
+    // Extents: min x, max x, min y, max y.
+    std::array<int, 4> m_planExtents{};
+    std::array<int, 4> m_markedExtents{};
+    int m_nStoredZoom = -1;
+    platform::Point m_storedScroll;
+    bool m_bCurveDirection = true;
+    uint8_t m_nCurveDirectionByte = 1;
+    bool m_bAdditionalInfo = true;
+    std::filesystem::path m_companionPath;
+    std::string m_strProfilePath;
+    std::array<std::string, kModules> m_moduleNames;
+    std::array<uint32_t, kModules> m_moduleTimes{};
+    bool m_bElectricTest = false;
+    bool m_bCablesDirty = true;
+    bool m_bCircuitsDirty = true;
+
+private:
+    void InitDefaults();
+    void ReadSettingsLayerName(int layer, const std::string& text);
+
+    std::list<std::unique_ptr<CGleis>> m_elements;
+    std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash> m_endMap;
+    std::vector<CVerbindPos*> m_arrHitCandidates;
+    std::vector<FrameworkEdge> m_arrFrameworkEdges;
+    CPlanViewLink* m_pView = nullptr;
+    bool m_bModified = false;
+    std::filesystem::path m_path;
+    std::string m_strTitle;
+    bool m_bTemporary = false;
+};

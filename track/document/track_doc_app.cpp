@@ -1,0 +1,65 @@
+#include "track/document/track_doc_app.h"
+
+#include "track/document/gleis.h"
+
+#include <utility>
+
+CTrackDocApp::CTrackDocApp(std::filesystem::path programDir, std::filesystem::path dataDir)
+    : CTrackAppBase(std::move(programDir), std::move(dataDir)) {}
+
+CTrackDocApp::~CTrackDocApp() = default;
+
+CTrackDocApp& TheTrackDocApp() {
+    return dynamic_cast<CTrackDocApp&>(TheTrackApp());
+}
+
+bool CTrackDocApp::ChangeLibraryToGaugeClass(int /*gaugeClass*/) {
+    return false;
+}
+
+bool CTrackDocApp::DuplicateOwnSymbol(CGleis* element) {
+    if (!CGleisDef::IsOwnNumber(element->m_nKey))
+        return false;
+    CGleisDef* def = nullptr;
+    if (!GetGleisList().FindByKey(element->m_nKey, def))
+        return false;
+    const uint16_t number = FindFreeOwnNumber();
+    if (number == 0)
+        return false;
+    CGleisDef* copy = GetGleisList().Add(def->CloneWithKey(number));
+    m_mapKeyToDef[number] = copy;
+    element->m_nKey = number;
+    return true;
+}
+
+int CTrackDocApp::AdjustOwnSymbolNumber(uint16_t* key) {
+    if (!CGleisDef::IsOwnNumber(*key))
+        return -1;
+    CGleisList& list = GetGleisList();
+    CGleisDef* found = nullptr;
+    for (int i = list.GetSize() - 1; i >= 0; --i) {
+        if (list.GetAt(i)->m_nKey == *key) {
+            found = list.GetAt(i);
+            break;
+        }
+    }
+    if (found == nullptr) {
+        *key = 0;
+        return -1;
+    }
+    CGleisDef* first = nullptr;
+    if (list.FindByKey(*key, first) && first != found)
+        *key = FindFreeOwnNumber();
+    if (found->m_bSecondary != 0 && *key != 0) {
+        if (auto it = m_mapKeyToDef.find(found->m_nKey); it != m_mapKeyToDef.end() && it->second == found)
+            m_mapKeyToDef.erase(it);
+        found->m_nKey = *key;
+        found->m_bSecondary = 0;
+        m_mapKeyToDef[*key] = found;
+        return found->m_nEndCount;
+    }
+    if (found->m_bSecondary != 0)
+        list.RemoveByKey(found->m_nKey, false);
+    *key = 0;
+    return -1;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The application-object layer of the plan document: the program-wide values that plan files,
+// element records and the document core read and keep (file version code, the plan's system
+// code, the both-rails choice, settings of the document), and the adoption of the definitions
+// that a plan brings. The shell's application object derives from it.
+
+#include "track/document/plan_geometry.h"
+#include "track/library/track_app_base.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class CTrackDoc;
+class CGleis;
+
+class CTrackDocApp : public CTrackAppBase {
+public:
+    CTrackDocApp(std::filesystem::path programDir, std::filesystem::path dataDir);
+    ~CTrackDocApp() override;
+
+    // Gives a just-placed element of an own-number definition a private copy under a free own
+    // number; false when the key is no own number, unknown, or no number is free.
+    bool DuplicateOwnSymbol(CGleis* element);
+    // Resolves the key of an element being read: adopts the definition that the plan brought
+    // (the last one with the key), renumbering it when the key is taken. Returns its end count,
+    // or -1 (key unchanged when no own number; key 0 when nothing could be adopted).
+    int AdjustOwnSymbolNumber(uint16_t* key);
+
+    // Changes to the library of another gauge class while a plan of that class is read. This
+    // layer knows no track systems of its own: it fails. The shell overrides it.
+    virtual bool ChangeLibraryToGaugeClass(int gaugeClass);
+    // Applies a plan's print orientation; the shell overrides it.
+    virtual void SetPrintOrientation(bool /*portrait*/) {}
+    // Whether the platform is the "NT 4 or later" kind; always so here, which decides the default
+    // area limit of 60,000.
+    virtual bool IsWinNT4OrLater() const { return true; }
+
+    // Format of every plan-file writer: 140, 110, 100, 90, 80, 70 or 61.
+    int m_nFileVersionCode = 140;
+    // Write gauge class byte 3 ("H0 2L" formats).
+    bool m_bH02L = false;
+    // The plan's system code as read from its header (article migration).
+    int m_nPlanSystemCode = 0;
+    // Result of the last companion ".trs" read (selects the missing-symbol message).
+    bool m_bCompanionFileRead = false;
+    bool m_bSavedSinceStart = false;
+    CTrackDoc* m_pCurrentDoc = nullptr;
+    CTrackDoc* m_p3dDoc = nullptr;
+
+    // Both-rails choice (setting "CMProfileVerbinden") and whether old plans may still ask it.
+    bool m_bBothRailsChoice = false;
+    bool m_bBothRailsQuestionPending = true;
+
+    // Settings read by the document core.
+    int m_nPickRadius = 60;           // "Mauszeiger"
+    int m_nCaptureRadius = 20;        // "AbstandContext"
+    int m_nUndoLevels = 10;           // "UndoLevels"
+    bool m_bPlatteFest = false;       // "PlatteFest"
+    bool m_bFwkDateiMelden = false;   // "FWKDateiMelden"
+    bool m_bWarnenVerschieben = true; // "WarnenVerschieben"
+    std::string m_strPlanFolder;
+    uint32_t m_defaultLayerColour = 0;
+    float m_fLabelFontHeight = -12.0f; // label font height value (negative: character height)
+    float m_fTextBase = 10.0f;         // text base value of margins and default text sizes
+
+    NearestPolylineSegment m_nearestSegment;
+};
+
+// The application object as this layer knows it. Only valid while one exists.
+CTrackDocApp& TheTrackDocApp();

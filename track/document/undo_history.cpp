@@ -1,0 +1,97 @@
+#include "track/document/undo_history.h"
+
+#include "platform/base/archive.h"
+
+#include <utility>
+
+namespace {
+
+// Clears a flag on every path out of a scope.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+CUndoHistory::CUndoHistory(int levels, int growSize) : m_nGrowSize(growSize), m_nLevelLimit(levels) {}
+
+CUndoHistory::~CUndoHistory() = default;
+
+void CUndoHistory::CheckPoint(int actionCode) {
+    if (m_nSuspend > 0)
+        return;
+    Snapshot file;
+    file.reserve(static_cast<size_t>(m_nGrowSize));
+    SaveSnapshot(file);
+    AddUndo(std::move(file), actionCode);
+    ClearRedo();
+}
+
+void CUndoHistory::SaveSnapshot(Snapshot& file) {
+    platform::ArchiveWriter ar;
+    {
+        FlagGuard inSnapshot(m_bInSnapshot);
+        Serialize(ar);
+    }
+    file = ar.TakeBytes();
+}
+
+void CUndoHistory::LoadSnapshot(const Snapshot& file) {
+    DeleteContents();
+    FlagGuard inSnapshot(m_bInSnapshot);
+    platform::ArchiveReader ar{std::span<const uint8_t>(file)};
+    Serialize(ar);
+}
+
+void CUndoHistory::AddUndo(Snapshot file, int code) {
+    while (m_undo.size() > static_cast<size_t>(m_nLevelLimit)) {
+        m_undo.pop_back();
+        m_undoCodes.pop_back();
+    }
+    m_undo.push_front(std::move(file));
+    m_undoCodes.push_front(code);
+}
+
+void CUndoHistory::PushRedo(Snapshot file, int code) {
+    m_redo.push_front(std::move(file));
+    m_redoCodes.push_front(code);
+}
+
+void CUndoHistory::ClearRedo() {
+    m_redo.clear();
+    m_redoCodes.clear();
+}
+
+void CUndoHistory::RestoreCurrent() {
+    if (!m_undo.empty())
+        LoadSnapshot(m_undo.front());
+}
+
+void CUndoHistory::Undo() {
+    if (!CanUndo())
+        return;
+    Snapshot head = std::move(m_undo.front());
+    int code = m_undoCodes.front();
+    m_undo.pop_front();
+    m_undoCodes.pop_front();
+    PushRedo(std::move(head), code);
+    LoadSnapshot(m_undo.front());
+}
+
+void CUndoHistory::Redo() {
+    if (!CanRedo())
+        return;
+    Snapshot head = std::move(m_redo.front());
+    int code = m_redoCodes.front();
+    m_redo.pop_front();
+    m_redoCodes.pop_front();
+    AddUndo(std::move(head), code);
+    LoadSnapshot(m_undo.front());
+}

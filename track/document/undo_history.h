@@ -1,0 +1,71 @@
+#pragma once
+// Snapshot undo: after every change a command records a checkpoint, which writes the whole plan
+// into memory in the plan file format and pushes it with the code of the action. Undo reloads
+// the previous snapshot, redo a later one; there is no per-operation inverse anywhere.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace platform {
+class ArchiveReader;
+class ArchiveWriter;
+} // namespace platform
+
+class CUndoHistory {
+public:
+    using Snapshot = std::vector<uint8_t>;
+
+    CUndoHistory(int levels, int growSize);
+    virtual ~CUndoHistory();
+    CUndoHistory(const CUndoHistory&) = delete;
+    CUndoHistory& operator=(const CUndoHistory&) = delete;
+
+    // Records the current plan with the code of the action just done; a new change voids redo.
+    void CheckPoint(int actionCode);
+    void Suspend() { ++m_nSuspend; }
+    void Resume() {
+        if (m_nSuspend > 0)
+            --m_nSuspend;
+    }
+    void SetLevelLimit(int n) { m_nLevelLimit = n < 0 ? 0 : n; }
+    int GetLevelLimit() const { return m_nLevelLimit; }
+    // Reloads the newest snapshot, dropping every change since the last checkpoint.
+    void RestoreCurrent();
+    bool CanUndo() const { return m_undo.size() > 1; }
+    bool CanRedo() const { return !m_redo.empty(); }
+    void Undo();
+    void Redo();
+
+    // Action code at the head of each list (-1 when empty): the Undo and Redo menu entries name
+    // these actions.
+    int GetUndoActionCode() const { return m_undoCodes.empty() ? -1 : m_undoCodes.front(); }
+    int GetRedoActionCode() const { return m_redoCodes.empty() ? -1 : m_redoCodes.front(); }
+    size_t UndoCount() const { return m_undo.size(); }
+    size_t RedoCount() const { return m_redo.size(); }
+    bool IsInSnapshot() const { return m_bInSnapshot; }
+
+    void SaveSnapshot(Snapshot& file);
+    void LoadSnapshot(const Snapshot& file);
+    void AddUndo(Snapshot file, int code);
+    void PushRedo(Snapshot file, int code);
+    void ClearRedo();
+
+protected:
+    // Answered by the document: write or read the plan, and empty it before a reload.
+    virtual void Serialize(platform::ArchiveWriter& ar) = 0;
+    virtual void Serialize(platform::ArchiveReader& ar) = 0;
+    virtual void DeleteContents() = 0;
+
+private:
+    // Heads (front) are the newest undo snapshot and the next redo snapshot.
+    std::deque<Snapshot> m_undo;
+    std::deque<Snapshot> m_redo;
+    int m_nGrowSize;
+    int m_nLevelLimit;
+    int m_nSuspend = 0;
+    std::deque<int> m_undoCodes;
+    std::deque<int> m_redoCodes;
+    bool m_bInSnapshot = false;
+};
