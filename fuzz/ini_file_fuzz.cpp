@@ -1,12 +1,12 @@
 // Reads arbitrary bytes as a profile file, reads and writes entries in memory and checks that
 // the text form is stable and that written entries read back.
 
+#include "platform/base/ini_file.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "platform/base/ini_file.h"
 
 using platform::IniFile;
 

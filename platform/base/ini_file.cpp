@@ -91,6 +91,9 @@ IniFile IniFile::Parse(std::string_view text) {
     std::string current;
     bool inSection = false;
     std::size_t pos = 0;
+    // Editors may put a UTF-8 byte order mark in front; it is no part of the first line.
+    while (text.substr(pos).starts_with("\xEF\xBB\xBF"))
+        pos += 3;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         const bool last = end == std::string_view::npos;
@@ -290,16 +293,19 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int def)
 }
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    Refresh();
     m_ini.WriteString(section, key, value);
     return Changed();
 }
 
 bool ProfileFile::WriteInt(std::string_view section, std::string_view key, int value) {
+    Refresh();
     m_ini.WriteInt(section, key, value);
     return Changed();
 }
 
 bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
+    Refresh();
     if (!m_ini.HasKey(section, key))
         return true;
     m_ini.DeleteKey(section, key);
@@ -307,10 +313,22 @@ bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 bool ProfileFile::DeleteSection(std::string_view section) {
+    Refresh();
     if (!m_ini.HasSection(section))
         return true;
     m_ini.DeleteSection(section);
     return Changed();
+}
+
+// Another process (a second instance) may have written the file since it was read: each write
+// starts from the file's current content, as the profile functions do. An unreadable file is
+// not taken as empty, so that a write never wipes what could not be read.
+void ProfileFile::Refresh() {
+    if (m_batchDepth > 0 || m_dirty)
+        return;
+    IniFile current;
+    if (current.Load(m_file))
+        m_ini = std::move(current);
 }
 
 bool ProfileFile::Changed() {
@@ -329,6 +347,7 @@ bool ProfileFile::Flush() {
 }
 
 ProfileFile::Batch::Batch(ProfileFile& profile) : m_profile(profile) {
+    m_profile.Refresh();
     ++m_profile.m_batchDepth;
 }
 

@@ -69,9 +69,10 @@ private:
     std::optional<std::size_t> FindHeader(std::string_view section) const;
 };
 
-// A profile bound to its file, like the framework's application profile: reads once when made,
-// each write goes to the file at once (atomically), unless a Batch is open, which defers the
-// writes to its end. Write errors are kept in LastError().
+// A profile bound to its file, like the framework's application profile: reads when made, and
+// each write reads the file again, changes it and writes it at once (atomically), so that entries
+// written meanwhile by another process are kept. A Batch reads once at its start and writes once
+// at its end. Write errors are kept in LastError().
 class ProfileFile {
 public:
     explicit ProfileFile(std::filesystem::path file);
@@ -106,6 +107,7 @@ public:
 
 private:
     bool Changed();
+    void Refresh();
     std::filesystem::path m_file;
     IniFile m_ini;
     int m_batchDepth = 0;

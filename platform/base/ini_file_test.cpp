@@ -124,6 +124,7 @@ TEST(IniFile, OddInputParsesWithoutHarm) {
     EXPECT_EQ(IniFile::Parse("no section=1\n").GetInt("", "no section", 9), 9);
     EXPECT_EQ(IniFile::Parse("[A]\n[a]\nk=2\n[A]\nk=1\n").GetInt("A", "k", 0), 2);
     EXPECT_EQ(IniFile::Parse("[A]x=1\nk=4").GetInt("a", "K", 0), 4);
+    EXPECT_EQ(IniFile::Parse("\xEF\xBB\xBF[A]\nk=5").GetInt("A", "k", 0), 5);
 }
 
 TEST(IniFile, LoadAndSaveFiles) {
@@ -167,6 +168,23 @@ TEST(ProfileFile, WritesThroughOrAtTheEndOfABatch) {
     EXPECT_FALSE(broken.WriteInt("A", "b", 1));
     EXPECT_NE(broken.LastError(), "");
     EXPECT_EQ(broken.GetInt("A", "b", 0), 1); // kept in memory all the same
+}
+
+TEST(ProfileFile, WritesOfTwoProcessesBothSurvive) {
+    TestFolder dir;
+    const fs::path file = dir.Path() / "track.ini";
+    ProfileFile first(file);
+    ProfileFile second(file);
+    EXPECT_TRUE(first.WriteInt("Settings", "Raster", 10));
+    EXPECT_TRUE(second.WriteInt("Settings", "Zoom", 3));
+    {
+        ProfileFile::Batch batch(first);
+        first.WriteString("Tip", "Next", "4");
+    }
+    const ProfileFile reread(file);
+    EXPECT_EQ(reread.GetInt("Settings", "Raster", 0), 10);
+    EXPECT_EQ(reread.GetInt("Settings", "Zoom", 0), 3);
+    EXPECT_EQ(reread.GetString("Tip", "Next"), "4");
 }
 
 TEST(Registry, KeepsTypedValuesUnderKeyPaths) {
