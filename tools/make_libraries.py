@@ -1,0 +1,690 @@
+#!/usr/bin/env python3
+"""Writes the shipped track libraries in data/ from the piece tables below.
+
+Every piece is given by its published geometry (lengths, radii, angles); the shape
+descriptions, the automatic-connection records and the file layout are generated here, so a
+change of a table and a rerun keeps all files consistent.  Files are cp1252 text with CR LF
+line ends.  Run from anywhere:  python3 tools/make_libraries.py [output folder]
+"""
+
+import math
+import os
+import sys
+
+CRLF = "\r\n"
+
+
+def num(v):
+    """A number as the libraries write it: up to four decimals, no trailing zeros."""
+    s = "%.4f" % v
+    s = s.rstrip("0").rstrip(".")
+    if s in ("-0", ""):
+        s = "0"
+    return s
+
+
+# ---------------------------------------------------------------------------
+# Routes: a route is a list of segments ("L", length) or ("K", sweep degrees, radius).
+
+
+def seg_text(seg):
+    if seg[0] == "L":
+        return "L%s," % num(seg[1])
+    return "K%s,%s," % (num(seg[1]), num(seg[2]))
+
+
+def edge_text(seg, side, half):
+    """The segment offset by half the track width to the left (side +1) or right (-1)."""
+    if seg[0] == "L":
+        return "L%s," % num(seg[1])
+    sweep, radius = seg[1], seg[2]
+    # The centre lies on the left for a left turn: the left edge then runs inside.
+    r = radius - half if (sweep >= 0) == (side > 0) else radius + half
+    return "K%s,%s," % (num(sweep), num(r))
+
+
+def reverse_route(segs):
+    out = []
+    for seg in reversed(segs):
+        if seg[0] == "L":
+            out.append(seg)
+        else:
+            out.append(("K", -seg[1], seg[2]))
+    return out
+
+
+def walk(segs, x=0.0, y=0.0, d=0.0):
+    """End point and direction (degrees) of a route started at (x, y) facing d."""
+    for seg in segs:
+        if seg[0] == "L":
+            x += math.cos(math.radians(d)) * seg[1]
+            y += math.sin(math.radians(d)) * seg[1]
+        else:
+            sweep, r = seg[1], seg[2]
+            side = 1.0 if sweep >= 0 else -1.0
+            cx = x - math.sin(math.radians(d)) * r * side
+            cy = y + math.cos(math.radians(d)) * r * side
+            d2 = d + sweep
+            x = cx + math.sin(math.radians(d2)) * r * side
+            y = cy - math.cos(math.radians(d2)) * r * side
+            d = d2
+    return x, y, d
+
+
+def jump(x0, y0, d0, x1, y1, d1):
+    """Invisible straight moves from one pose to another (used inside N ... N or variant parts)."""
+    dist = math.hypot(x1 - x0, y1 - y0)
+    out = ""
+    if dist > 1e-6:
+        a = math.degrees(math.atan2(y1 - y0, x1 - x0))
+        out += "T%s,0,L%s," % (num(norm_deg(a - d0)), num(dist))
+        d0 = a
+    turn = norm_deg(d1 - d0)
+    if abs(turn) > 1e-9:
+        out += "T%s,0," % num(turn)
+    return out
+
+
+def norm_deg(a):
+    while a > 180.0:
+        a -= 360.0
+    while a <= -180.0:
+        a += 360.0
+    return a
+
+
+def split_first(segs):
+    """Splits a route's first segment in two halves, so the reference point can sit between."""
+    first = segs[0]
+    if first[0] == "L":
+        half = [("L", first[1] / 2.0)]
+    else:
+        half = [("K", first[1] / 2.0, first[2])]
+    return half, half + segs[1:]
+
+
+class Piece:
+    """One library piece: its routes, from which ends, drawing and variants follow.
+
+    routes[0] starts at the origin (end 1) and carries the reference point; every route that
+    starts at the origin or at an end of its own ends in an end.  slips are further routes
+    between existing ends (double slips): drawn, but they record no ends.
+    """
+
+    def __init__(self, key, designation, kind, title, width, routes, starts=None,
+                 slips=(), length=0.0, third=0.0, marker="", buffer=False, auto=True):
+        self.key = key
+        self.designation = designation
+        self.kind = kind
+        self.title = title
+        self.width = width
+        self.routes = routes
+        self.starts = starts or [None] * len(routes)
+        self.slips = list(slips)
+        self.length = length
+        self.third = third
+        self.marker = marker
+        self.buffer = buffer
+        self.auto = auto
+
+    # Ends in part-0 coordinates: (x, y, direction degrees) in end order 1, 2, ...
+    def ends(self):
+        out = [(0.0, 0.0, 180.0)]
+        if self.buffer:
+            return out
+        for segs, start in zip(self.routes, self.starts):
+            if start is not None:
+                out.append((start[0], start[1], norm_deg(start[2] + 180.0)))
+            x0, y0, d0 = start if start is not None else (0.0, 0.0, 0.0)
+            x, y, d = walk(segs, x0, y0, d0)
+            out.append((x, y, norm_deg(d)))
+        return out
+
+    def description(self):
+        w = self.width
+        t = "B%d," % w
+        if self.marker:
+            t += "N" + self.marker + "N"
+        t += "Dp+,b,P"
+        for i, (segs, start) in enumerate(zip(self.routes, self.starts)):
+            if i > 0:
+                t += "Z"
+            if start is not None:
+                t += "N" + jump(0.0, 0.0, 0.0, start[0], start[1], norm_deg(start[2] + 180.0)) + "N"
+                t += "ETp,0,"
+            if i == 0:
+                half, rest = split_first(segs)
+                t += "B" + "".join(seg_text(s) for s in half) + "A"
+                t += "".join(seg_text(s) for s in rest) + "B"
+            else:
+                t += "B" + "".join(seg_text(s) for s in segs) + "B"
+            if self.buffer:
+                t += "Dp-,b,Dp+,b,"
+            else:
+                t += "Dp-,b,E"
+        for segs, start in self.slips:
+            t += "ZN" + jump(0.0, 0.0, 0.0, *start) + "NJB" + "".join(seg_text(s) for s in segs) + "B"
+        t += "*"
+        t += self.decoration()
+        t += "#"
+        # Variant parts: entered at end k + 1, move to the start of part 0 and re-enter it.
+        ends = self.ends()
+        route_of_end = {}
+        n = 1
+        for i, start in enumerate(self.starts):
+            if self.buffer:
+                break
+            if start is not None:
+                n += 1
+                route_of_end[n] = None
+            n += 1
+            route_of_end[n] = i
+        for k in range(2, len(ends) + 1):
+            i = route_of_end[k]
+            if i is not None and self.starts[i] is None:
+                t += "".join(seg_text(s) for s in reverse_route(self.routes[i]))
+            else:
+                ex, ey, ed = ends[k - 1]
+                t += jump(ex, ey, norm_deg(ed + 180.0), 0.0, 0.0, 180.0)
+            t += ">#"
+        return t
+
+    def decoration(self):
+        half = self.width / 2.0
+        t = ""
+        for segs, start in list(zip(self.routes, self.starts)) + [(s, p) for s, p in self.slips]:
+            for side in (1, -1):
+                t += "Z"
+                if start is not None:
+                    t += "N" + jump(0.0, 0.0, 0.0, *start) + "N"
+                t += "NTp%s,b,Tp%s,0,N" % ("+" if side > 0 else "-", "-" if side > 0 else "+")
+                t += "".join(edge_text(s, side, half) for s in segs)
+        if self.buffer:
+            t += "Tp+,b,Tp,c,"
+        return t
+
+    def end_count(self):
+        return len(self.ends())
+
+
+# ---------------------------------------------------------------------------
+# Piece builders.  Angles in degrees, positive to the left.
+
+
+def straight(key, desig, title, w, length, kind="G", auto=True):
+    return Piece(key, desig, kind, title, w, [[("L", length)]], length=length, auto=auto)
+
+
+def flex(key, desig, title, w, length):
+    # The flexible track as sold: listed as a straight of its full length, never offered to
+    # the automatic connection.
+    return straight(key, desig, title, w, length, auto=False)
+
+
+def curve(key, desig, title, w, radius, angle):
+    return Piece(key, desig, "B", title, w, [[("K", angle, radius)]], length=radius, third=angle)
+
+
+def branch(angle, radius, lead=0.0, tail=0.0):
+    segs = []
+    if lead > 0:
+        segs.append(("L", lead))
+    segs.append(("K", angle, radius))
+    if tail > 0:
+        segs.append(("L", tail))
+    return segs
+
+
+def turnout(key, desig, title, w, length, angle, radius, lead=0.0, tail=0.0):
+    return Piece(key, desig, "W", title, w, [[("L", length)], branch(angle, radius, lead, tail)],
+                 length=length, third=abs(angle))
+
+
+def three_way(key, desig, title, w, length, angle, radius, lead=0.0, tail=0.0):
+    return Piece(key, desig, "W", title, w,
+                 [[("L", length)], branch(angle, radius, lead, tail), branch(-angle, radius, lead, tail)],
+                 length=length, third=abs(angle))
+
+
+def curved_turnout(key, desig, title, w, outer, inner):
+    return Piece(key, desig, "W", title, w, [outer, inner],
+                 length=walk(outer)[0], third=abs(outer[-1][1]) if outer[-1][0] == "K" else 0.0)
+
+
+def crossing(key, desig, title, w, length, angle, length2=None):
+    """A crossing of two straight tracks through their middles at the given angle."""
+    l2 = length if length2 is None else length2
+    a = math.radians(angle)
+    start = (length / 2.0 - math.cos(a) * l2 / 2.0, -math.sin(a) * l2 / 2.0, angle)
+    return Piece(key, desig, "W", title, w, [[("L", length)], [("L", l2)]], starts=[None, start],
+                 length=length, third=angle, marker="Skreuz,")
+
+
+def double_slip(key, desig, title, w, length, angle, radius):
+    """A crossing whose two slip routes join end 1 with end 4 and end 3 with end 2."""
+    p = crossing(key, desig, title, w, length, angle)
+    tangent = radius * math.tan(math.radians(angle) / 2.0)
+    lead = max(0.0, length / 2.0 - tangent)
+    s1 = branch(angle, radius, lead, lead)
+    s2 = branch(-angle, radius, lead, lead)
+    p.slips = [(s1, (0.0, 0.0, 0.0)), (s2, p.starts[1])]
+    return p
+
+
+def buffer_stop(key, desig, title, w, length):
+    return Piece(key, desig, "G", title, w, [[("L", length)]], length=length, buffer=True)
+
+
+# The module transition piece of each gauge class: a short straight marking a module end.
+MODULE_KEYS = {0: 9950, 1: 9952, 2: 9951, 4: 9953, 12: 9954, 17: 9955, 19: 9956}
+
+
+def module_piece(gauge_class, w, length):
+    return straight(MODULE_KEYS[gauge_class], "Modul", "Module transition track", w, length, kind="S",
+                    auto=False)
+
+
+# ---------------------------------------------------------------------------
+# Track systems.  Each: file, title, gauge class, scale bit, width code, header values, pieces.
+
+
+def c_track_pieces(w, key_of, name_of):
+    """The C-track geometry (H0, 3-rail and 2-rail versions share it).
+
+    Radii: R1 360, R2 437.5, R3 515, R4 579.3, R5 643.6, R9 1114.6 mm; track spacing 77.5 mm.
+    key_of maps the base article (the 24xxx number) to this system's key.
+    """
+    P = []
+
+    def k(a):
+        return key_of(a), name_of(a)
+
+    for art, length in [(24188, 188.3), (24172, 171.7), (24094, 94.2), (24077, 77.5),
+                        (24071, 70.8), (24064, 64.3), (24236, 236.1), (24229, 229.3),
+                        (24360, 360.0)]:
+        key, name = k(art)
+        P.append(straight(key, name, "Straight track %s mm" % num(length), w, length))
+    for art, radius, angle, rn in [(24130, 360.0, 30.0, "R1"), (24115, 360.0, 15.0, "R1"),
+                                   (24107, 360.0, 7.5, "R1"), (24230, 437.5, 30.0, "R2"),
+                                   (24224, 437.5, 24.3, "R2"), (24215, 437.5, 15.0, "R2"),
+                                   (24207, 437.5, 7.5, "R2"), (24206, 437.5, 5.7, "R2"),
+                                   (24330, 515.0, 30.0, "R3"), (24430, 579.3, 30.0, "R4"),
+                                   (24530, 643.6, 30.0, "R5"), (24912, 1114.6, 12.1, "R9")]:
+        key, name = k(art)
+        P.append(curve(key, name, "Curved track %s %s mm %s\xb0" % (rn, num(radius), num(angle)),
+                       w, radius, angle))
+    key, name = k(24611)
+    P.append(turnout(key, name, "Turnout left R2 24.3\xb0", w, 188.3, 24.3, 437.5))
+    key, name = k(24612)
+    P.append(turnout(key, name, "Turnout right R2 24.3\xb0", w, 188.3, -24.3, 437.5))
+    key, name = k(24711)
+    P.append(turnout(key, name, "Slender turnout left R9 12.1\xb0", w, 236.1, 12.1, 1114.6))
+    key, name = k(24712)
+    P.append(turnout(key, name, "Slender turnout right R9 12.1\xb0", w, 236.1, -12.1, 1114.6))
+    key, name = k(24671)
+    P.append(curved_turnout(key, name, "Curved turnout left R1/R2 30\xb0", w,
+                            [("L", 77.5), ("K", 30.0, 437.5)], [("K", 30.0, 360.0)]))
+    key, name = k(24672)
+    P.append(curved_turnout(key, name, "Curved turnout right R1/R2 30\xb0", w,
+                            [("L", 77.5), ("K", -30.0, 437.5)], [("K", -30.0, 360.0)]))
+    key, name = k(24630)
+    P.append(three_way(key, name, "Three-way turnout R2 24.3\xb0", w, 188.3, 24.3, 437.5))
+    key, name = k(24640)
+    P.append(crossing(key, name, "Crossing 24.3\xb0", w, 188.3, 24.3))
+    key, name = k(24624)
+    P.append(double_slip(key, name, "Double slip switch 24.3\xb0", w, 188.3, 24.3, 437.5))
+    key, name = k(24977)
+    P.append(buffer_stop(key, name, "Buffer stop 77.5 mm", w, 77.5))
+    return P
+
+
+def connections(pieces):
+    """Automatic-connection records: every straight once, every curve in both directions."""
+    out = []
+    for p in pieces:
+        if not p.auto or p.buffer:
+            continue
+        if p.kind == "G":
+            out.append("%d,0,%s,0" % (p.key, num(p.length)))
+        elif p.kind == "B":
+            out.append("%d,0,%s,%s" % (p.key, num(p.length), num(p.third)))
+            out.append("%d,1,%s,%s" % (p.key, num(p.length), num(-p.third)))
+    return out
+
+
+def system_h0_3rail():
+    w = 28
+    pieces = c_track_pieces(w, lambda a: a, lambda a: str(a))
+    pieces.append(module_piece(0, w, 20.0))
+    return dict(file="mae_h024.trl", title="3-rail H0 C-track (Marklin H0 C-track)", gauge=0,
+                scale=1, width=w, header=[("b", 14), ("c", w), ("r", 360), ("f", 0), ("z", 8.4)],
+                text=[("P", "77.5"), ("F", "0")], pieces=pieces)
+
+
+def system_h0_2rail():
+    # The 2-rail version of the same geometry carries article numbers 62xxx, above the 16-bit
+    # key range that library pieces may use (own numbers start at 55000): its keys are the
+    # article number minus 30000, and the article number stays its designation.
+    w = 28
+    pieces = c_track_pieces(w, lambda a: a - 24000 + 62000 - 30000, lambda a: str(a - 24000 + 62000))
+    pieces.append(module_piece(0, w, 20.0))
+    return dict(file="trix_h0c.trl", title="2-rail H0 C-track (Trix C-track H0)", gauge=0,
+                scale=1, width=w, header=[("b", 14), ("c", w), ("r", 360), ("f", 0)],
+                text=[("P", "77.5"), ("F", "0")], pieces=pieces)
+
+
+def system_n():
+    # N gauge sectional track with integrated roadbed.  Curves R249/R282/R315/R348 at 45
+    # degrees (track spacing 33 mm), R718 15 degrees; no 6 turnouts 186 mm with R718 15
+    # degrees, no 4 turnouts 126 mm with R481 15 degrees.  Keys are the article numbers
+    # without their hyphen (20-000 -> 20000).
+    w = 15
+    P = []
+    for key, length in [(20000, 248.0), (20010, 186.0), (20020, 124.0), (20030, 64.0), (20040, 62.0)]:
+        P.append(straight(key, "S%s" % num(length), "Straight track %s mm" % num(length), w, length))
+    for key, radius, angle in [(20100, 249.0, 45.0), (20110, 282.0, 45.0), (20120, 315.0, 45.0),
+                               (20130, 348.0, 45.0), (20150, 718.0, 15.0)]:
+        P.append(curve(key, "R%s-%s" % (num(radius), num(angle)),
+                       "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle))
+    P.append(turnout(20202, "#6L", "No. 6 turnout left R718 15\xb0", w, 186.0, 15.0, 718.0))
+    P.append(turnout(20203, "#6R", "No. 6 turnout right R718 15\xb0", w, 186.0, -15.0, 718.0))
+    P.append(turnout(20220, "#4L", "No. 4 turnout left R481 15\xb0", w, 126.0, 15.0, 481.0))
+    P.append(turnout(20221, "#4R", "No. 4 turnout right R481 15\xb0", w, 126.0, -15.0, 481.0))
+    P.append(crossing(20320, "X15", "Crossing 15\xb0 124 mm", w, 124.0, 15.0))
+    P.append(buffer_stop(20046, "E62", "Buffer stop 62 mm", w, 62.0))
+    P.append(module_piece(4, w, 11.0))
+    return dict(file="kato_uni.trl", title="N scale sectional track with roadbed (KATO Unitrack N)",
+                gauge=4, scale=4, width=w, header=[("b", 7.5), ("c", w), ("r", 249), ("f", 0)],
+                text=[("P", "33"), ("F", "0")], pieces=P)
+
+
+def system_tt():
+    # TT model track: straights of 166, 83 and 43 mm, curves R267, R310 and R353 (track
+    # spacing 43 mm), standard turnouts 166 mm with R631 15 degrees, crossing, double slip and
+    # three-way turnout of the same geometry.  The article numbers (83xxx) lie above the key
+    # range; keys are own numbers 13xxx.
+    w = 20
+    P = []
+    for key, name, length in [(13101, "G1", 166.0), (13102, "G2", 83.0), (13103, "G3", 43.0)]:
+        P.append(straight(key, name, "Straight track %s mm" % num(length), w, length))
+    for key, name, radius, angle in [(13111, "R267-30", 267.0, 30.0), (13112, "R267-15", 267.0, 15.0),
+                                     (13121, "R310-30", 310.0, 30.0), (13122, "R310-15", 310.0, 15.0),
+                                     (13131, "R353-30", 353.0, 30.0), (13132, "R353-15", 353.0, 15.0),
+                                     (13141, "R631-15", 631.0, 15.0)]:
+        P.append(curve(key, name, "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle))
+    P.append(turnout(13201, "EW1L", "Turnout left R631 15\xb0", w, 166.0, 15.0, 631.0))
+    P.append(turnout(13202, "EW1R", "Turnout right R631 15\xb0", w, 166.0, -15.0, 631.0))
+    P.append(three_way(13211, "DWW", "Three-way turnout R631 15\xb0", w, 166.0, 15.0, 631.0))
+    P.append(crossing(13221, "K1", "Crossing 15\xb0 166 mm", w, 166.0, 15.0))
+    P.append(double_slip(13231, "DKW", "Double slip switch 15\xb0", w, 166.0, 15.0, 631.0))
+    P.append(buffer_stop(13301, "P43", "Buffer stop 43 mm", w, 43.0))
+    P.append(flex(13401, "Flex666", "Flexible track 666 mm", w, 666.0))
+    P.append(module_piece(12, w, 14.0))
+    return dict(file="till_ttm.trl", title="TT model track (Tillig/PILZ TT model track)", gauge=12,
+                scale=2, width=w, header=[("b", 10), ("c", w), ("r", 267), ("f", 666)],
+                text=[("P", "43"), ("F", "Flex666,,18xA")], pieces=P)
+
+
+def system_z():
+    # Z gauge: straights 110, 55 and 220 mm; curves R145 and R195 at 45 degrees, R220 30
+    # degrees, R490 13 degrees; turnouts 110 mm with R490 13 degrees (track spacing 25 mm),
+    # crossing and double slip of 13 degrees, flexible track 660 mm.  Keys 8500, 8510, 8520 and
+    # 8530 are the article numbers; the others are own numbers 19xxx.
+    w = 11
+    P = []
+    for key, name, length in [(8500, "8500", 110.0), (19101, "G55", 55.0), (19102, "G220", 220.0)]:
+        P.append(straight(key, name, "Straight track %s mm" % num(length), w, length))
+    for key, name, radius, angle in [(8510, "8510", 145.0, 45.0), (8520, "8520", 195.0, 45.0),
+                                     (8530, "8530", 220.0, 30.0), (19111, "R195-13", 195.0, 13.0),
+                                     (19112, "R490-13", 490.0, 13.0)]:
+        P.append(curve(key, name, "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle))
+    P.append(turnout(19201, "WL13", "Turnout left R490 13\xb0", w, 110.0, 13.0, 490.0))
+    P.append(turnout(19202, "WR13", "Turnout right R490 13\xb0", w, 110.0, -13.0, 490.0))
+    P.append(crossing(19221, "K13", "Crossing 13\xb0 110 mm", w, 110.0, 13.0))
+    P.append(double_slip(19231, "DKW13", "Double slip switch 13\xb0", w, 110.0, 13.0, 490.0))
+    P.append(buffer_stop(19301, "P55", "Buffer stop 55 mm", w, 55.0))
+    P.append(flex(19401, "Flex660", "Flexible track 660 mm", w, 660.0))
+    P.append(module_piece(2, w, 8.0))
+    return dict(file="mae_z.trl", title="Z gauge track (Marklin mini-club Z)", gauge=2, scale=8,
+                width=w, header=[("b", 5.5), ("c", w), ("r", 145), ("f", 660)],
+                text=[("P", "25"), ("F", "Flex660,,18xA")], pieces=P)
+
+
+def system_g():
+    # G gauge (45 mm): straights 300, 150 and 600 mm; curves R1 600 mm 30 degrees, R2 780 mm
+    # 30 degrees, R3 1195 mm 22.5 degrees, R5 2320 mm 15 degrees; R1 turnouts 300 mm with 30
+    # degrees, R1 three-way turnout, 30 degree crossing, buffer stop and flexible track.  The
+    # straights and curves carry their article numbers, the rest own numbers 17xxx.
+    w = 75
+    P = []
+    for key, length in [(10000, 300.0), (10150, 150.0), (10600, 600.0)]:
+        P.append(straight(key, str(key), "Straight track %s mm" % num(length), w, length))
+    for key, name, radius, angle in [(11000, "11000", 600.0, 30.0), (15000, "15000", 780.0, 30.0),
+                                     (16000, "16000", 1195.0, 22.5), (17111, "R5-15", 2320.0, 15.0)]:
+        P.append(curve(key, name, "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle))
+    P.append(turnout(17201, "WL1", "Turnout left R1 30\xb0", w, 300.0, 30.0, 600.0))
+    P.append(turnout(17202, "WR1", "Turnout right R1 30\xb0", w, 300.0, -30.0, 600.0))
+    P.append(three_way(17211, "W3R1", "Three-way turnout R1 30\xb0", w, 300.0, 30.0, 600.0))
+    P.append(crossing(17221, "K30", "Crossing 30\xb0 300 mm", w, 300.0, 30.0))
+    P.append(buffer_stop(17301, "P150", "Buffer stop 150 mm", w, 150.0))
+    P.append(flex(17401, "Flex1500", "Flexible track 1500 mm", w, 1500.0))
+    P.append(module_piece(17, w, 55.0))
+    return dict(file="lgb.trl", title="G gauge garden railway track (LGB)", gauge=17, scale=32,
+                width=w, header=[("b", 37.5), ("c", w), ("r", 600), ("f", 1500)],
+                text=[("P", "150"), ("F", "Flex1500,,18xA")], pieces=P)
+
+
+SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, system_g]
+
+
+# ---------------------------------------------------------------------------
+# File writing.
+
+
+def wrapped(text):
+    """Writes a description or text line the way every writer of the format does."""
+    out = []
+    n = len(text) + 1  # the text's own line end counts
+    for i, ch in enumerate(text):
+        out.append(ch)
+        if i % 80 == 79 and n - i > 20:
+            out.append("_" + CRLF)
+    return "".join(out)
+
+
+def record(key, names, numbers, text, description, end_count):
+    return [str(key), names, numbers, text, wrapped(description), str(end_count)]
+
+
+def piece_record(p, scale_bit):
+    return record(p.key, "%s,,,%s" % (p.designation, p.kind),
+                  "1.0,%s,%s,0,%d" % (num(p.length), num(p.third), scale_bit),
+                  p.title, p.description(), p.end_count())
+
+
+def write_file(path, title, header_lines, blocks, records):
+    lines = [title] + header_lines + [""]
+    for block in blocks:
+        lines += block + [""]
+    body = []
+    for i, rec in enumerate(records):
+        if i:
+            body.append("")
+        body += rec
+    lines += body
+    data = CRLF.join(lines) + CRLF
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(data.encode("cp1252"))
+    os.replace(tmp, path)
+
+
+def header_of(system):
+    out = []
+    for letter, value in system["header"]:
+        out.append("%s: %s" % (letter, num(value)))
+    for letter, value in system["text"]:
+        out.append("%s: %s" % (letter, value))
+    return out
+
+
+def own_description_record():
+    return record(999, "999,,,F", "0.0,0.0,0,0,999", "Element with its own description", "A#", 0)
+
+
+def write_system(folder, system):
+    pieces = system["pieces"]
+    records = [piece_record(p, system["scale"]) for p in pieces]
+    records.append(own_description_record())
+    blocks = [["/ conversion records: none"],
+              ["/ automatic connection: key, variant, radius or length, angle"] + connections(pieces)]
+    write_file(os.path.join(folder, system["file"]), "Brambel track library: " + system["title"],
+               header_of(system), blocks, records)
+
+
+# ---------------------------------------------------------------------------
+# General symbols (read scaled to the gauge: sizes are H0 millimetres; texts in descriptions
+# avoid the capitals C, D, K, L and T, whose following number the scaling would rewrite).
+
+
+def polygon(points, fill):
+    """A closed filled polygon through points (relative to the symbol's reference point)."""
+    t = "AN" + jump(0.0, 0.0, 0.0, points[0][0], points[0][1], 0.0) + "N"
+    x, y, d = points[0][0], points[0][1], 0.0
+    for px, py in points[1:] + [points[0]]:
+        a = math.degrees(math.atan2(py - y, px - x))
+        t += "IT%s,%s," % (num(norm_deg(a - d)), num(math.hypot(px - x, py - y)))
+        x, y, d = px, py, a
+    return t + "I%d," % fill
+
+
+def rectangle(length, width, fill):
+    hl, hw = length / 2.0, width / 2.0
+    return polygon([(-hl, -hw), (hl, -hw), (hl, hw), (-hl, hw)], fill)
+
+
+def regular(n, radius, fill):
+    pts = [(math.cos(math.radians(-90 + 360.0 * i / n)) * radius,
+            math.sin(math.radians(-90 + 360.0 * i / n)) * radius) for i in range(n)]
+    return polygon(pts, fill)
+
+
+def rgb(r, g, b):
+    return r | (g << 8) | (b << 16)
+
+
+def general_records():
+    R = []
+
+    def add(key, desig, first, length, title, desc, kind="S", third=0.0):
+        R.append(record(key, "%s,,,%s" % (desig, kind),
+                        "%s,%s,%s,0,0" % (num(first), num(length), num(third)), title, desc, 0))
+
+    # Labels: legends ("AS"), height marker ("HS") and a freehand line ("IT").
+    add(1, "Labels", 0, 0, "Label", "ASName,#")
+    add(2, "Schild", 0, 0, "Label, large bold", "ASBahnhof,-8 700 0 Arial,#")
+    add(3, "Titel", 0, 0, "Plan title", "ASGleisplan,-14 700 0 Arial,#")
+    add(4, "Markers", 0, 0, "Height marker", "HS0,NTp-,5,NAD0,25,Dp-,25,Tp+,25,#")
+    add(5, "Freihand", 0, 0, "Freehand line", "IT0,50,A#")
+    add(6, "Pfeil", 1, 0, "Arrow", "AT0,60,D150,15,D-150,15,#")
+    add(7, "Nordpfeil", 1, 0, "North arrow",
+        "ANTp-,30,Tp+,0,NK360,30,NTp+,30,Tp-,0,NTp+,40,D-160,20,D160,20,Tp,80,#")
+    # Buildings: filled outlines, reference point in the middle.
+    add(11, "Buildings", 1, 0, "Station building 240 x 90 mm", rectangle(240, 90, rgb(210, 180, 140)) + "#")
+    add(12, "Haus", 1, 0, "House 100 x 80 mm", rectangle(100, 80, rgb(230, 200, 170)) + "#")
+    add(13, "Schuppen", 1, 0, "Goods shed 160 x 70 mm", rectangle(160, 70, rgb(160, 120, 90)) + "#")
+    add(14, "Lokschuppen", 1, 0, "Engine shed, one track, 320 x 90 mm", rectangle(320, 90, rgb(150, 150, 150)) + "#")
+    add(15, "Stellwerk", 1, 0, "Signal box 60 x 40 mm", rectangle(60, 40, rgb(200, 120, 100)) + "#")
+    add(16, "Bahnsteig", 1, 0, "Platform 400 x 50 mm", rectangle(400, 50, rgb(192, 192, 192)) + "#")
+    add(17, "Wasserturm", 1, 0, "Water tower", regular(12, 30, rgb(170, 110, 80)) + "#")
+    # Landscape.
+    add(21, "Landscape", 1, 0, "Tree", regular(8, 20, rgb(0, 128, 0)) + "#")
+    add(22, "Busch", 1, 0, "Bush", regular(6, 10, rgb(60, 150, 60)) + "#")
+    add(23, "Teich", 1, 0, "Pond",
+        polygon([(-80, -20), (-40, -45), (30, -40), (80, -10), (60, 30), (0, 45), (-60, 30)], rgb(90, 150, 230)) + "#")
+    add(24, "Tunnelportal", 1, 0, "Tunnel portal",
+        "NStunnel:,NANTp+,40,Tp-,0,NT0,20,Tp-,80,Tp-,20,Tp-,80,#")
+    add(25, "Br\xfccke", 1, 0, "Bridge 200 mm",
+        "NSbruecke,S200,S60,S0,NAN" + jump(0.0, 0.0, 0.0, -100.0, 30.0, 0.0) + "NL200,N"
+        + jump(100.0, 30.0, 0.0, -100.0, -30.0, 0.0) + "NL200,#")
+    # Railway details.
+    add(31, "Railway", 1, 0, "Main signal",
+        "AT90,12,Tp-,8,K360,4,#")
+    add(32, "Vorsignal", 1, 0, "Distant signal", "AT90,12,Tp-,8,Tp+,4,Tp-,8,Tp-,8,Tp-,8,Tp-,4,#")
+    add(33, "Gleissperre", 1, 0, "Derailer", "AD90,14,Tp+,0,T45,8,T-90,8,#")
+    return R
+
+
+def write_general(folder):
+    header = ["> Labels", "> Markers", "> Buildings", "> Landscape", "> Railway"]
+    write_file(os.path.join(folder, "general.trl"), "Brambel general symbols", header, [],
+               general_records())
+
+
+# ---------------------------------------------------------------------------
+# Base plates and framework pieces (not scaled): plate sides, a curved plate side, a rib,
+# dimension lines and a plain drawn line.
+
+
+def plate_side(length):
+    h = length / 2.0
+    return "T0.0000,0,Dp,%.2f,APNTp+,9,Tp-,0,NS%d cm,ZL%.2f,#" % (h, int(h * 0.2 + 0.5), h)
+
+
+def curved_plate_side(radius, bend):
+    h = radius * math.sin(math.radians(abs(bend)) * 0.5)
+    label = "r=%.0f cm/l=%.0f cm" % (radius * 0.1, radius * math.pi * abs(bend) / 1800.0)
+    return "NT0.0000,%.2f,T%.4f,0,NTp,0,PR2,PK%.2f,%.2f,RZANTp-,9,Tp-,0,NS%s,#" % (
+        h, -bend / 2.0, bend / 2.0, radius, label)
+
+
+def dimension(length):
+    h = length / 2.0
+    tick = 10 if length < 80 else 15
+    return ("T0.0000,0,PTp,%.2f,D135,%d,D-135,%d,ZAPNTp+,5,Tp-,0,NS%d,ZL%.2f,D135,%d,D-135,%d,#"
+            % (h, tick, tick, int(length + 0.5), h, tick, tick))
+
+
+def rib(length):
+    h = length / 2.0
+    return "T0.0000,0,PTp,%.2f,D30,40,D-30,40,ZAL%.2f,D30,40,D-30,40,#" % (h, h)
+
+
+def basis_records():
+    R = []
+
+    def add(key, desig, title, desc):
+        R.append(record(key, "%s,,,P" % desig, "0.0,0.0,0,0,0", title, desc, 0))
+
+    key = 46001
+    for length in (500, 600, 800, 1000, 1200, 1500, 2000):
+        add(key, "Platte", "Plate side %d cm" % (length // 10), plate_side(length))
+        key += 1
+    key = 46011
+    for radius, bend in ((400.0, 90.0), (600.0, 90.0), (800.0, 45.0)):
+        add(key, "Platte", "Curved plate side r=%d cm %d\xb0" % (radius / 10, bend), curved_plate_side(radius, bend))
+        key += 1
+    add(46021, "Spante", "Rib 20 cm", rib(200))
+    add(46022, "Spante", "Rib 50 cm", rib(500))
+    add(46031, "Bema\xdfung", "Dimension 100 mm", dimension(100))
+    add(46032, "Bema\xdfung", "Dimension 500 mm", dimension(500))
+    add(46041, "Linie", "Line 200 mm", "T0.0000,0,PL200,#")
+    return R
+
+
+def write_basis(folder):
+    write_file(os.path.join(folder, "basispl.trl"), "Brambel base plates", [], [], basis_records())
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data")
+    os.makedirs(folder, exist_ok=True)
+    for make in SYSTEMS:
+        write_system(folder, make())
+    write_general(folder)
+    write_basis(folder)
+
+
+if __name__ == "__main__":
+    main()
