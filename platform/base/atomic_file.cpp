@@ -1,5 +1,7 @@
 #include "platform/base/atomic_file.h"
 
+#include "platform/base/folders.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,7 +13,7 @@ namespace platform {
 namespace {
 
 std::string Describe(const std::filesystem::path& file, const std::string& what, int err) {
-    return "Cannot " + what + " \"" + file.string() + "\": " + std::strerror(err);
+    return "Cannot " + what + " \"" + PathForMessage(file) + "\": " + std::strerror(err);
 }
 
 } // namespace
@@ -74,7 +76,7 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
 bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     if (m_fd < 0) {
         if (m_error.empty())
-            m_error = "Cannot write \"" + m_target.string() + "\": the file is not open";
+            m_error = "Cannot write \"" + PathForMessage(m_target) + "\": the file is not open";
         return false;
     }
     const char* p = static_cast<const char*>(data);
@@ -95,7 +97,7 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
 std::string AtomicFileWriter::Commit() {
     if (m_fd < 0) {
         if (m_error.empty())
-            m_error = "Cannot write \"" + m_target.string() + "\": the file is not open";
+            m_error = "Cannot write \"" + PathForMessage(m_target) + "\": the file is not open";
         return m_error;
     }
     if (::fsync(m_fd) != 0) {

@@ -10,7 +10,8 @@
 namespace platform {
 
 // Writes `bytes` as the whole new content of `file`. Returns "" on success, else an error text
-// naming the file; the old file is then untouched and no temporary file is left behind.
+// (cp1252, for the message service) naming the file; the old file is then untouched and no temporary file is
+// left behind.
 std::string WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
 // The streaming form: Open, Write chunks, Commit. Without Commit (or after any failure) the

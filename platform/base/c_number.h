@@ -41,6 +41,8 @@ public:
         else
             m_value = static_cast<uint64_t>(v);
     }
+    template <class T>
+    requires std::is_enum_v<T> FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
     FormatArg(bool v) : m_value(static_cast<int64_t>(v)) {}
     FormatArg(char v) : m_value(v) {}
     FormatArg(float v) : m_value(static_cast<double>(v)) {}

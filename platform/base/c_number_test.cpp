@@ -137,7 +137,9 @@ TEST(CNumber, FormatTextsCharactersAndOddFormats) {
     EXPECT_EQ(FormatC("_%c%c", 'x', 65), "_xA");
     EXPECT_EQ(FormatC("100%%"), "100%");
     EXPECT_EQ(FormatC("%*d|%-*d|%.*f", 4, 7, 3, 8, 2, 1.005), "   7|8  |1.00");
-    EXPECT_EQ(FormatC("%.1f", 0.25f), "0.2"); // floats widen to double exactly, then round half even
+    EXPECT_EQ(FormatC("%.1f", 0.25f), "0.2");
+    enum class Kind : uint8_t { Tunnel = 7 };
+    EXPECT_EQ(FormatC("%d", Kind::Tunnel), "7"); // floats widen to double exactly, then round half even
     // Missing and mismatched arguments write nothing and never read past the list.
     EXPECT_EQ(FormatC("a%db%sc%f"), "abc");
     EXPECT_EQ(FormatC("[%d][%s]", "text", 5), "[][]");

@@ -56,7 +56,7 @@ fs::path SettingsFolder(std::string* error) {
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
         if (error)
-            *error = "Cannot create the settings folder \"" + folder.string() +
+            *error = "Cannot create the settings folder \"" + PathForMessage(folder) +
                      "\": " + (ec ? ec.message() : std::string("not a folder"));
         return {};
     }
@@ -76,6 +76,10 @@ fs::path RuntimeFolder() {
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return "/tmp";
     return folder;
+}
+
+std::string PathForMessage(const fs::path& path) {
+    return Utf8ToCp1252(path.string());
 }
 
 fs::path FromFileName(std::string_view cp1252Name) {
@@ -190,7 +194,7 @@ std::vector<fs::path> ListFiles(const fs::path& folder, std::string_view pattern
 std::optional<std::string> ReadFile(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
     auto fail = [&](const std::string& why) -> std::optional<std::string> {
         if (error)
-            *error = "Cannot read \"" + file.string() + "\": " + why;
+            *error = "Cannot read \"" + PathForMessage(file) + "\": " + why;
         return std::nullopt;
     };
     std::error_code ec;

@@ -30,6 +30,9 @@ std::filesystem::path FromFileName(std::string_view cp1252Name);
 // A path as it is written into a file: cp1252 with '\\' separators.
 std::string ToFileName(const std::filesystem::path& path);
 
+// A path as it appears in a message to the user: cp1252 bytes, like every text of the messages.
+std::string PathForMessage(const std::filesystem::path& path);
+
 // Finds `cp1252Name` below `base`, matching each component case-insensitively when the exact
 // name does not exist ("MODELS\\X.FWK" finds base/models/x.fwk). "." and ".." are kept. An
 // absolute name is looked up from the root. Nothing when a component cannot be found.

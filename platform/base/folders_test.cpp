@@ -84,6 +84,7 @@ TEST(Folders, FileNamesConvertAtOneBoundary) {
     EXPECT_EQ(FromFileName("/abs/x"), fs::path("/abs/x"));
     EXPECT_EQ(ToFileName(fs::path("models/Haus ä.fwk")), "models\\Haus \xE4.fwk");
     EXPECT_EQ(ToFileName(FromFileName("a\\b\\c.trl")), "a\\b\\c.trl");
+    EXPECT_EQ(PathForMessage(fs::path("/home/jörg/plan.tra")), "/home/j\xF6rg/plan.tra");
 }
 
 TEST(Folders, ResolvesNamesCaseInsensitively) {

@@ -34,7 +34,7 @@ NamedMutex::NamedMutex(std::string_view name, const std::filesystem::path& folde
     : m_path(folder / ("brambel-" + SafeName(name) + ".lock")) {
     m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
-        m_error = "Cannot open the lock file \"" + m_path.string() + "\": " + std::strerror(errno);
+        m_error = "Cannot open the lock file \"" + PathForMessage(m_path) + "\": " + std::strerror(errno);
         return;
     }
     if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
