@@ -1,0 +1,48 @@
+// Reads arbitrary bytes as a track library file: as a main library, as an own-symbol file and
+// as the general symbols (which are scaled), then looks every definition up again and writes
+// it back in the record form.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/base/message_service.h"
+#include "track/library/gleis_list.h"
+#include "track/library/library_file.h"
+#include "track/library/scoped_track_app.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // One application object for the whole run; its temporary folders go at exit.
+    static ScopedTrackApp<> app;
+    static const bool installed = app->AddInstalledSystem(1, "fuzz.trl", "Fuzz", 4); // scale ratio 0.544
+    (void)installed;
+    platform::MessageRecorder messages;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    CGleisList& list = app->GetGleisList();
+    list.Unload(true);
+    list.m_arrGtLines.clear();
+    list.m_arrLtLines.clear();
+
+    CLibFile main = CLibFile::FromBytes(bytes);
+    list.ReadLibraryData(main, "fuzz.trl", 0, false);
+    CLibFile own = CLibFile::FromBytes(bytes);
+    list.ReadLibraryData(own, "symbole.tre", list.GetSize() / 2 + 1, false);
+    CLibFile macro = CLibFile::FromBytes(bytes);
+    list.ReadLibraryData(macro, "plan.trs", list.GetSize() + 1, false);
+    CLibFile general = CLibFile::FromBytes(bytes);
+    list.ReadLibraryData(general, "general.trl", 1, true);
+
+    app->RebuildSymbolMaps();
+    CLibFileWriter writer;
+    for (const auto& def : list) {
+        CGleisDef* found = nullptr;
+        if (!list.FindByKey(def->m_nKey, found) || found->m_nKey != def->m_nKey)
+            std::abort();
+        WriteLibraryRecord(writer, *def);
+    }
+    CLibFile lines = CLibFile::FromBytes(bytes);
+    std::string line;
+    while (!lines.AtEnd())
+        lines.ReadContinued(line);
+    return 0;
+}
