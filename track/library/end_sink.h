@@ -4,12 +4,12 @@
 // implements IEndSink; the circuit model, the catenary helper and the 3D export writer implement
 // the others. The interpreter calls them during its one pass over a description.
 
+#include "platform/gdi/device.h"
+#include "track/library/geometry.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-#include "platform/gdi/device.h"
-#include "track/library/geometry.h"
 
 // Receives an element's end positions (end 0 = reference point, 1 = origin, 2.. = 'E' commands)
 // and the corners by which the plan's extents grow.
@@ -26,10 +26,11 @@ class ITerminalSink {
 public:
     virtual ~ITerminalSink() = default;
     virtual void AddTerminal(float x, float y, float angle, int listPosition, std::uint8_t number, int type,
-                             int circuit, int acceptedKind, std::uint8_t colourLetter, std::string_view name) = 0;
+                             int circuit, int acceptedKind, std::uint8_t colourLetter,
+                             std::string_view name) = 0;
     // The on-screen marker of one terminal.
-    virtual void DrawTerminal(platform::Device& dc, float zoom, int listPosition, int number, int type, float x,
-                              float y) = 0;
+    virtual void DrawTerminal(platform::Device& dc, float zoom, int listPosition, int number, int type,
+                              float x, float y) = 0;
 };
 
 // Catenary wire segments and mast candidate lines.
@@ -37,7 +38,8 @@ class IWireSink {
 public:
     virtual ~IWireSink() = default;
     virtual void AddSegment(float x1, float y1, float x2, float y2, float bend) = 0;
-    virtual void AddCandidate(float x1, float y1, float x2, float y2, std::uint8_t kind, std::uint16_t key) = 0;
+    virtual void AddCandidate(float x1, float y1, float x2, float y2, std::uint8_t kind,
+                              std::uint16_t key) = 0;
 };
 
 // The records of one element in the 3D export; the writer lays them out in the file.

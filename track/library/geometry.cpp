@@ -1,8 +1,8 @@
 #include "track/library/geometry.h"
 
-#include <algorithm>
-
 #include "platform/gdi/gdi_types.h"
+
+#include <algorithm>
 
 int RoundInt(float v) {
     float r = std::nearbyint(v);
@@ -11,7 +11,9 @@ int RoundInt(float v) {
     return static_cast<int>(r);
 }
 
-platform::Point CFloatPoint::ToPoint() const { return platform::Point{RoundInt(x), RoundInt(y)}; }
+platform::Point CFloatPoint::ToPoint() const {
+    return platform::Point{RoundInt(x), RoundInt(y)};
+}
 
 float NormWinkel(float angle) {
     if (angle > 3.1415927f)
@@ -50,7 +52,9 @@ bool IsInsideConvexPolygon(float x, float y, const float xs[], const float ys[],
     return true;
 }
 
-void ReversePoints(std::span<CFloatPoint> points) { std::reverse(points.begin(), points.end()); }
+void ReversePoints(std::span<CFloatPoint> points) {
+    std::reverse(points.begin(), points.end());
+}
 
 TurnoutArc TurnoutArcFromOffsets(float a, float b, float c) {
     TurnoutArc r;

@@ -38,7 +38,9 @@ float NormWinkel(float angle);
 // The same in degrees, (-180, 180].
 float NormWinkelGrad(float angle);
 // a - b wrapped by NormWinkel.
-inline float WinkelDiff(float a, float b) { return NormWinkel(a - b); }
+inline float WinkelDiff(float a, float b) {
+    return NormWinkel(a - b);
+}
 void PolarStep(float* x, float* y, float angle, float distance);
 
 // The fourth character of a model name 'A'..'I' as 0..8; anything else 0.

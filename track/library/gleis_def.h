@@ -9,6 +9,16 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class Device;
+}
+struct FloatBounds;
+struct PlacedElement;
+class IEndSink;
+class ITr3Sink;
+class IWireSink;
+class ITerminalSink;
+
 class CGleisDef {
 public:
     // All texts empty, all numbers 0, category index -1.
@@ -68,7 +78,15 @@ public:
     bool IsBridge() const;
     bool IsPointListFlex() const;
 
-    // Drawing operations of the shape interpreter are declared below by the interpreter code.
+    // Drawing operations of the shape interpreter (shape_interpreter.h, gleis_def_draw.cpp).
+    // Runs the description for a placed element with the application's interpreter state: draws
+    // on dc (may be null), records ends into doc, and feeds the optional sinks. Returns the
+    // element's bounds in plan units (valid only when drawn with a device).
+    FloatBounds Draw(platform::Device* dc, int mode, bool draw, const PlacedElement& element, IEndSink* doc,
+                     float zoom, ITr3Sink* tr3 = nullptr, float lengthFactor = 1.0f, IWireSink* wires = nullptr,
+                     ITerminalSink* terminals = nullptr) const;
+    // The model name is "18x" and one more character: flex track, roads and water made by the program.
+    bool IsGeneratedTrack() const;
 
     // Value fields, in record order.
     uint16_t m_nKey = 0;          // article or symbol number; 999 = header record; 55000-64999 own

@@ -3,31 +3,31 @@
 // The values the shape interpreter keeps between calls, and the settings and shared pens it
 // reads. One instance lives in the application object; tests make their own.
 
+#include "platform/gdi/gdi_types.h"
+#include "track/library/geometry.h"
+
 #include <cfloat>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi_types.h"
-#include "track/library/geometry.h"
-
 class DxfTextSink;
 
 // Profile settings ("Settings" section) the drawing code reads, with their defaults.
 struct DrawSettings {
-    int immerAusfuellen = 1;      // "ImmerAusfuellen": fill generated tracks and polygons in outline modes
-    int tunnelFarbIntens = 2;     // "TunnelFarbIntens": 0 hides the track body of tunnel elements
-    int symbolverbinder = 1;      // "Symbolverbinder": connector strokes of generated tracks
-    int showAnschluesse = 1;      // "ShowAnschluesse": draw electrical terminals
-    std::string artikelFont = "Arial"; // "ArtikelFont"
-    int trasseDraw = 0;           // "TrasseDraw": 2 fills the bed of style 10
-    int brueckeXXX = 1;           // "BrueckeXXX": closed outline in style 11
-    int indiFarbFuellIntens = 3;  // "IndiFarbFuellIntens"
-    int wasserMitTextur = 1;      // "WasserMitTextur"
-    int wasserTextur = 1;         // "WasserTextur"
-    int trasse = 70;              // "Trasse": track-bed width at H0
-    int flexRadius = 300;         // "FlexRadius": minimum smooth-curve radius at H0
-    int flexgleisWinkelRunden = 0; // "FlexgleisWinkelRunden"
+    int immerAusfuellen = 1;  // "ImmerAusfuellen": fill generated tracks and polygons in outline modes
+    int tunnelFarbIntens = 2; // "TunnelFarbIntens": 0 hides the track body of tunnel elements
+    int symbolverbinder = 1;  // "Symbolverbinder": connector strokes of generated tracks
+    int showAnschluesse = 1;  // "ShowAnschluesse": draw electrical terminals
+    std::string artikelFont = "Arial";    // "ArtikelFont"
+    int trasseDraw = 0;                   // "TrasseDraw": 2 fills the bed of style 10
+    int brueckeXXX = 1;                   // "BrueckeXXX": closed outline in style 11
+    int indiFarbFuellIntens = 3;          // "IndiFarbFuellIntens"
+    int wasserMitTextur = 1;              // "WasserMitTextur"
+    int wasserTextur = 1;                 // "WasserTextur"
+    int trasse = 70;                      // "Trasse": track-bed width at H0
+    int flexRadius = 300;                 // "FlexRadius": minimum smooth-curve radius at H0
+    int flexgleisWinkelRunden = 0;        // "FlexgleisWinkelRunden"
     platform::ColorRef markerColor = 255; // third value of "Farben"
     // Default text attributes of description texts without font field.
     int textSize = 3;
@@ -44,6 +44,9 @@ struct SharedPens {
     platform::Pen blackPen = platform::Pen::Solid(1, 0x000000);
 };
 
+class IElectricalLines;
+class ITerminalSink;
+
 // What the plan view publishes while it draws: its edit-handle list and flags.
 struct DrawingView {
     static constexpr int kMaxHandles = 80;
@@ -57,6 +60,10 @@ struct DrawingView {
     std::vector<CFloatPoint> curvePoints;
     float curveEndDirection = 0.0f;
     float curveTension = 3.0f;
+    // Line lists of the electrical view (style 12); null when the view shows none.
+    IElectricalLines* electricalLines = nullptr;
+    // The document's circuit model, which draws the terminal markers; null when none.
+    ITerminalSink* circuitModel = nullptr;
     // Distance probe of style 14.
     CFloatPoint probePoint;
     float probeMinDistance = FLT_MAX;
@@ -107,6 +114,4 @@ struct InterpreterState {
     std::function<platform::Image(const std::string&)> loadPicture;
     // Folder of the active document's file (with separator), tried for pictures not found.
     std::string documentFolder;
-    // Reference width member of the application: the track width of the last drawn piece.
-    float referenceWidth = 0.0f;
 };

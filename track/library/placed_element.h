@@ -4,10 +4,10 @@
 // its element (position, angle, variant, layer, flags, colour, own description, heights) so that
 // the library code does not depend on the document's classes.
 
+#include "platform/gdi/gdi_types.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/gdi/gdi_types.h"
 
 struct PlacedElement {
     // Element flag bits the interpreter tests.
@@ -18,18 +18,19 @@ struct PlacedElement {
 
     float x = 0.0f;
     float y = 0.0f;
-    float angle = 0.0f;       // radians
-    int variant = 0;          // variant byte; 250 and above are accessories (drawn as variant 0)
-    int layer = 0;            // 0-based; DXF layers are layer + 1
+    float angle = 0.0f; // radians
+    int variant = 0;    // variant byte; 250 and above are accessories (drawn as variant 0)
+    int layer = 0;      // 0-based; DXF layers are layer + 1
     std::uint32_t flags = 0;
     platform::ColorRef color = 0;
     bool hasOwnDescription = false; // key 999: the text below is the description
     std::string ownText;
-    float height1 = 0.0f;     // first height, written with end 1 into the 3D export
-    float length = 0.0f;      // catenary wires: span length
-    float bendAngle = 0.0f;   // flexible turnouts
-    int listPosition = 0;     // identifies the element towards the circuit model
+    float height1 = 0.0f;   // first height, written with end 1 into the 3D export
+    float length = 0.0f;    // catenary wires: span length
+    float bendAngle = 0.0f; // flexible turnouts
+    int listPosition = 0;   // identifies the element towards the circuit model
     std::uint16_t key = 0;
+    float ribThickness = 0.0f; // the document's rib thickness, for rib symbols
     // True when this is the current element of the active document: its edit handles are collected.
     bool isCurrent = false;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/base/ini_file.h"
 #include "track/library/gleis_list.h"
+#include "track/library/interpreter_state.h"
 
 #include <array>
 #include <cstdint>
@@ -91,6 +92,9 @@ public:
 
     std::array<float, 26> m_fLibParam{};
     std::array<std::string, 26> m_strLibParam;
+
+    // The shape interpreter's remembered values, settings and shared pens.
+    InterpreterState m_interpreterState;
 
     std::vector<std::string> m_arrSymbolFiles;   // own-symbol files of the symbol folder
     std::string m_strSymbolFile = "symbole.tre"; // setting Symboldatei

@@ -1,0 +1,372 @@
+#include "track/library/drawing_primitives.h"
+
+#include "track/library/dxf_sink.h"
+#include "track/library/end_sink.h"
+#include "track/library/interpreter_state.h"
+#include "track/library/placed_element.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using platform::Device;
+using platform::Point;
+
+namespace {
+
+constexpr float kDeg1 = 0.01745329f;
+// More sleepers than this in one segment are not drawn one by one: a description with an absurd
+// length must not stall the repaint.
+constexpr float kMaxSleepersPerSegment = 100000.0f;
+
+Point Dev(float zoom, float x, float y) {
+    return Point{RoundInt(zoom * x), RoundInt(zoom * y)};
+}
+
+void Line(Device& dc, Point a, Point b) {
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+}
+
+} // namespace
+
+float DrawEnv::ClampToGaugeSize(float size) const {
+    return std::min(size, 30.0f * gaugeRatio);
+}
+
+float DrawEnv::GetTrasseWidth() const {
+    float b = gaugeRatio * static_cast<float>(state ? state->settings.trasse : 70);
+    float ref = state ? state->CurrentTrackWidth : 0.0f;
+    if (ref > 28.0f * gaugeRatio)
+        return b;
+    return b * 0.5f * (ref / (28.0f * gaugeRatio) + 1.0f);
+}
+
+int RadiansToTenthDegrees(float angle) {
+    return static_cast<int>(std::lround(-angle * kRadToDeg)) * 10;
+}
+
+int GetCurrentPenWidth(const Device* dc) {
+    if (!dc)
+        return 0;
+    if (dc->GetPen().style == platform::PenStyle::Null)
+        return 1;
+    return dc->GetPen().width;
+}
+
+platform::ColorRef GetCurrentPenColor(const Device* dc) {
+    return dc ? dc->GetPen().color : 0;
+}
+
+bool IsNullPenSelected(const Device* dc) {
+    return dc && dc->GetPen().style == platform::PenStyle::Null;
+}
+
+void DrawCircleMark(Device& dc, int x, int y, int radius, bool filled, platform::ColorRef colour, int width) {
+    platform::Rect box{x - radius, y - radius, x + radius, y + radius};
+    if (filled) {
+        platform::BrushGuard brush(dc, platform::Brush::SolidBrush(colour));
+        platform::PenGuard pen(dc, width == -1 ? platform::Pen::NullPen() : platform::Pen::Solid(1, 0));
+        dc.Ellipse(box);
+    } else {
+        platform::PenGuard pen(dc, platform::Pen::Solid(width, colour));
+        dc.Arc(box, Point{x + radius, y}, Point{x + radius, y});
+    }
+}
+
+void DrawCrossMark(Device& dc, int x, int y, int s) {
+    Line(dc, {x - s, y}, {x + s, y});
+    Line(dc, {x, y - s}, {x, y + s});
+}
+
+void FillPolygonSolid(Device& dc, platform::ColorRef colour, std::span<const Point> points) {
+    platform::BrushGuard brush(dc, platform::Brush::SolidBrush(colour));
+    platform::PenGuard pen(dc, platform::Pen::NullPen());
+    dc.Polygon(points);
+}
+
+void FillPolygonPattern(Device& dc, int bitmapResource, std::span<const Point> points) {
+    platform::Brush b;
+    b.style = platform::BrushStyle::Pattern;
+    b.pattern = bitmapResource;
+    platform::BrushGuard brush(dc, b);
+    platform::PenGuard pen(dc, platform::Pen::NullPen());
+    dc.Polygon(points);
+}
+
+platform::Rect DrawRotatedText(Device& dc, std::string_view text, float x, float y, float angle, float zoom,
+                               float size, int weight, bool italic, int justification,
+                               std::string_view face) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0;;) {
+        size_t lf = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (lf == std::string_view::npos)
+            break;
+        start = lf + 1;
+    }
+    platform::Font font;
+    font.height = RoundInt(size * 3.0f * zoom);
+    font.weight = weight;
+    font.italic = italic;
+    font.face = std::string(face);
+    font.escapement = 0;
+    // measure unrotated
+    platform::Font old = dc.SelectFont(font);
+    int width = 0;
+    for (std::string_view line : lines)
+        width = std::max(width, dc.GetTextExtent(line).cx);
+    float lineHeight = static_cast<float>(dc.GetTextMetrics().height);
+    float textHeight = lineHeight * static_cast<float>(lines.size());
+    font.escapement = RadiansToTenthDegrees(angle);
+    dc.SelectFont(font);
+
+    float ax = zoom * x, ay = zoom * y;
+    float c = std::cos(angle), s = std::sin(angle);
+    float u0 = justification == 0 ? 0.0f : justification == 2 ? -static_cast<float>(width) : -width / 2.0f;
+    float u1 = u0 + static_cast<float>(width);
+    float vTop = 0.8f * lineHeight;
+    float vBottom = vTop - textHeight;
+    auto corner = [&](float u, float v) {
+        return Point{RoundInt(ax + u * c - v * s), RoundInt(ay + u * s + v * c)};
+    };
+    Point box[4] = {corner(u0, vTop), corner(u1, vTop), corner(u1, vBottom), corner(u0, vBottom)};
+
+    if (dc.GetROP2() == platform::R2_NOT) {
+        Point outline[5] = {box[0], box[1], box[2], box[3], box[0]};
+        dc.Polyline(outline);
+        Point centre = corner((u0 + u1) / 2, (vTop + vBottom) / 2);
+        Line(dc, box[0], centre);
+    } else {
+        unsigned align = platform::TA_BASELINE | (justification == 0   ? platform::TA_LEFT
+                                                  : justification == 2 ? platform::TA_RIGHT
+                                                                       : platform::TA_CENTER);
+        unsigned oldAlign = dc.SetTextAlign(align);
+        int oldBk = dc.SetBkMode(platform::TRANSPARENT);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            float k = lineHeight * static_cast<float>(i);
+            dc.TextOut(RoundInt(ax + s * k), RoundInt(ay - c * k), lines[i]);
+        }
+        dc.SetBkMode(oldBk);
+        dc.SetTextAlign(oldAlign);
+    }
+    dc.SelectFont(old);
+    platform::Rect r{box[0].x, box[0].y, box[0].x, box[0].y};
+    for (const Point& p : box) {
+        r.left = std::min(r.left, p.x);
+        r.right = std::max(r.right, p.x);
+        r.top = std::min(r.top, p.y);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float x2, float y2,
+                       float direction, float zoom, int style, float startAngle, float endAngle) {
+    InterpreterState& st = *env.state;
+    if (style == 14) {
+        // distance sampling for the view's probe, no drawing
+        if (!st.drawingView)
+            return;
+        DrawingView& v = *st.drawingView;
+        float len = std::hypot(x2 - x1, y2 - y1);
+        int n = static_cast<int>(std::min(len / 0.5f, 1000000.0f));
+        for (int i = 0; i <= n; ++i) {
+            float t = n == 0 ? 0.0f : static_cast<float>(i) / n;
+            float d = std::hypot(x1 + (x2 - x1) * t - v.probePoint.x, y1 + (y2 - y1) * t - v.probePoint.y);
+            v.probeMinDistance = std::min(v.probeMinDistance, d);
+        }
+        return;
+    }
+    if (!dc)
+        return;
+    Point p1 = Dev(zoom, x1, y1), p2 = Dev(zoom, x2, y2);
+    if (style <= 2) {
+        Line(*dc, p1, p2);
+        return;
+    }
+    float w = st.CurrentTrackWidth;
+    switch (style) {
+    case 10:
+        w = env.GetTrasseWidth();
+        break;
+    case 11:
+        w = st.CurrentTrackWidth * 1.7f;
+        break;
+    case 12:
+        w = std::min(st.CurrentTrackWidth, 28.0f * env.gaugeRatio) * 0.8f;
+        break;
+    case 13:
+        w = st.CurrentTrackWidth * static_cast<float>(st.settings.indiFarbFuellIntens) * 0.1f;
+        break;
+    default:
+        break;
+    }
+    float h = w / 2;
+    Point sl = Dev(zoom, x1 - std::sin(startAngle) * h, y1 + std::cos(startAngle) * h);
+    Point sr = Dev(zoom, x1 + std::sin(startAngle) * h, y1 - std::cos(startAngle) * h);
+    Point el = Dev(zoom, x2 - std::sin(endAngle) * h, y2 + std::cos(endAngle) * h);
+    Point er = Dev(zoom, x2 + std::sin(endAngle) * h, y2 - std::cos(endAngle) * h);
+    Point band[4] = {sl, el, er, sr};
+    const PlacedElement* el_ = env.element;
+
+    switch (style) {
+    case 3: {
+        if (env.IsGeneratedTrack() && st.settings.wasserMitTextur) {
+            char kind = env.modelName[3];
+            int index = FlexIndexFromName(env.modelName);
+            int pattern;
+            if (kind == 'g')
+                pattern = 240;
+            else if (kind == 'w')
+                pattern = st.settings.wasserTextur ? 242 : 241;
+            else {
+                static const int patterns[9] = {244, 244, 244, 417, 416, 415, 413, 414, 412};
+                pattern = patterns[index];
+            }
+            FillPolygonPattern(*dc, pattern, band);
+            if (kind != 'g' && kind != 'w' && st.RouteCounter == 0 && (index == 1 || index == 2)) {
+                platform::Pen pen = platform::Pen::Solid(RoundInt(2 * zoom), 0xFFFFFF);
+                if (index == 2) {
+                    int dash = RoundInt(3 * zoom);
+                    pen.style = platform::PenStyle::UserStyle;
+                    pen.geometric = true;
+                    pen.dashes = {dash, 3 * dash};
+                }
+                platform::PenGuard guard(*dc, pen);
+                Line(*dc, p1, p2);
+            }
+        } else {
+            FillPolygonSolid(*dc, dc->GetPen().color, band);
+        }
+        break;
+    }
+    case 4: {
+        float s = env.ClampToGaugeSize(st.CurrentTrackWidth);
+        float d = 0.265f * s;
+        float c = std::cos(direction), sn = std::sin(direction);
+        float len = std::hypot(x2 - x1, y2 - y1);
+        if (d > 0) {
+            if (st.sleeperPhase < 0)
+                st.sleeperPhase = d / 2;
+            platform::Pen sleeper = platform::Pen::Solid(
+                RoundInt(0.4f * d * zoom),
+                env.modelName.find("bto") != std::string_view::npos ? 0xC0C0C0 : 0x003060);
+            sleeper.geometric = true;
+            sleeper.cap = platform::PenCap::Flat;
+            platform::PenGuard guard(*dc, sleeper);
+            float px = x1 - c * st.sleeperPhase, py = y1 - sn * st.sleeperPhase;
+            st.sleeperPhase += len;
+            float count = std::floor(st.sleeperPhase / d);
+            if (count > kMaxSleepersPerSegment) {
+                st.sleeperPhase = std::fmod(st.sleeperPhase, d);
+            } else {
+                for (int i = 0; i < static_cast<int>(count); ++i) {
+                    px += c * d;
+                    py += sn * d;
+                    Line(*dc, Dev(zoom, px - sn * s / 2, py + c * s / 2),
+                         Dev(zoom, px + sn * s / 2, py - c * s / 2));
+                    st.sleeperPhase -= d;
+                }
+            }
+        }
+        platform::Pen rail = platform::Pen::Solid(RoundInt(0.08f * s * zoom), 0);
+        rail.geometric = true;
+        platform::PenGuard guard(*dc, rail);
+        auto parallel = [&](float off) {
+            Line(*dc, Dev(zoom, x1 - sn * off, y1 + c * off), Dev(zoom, x2 - sn * off, y2 + c * off));
+        };
+        parallel(0.3f * s);
+        parallel(-0.3f * s);
+        if (st.SecondTrackWidth != 0)
+            parallel(0.3f * s - st.SecondTrackWidth);
+        break;
+    }
+    case 10: {
+        if (st.settings.trasseDraw == 2) {
+            platform::BrushGuard brush(*dc, st.pens.bedBrush);
+            platform::PenGuard pen(*dc, platform::Pen::NullPen());
+            int oldMode = dc->SetPolyFillMode(platform::ALTERNATE);
+            dc->Polygon(band);
+            dc->SetPolyFillMode(oldMode);
+        } else {
+            platform::PenGuard pen(*dc, st.pens.bedPen);
+            if (GetCurrentPenWidth(dc) == 1) {
+                Line(*dc, sl, el);
+                Line(*dc, sr, er);
+            }
+        }
+        if (st.DxfSink) {
+            platform::PenGuard pen(*dc, st.pens.bedPen);
+            auto plan = [&](Point p) { return CFloatPoint(p.x / zoom, p.y / zoom); };
+            CFloatPoint a = plan(sl), b = plan(el), e = plan(sr), f = plan(er);
+            DxfWriteLine(st, dc, a.x, a.y, b.x, b.y, el_);
+            DxfWriteLine(st, dc, e.x, e.y, f.x, f.y, el_);
+        }
+        break;
+    }
+    case 11: {
+        platform::PenGuard pen(*dc, st.pens.blackPen);
+        if (st.settings.brueckeXXX) {
+            Point outline[5] = {sl, el, er, sr, sl};
+            dc->Polyline(outline);
+        } else {
+            Line(*dc, sl, el);
+            Line(*dc, sr, er);
+        }
+        break;
+    }
+    case 12:
+        if (st.drawingView && st.drawingView->electricalLines) {
+            bool centre = el_ && (el_->flags & PlacedElement::kCentreConductor);
+            st.drawingView->electricalLines->AddTrackBand(el_, st.RouteCounter, startAngle, sl, el, sr, er,
+                                                          centre ? p1 : Point{}, centre ? p2 : Point{});
+        }
+        break;
+    case 13:
+        FillPolygonSolid(*dc, el_ ? (el_->color & 0xFFFFFF) : dc->GetPen().color, band);
+        break;
+    default:
+        break;
+    }
+}
+
+void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, float x, float y,
+                   float startDirection, float endX, float endY, float zoom, int style, IWireSink* wires) {
+    const float chord = radius * 0.0349048f;
+    const float sign = sweep < 0 ? -1.0f : 1.0f;
+    const float total = std::fabs(sweep);
+    float turned = kDeg1;
+    float cx = x, cy = y;
+    // A sweep of dozens of turns comes only from a broken description: such an arc is closed with
+    // its last piece alone instead of tens of thousands of chords.
+    if (total > 100.0f * kPi)
+        turned = total;
+    while (turned + kDeg1 < total) {
+        float dir = startDirection + sign * turned;
+        float nx = cx, ny = cy;
+        PolarStep(&nx, &ny, dir, chord);
+        if (wires)
+            wires->AddSegment(cx, cy, nx, ny, sign * 0.0349048f);
+        else
+            PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
+                              startDirection + sign * (turned - kDeg1),
+                              startDirection + sign * (turned + kDeg1));
+        cx = nx;
+        cy = ny;
+        turned += 2 * kDeg1;
+    }
+    float current = startDirection + sign * (turned - kDeg1);
+    if (wires) {
+        float bend = sweep >= 0 ? sweep - turned + 2 * kDeg1 : turned + sweep - 2 * kDeg1;
+        wires->AddSegment(cx, cy, endX, endY, bend);
+    } else {
+        PaintTrackSegment(env, dc, cx, cy, endX, endY, (current + startDirection + sweep) / 2, zoom, style,
+                          current, startDirection + sweep);
+    }
+}

@@ -1,0 +1,19 @@
+// CGleisDef's drawing operations: the shape interpreter run with the application's state.
+
+#include "track/library/gleis_def.h"
+#include "track/library/shape_interpreter.h"
+#include "track/library/track_app_base.h"
+
+FloatBounds CGleisDef::Draw(platform::Device* dc, int mode, bool draw, const PlacedElement& element,
+                            IEndSink* doc, float zoom, ITr3Sink* tr3, float lengthFactor, IWireSink* wires,
+                            ITerminalSink* terminals) const {
+    CTrackAppBase& app = TheTrackApp();
+    ShapeInterpreter interpreter(app.m_interpreterState, app.m_fLibParam, app.GetGaugeRatio(),
+                                 app.GetScaleRatio());
+    ShapeDrawArgs args{dc, mode, draw, doc, zoom, tr3, lengthFactor, wires, terminals};
+    return interpreter.Draw(*this, element, args);
+}
+
+bool CGleisDef::IsGeneratedTrack() const {
+    return m_strModelFile.size() == 4 && m_strModelFile.compare(0, 3, "18x") == 0;
+}

@@ -1,0 +1,895 @@
+#include "track/library/shape_interpreter.h"
+
+#include "platform/base/c_number.h"
+#include "track/library/dxf_sink.h"
+#include "track/library/end_sink.h"
+#include "track/library/gleis_def.h"
+#include "track/library/interpreter_state.h"
+#include "track/library/placed_element.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+using platform::Device;
+using platform::Point;
+
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// cp1252 0xA1 stands for ',' and 0xAC for a line break inside description texts.
+std::string DecodeText(std::string_view text, bool lineBreaks) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\xA1')
+            out += ',';
+        else if (lineBreaks && c == '\xAC')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct FontField {
+    bool present = false;
+    float size = 0;
+    int weight = 400;
+    int italic = 0;
+    int justification = 1;
+    bool upright = false; // '=' prefix: black, kept upright
+    std::string face;
+};
+
+// "%f %i %i %[^,]" with an optional "#j" or "=j" prefix of the face.
+FontField ParseFontField(std::string_view field) {
+    FontField f;
+    std::string face;
+    int read = platform::ScanC(field, "%f %i %i %[^,]", &f.size, &f.weight, &f.italic, &face);
+    if (read < 1)
+        return f;
+    f.present = true;
+    if (face.size() >= 2 && (face[0] == '#' || face[0] == '=') && IsDigit(face[1])) {
+        f.justification = std::clamp(face[1] - '0', 0, 2);
+        f.upright = face[0] == '=';
+        face = face.substr(2);
+    }
+    f.face = face;
+    return f;
+}
+
+} // namespace
+
+struct ShapeInterpreter::Run {
+    const CGleisDef* def = nullptr;
+    const PlacedElement* el = nullptr;
+    ShapeDrawArgs args;
+    DrawEnv env;
+    FloatBounds bounds;
+    long steps = 0;
+    bool stopped = false; // budget exhausted or malformed input
+
+    float x = 0, y = 0, dir = 0;
+    float ox = 0, oy = 0, odir = 0; // origin
+    float sx = 0, sy = 0, sdir = 0; // saved point
+    bool visible = true;
+    bool trackMode = false;
+    bool refSet = false;
+    RefPoint ref;
+    int endCounter = 0;
+    std::vector<CFloatPoint> vertices;
+    bool repeatActive = false;
+    int repeatCount = 0;
+    size_t repeatPos = 0;
+    int variant = 0;
+    int endCount = 0;
+    bool reentered = false;
+
+    bool collectHandles = false;
+    bool savedPenValid = false;
+    platform::Pen savedPen;
+
+    bool Drawing() const { return visible && args.draw && args.dc && args.mode != 0; }
+    Point Dev(float px, float py) const { return Point{RoundInt(args.zoom * px), RoundInt(args.zoom * py)}; }
+    void Bound(float px, float py) {
+        if (Drawing())
+            bounds.Extend(px, py);
+    }
+    void Handle(float px, float py) {
+        if (!collectHandles)
+            return;
+        auto& h = env.state->drawingView->handles;
+        if (static_cast<int>(h.size()) >= DrawingView::kMaxHandles)
+            return;
+        if (h.size() >= 2 && h.back().Distance(px, py) < 0.5f)
+            return;
+        h.emplace_back(px, py);
+    }
+};
+
+ShapeInterpreter::ShapeInterpreter(InterpreterState& state, const LibParams& params, float gaugeRatio,
+                                   float scaleRatio)
+    : m_state(state), m_params(params), m_gaugeRatio(gaugeRatio), m_scaleRatio(scaleRatio) {}
+
+std::string ShapeInterpreter::ChooseDescription(const CGleisDef& def, const PlacedElement& el,
+                                                bool withDevice) {
+    if (el.hasOwnDescription) {
+        std::string text = el.ownText;
+        if ((el.flags & PlacedElement::kCable) && !withDevice) {
+            // the collecting passes see a cable as an invisible polyline with its reference point
+            size_t last = text.rfind('T');
+            if (last != std::string::npos)
+                text[last] = 'N';
+            size_t first = text.size() > 6 ? text.find('T', 6) : std::string::npos;
+            if (first != std::string::npos)
+                text.insert(first, "AN");
+        }
+        return text;
+    }
+    const std::string& d = def.m_strDescription;
+    if (def.IsSpante()) {
+        size_t p = d.find("ZAL");
+        float len = 0;
+        if (p != std::string::npos && p >= 1 &&
+            platform::ScanC(std::string_view(d).substr(p), "ZAL%f,", &len) == 1) {
+            float t = el.ribThickness;
+            std::string insert =
+                platform::FormatC("NTp+,%i,NTp+,%f,NTp+,%i,NTp+,%f,", static_cast<int>(t / 2), 2 * len,
+                                  static_cast<int>(t), 2 * len);
+            return d.substr(0, p) + insert + d.substr(p);
+        }
+        return d;
+    }
+    // A plain straight with a tail after '*' is drawn in one stroke with its reference point kept.
+    float w = 0, l1 = 0, l2 = 0;
+    int consumed = 0;
+    if (platform::ScanC(d, "B%f,Dp+,b,BL%f,AL%f,BDp-,b,E*%n", &w, &l1, &l2, &consumed) == 3 && consumed > 0 &&
+        static_cast<size_t>(consumed) < d.size()) {
+        return platform::FormatC("B%.1f,Dp+,b,PNL%.1f,NAZBL%.2f,BDp-,b,E%s", w, l2, l1 + l2,
+                                 std::string_view(d).substr(static_cast<size_t>(consumed)));
+    }
+    return d;
+}
+
+void ShapeInterpreter::DrawCatenaryWire(const CGleisDef& def, const PlacedElement& el,
+                                        const ShapeDrawArgs& args, FloatBounds& bounds) {
+    (void)def;
+    float x2 = el.x, y2 = el.y;
+    PolarStep(&x2, &y2, el.angle, el.length);
+    if (args.dc && args.draw) {
+        Device& dc = *args.dc;
+        DxfWriteLine(m_state, &dc, el.x, el.y, x2, y2, &el);
+        Point a{RoundInt(args.zoom * el.x), RoundInt(args.zoom * el.y)};
+        Point b{RoundInt(args.zoom * x2), RoundInt(args.zoom * y2)};
+        dc.MoveTo(a.x, a.y);
+        dc.LineTo(b.x, b.y);
+        platform::PenGuard pen(dc, m_state.pens.blackPen);
+        int s = RoundInt(4 * args.zoom);
+        DrawCrossMark(dc, a.x, a.y, s);
+        DrawCrossMark(dc, b.x, b.y, s);
+        bounds.Reset();
+        bounds.Extend(el.x, el.y);
+        bounds.Extend(x2, y2);
+    }
+    m_state.SymbolRefPoint = RefPoint{(el.x + x2) / 2, (el.y + y2) / 2, std::atan2(el.y - y2, el.x - x2)};
+    if (args.doc)
+        args.doc->SetEndPosition(0, m_state.SymbolRefPoint.x, m_state.SymbolRefPoint.y,
+                                 m_state.SymbolRefPoint.angle, true);
+}
+
+FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el,
+                                   const ShapeDrawArgs& argsIn) {
+    Run run;
+    run.def = &def;
+    run.el = &el;
+    run.args = argsIn;
+    run.env = DrawEnv{&m_state, &el, def.m_strModelFile, m_gaugeRatio, m_scaleRatio};
+    ShapeDrawArgs& args = run.args;
+
+    if (run.env.IsGeneratedTrack()) {
+        if (args.dc && args.mode < 3)
+            args.mode = m_state.settings.immerAusfuellen ? 3 : 1;
+        else if (args.mode == 4)
+            args.mode = 3;
+        else if (args.mode == 10)
+            return run.bounds;
+    }
+    if (def.IsCamera() && m_state.drawingView && m_state.drawingView->drawingPreviewBitmap)
+        return run.bounds;
+
+    m_state.RouteCounter = 0;
+    run.x = run.ox = el.x;
+    run.y = run.oy = el.y;
+    run.dir = run.odir = el.angle;
+    run.endCount = def.GetStateCount();
+    run.variant = el.variant;
+    if (run.variant >= 250 || run.variant > def.GetStatePartCount() || run.variant < 0)
+        run.variant = 0;
+    m_state.SecondTrackWidth = 0;
+    const float widthBefore = m_state.CurrentTrackWidth;
+
+    if (def.IsCatenaryWire()) {
+        DrawCatenaryWire(def, el, args, run.bounds);
+        return run.bounds;
+    }
+
+    DrawingView* view = m_state.drawingView;
+    run.collectHandles = view && el.isCurrent;
+    if (run.collectHandles) {
+        view->handles.clear();
+        if (el.hasOwnDescription)
+            view->handles.emplace_back(el.x, el.y);
+    }
+    if (args.dc && args.draw) {
+        run.bounds.Reset();
+        run.bounds.Extend(el.x, el.y);
+    }
+
+    const std::string text = ChooseDescription(def, el, args.dc != nullptr);
+    std::string_view sv(text);
+
+    // variant start
+    size_t start = 0;
+    if (run.variant >= 1) {
+        for (int i = 0; i < run.variant; ++i) {
+            size_t hash = sv.find('#', start);
+            if (hash == std::string_view::npos)
+                return run.bounds;
+            start = hash + 1;
+        }
+        run.visible = false;
+    } else if (run.endCount != 0) {
+        float a = NormWinkel(el.angle + kPi);
+        if (args.doc)
+            args.doc->SetEndPosition(1, el.x, el.y, a, true);
+        else if (args.tr3)
+            args.tr3->EndRecord(el.x, el.y, a, el.height1);
+    }
+
+    // the pass starts at the variant's part; '>' restarts at part 0
+    RunPass(run, sv, start);
+
+    // after the pass
+    if (args.draw && !run.stopped && def.m_fLength > 2.0f && (el.flags & PlacedElement::kFeederTerminals)) {
+        RefPoint ref = m_state.SymbolRefPoint;
+        float a = ref.angle;
+        if ((run.endCount != 2 && std::fabs(WinkelDiff(a, el.angle)) > kHalfPi) ||
+            (run.endCount == 2 && run.variant != 0))
+            a = NormWinkel(a + kPi);
+        float w = 0.4f * std::min(28.0f * m_gaugeRatio, m_state.CurrentTrackWidth);
+        std::string feeder;
+        if (el.flags & PlacedElement::kCentreConductor)
+            feeder = platform::FormatC(
+                "PNTp+,%.1f,Tp-,5,NX1,100,0,0,,%s,ZNL10,NX2,102,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX3,101,0,0,,%s,#",
+                w, "Left", "Center", w, "Right");
+        else
+            feeder = platform::FormatC("PNTp+,%.1f,Tp-,5,NX1,100,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX3,101,0,0,,%s,#",
+                                       w, "Left", w, "Right");
+        if (def.m_nKey == 21043 || def.m_nKey == 21002) {
+            feeder.pop_back();
+            feeder += platform::FormatC(
+                "ZNTp+,33,Tp-,0,NPNTp+,%.1f,Tp-,5,NX4,103,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX6,104,0,0,,%s,#", w,
+                "Left", w, "Right");
+        }
+        Run feed;
+        feed.def = &def;
+        feed.el = &el;
+        feed.args = args;
+        feed.env = run.env;
+        feed.x = feed.ox = ref.x;
+        feed.y = feed.oy = ref.y;
+        feed.dir = feed.odir = a;
+        feed.endCount = 0;
+        feed.collectHandles = false;
+        RunPass(feed, feeder, 0);
+        if (feed.bounds.valid) {
+            run.bounds.Extend(feed.bounds.minX, feed.bounds.minY);
+            run.bounds.Extend(feed.bounds.maxX, feed.bounds.maxY);
+        }
+    }
+
+    // closing
+    if (!run.vertices.empty() && args.tr3) {
+        run.vertices.emplace_back(run.x, run.y);
+        args.tr3->OpenLineRecord(run.vertices);
+    }
+    if (run.variant >= 1) {
+        float a = NormWinkel(run.odir + kPi);
+        if (args.doc)
+            args.doc->SetEndPosition(1, run.ox, run.oy, a, true);
+        else if (args.tr3)
+            args.tr3->EndRecord(run.ox, run.oy, a, el.height1);
+    }
+    if (run.refSet && args.doc)
+        args.doc->SetEndPosition(0, run.ref.x, run.ref.y, run.ref.angle, !def.IsCamera());
+    m_state.CurrentTrackWidth = widthBefore;
+    m_state.HalfTrackWidth = widthBefore / 2;
+    if (args.dc && args.draw && args.doc && !def.IsCamera() && run.bounds.valid) {
+        args.doc->ExtendPlanExtents(run.bounds.minX, run.bounds.minY);
+        args.doc->ExtendPlanExtents(run.bounds.maxX, run.bounds.maxY);
+    }
+    return run.bounds;
+}
+
+void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
+    ShapeDrawArgs& args = run.args;
+    Device* dc = args.dc;
+    const CGleisDef& def = *run.def;
+    const PlacedElement& el = *run.el;
+    const DrawSettings& settings = m_state.settings;
+    const float zoom = args.zoom;
+    DrawingView* view = m_state.drawingView;
+    ShapeCursor cur{text, start};
+    bool afterC = false;
+    const bool dashed = (el.flags & PlacedElement::kInTunnel) != 0;
+
+    auto deviceLine = [&](float x1, float y1, float x2, float y2) {
+        if (m_state.DxfSink) {
+            DxfWriteLine(m_state, dc, x1, y1, x2, y2, &el);
+            return;
+        }
+        Point a = run.Dev(x1, y1), b = run.Dev(x2, y2);
+        dc->MoveTo(a.x, a.y);
+        dc->LineTo(b.x, b.y);
+    };
+
+    // 'D', 'T' and 'L': track body, plain line, export record and wire segment.
+    auto straight = [&](float x1, float y1, float x2, float y2, float len, float direction, char cmd,
+                        bool bcParam) {
+        bool drawing = run.Drawing();
+        if (drawing) {
+            if (cmd != 'L')
+                run.Bound(x1, y1);
+            run.Bound(x2, y2);
+            if (len != 0) {
+                if (run.trackMode && args.mode >= 2)
+                    PaintTrackSegment(run.env, dc, x1, y1, x2, y2, direction, zoom, args.mode, direction,
+                                      direction);
+                else if (cmd == 'L' || !(run.env.IsGeneratedTrack() && bcParam && !settings.symbolverbinder))
+                    deviceLine(x1, y1, x2, y2);
+            }
+        }
+        if (run.trackMode && len != 0 && (cmd != 'L' || !drawing)) {
+            if (args.tr3)
+                args.tr3->SegmentRecord(11, x1, y1, x2, y2, direction * kRadToDeg, len,
+                                        len * args.lengthFactor);
+            if (args.wires)
+                args.wires->AddSegment(x1, y1, x2, y2, 0.0f);
+        }
+    };
+
+    while (!cur.AtEnd()) {
+        if (++run.steps > kStepBudget) {
+            run.stopped = true;
+            break;
+        }
+        char c = cur.Peek();
+        if (c == '#' || c == '\n' || c == '\0')
+            break;
+        ++cur.pos;
+        if (!dc)
+            run.visible = false;
+        const bool wasC = afterC;
+        afterC = false;
+        switch (c) {
+        case 'A': {
+            bool doubled = cur.Peek() == 'A';
+            if (doubled)
+                ++cur.pos;
+            float a = doubled ? NormWinkel(run.dir + kPi) : run.dir;
+            if (!run.refSet || wasC || run.y > run.ref.y) {
+                run.ref = RefPoint{run.x, run.y, a};
+                run.refSet = true;
+                m_state.SymbolRefPoint = run.ref;
+            }
+            run.Bound(run.x, run.y);
+            if (args.wires && run.endCount >= 10) {
+                for (int i = 0; i < 7; ++i) {
+                    float bx = run.x, by = run.y;
+                    PolarStep(&bx, &by, run.dir - kHalfPi, 5.0f * static_cast<float>(i));
+                    float x1 = bx, y1 = by, x2 = bx, y2 = by;
+                    PolarStep(&x1, &y1, run.dir + kPi / 4, 21.21f);
+                    PolarStep(&x2, &y2, run.dir + 3 * kPi / 4, 21.21f);
+                    args.wires->AddSegment(x1, y1, x2, y2, 0.0f);
+                }
+            }
+            break;
+        }
+        case 'B':
+            if (IsDigit(cur.Peek())) {
+                float n = ReadNumberArg(cur, m_params);
+                long ni = static_cast<long>(std::clamp(n, -2.0e9f, 2.0e9f));
+                m_state.CurrentTrackWidth = static_cast<float>(ni % 1000);
+                m_state.HalfTrackWidth = m_state.CurrentTrackWidth / 2;
+                m_state.SecondTrackWidth = static_cast<float>(ni / 1000);
+                if (args.tr3)
+                    args.tr3->WidthRecord(static_cast<float>(ni % 1000) / 28.0f,
+                                          static_cast<float>(ni / 1000));
+            } else {
+                run.trackMode = !run.trackMode;
+                if (dc) {
+                    bool tunnelHidden = dashed && args.mode < 10 && settings.tunnelFarbIntens == 0;
+                    if (args.mode <= 1 || tunnelHidden || GetCurrentPenWidth(dc) == 0) {
+                        if (args.mode != 14)
+                            run.visible = !run.visible;
+                    } else if (args.mode != 14 && run.visible) {
+                        if (run.trackMode) {
+                            run.savedPen = dc->SelectPen(m_state.pens.trackPen);
+                            run.savedPenValid = true;
+                        } else if (run.savedPenValid) {
+                            dc->SelectPen(run.savedPen);
+                            run.savedPenValid = false;
+                        }
+                    }
+                }
+            }
+            break;
+        case 'C': {
+            float a1 = ReadAngleArg(cur, m_params);
+            float d = ReadNumberArg(cur, m_params);
+            float a2 = ReadAngleArg(cur, m_params);
+            run.x = run.ox;
+            run.y = run.oy;
+            run.dir = NormWinkel(run.odir + a1);
+            PolarStep(&run.x, &run.y, run.dir, d);
+            run.dir = NormWinkel(run.dir + a2);
+            run.vertices.clear();
+            afterC = true;
+            break;
+        }
+        case 'D': {
+            float a = ReadAngleArg(cur, m_params);
+            bool bc = cur.Peek() == 'b' || cur.Peek() == 'c';
+            float d = ReadNumberArg(cur, m_params);
+            float nd = NormWinkel(run.dir + a);
+            float x2 = run.x, y2 = run.y;
+            PolarStep(&x2, &y2, nd, d);
+            straight(run.x, run.y, x2, y2, d, nd, 'D', bc);
+            break;
+        }
+        case 'E': {
+            ++run.endCounter;
+            int n = run.endCounter + 1;
+            if (args.doc)
+                args.doc->SetEndPosition(n, run.x, run.y, run.dir, true);
+            else if (args.tr3)
+                args.tr3->EndRecord(run.x, run.y, run.dir, FLT_MAX);
+            break;
+        }
+        case 'F': {
+            float nf = ReadNumberArg(cur, m_params);
+            float e = ReadNumberArg(cur, m_params);
+            float nr = std::floor(nf + 0.4f);
+            if (!(nr <= static_cast<float>(kMaxCurvePoints))) {
+                run.stopped = true; // a curve of absurd size: the description is broken
+                return;
+            }
+            int n = static_cast<int>(nr);
+            if (n < 1)
+                break;
+            std::vector<CFloatPoint> plan;
+            plan.reserve(static_cast<size_t>(n));
+            plan.emplace_back(run.x, run.y);
+            for (int i = 1; i < n; ++i) {
+                float ai = ReadNumberArg(cur, m_params);
+                float di = ReadNumberArg(cur, m_params);
+                CFloatPoint p = plan.back();
+                PolarStep(&p.x, &p.y, run.dir + ai, di);
+                plan.push_back(p);
+            }
+            float tension = 3.0f;
+            if (IsDigit(cur.Peek())) {
+                for (int i = 0; i < 2 * n - 2; ++i)
+                    tension = ReadNumberArg(cur, m_params);
+            }
+            float endDir = run.dir + e;
+            std::vector<CFloatPoint> device(plan.size());
+            for (size_t i = 0; i < plan.size(); ++i)
+                device[i] = CFloatPoint(plan[i].x * zoom, plan[i].y * zoom);
+            bool drawing = run.Drawing();
+            CurveOutputs outputs{args.tr3, args.lengthFactor, args.wires, drawing ? &run.bounds : nullptr};
+            DrawSmoothCurve(run.env, m_params.data(), drawing ? dc : nullptr, run.dir, endDir, device,
+                            tension, zoom > 0 ? zoom : 1.0f, args.mode, zoom * def.m_fLength * 0.505f,
+                            outputs);
+            float before = run.dir;
+            CFloatPoint first = plan.front();
+            run.x = plan.back().x;
+            run.y = plan.back().y;
+            run.dir = NormWinkel(endDir);
+            run.sx = run.x;
+            run.sy = run.y;
+            run.sdir = run.dir;
+            if (drawing && args.mode >= 1 && (!run.env.IsGeneratedTrack() || settings.symbolverbinder)) {
+                float h = m_state.HalfTrackWidth;
+                auto across = [&](float px, float py, float a) {
+                    float x1 = px, y1 = py, x2 = px, y2 = py;
+                    PolarStep(&x1, &y1, a + kHalfPi, h);
+                    PolarStep(&x2, &y2, a - kHalfPi, h);
+                    deviceLine(x1, y1, x2, y2);
+                };
+                across(run.x, run.y, run.dir);
+                across(first.x, first.y, before);
+            }
+            if (run.collectHandles) {
+                view->curvePoints.assign(device.begin(),
+                                         device.begin() + std::min<size_t>(device.size(), 20));
+                view->curveEndDirection = run.dir;
+                view->curveTension = tension;
+            }
+            break;
+        }
+        case 'G': {
+            float w = ReadNumberArg(cur, m_params);
+            float h = ReadNumberArg(cur, m_params);
+            ReadNumberArg(cur, m_params); // rotation: the view's business
+            float kind = ReadNumberArg(cur, m_params);
+            std::string name;
+            if (kind == 1.0f)
+                name = DecodeText(ReadTextArg(cur), false);
+            bool drawing = run.Drawing();
+            if (drawing) {
+                run.Bound(run.x, run.y);
+                run.Bound(run.x + w, run.y - h);
+            }
+            if (drawing && args.mode < 10 && run.collectHandles) {
+                view->handles = {CFloatPoint(run.x, run.y - h), CFloatPoint(run.x, run.y),
+                                 CFloatPoint(run.x + w, run.y), CFloatPoint(run.x + w, run.y - h)};
+            }
+            if (!drawing || args.mode >= 10 || kind != 1.0f || (view && view->drawingPreviewBitmap))
+                break;
+            platform::Image image;
+            if (dc->GetROP2() != platform::R2_NOT && !(view && view->redrawingMarked) &&
+                m_state.loadPicture) {
+                image = m_state.loadPicture(name);
+                if (image.IsNull() && !m_state.documentFolder.empty()) {
+                    size_t slash = name.find_last_of("\\/");
+                    image = m_state.loadPicture(m_state.documentFolder +
+                                                (slash == std::string::npos ? name : name.substr(slash + 1)));
+                }
+            }
+            Point p = run.Dev(run.x, run.y);
+            if (!image.IsNull()) {
+                dc->DrawImage(platform::Rect{p.x, p.y, p.x + RoundInt(zoom * w), p.y - RoundInt(zoom * h)},
+                              image);
+            } else {
+                platform::ColorRef oldColor = dc->SetTextColor(dc->GetPen().color);
+                unsigned oldAlign = dc->SetTextAlign((w < 0 ? platform::TA_RIGHT : platform::TA_LEFT) |
+                                                     (h < 0 ? platform::TA_BOTTOM : platform::TA_TOP));
+                dc->TextOut(p.x, p.y, name);
+                dc->SetTextAlign(oldAlign);
+                dc->SetTextColor(oldColor);
+            }
+            if (!dc->IsPrinting()) {
+                Point frame[5] = {run.Dev(run.x, run.y), run.Dev(run.x + w, run.y),
+                                  run.Dev(run.x + w, run.y - h), run.Dev(run.x, run.y - h),
+                                  run.Dev(run.x, run.y)};
+                dc->Polyline(frame);
+            }
+            break;
+        }
+        case 'H':
+            run.dir = 0;
+            break;
+        case 'I': {
+            bool hasValue = IsDigit(cur.Peek()) || cur.Peek() == '-';
+            if (static_cast<int>(run.vertices.size()) < kMaxVertices)
+                run.vertices.emplace_back(run.x, run.y);
+            if (!hasValue)
+                break;
+            int v = ReadIntegerArg(cur);
+            bool fill = run.Drawing() && args.mode < 10 && (args.mode >= 2 || settings.immerAusfuellen) &&
+                        !(view && view->outlineState == 1) && run.vertices.size() >= 2;
+            if (fill) {
+                std::vector<Point> pts;
+                pts.reserve(run.vertices.size() + 1);
+                for (const CFloatPoint& p : run.vertices)
+                    pts.push_back(run.Dev(p.x, p.y));
+                auto outline = [&] {
+                    std::vector<Point> closed = pts;
+                    closed.push_back(pts.front());
+                    dc->Polyline(closed);
+                };
+                if (v >= 0) {
+                    FillPolygonSolid(*dc, static_cast<platform::ColorRef>(v) & 0xFFFFFF, pts);
+                    outline();
+                } else if (v >= -22) {
+                    static const int extra[6] = {417, 416, 415, 413, 414, 412};
+                    FillPolygonPattern(*dc, v >= -16 ? 238 - 1 - v : extra[-17 - v], pts);
+                    outline();
+                } else if (v <= -33) {
+                    int width = RoundInt(static_cast<float>((-static_cast<long long>(v)) >> 8 & 0xFF) * zoom);
+                    platform::Pen pen = platform::Pen::Solid(width, 0x6E6E6E);
+                    if (!dc->IsPrinting()) {
+                        pen.color = 0x16018F;
+                        pen.geometric = true;
+                        pen.cap = platform::PenCap::Flat;
+                        pen.hatched = true;
+                        pen.hatch = platform::HatchStyle::Cross;
+                    }
+                    platform::PenGuard guard(*dc, pen);
+                    dc->Polyline(pts);
+                } else {
+                    outline(); // no pattern of that number: the outline alone
+                }
+            }
+            if (args.tr3 && (!def.HasI67Mark() || v == -67))
+                args.tr3->PolygonRecord(v, run.vertices);
+            run.vertices.clear();
+            break;
+        }
+        case 'J':
+            ++m_state.RouteCounter;
+            break;
+        case 'K': {
+            float s = ReadAngleArg(cur, m_params);
+            float R = ReadNumberArg(cur, m_params);
+            if (R == 0 || s == 0) {
+                run.dir = NormWinkel(run.dir + s);
+                break;
+            }
+            float side = s >= 0 ? kHalfPi : -kHalfPi;
+            float cx = run.x, cy = run.y;
+            PolarStep(&cx, &cy, run.dir + side, R);
+            float ex = cx, ey = cy;
+            PolarStep(&ex, &ey, run.dir - side + s, R);
+            float sign = s < 0 ? -1.0f : 1.0f;
+            if (run.Drawing()) {
+                run.Bound(ex, ey);
+                for (float t = 0; t < std::fabs(s) && t < 2 * kPi; t += kPi / 6) {
+                    float px = cx, py = cy;
+                    PolarStep(&px, &py, run.dir - side + sign * t, R);
+                    run.Bound(px, py);
+                }
+                int style = run.trackMode && args.mode >= 2 ? args.mode : 2;
+                if (m_state.DxfSink) {
+                    if (run.trackMode && args.mode >= 2)
+                        PaintTrackArc(run.env, dc, R, s, run.x, run.y, run.dir, ex, ey, zoom, style, nullptr);
+                    else {
+                        float d = run.dir * kRadToDeg, sw = s * kRadToDeg;
+                        float a0 = s >= 0 ? d - 90 : d + sw + 90;
+                        float a1 = s >= 0 ? d + sw - 90 : d + 90;
+                        DxfWriteArc(m_state, dc, cx, cy, std::fabs(R), a0, a1, el.layer, dashed);
+                    }
+                } else if (run.endCount != 0 || RoundInt(zoom * std::fabs(R)) >= 2001) {
+                    PaintTrackArc(run.env, dc, R, s, run.x, run.y, run.dir, ex, ey, zoom, style, nullptr);
+                } else {
+                    float r = std::fabs(R);
+                    platform::Rect box{RoundInt(zoom * (cx - r)), RoundInt(zoom * (cy - r)),
+                                       RoundInt(zoom * (cx + r)), RoundInt(zoom * (cy + r))};
+                    Point ps = run.Dev(run.x, run.y), pe = run.Dev(ex, ey);
+                    if (!(ps == pe && std::fabs(s) <= kPi)) {
+                        if (s >= 0)
+                            dc->Arc(box, ps, pe);
+                        else
+                            dc->Arc(box, pe, ps);
+                    }
+                }
+            }
+            if (run.trackMode && args.tr3) {
+                float n = std::ceil(std::fabs(s) / 0.0349067f);
+                if (m_scaleRatio * R > 1500)
+                    n *= 2;
+                if (n <= 100000.0f) {
+                    int count = static_cast<int>(n);
+                    float step = std::fabs(s) / n;
+                    float chord = 2 * R * std::sin(step / 2);
+                    float px = run.x, py = run.y;
+                    for (int i = 0; i < count; ++i) {
+                        float d = run.dir + sign * (static_cast<float>(i) + 0.5f) * step;
+                        float qx = px, qy = py;
+                        PolarStep(&qx, &qy, d, chord);
+                        args.tr3->SegmentRecord(1, px, py, qx, qy, d * kRadToDeg, chord,
+                                                chord * args.lengthFactor);
+                        px = qx;
+                        py = qy;
+                    }
+                }
+            }
+            if (run.trackMode && args.wires)
+                PaintTrackArc(run.env, nullptr, R, s, run.x, run.y, run.dir, ex, ey, zoom, 2, args.wires);
+            run.x = ex;
+            run.y = ey;
+            run.dir = NormWinkel(run.dir + s);
+            break;
+        }
+        case 'L': {
+            float d = ReadNumberArg(cur, m_params);
+            if (d == 0)
+                break;
+            float x2 = run.x, y2 = run.y;
+            PolarStep(&x2, &y2, run.dir, d);
+            straight(run.x, run.y, x2, y2, d, run.dir, 'L', false);
+            run.x = x2;
+            run.y = y2;
+            run.Handle(run.x, run.y);
+            break;
+        }
+        case 'M': {
+            int kind = 0;
+            if (IsLower(cur.Peek()) && cur.Peek(1) != ',' && cur.Peek(1) != '\0') {
+                kind = cur.Peek() - 96;
+                ++cur.pos;
+            }
+            float d = ReadNumberArg(cur, m_params);
+            float x2 = run.x, y2 = run.y;
+            PolarStep(&x2, &y2, run.dir, d);
+            if (run.Drawing() && args.mode < 10) {
+                run.Bound(x2, y2);
+                if (dc->GetPen().color != settings.markerColor) {
+                    platform::PenGuard pen(*dc, m_state.pens.mastPen);
+                    deviceLine(run.x, run.y, x2, y2);
+                } else {
+                    deviceLine(run.x, run.y, x2, y2);
+                }
+            }
+            if (args.wires)
+                args.wires->AddCandidate(run.x, run.y, x2, y2, static_cast<std::uint8_t>(kind), el.key);
+            run.x = x2;
+            run.y = y2;
+            break;
+        }
+        case 'N':
+            run.visible = !run.visible;
+            break;
+        case 'P':
+            run.sx = run.x;
+            run.sy = run.y;
+            run.sdir = run.dir;
+            break;
+        case 'R':
+            if (!run.repeatActive) {
+                run.repeatCount = ReadIntegerArg(cur);
+                run.repeatActive = true;
+                run.repeatPos = cur.pos;
+            } else if (run.repeatCount <= 1) {
+                run.repeatActive = false;
+            } else {
+                --run.repeatCount;
+                cur.pos = run.repeatPos;
+            }
+            break;
+        case 'S': {
+            std::string_view raw = ReadTextArg(cur);
+            FontField font;
+            if (cur.Peek() == '-')
+                font = ParseFontField(ReadTextArg(cur));
+            if (!run.Drawing() || args.mode >= 10)
+                break;
+            const std::string& desc = def.m_strDescription;
+            if (def.IsPlatte() && desc.find('#') != std::string::npos &&
+                desc.find('\xA1') != std::string::npos && desc.find("Ku") != std::string::npos) {
+                float x1 = run.x, y1 = run.y, x2 = run.x, y2 = run.y;
+                PolarStep(&x1, &y1, run.dir + kPi / 4, 100);
+                PolarStep(&x2, &y2, run.dir + 3 * kPi / 4, 100);
+                Point tri[4] = {run.Dev(run.x, run.y), run.Dev(x1, y1), run.Dev(x2, y2),
+                                run.Dev(run.x, run.y)};
+                dc->Polyline(tri);
+                run.Bound(x1, y1);
+                run.Bound(x2, y2);
+            }
+            if (raw.empty())
+                break;
+            std::string shown = DecodeText(raw, true);
+            float size = static_cast<float>(settings.textSize);
+            int weight = settings.textWeight;
+            bool italic = settings.textItalic;
+            int just = 1;
+            std::string face = settings.artikelFont;
+            float ax = run.x, ay = run.y, a = run.dir;
+            platform::ColorRef colour = dc->GetPen().color;
+            if (font.present) {
+                size = font.size;
+                weight = font.weight;
+                italic = font.italic != 0;
+                just = font.justification;
+                face = font.face;
+                if (font.upright) {
+                    colour = 0;
+                    if (std::fabs(a) > 1.5882494f) {
+                        a = NormWinkel(a + kPi);
+                        just = 2 - just;
+                        PolarStep(&ax, &ay, a - kHalfPi, 6);
+                    }
+                }
+            } else if (def.IsDimension() && run.bounds.valid) {
+                float diag = std::hypot(run.bounds.maxX - run.bounds.minX, run.bounds.maxY - run.bounds.minY);
+                size = std::min(size, diag / 12.0f);
+            }
+            platform::ColorRef oldColor = dc->SetTextColor(colour);
+            platform::Rect box =
+                DrawRotatedText(*dc, shown, ax, ay, a, zoom, size, weight, italic, just, face);
+            dc->SetTextColor(oldColor);
+            if (zoom > 0) {
+                run.Bound(static_cast<float>(box.left) / zoom, static_cast<float>(box.top) / zoom);
+                run.Bound(static_cast<float>(box.right) / zoom, static_cast<float>(box.bottom) / zoom);
+            }
+            if (m_state.DxfSink) {
+                platform::Font f;
+                f.height = RoundInt(size * 3 * zoom);
+                f.weight = weight;
+                f.italic = italic;
+                f.face = face;
+                platform::FontGuard guard(*dc, f);
+                DxfWriteText(m_state, dc, ax, ay, shown, a * kRadToDeg, el.layer, just);
+            }
+            break;
+        }
+        case 'T': {
+            bool stopsHandles = cur.Peek() == 'p';
+            float a = ReadAngleArg(cur, m_params);
+            bool bc = cur.Peek() == 'b' || cur.Peek() == 'c';
+            float d = ReadNumberArg(cur, m_params);
+            run.dir = NormWinkel(run.dir + a);
+            float x2 = run.x, y2 = run.y;
+            PolarStep(&x2, &y2, run.dir, d);
+            straight(run.x, run.y, x2, y2, d, run.dir, 'T', bc);
+            run.x = x2;
+            run.y = y2;
+            if (stopsHandles)
+                run.collectHandles = false;
+            run.Handle(run.x, run.y);
+            break;
+        }
+        case 'X': {
+            float n = ReadNumberArg(cur, m_params);
+            float k1 = ReadNumberArg(cur, m_params);
+            float k2 = ReadNumberArg(cur, m_params);
+            float k3 = ReadNumberArg(cur, m_params);
+            std::string_view letterField = ReadTextArg(cur);
+            std::string_view name = ReadTextArg(cur);
+            int letter = 0;
+            if (letterField.size() == 2 && letterField[1] >= 'a' && letterField[1] <= 'z')
+                letter = letterField[1] - 'a';
+            if (run.Drawing() && (args.mode < 10 || args.mode == 13) && settings.showAnschluesse) {
+                if (m_state.DxfSink)
+                    DxfWriteArc(m_state, dc, run.x, run.y, 5, 0, 359.9f, el.layer, dashed);
+                else if (view && view->circuitModel)
+                    view->circuitModel->DrawTerminal(*dc, zoom, el.listPosition, RoundInt(n), RoundInt(k1),
+                                                     run.x, run.y);
+            }
+            if (args.terminals && args.draw)
+                args.terminals->AddTerminal(run.x, run.y, NormWinkel(run.dir + kHalfPi), el.listPosition,
+                                            static_cast<std::uint8_t>(RoundInt(n)), RoundInt(k1),
+                                            RoundInt(k2), RoundInt(k3), static_cast<std::uint8_t>(letter),
+                                            name);
+            break;
+        }
+        case 'Z':
+            run.x = run.sx;
+            run.y = run.sy;
+            run.dir = run.sdir;
+            run.collectHandles = false;
+            break;
+        case '>':
+            run.dir = NormWinkel(run.dir + kPi);
+            run.ox = run.x;
+            run.oy = run.y;
+            run.odir = run.dir;
+            run.visible = true;
+            run.reentered = true;
+            cur.pos = 0;
+            break;
+        case '*':
+            if (args.mode != 0 && (args.draw || args.tr3))
+                break;
+            cur.pos = text.size();
+            break;
+        default:
+            break; // not a command: skipped
+        }
+    }
+    // a track pen left selected by an unbalanced 'B' is put back
+    if (run.savedPenValid && dc) {
+        dc->SelectPen(run.savedPen);
+        run.savedPenValid = false;
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// The full interpreter of the shape language: runs a definition's description for one placed
+// element and serves, in one pass, every output the caller asks for: drawing on a device, the
+// element's bounds, its end positions, the view's edit handles, terminals, catenary wires, DXF
+// entities and 3D export records.
+
+#include "platform/gdi/device.h"
+#include "track/library/drawing_primitives.h"
+#include "track/library/geometry.h"
+#include "track/library/shape_reader.h"
+#include "track/library/smooth_curve.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CGleisDef;
+class IEndSink;
+class ITerminalSink;
+class ITr3Sink;
+class IWireSink;
+struct InterpreterState;
+struct PlacedElement;
+
+// The arguments of one interpretation, in the order the callers know them.
+struct ShapeDrawArgs {
+    platform::Device* dc = nullptr; // null: draw nothing, extend no bounds
+    int mode = 0;                   // drawing mode 0..14
+    bool draw = false;              // draw and extend bounds (with dc), or collect terminals
+    IEndSink* doc = nullptr;        // receives the end positions
+    float zoom = 1.0f;              // device units per plan unit
+    ITr3Sink* tr3 = nullptr;
+    float lengthFactor = 1.0f;
+    IWireSink* wires = nullptr;
+    ITerminalSink* terminals = nullptr;
+};
+
+class ShapeInterpreter {
+public:
+    // Upper bound of interpreted commands per element: a description that loops ('>' in part 0,
+    // huge repeat counts) stops here instead of hanging the repaint.
+    static constexpr long kStepBudget = 2000000;
+    static constexpr int kMaxVertices = 81;
+    static constexpr int kMaxCurvePoints = 1000;
+
+    ShapeInterpreter(InterpreterState& state, const LibParams& params, float gaugeRatio, float scaleRatio);
+
+    // Runs the definition for the element; returns the element's bounds in plan units (valid
+    // only when something was drawn with a device).
+    FloatBounds Draw(const CGleisDef& def, const PlacedElement& element, const ShapeDrawArgs& args);
+
+    // The description that Draw interprets for the element (own text, cable and rib rewrites,
+    // the plain-straight rewrite).
+    static std::string ChooseDescription(const CGleisDef& def, const PlacedElement& element, bool withDevice);
+
+private:
+    struct Run;
+    void RunPass(Run& run, std::string_view text, size_t start);
+    void DrawCatenaryWire(const CGleisDef& def, const PlacedElement& element, const ShapeDrawArgs& args,
+                          FloatBounds& bounds);
+
+    InterpreterState& m_state;
+    const LibParams& m_params;
+    float m_gaugeRatio;
+    float m_scaleRatio;
+};

@@ -1,0 +1,111 @@
+#include "track/library/shape_reader.h"
+
+#include <cstdint>
+
+void ShapeCursor::SkipField() {
+    std::size_t comma = text.find(',', pos);
+    pos = comma == std::string_view::npos ? text.size() : comma + 1;
+}
+
+double ParseDescriptionNumber(std::string_view text) {
+    double value = 0.0;
+    double weight = 0.0; // 0 while in the integer part
+    bool negative = false;
+    for (char c : text) {
+        if (c == ',')
+            break;
+        if (c >= '0' && c <= '9') {
+            if (weight == 0.0) {
+                value = value * 10.0 + (c - '0');
+            } else {
+                value += (c - '0') * weight;
+                weight *= 0.1;
+            }
+        } else if (c == '.') {
+            if (weight == 0.0)
+                weight = 0.1;
+        } else if (c == '-') {
+            negative = true;
+        }
+    }
+    return negative ? -value : value;
+}
+
+namespace {
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+} // namespace
+
+float ReadNumberArg(ShapeCursor& cursor, const LibParams& params) {
+    char c = cursor.Peek();
+    float v;
+    if (IsLower(c))
+        v = params[c - 'a'];
+    else if (c == '-' && IsLower(cursor.Peek(1)))
+        v = -params[cursor.Peek(1) - 'a'];
+    else
+        v = static_cast<float>(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
+    cursor.SkipField();
+    return v;
+}
+
+float ReadAngleArg(ShapeCursor& cursor, const LibParams& params) {
+    char c = cursor.Peek();
+    float deg;
+    if (c == 'p') {
+        char n = cursor.Peek(1);
+        deg = n == '+' ? 90.0f : n == '-' ? -90.0f : 180.0f;
+    } else if (IsLower(c)) {
+        deg = params[c - 'a'];
+    } else if (c == '-' && IsLower(cursor.Peek(1))) {
+        deg = -params[cursor.Peek(1) - 'a'];
+    } else {
+        deg = static_cast<float>(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
+    }
+    cursor.SkipField();
+    return deg * 0.01745329f;
+}
+
+int ReadIntegerArg(ShapeCursor& cursor) {
+    std::size_t i = cursor.pos;
+    bool negative = false;
+    if (i < cursor.text.size() && cursor.text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    std::int64_t v = 0;
+    while (i < cursor.text.size() && cursor.text[i] >= '0' && cursor.text[i] <= '9') {
+        if (v < 10000000000LL)
+            v = v * 10 + (cursor.text[i] - '0');
+        ++i;
+    }
+    cursor.SkipField();
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int>(v);
+}
+
+std::string_view ReadTextArg(ShapeCursor& cursor) {
+    std::size_t start = cursor.pos;
+    std::size_t comma = cursor.text.find(',', start);
+    if (comma == std::string_view::npos) {
+        cursor.pos = cursor.text.size();
+        return cursor.text.substr(start);
+    }
+    cursor.pos = comma + 1;
+    return cursor.text.substr(start, comma - start);
+}
+
+std::uint16_t ReadFieldLength(ShapeCursor& cursor, char terminator) {
+    std::size_t end = cursor.text.find(terminator, cursor.pos);
+    if (end == std::string_view::npos || cursor.pos > cursor.text.size())
+        return 0xFFFF;
+    std::size_t n = end - cursor.pos;
+    cursor.pos = end + 1;
+    return static_cast<std::uint16_t>(n > 0xFFFE ? 0xFFFE : n);
+}
