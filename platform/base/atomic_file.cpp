@@ -46,6 +46,11 @@ bool AtomicFileWriter::Open(const std::filesystem::path& file) {
             return false;
         }
         mode = st.st_mode & 07777;
+        // Renaming would replace a write-protected file as well; keep its protection.
+        if (::access(file.c_str(), W_OK) != 0) {
+            Fail("write", errno);
+            return false;
+        }
     }
     std::random_device rd;
     for (int attempt = 0; attempt < 20; ++attempt) {

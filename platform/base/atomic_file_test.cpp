@@ -2,6 +2,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/test_folder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -65,19 +66,43 @@ TEST(AtomicFile, StreamingWriterCommitsOrLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(file).value(), "ab");
 }
 
+// Runs `body` in a child process that has no right to write where it was not given one (root
+// gives up its rights first); true when the body returned true.
+bool InUnprivilegedChild(const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(AtomicFile, FailuresKeepTheOldFileAndSayWhy) {
     TestFolder dir;
+    ::chmod(dir.Path().c_str(), 0777);
     const fs::path locked = dir.Path() / "locked";
     fs::create_directory(locked);
     const fs::path file = locked / "a.trl";
     ASSERT_EQ(WriteFileAtomic(file, "library"), "");
-    ::chmod(locked.c_str(), 0500);
-    const std::string error = WriteFileAtomic(file, "lost");
-    ::chmod(locked.c_str(), 0700);
-    if (::geteuid() != 0) { // root may write anywhere
-        EXPECT_NE(error.find("a.trl"), std::string::npos) << error;
-        EXPECT_EQ(ReadFile(file).value(), "library");
-    }
+    ::chmod(file.c_str(), 0666);
+    ::chmod(locked.c_str(), 0555); // the file is writable, its folder is not
+    const fs::path readOnly = dir.Path() / "protected.tre";
+    ASSERT_EQ(WriteFileAtomic(readOnly, "symbols"), "");
+    ::chmod(readOnly.c_str(), 0444); // the folder is writable, the file is not
+    EXPECT_TRUE(InUnprivilegedChild([&] {
+        const std::string lockedError = WriteFileAtomic(file, "lost");
+        const std::string readOnlyError = WriteFileAtomic(readOnly, "lost");
+        return lockedError.find("a.trl") != std::string::npos &&
+               readOnlyError.find("protected.tre") != std::string::npos;
+    }));
+    EXPECT_EQ(ReadFile(file).value(), "library");
+    EXPECT_EQ(ReadFile(readOnly).value(), "symbols");
+    EXPECT_EQ(Names(locked), std::vector<std::string>{"a.trl"});
+
     EXPECT_NE(WriteFileAtomic(dir.Path() / "missing" / "x", "y"), "");
     EXPECT_NE(WriteFileAtomic(locked, "y"), ""); // a folder is never replaced
     EXPECT_TRUE(FolderExists(locked));
