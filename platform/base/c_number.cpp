@@ -171,7 +171,7 @@ double Atof(std::string_view text) {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = 0;
     int precision = -1;
@@ -179,7 +179,7 @@ struct Spec {
     char conv = 0;
 };
 
-void Pad(std::string& out, const std::string& body, const Spec& s, std::size_t signLength) {
+void Pad(std::string& out, const std::string& body, const Conversion& s, std::size_t signLength) {
     const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
     if (body.size() >= width) {
         out += body;
@@ -196,7 +196,7 @@ void Pad(std::string& out, const std::string& body, const Spec& s, std::size_t s
     }
 }
 
-void FormatInteger(std::string& out, const Spec& s, const FormatArg::Value& arg) {
+void FormatInteger(std::string& out, const Conversion& s, const FormatArg::Value& arg) {
     uint64_t raw = 0;
     if (const auto* i = std::get_if<int64_t>(&arg))
         raw = static_cast<uint64_t>(*i);
@@ -248,13 +248,13 @@ void FormatInteger(std::string& out, const Spec& s, const FormatArg::Value& arg)
         digits.insert(0, "0");
     if (s.alt && base == 16 && magnitude != 0)
         prefix += s.conv == 'X' ? "0X" : "0x";
-    Spec padSpec = s;
+    Conversion padded = s;
     if (s.precision >= 0)
-        padSpec.zero = false;
-    Pad(out, prefix + digits, padSpec, prefix.size());
+        padded.zero = false;
+    Pad(out, prefix + digits, padded, prefix.size());
 }
 
-void FormatFloat(std::string& out, const Spec& s, const FormatArg::Value& arg) {
+void FormatFloat(std::string& out, const Conversion& s, const FormatArg::Value& arg) {
     const auto* pv = std::get_if<double>(&arg);
     if (!pv)
         return;
@@ -270,9 +270,9 @@ void FormatFloat(std::string& out, const Spec& s, const FormatArg::Value& arg) {
     std::string body;
     if (std::isinf(v) || std::isnan(v)) {
         body = std::isinf(v) ? (upper ? "INF" : "inf") : (upper ? "NAN" : "nan");
-        Spec padSpec = s;
-        padSpec.zero = false;
-        Pad(out, prefix + body, padSpec, prefix.size());
+        Conversion padded = s;
+        padded.zero = false;
+        Pad(out, prefix + body, padded, prefix.size());
         return;
     }
     const int precision = std::min(s.precision < 0 ? 6 : s.precision, 400);
@@ -323,7 +323,7 @@ std::string FormatC(std::string_view format, std::initializer_list<FormatArg> ar
             continue;
         }
         const std::size_t start = i++;
-        Spec s;
+        Conversion s;
         for (; i < format.size(); ++i) {
             const char f = format[i];
             if (f == '-')
@@ -416,9 +416,9 @@ std::string FormatC(std::string_view format, std::initializer_list<FormatArg> ar
                 ch = static_cast<char>(*pu);
             else
                 break;
-            Spec padSpec = s;
-            padSpec.zero = false;
-            Pad(out, std::string(1, ch), padSpec, 0);
+            Conversion padded = s;
+            padded.zero = false;
+            Pad(out, std::string(1, ch), padded, 0);
             break;
         }
         case 's': {
@@ -428,9 +428,9 @@ std::string FormatC(std::string_view format, std::initializer_list<FormatArg> ar
             std::string_view text = *sv;
             if (s.precision >= 0 && text.size() > static_cast<std::size_t>(s.precision))
                 text = text.substr(0, static_cast<std::size_t>(s.precision));
-            Spec padSpec = s;
-            padSpec.zero = false;
-            Pad(out, std::string(text), padSpec, 0);
+            Conversion padded = s;
+            padded.zero = false;
+            Pad(out, std::string(text), padded, 0);
             break;
         }
         case 'f':

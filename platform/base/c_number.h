@@ -60,7 +60,7 @@ private:
 
 // printf in the "C" notation. Conversions: d i u o x X c s f F e E g G %; flags "-+ #0",
 // width and precision (also '*'), length modifiers h hh l ll I64 (Windows sizes: none and 'l'
-// are 32 bits, so "%d" of 0xFFFFFFFFu prints -1 as the Parts' program did). A conversion without
+// are 32 bits, so "%d" of 0xFFFFFFFFu prints -1 as it always did in these files). A conversion without
 // an argument or with an argument of the wrong kind writes nothing; it never reads past the
 // arguments given.
 std::string FormatC(std::string_view format, std::initializer_list<FormatArg> args);

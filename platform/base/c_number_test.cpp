@@ -151,7 +151,7 @@ TEST(CNumber, FormatTextsCharactersAndOddFormats) {
     EXPECT_EQ(FormatG(0.0001), "0.0001");
 }
 
-TEST(CNumber, ScanReadsThePartsFormats) {
+TEST(CNumber, ScanReadsDescriptionFormats) {
     int a = 0, b = 0, c = 0;
     float x = 0, y = 0, z = 0;
     EXPECT_EQ(ScanC("30.0,360.5,-2e1", "%f,%f,%f", &x, &y, &z), 3);
