@@ -1,0 +1,136 @@
+#include "track/document/gleis.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/library/geometry.h"
+
+#include <cmath>
+
+namespace {
+
+using GleisTest = PlanTest;
+
+TEST_F(GleisTest, EndsOfPiecesComeFromTheirDescriptions) {
+    CTrackDoc doc;
+    CGleis* straight = doc.AddElement(kStraight, 10, 20, 0, 0, 0, 0);
+    CGleis* turnout = doc.AddElement(kTurnout, 0, 0, kPi / 2, 0, 0, 0);
+    doc.RecalcAllEnds();
+    const CVerbindPos* e1 = doc.FindEndPosition(straight, 1);
+    const CVerbindPos* e2 = doc.FindEndPosition(straight, 2);
+    const CVerbindPos* ref = doc.FindEndPosition(straight, 0);
+    ASSERT_TRUE(e1 && e2 && ref);
+    EXPECT_NEAR(e1->m_x, 10, 1e-3);
+    EXPECT_NEAR(std::fabs(e1->m_angle), kPi, 1e-3);
+    EXPECT_NEAR(e2->m_x, 110, 1e-3);
+    EXPECT_NEAR(e2->m_y, 20, 1e-3);
+    EXPECT_NEAR(e2->m_angle, 0, 1e-3);
+    EXPECT_NEAR(ref->m_x, 60, 1e-3);
+    const CVerbindPos* branch = doc.FindEndPosition(turnout, 3);
+    ASSERT_TRUE(branch);
+    EXPECT_NEAR(branch->m_x, -100 * std::sin(15 * kDegToRad), 1e-2);
+    EXPECT_NEAR(branch->m_y, 100 * std::cos(15 * kDegToRad), 1e-2);
+}
+
+TEST_F(GleisTest, CircuitSlotsFollowTheDefinition) {
+    AddDef(2000, "Kreuzung", "K", "", "W", 1, 100, "Crossing\n", "NSkreuz,NL50,AL50,E", 2);
+    AddDef(2001, "Doppel", "D", "", "G", 1, 100, "Double\n", "NSkato2,NL50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    struct Case {
+        uint16_t key;
+        size_t slots;
+        size_t links;
+    } cases[] = {{2000, 6, 2},     {2001, 6, 2},    {kStraight, 3, 2},
+                 {kTurnout, 3, 3}, {kSymbol, 0, 0}, {4711, 0, 0}};
+    for (const Case& c : cases) {
+        CGleis e(c.key, 0, 0, 0, 0, 0, 0);
+        EXPECT_EQ(e.m_arrCircuits.size(), c.slots) << c.key;
+        EXPECT_EQ(e.m_arrEndLinks.size(), c.links) << c.key;
+    }
+}
+
+TEST_F(GleisTest, GeneratedDefinitionGoesWithItsElementUnlessVariantIsNegative) {
+    AddDef(kOwn, "Flex", "F1", "", "F", 1, 100, "Flex\n", "L50,AL50,E", 2);
+    AddDef(kOwn + 1, "Flex", "F2", "", "F", 1, 100, "Flex\n", "L50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    const int before = app().GetGleisList().GetSize();
+    { CGleis keep(kOwn + 1, 0, 0, 0, -1, 0, 0); }
+    EXPECT_EQ(app().GetGleisList().GetSize(), before);
+    { CGleis drop(kOwn, 0, 0, 0, 0, 0, 0); }
+    EXPECT_EQ(app().GetGleisList().GetSize(), before - 1);
+    EXPECT_EQ(app().FindGleisDef(kOwn), nullptr);
+}
+
+TEST_F(GleisTest, AlongAxisBothWays) {
+    CGleis e(kStraight, 0, 0, 1.0f, 0, 0, 0);
+    EXPECT_TRUE(e.IsAlongAxis(1.05f));
+    EXPECT_TRUE(e.IsAlongAxis(1.0f + kPi));
+    EXPECT_TRUE(e.IsAlongAxis(1.0f - kPi + 0.05f));
+    EXPECT_FALSE(e.IsAlongAxis(1.2f));
+    EXPECT_FALSE(e.IsAlongAxis(1.0f + kPi / 2));
+}
+
+TEST_F(GleisTest, EndHeightOfAThreeEndPieceFollowsItsGrade) {
+    CTrackDoc doc;
+    CGleis* t = doc.AddElement(kTurnout, 0, 0, 0, 0, 0, 0);
+    t->m_nHeight0 = 100;
+    t->m_nHeight1 = 20; // 2.0 %
+    doc.SetEndPosition(0, 0, kPi, 1, t, false);
+    doc.SetEndPosition(300, 40, 0, 3, t, false);
+    EXPECT_EQ(t->EndHeight(doc, 2), 106);
+    EXPECT_EQ(t->EndHeight(doc, 2, 0, 1.0f), 3);
+    EXPECT_EQ(t->EndHeight(doc, 3), 0) << "no record of end 4";
+    CGleis* s = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    s->m_nHeight0 = 7;
+    s->m_nHeight1 = 9;
+    EXPECT_EQ(s->EndHeight(doc, 0), 7);
+    EXPECT_EQ(s->EndHeight(doc, 1), 9);
+}
+
+TEST_F(GleisTest, TextTail) {
+    CTrackDoc doc;
+    CGleis* turnout = doc.AddElement(kTurnout, 0, 0, 0, 0, 0, 0);
+    CGleis* accessory = doc.AddElement(kSymbol, 0, 0, 0, 250, 0, 0);
+    accessory->m_pAnchor1 = turnout;
+    accessory->m_strText = "own";
+    EXPECT_EQ(accessory->GetTextTail(), "own");
+    turnout->m_strText = "W1\\Left turnout\\x";
+    EXPECT_EQ(turnout->GetTextTail(), "Left turnout\\x");
+    EXPECT_EQ(accessory->GetTextTail(), "Left turnout\\x");
+    turnout->m_strText = "plain";
+    EXPECT_EQ(turnout->GetTextTail(), "plain");
+}
+
+TEST_F(GleisTest, FirstTextSetsSizeAndAngle) {
+    app().m_fTextBase = 12.0f;
+    CGleis e(kSymbol, 0, 0, 0, 0, 0, 0);
+    e.SetText("a");
+    EXPECT_FLOAT_EQ(e.m_fTextSize, 24.0f);
+    EXPECT_FLOAT_EQ(e.m_fTextAngle, 2.0071285f);
+    e.m_fTextSize = 5;
+    e.SetText("b");
+    EXPECT_FLOAT_EQ(e.m_fTextSize, 5.0f);
+}
+
+TEST_F(GleisTest, ExtendBoundsTruncatesAndGrowsByOne) {
+    CGleis e;
+    e.ResetBounds();
+    e.ExtendBounds(10.7f, -3.2f);
+    e.ExtendBounds(-5.5f, 8.9f);
+    EXPECT_EQ(e.m_rcBounds, (platform::Rect{-5, -3, 11, 9}));
+}
+
+TEST_F(GleisTest, PolylinePointsAndDistance) {
+    CGleis cable(999, 0, 0, 0, 0, 0, 0);
+    cable.m_strText = "NS1,NT0,100,T90,50,T0,0,T90,100,";
+    CFloatPoint pts[80];
+    ASSERT_EQ(cable.GetPolylinePoints(pts), 4);
+    EXPECT_NEAR(pts[2].x, 100, 1e-3);
+    EXPECT_NEAR(pts[2].y, 50, 1e-3);
+    EXPECT_NEAR(pts[3].x, 0, 1e-3);
+    EXPECT_NEAR(cable.DistanceToPolyline(50, 60), 10.0f, 1e-3);
+    EXPECT_EQ(TheNearestPolylineSegment().index, 2);
+    // Flag 0x0400 measures the first and the last segment only: the middle one is skipped.
+    EXPECT_NEAR(cable.DistanceToPolyline(110, 25), 10.0f, 1e-3);
+    cable.m_wFlags = kFlagProp400;
+    EXPECT_NEAR(cable.DistanceToPolyline(110, 25), std::sqrt(725.0f), 1e-3);
+}
+
+} // namespace

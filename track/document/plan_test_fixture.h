@@ -1,0 +1,54 @@
+#pragma once
+// Test fixture of the plan document: an application object over temporary folders with a
+// small hand-made library (a straight, a curve, a turnout, a symbol without ends and a
+// generated definition), and a recorder for messages.
+
+#include "platform/base/message_service.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/scoped_track_app.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+// Keys of the test library.
+enum TestKey : uint16_t {
+    kStraight = 1001,  // 100 long, ends at (0,0) and (100,0)
+    kTurnout = 1002,   // three ends: origin, straight 100, branch 15 degrees 100
+    kSymbol = 1003,    // no ends
+    kBothRails = 5106, // a straight that is in the both-rails and middle-rail tables
+    kFlexTurnout = 1004,
+    kPlate = 1005,
+    kOwn = 55000, // a generated definition
+};
+
+class PlanTest : public ::testing::Test {
+protected:
+    PlanTest() {
+        AddDef(999, "Header", "", "", "G", 0, 0, "", "", 0);
+        AddDef(kStraight, "Gerade", "G100", "", "G", 1, 100, "Straight\n", "L50,AL50,E", 2);
+        AddDef(kTurnout, "Weiche", "W15", "", "W", 1, 100, "Turnout\n", "PAL100,EZT15,100,E", 3);
+        AddDef(kSymbol, "Haus", "H1", "", "S", 1, 0, "House\n", "T0,20,T90,20,T90,20,T90,20", 0);
+        AddDef(kBothRails, "Gerade", "C", "", "G", 1, 100, "C straight\n", "L50,AL50,E", 2);
+        AddDef(kFlexTurnout, "Flex", "FW", "", "W", 1, 100, "Flex turnout\n",
+               "PNSflexweiche,NAL100,EZT15,100,E", 3);
+        AddDef(kPlate, "Platte", "P", "", "G", 1, 0, "Plate\n", "T0,0,Dp,500,", 0);
+        app().RebuildSymbolMaps();
+    }
+
+    CGleisDef* AddDef(uint16_t key, const std::string& designation, const std::string& second,
+                      const std::string& model, const std::string& kind, float first, float length,
+                      const std::string& text, const std::string& description, int ends) {
+        auto def = std::make_unique<CGleisDef>(key, designation, second, model, kind, first, length, 0.0f,
+                                               text, description, ends, 0, 0, 0, -1);
+        CGleisDef* raw = app().GetGleisList().Add(std::move(def));
+        app().m_mapKeyToDef[key] = raw;
+        return raw;
+    }
+
+    CTrackDocApp& app() { return m_app.app(); }
+    const std::filesystem::path& Root() const { return m_app.Root(); }
+
+    ScopedTrackApp<CTrackDocApp> m_app;
+};
