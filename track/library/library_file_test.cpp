@@ -501,3 +501,40 @@ TEST_F(LibraryFileTest, DeleteIfEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+// Every track system library we ship loads cleanly together with the general symbols and base
+// plates, with the general symbols in front of the key-999 record.
+TEST(ShippedLibraries, LoadWithoutMessages) {
+    const std::filesystem::path data = BRAMBEL_DATA_DIR;
+    ScopedTrackApp<> app;
+    std::vector<std::string> systems;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = entry.path().filename().string();
+        std::filesystem::copy_file(entry.path(), app.ProgramDir() / name);
+        if (entry.path().extension() == ".trl" && name != "general.trl" && name != "basispl.trl" &&
+            name != "digital.trl" && name != "oberleitung.trl")
+            systems.push_back(name);
+    }
+    if (systems.empty())
+        GTEST_SKIP() << "no track system library in " << data;
+    for (const std::string& name : systems) {
+        app->ClearInstalledSystems();
+        app->AddInstalledSystem(1, name, name, 0);
+        MessageRecorder messages;
+        EXPECT_TRUE(app->LoadTrackLibrary()) << name;
+        for (const auto& m : messages.Messages())
+            ADD_FAILURE() << name << ": " << m.text;
+        const int at999 = app->GetGleisList().IndexOf(app->FindGleisDef(999));
+        EXPECT_GT(at999, 0) << name;
+        if (at999 > 0) {
+            EXPECT_EQ(app->GetGleisList().GetAt(at999 - 1)->m_bSecondary, 1) << name;
+        }
+        EXPECT_FALSE(app->GetGleisList().m_arrGleisVerbind.empty()) << name;
+    }
+}
+
+} // namespace
