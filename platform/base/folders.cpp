@@ -198,8 +198,12 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string* error, st
         return std::nullopt;
     };
     std::error_code ec;
-    if (fs::is_directory(file, ec))
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status))
         return fail("it is a folder");
+    // A pipe or device would block or never end.
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return fail("it is not a regular file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return fail(std::strerror(errno));

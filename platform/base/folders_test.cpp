@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -164,6 +165,9 @@ TEST(Folders, ReadFileRefusesWhatItCannotRead) {
     EXPECT_EQ(ReadFile(dir.Path() / "missing", &error), std::nullopt);
     EXPECT_NE(error.find("missing"), std::string::npos);
     EXPECT_EQ(ReadFile(dir.Path(), &error), std::nullopt);
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(dir.Path() / "pipe", &error), std::nullopt); // refused, not waited on
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
 }
 
 } // namespace
