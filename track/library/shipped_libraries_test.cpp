@@ -1,0 +1,255 @@
+// The track libraries shipped in data/: each loads the way the planner loads it (with the
+// general symbols and base plates inserted) without a single reader message, and the ends that
+// the interpreter computes for their pieces match the published geometry.
+
+#include "platform/base/message_service.h"
+#include "track/library/geometry.h"
+#include "track/library/placed_element.h"
+#include "track/library/scoped_track_app.h"
+#include "track/library/shape_test_support.h"
+#include "track/library/smooth_curve.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kDeg = kPi / 180.0;
+
+struct ShippedSystem {
+    const char* file;
+    int gaugeClass;
+};
+
+const ShippedSystem kSystems[] = {
+    {"mae_h024.trl", 0},  {"trix_h0c.trl", 0}, {"kato_uni.trl", 4},
+    {"till_ttm.trl", 12}, {"mae_z.trl", 2},    {"lgb.trl", 17},
+};
+
+// A program folder holding one shipped system with the general symbols and base plates, and
+// that system loaded as the current library.
+class LoadedSystem {
+public:
+    explicit LoadedSystem(const ShippedSystem& system) {
+        for (const char* name : {system.file, "general.trl", "basispl.trl"})
+            fs::copy_file(fs::path(BRAMBEL_DATA_DIR) / name, app.ProgramDir() / name);
+        app->AddInstalledSystem(0, system.file, system.file, system.gaugeClass);
+        app->m_nSystem = 0;
+        loaded = app->LoadTrackLibrary();
+    }
+
+    // Ends of the definition placed at (x, y) with the angle and variant.
+    EndRecorder Ends(const CGleisDef& def, int variant, float x = 0, float y = 0, float angle = 0) {
+        PlacedElement element;
+        element.x = x;
+        element.y = y;
+        element.angle = angle;
+        element.variant = variant;
+        element.key = def.m_nKey;
+        EndRecorder doc;
+        def.Draw(nullptr, 0, false, element, &doc, 1.0f);
+        return doc;
+    }
+
+    platform::MessageRecorder messages; // installed before the load, so it sees every message
+    ScopedTrackApp<> app;
+    bool loaded = false;
+};
+
+class ShippedLibraryTest : public ::testing::TestWithParam<ShippedSystem> {};
+
+TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) {
+    LoadedSystem sys(GetParam());
+    ASSERT_TRUE(sys.loaded);
+    for (const auto& m : sys.messages.Messages())
+        ADD_FAILURE() << "reader message: " << m.text;
+
+    CGleisList& list = sys.app->GetGleisList();
+    ASSERT_GT(list.GetSize(), 30);
+    // The key-999 record ends what the symbol bar shows: general symbols and base plates
+    // stand before it, after the system's own pieces.
+    EXPECT_EQ(list.GetAt(list.GetSize() - 1)->m_nKey, 999);
+    int firstGeneral = -1, plates = 0, ribs = 0, dimensions = 0, lines = 0;
+    int legends = 0, markers = 0, freehand = 0, tunnels = 0, bridges = 0;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const CGleisDef& def = *list.GetAt(i);
+        if (def.m_nKey < 900 && firstGeneral < 0)
+            firstGeneral = i;
+        plates += def.IsPlatte();
+        ribs += def.IsSpante();
+        dimensions += def.IsDimension();
+        lines += def.IsGraphicLine();
+        legends += def.IsLegend();
+        markers += def.IsElevationMarker();
+        freehand += def.IsFreehandLine();
+        tunnels += def.IsTunnel();
+        bridges += def.IsBridge();
+    }
+    EXPECT_GT(firstGeneral, 10);
+    EXPECT_GE(plates, 8);
+    EXPECT_GE(ribs, 1);
+    EXPECT_GE(dimensions, 1);
+    EXPECT_GE(lines, 1);
+    EXPECT_GE(legends, 3);
+    EXPECT_EQ(markers, 1);
+    EXPECT_EQ(freehand, 1);
+    EXPECT_EQ(tunnels, 1);
+    EXPECT_EQ(bridges, 1);
+
+    // The categories of the general symbols start where their designations say.
+    EXPECT_EQ(list.m_arrGtLines.size(), 5u);
+    CGleisDef* tree = sys.app->FindGleisDef(21);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->m_nCategoryIndex, list.FindCategoryLine("Landscape"));
+
+    // Header values the planner reads: track width, stroke length, minimum radius, spacing.
+    EXPECT_GT(sys.app->GetLibParam('c'), 0.0f);
+    EXPECT_FLOAT_EQ(sys.app->GetLibParam('b'), sys.app->GetLibParam('c') / 2);
+    EXPECT_GT(sys.app->GetLibParam('r'), 0.0f);
+    EXPECT_FALSE(sys.app->GetLibTextParam('P').empty());
+    EXPECT_FALSE(sys.app->GetLibTextParam('F').empty());
+    // Every connection record is a piece of the file.
+    EXPECT_GT(list.m_arrGleisVerbind.size(), 5u);
+    for (const auto& rec : list.m_arrGleisVerbind)
+        EXPECT_NE(sys.app->FindGleisDef(static_cast<uint16_t>(rec.nKey)), nullptr) << rec.nKey;
+    // The module menu finds its transition piece.
+    EXPECT_NE(sys.app->FindGleisDef(sys.app->GetModuleSymbolNumber()), nullptr);
+}
+
+// Whichever end a piece is attached by, that end lies on the element's position and faces
+// back: every variant part of every piece leads to the right place.
+TEST_P(ShippedLibraryTest, EveryVariantPutsItsEndOnTheElement) {
+    LoadedSystem sys(GetParam());
+    ASSERT_TRUE(sys.loaded);
+    int checked = 0;
+    for (const auto& def : sys.app->GetGleisList()) {
+        if (def->m_nEndCount <= 0)
+            continue;
+        EXPECT_EQ(def->m_nVariantCount, def->m_nEndCount - 1) << def->m_nKey;
+        for (int v = 0; v < def->m_nEndCount; ++v) {
+            EndRecorder doc = sys.Ends(*def, v, 120.0f, -40.0f, 0.7f);
+            ASSERT_EQ(doc.ends.size(), static_cast<size_t>(def->m_nEndCount + 1))
+                << def->m_nKey << " variant " << v;
+            const RecordedEnd& e = doc.ends[v + 1];
+            EXPECT_NEAR(e.x, 120.0f, 2e-3f) << def->m_nKey << " variant " << v;
+            EXPECT_NEAR(e.y, -40.0f, 2e-3f) << def->m_nKey << " variant " << v;
+            EXPECT_NEAR(NormWinkel(e.angle - (0.7f + 3.1415927f)), 0.0f, 1e-4f)
+                << def->m_nKey << " variant " << v;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, ShippedLibraryTest, ::testing::ValuesIn(kSystems), [](const auto& info) {
+    std::string name = info.param.file;
+    return name.substr(0, name.find('.'));
+});
+
+// Published geometry: a straight's length, a curve's radius and angle, a turnout's diverging
+// arc, a crossing's angle. Each row names one end of one piece in variant 0.
+enum class Shape { Straight, Arc, CrossingFar, CrossingNear };
+
+struct GeometryCase {
+    const char* file;
+    int gaugeClass;
+    uint16_t key;
+    int end;
+    Shape shape;
+    double a; // length, or radius
+    double b; // angle in degrees (signed: left is positive)
+};
+
+void Expected(const GeometryCase& c, double& x, double& y, double& dir) {
+    switch (c.shape) {
+    case Shape::Straight:
+        x = c.a, y = 0, dir = 0;
+        break;
+    case Shape::Arc: // arc from the origin; the chord end point and the turned direction
+        x = c.a * std::sin(std::abs(c.b) * kDeg);
+        y = std::copysign(c.a * (1 - std::cos(c.b * kDeg)), c.b);
+        dir = c.b * kDeg;
+        break;
+    case Shape::CrossingFar: // the far end of the second track of a crossing of length a
+        x = c.a / 2 * (1 + std::cos(c.b * kDeg)), y = c.a / 2 * std::sin(c.b * kDeg), dir = c.b * kDeg;
+        break;
+    case Shape::CrossingNear: // its near end, facing away from the crossing
+        x = c.a / 2 * (1 - std::cos(c.b * kDeg)), y = -c.a / 2 * std::sin(c.b * kDeg);
+        dir = c.b * kDeg - kPi;
+        break;
+    }
+}
+
+class ShippedGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(ShippedGeometryTest, EndMatchesPublishedGeometry) {
+    const GeometryCase& c = GetParam();
+    LoadedSystem sys({c.file, c.gaugeClass});
+    ASSERT_TRUE(sys.loaded);
+    CGleisDef* def = sys.app->FindGleisDef(c.key);
+    ASSERT_NE(def, nullptr) << c.key;
+    EndRecorder doc = sys.Ends(*def, 0);
+    ASSERT_TRUE(doc.ends.count(c.end)) << c.key;
+    double x, y, dir;
+    Expected(c, x, y, dir);
+    const RecordedEnd& e = doc.ends[c.end];
+    EXPECT_NEAR(e.x, x, 0.01) << c.key;
+    EXPECT_NEAR(e.y, y, 0.01) << c.key;
+    EXPECT_NEAR(NormWinkel(static_cast<float>(e.angle - dir)), 0.0f, 1e-4f) << c.key;
+    // The start is end 1, facing backwards.
+    EXPECT_NEAR(doc.ends[1].x, 0.0f, 1e-4f);
+    EXPECT_NEAR(NormWinkel(doc.ends[1].angle - 3.1415927f), 0.0f, 1e-5f);
+}
+
+const GeometryCase kGeometry[] = {
+    // 3-rail H0: straight 188.3; R1 360 30 degrees; R9 1114.6 12.1; turnouts R2 437.5 24.3.
+    {"mae_h024.trl", 0, 24188, 2, Shape::Straight, 188.3, 0},
+    {"mae_h024.trl", 0, 24130, 2, Shape::Arc, 360.0, 30.0},
+    {"mae_h024.trl", 0, 24912, 2, Shape::Arc, 1114.6, 12.1},
+    {"mae_h024.trl", 0, 24611, 2, Shape::Straight, 188.3, 0},
+    {"mae_h024.trl", 0, 24611, 3, Shape::Arc, 437.5, 24.3},
+    {"mae_h024.trl", 0, 24612, 3, Shape::Arc, 437.5, -24.3},
+    {"mae_h024.trl", 0, 24711, 3, Shape::Arc, 1114.6, 12.1},
+    {"mae_h024.trl", 0, 24671, 3, Shape::Arc, 360.0, 30.0},
+    {"mae_h024.trl", 0, 24630, 4, Shape::Arc, 437.5, -24.3},
+    {"mae_h024.trl", 0, 24640, 3, Shape::CrossingNear, 188.3, 24.3},
+    {"mae_h024.trl", 0, 24624, 4, Shape::CrossingFar, 188.3, 24.3},
+    // 2-rail H0 of the same geometry under its own keys.
+    {"trix_h0c.trl", 0, 32236, 2, Shape::Straight, 236.1, 0},
+    {"trix_h0c.trl", 0, 32530, 2, Shape::Arc, 643.6, 30.0},
+    {"trix_h0c.trl", 0, 32612, 3, Shape::Arc, 437.5, -24.3},
+    // N: S248, R315 45 degrees, no. 6 turnout R718 15 degrees, crossing 15 degrees.
+    {"kato_uni.trl", 4, 20000, 2, Shape::Straight, 248.0, 0},
+    {"kato_uni.trl", 4, 20120, 2, Shape::Arc, 315.0, 45.0},
+    {"kato_uni.trl", 4, 20203, 3, Shape::Arc, 718.0, -15.0},
+    {"kato_uni.trl", 4, 20320, 4, Shape::CrossingFar, 124.0, 15.0},
+    // TT: G1 166, R353 30 degrees, turnout R631 15 degrees, three-way, double slip.
+    {"till_ttm.trl", 12, 13101, 2, Shape::Straight, 166.0, 0},
+    {"till_ttm.trl", 12, 13131, 2, Shape::Arc, 353.0, 30.0},
+    {"till_ttm.trl", 12, 13201, 3, Shape::Arc, 631.0, 15.0},
+    {"till_ttm.trl", 12, 13211, 4, Shape::Arc, 631.0, -15.0},
+    {"till_ttm.trl", 12, 13231, 3, Shape::CrossingNear, 166.0, 15.0},
+    // Z: 110, R145 45 degrees, turnout R490 13 degrees.
+    {"mae_z.trl", 2, 8500, 2, Shape::Straight, 110.0, 0},
+    {"mae_z.trl", 2, 8510, 2, Shape::Arc, 145.0, 45.0},
+    {"mae_z.trl", 2, 19202, 3, Shape::Arc, 490.0, -13.0},
+    // G: 300, R1 600 30 degrees, R3 1195 22.5 degrees, R1 turnout, 30 degree crossing.
+    {"lgb.trl", 17, 10000, 2, Shape::Straight, 300.0, 0},
+    {"lgb.trl", 17, 16000, 2, Shape::Arc, 1195.0, 22.5},
+    {"lgb.trl", 17, 17201, 3, Shape::Arc, 600.0, 30.0},
+    {"lgb.trl", 17, 17221, 4, Shape::CrossingFar, 300.0, 30.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
+    std::string name = info.param.file;
+    return name.substr(0, name.find('.')) + "_" + std::to_string(info.param.key) + "_end" +
+           std::to_string(info.param.end);
+});
+
+} // namespace
