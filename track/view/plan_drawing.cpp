@@ -11,8 +11,9 @@
 #include "track/view/track_view.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -50,6 +51,43 @@ platform::ColorRef ReplaceLightGrey(platform::ColorRef c) {
 
 int Round(float v) {
     return ViewMapping::RoundToInt(v);
+}
+
+// Hands the interpreter's end positions of one element to the document.
+class DocumentEndSink : public IEndSink {
+public:
+    DocumentEndSink(CTrackDoc& doc, CGleis& element) : m_doc(doc), m_element(element) {}
+    void SetEndPosition(int end, float x, float y, float angle, bool extendExtents) override {
+        m_doc.SetEndPosition(x, y, angle, static_cast<uint8_t>(end), &m_element, !extendExtents);
+    }
+    void ExtendPlanExtents(float x, float y) override {
+        m_doc.ExtendPlanExtents(static_cast<int>(x), static_cast<int>(y));
+    }
+
+private:
+    CTrackDoc& m_doc;
+    CGleis& m_element;
+};
+
+void FillPlacedElement(const CGleis& element, const CTrackDoc* doc, PlacedElement& out) {
+    out.x = element.m_x;
+    out.y = element.m_y;
+    out.angle = element.m_angle;
+    out.variant = element.m_nVariant;
+    out.layer = element.m_nLayer;
+    out.flags = element.m_wFlags;
+    out.color = element.m_colour;
+    out.hasOwnDescription = element.HasOwnDescription();
+    if (out.hasOwnDescription)
+        out.ownText = element.m_strText;
+    else
+        out.ownText.clear();
+    out.height1 = static_cast<float>(element.m_nHeight0);
+    out.length = element.m_fExtraFloat;
+    out.bendAngle = element.m_fExtraFloat;
+    out.listPosition = 0;
+    out.key = element.m_nKey;
+    out.isCurrent = doc != nullptr && doc->GetCurrentPos() == &element;
 }
 
 } // namespace
@@ -103,10 +141,7 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
     if (pDef == nullptr)
         return;
     if (!m_painter)
-        m_painter = [this](platform::Device& d, int mode, bool draw, CGleis& e, const CGleisDef& def,
-                           CTrackDoc* ends, float zoom) { InterpreterPainter(d, mode, draw, e, def, ends, zoom); };
-    if (m_pState == nullptr && HasTrackApp())
-        m_pState = &TheTrackApp().m_interpreterState;
+        return;
     const CGleisDef& def = *pDef;
     const ViewSettings& s = Settings();
     const float zoom = GetZoom();
@@ -184,9 +219,9 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
     if (s.showConnections && ends > 0 && ends <= 4)
         m_isolationPending.push_back(&element);
 
+    DrawLabel(element, def, dc, marker, showNumbers);
     if (screen && slot < 7)
         DrawItemMarks(element, def, dc, marker);
-    (void)showNumbers;
 }
 
 void CTrackView::DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker) {
@@ -266,9 +301,197 @@ void CTrackView::PaintTrackBed(CGleis& element, platform::Device& dc) {
     m_painter(dc, 10, true, element, *def, nullptr, GetZoom());
 }
 
+void CTrackView::DrawShapeAt(platform::Device& dc, const char* description, float x, float y, float angle) {
+    if (!HasTrackApp())
+        return;
+    if (!m_shapeDef)
+        m_shapeDef = std::make_unique<CGleisDef>();
+    if (!m_placedStore)
+        m_placedStore = std::make_unique<PlacedElement>();
+    m_shapeDef->m_strDescription.assign(description);
+    PlacedElement& placed = *m_placedStore;
+    placed = PlacedElement{};
+    placed.x = x;
+    placed.y = y;
+    placed.angle = angle;
+    m_shapeDef->Draw(&dc, std::max(1, Settings().detail), true, placed, nullptr, GetZoom());
+}
+
 void CTrackView::DrawIsolationMarks(CGleis& element, platform::Device& dc) {
-    (void)element;
-    (void)dc;
+    const CGleisDef* def = FindDef(element.m_nKey);
+    if (def == nullptr || m_pDoc == nullptr)
+        return;
+    const ViewSettings& s = Settings();
+    const platform::PenGuard pen(
+        dc, platform::Pen::Solid(Round(static_cast<float>(s.lineWidth) * GetZoom()), s.markColour));
+    const int code = LeadingWidthCode(def->m_strDescription);
+    const float trackWidth =
+        code >= 0 ? static_cast<float>(code % 1000) : (HasTrackApp() ? TheTrackApp().GetLibParam('c') : 0.0f);
+    const int w = static_cast<int>(trackWidth / 2.0f);
+    const int ends = std::min(def->GetStateCount(), static_cast<int>(element.m_endAttr.size()));
+    char shape[96];
+    for (int i = 0; i < ends; ++i) {
+        const CVerbindPos* p = m_pDoc->FindEndPosition(&element, static_cast<uint8_t>(i + 1));
+        if (p == nullptr)
+            continue;
+        const uint8_t bits = element.m_endAttr[static_cast<std::size_t>(i)];
+        if (bits & 3) {
+            std::snprintf(shape, sizeof shape, "NTp+,%i,NIT%i,%i,IT120,%i,IT120,%i,I255,", w,
+                          s.isolationsInside ? 150 : -30, w, w, w);
+            if (bits & 1)
+                DrawShapeAt(dc, shape, p->m_x, p->m_y, p->m_angle);
+            if (bits & 2)
+                DrawShapeAt(dc, shape, p->m_x, p->m_y, p->m_angle + 3.14159265f);
+        }
+        if (bits & 4) {
+            std::snprintf(shape, sizeof shape, "IT150,%i,IT120,%i,IT120,%i,I255,", w, w, w);
+            DrawShapeAt(dc, shape, p->m_x, p->m_y, p->m_angle);
+        }
+    }
+}
+
+void CTrackView::DrawCurrentPosition(platform::Device& dc) {
+    CTrackDoc& doc = *m_pDoc;
+    const ViewSettings& s = Settings();
+    const float zoom = GetZoom();
+    if (!(doc.m_bCurrentEndFlag && doc.m_currentEnd.m_pElement != nullptr) && doc.GetCurrentPos() == nullptr)
+        return;
+    const platform::PenGuard pen(
+        dc, platform::Pen::Solid(Round(static_cast<float>(s.lineWidth) * zoom), s.selectionColour));
+    char text[160];
+    if (doc.m_bCurrentEndFlag && doc.m_currentEnd.m_pElement != nullptr) {
+        const CVerbindPos& end = doc.m_currentEnd;
+        m_infoEnd = end;
+        m_hasInfoEnd = true;
+        DrawShapeAt(dc, m_endMarkerShape.data(), end.m_x, end.m_y, end.m_angle);
+        CGleis* element = end.m_pElement;
+        const int index = end.m_nEnd - 1;
+        const int height = index >= 0 ? element->EndHeight(doc, index) : element->m_nHeight0;
+        const bool joined = index >= 0 && index < static_cast<int>(element->m_arrEndLinks.size()) &&
+                            element->m_arrEndLinks[static_cast<std::size_t>(index)] != nullptr;
+        const float deg = end.m_angle * 57.29578f;
+        if (joined) {
+            float back = deg + 180.0f;
+            while (back > 180.0f)
+                back -= 360.0f;
+            while (back <= -180.0f)
+                back += 360.0f;
+            std::snprintf(text, sizeof text, "x=%.1f, y=%.1f/ %.1f\xB0 (%.1f)/ h=%i", end.m_x, end.m_y, deg,
+                          back, height);
+        } else {
+            std::snprintf(text, sizeof text, "x=%.1f, y=%.1f/ %.1f\xB0/ h=%i", end.m_x, end.m_y, deg, height);
+        }
+        m_statusText = text;
+        // Automatic tracking: keep the current end inside the middle of the window.
+        if (doc.m_bAutoTracking && m_noTrackOnce == 0) {
+            const platform::Rect clip = GetClipBox(dc);
+            const int mx = clip.Width() / 6;
+            const int my = clip.Height() / 6;
+            const int lx = Round(end.m_x * zoom);
+            const int ly = Round(end.m_y * zoom);
+            if (lx < clip.left + mx || lx > clip.right - mx || ly < clip.top + my || ly > clip.bottom - my)
+                m_trackPending = true;
+        }
+        m_noTrackOnce = 0;
+        return;
+    }
+    CGleis* element = doc.GetCurrentPos();
+    if (element == nullptr)
+        return;
+    const CGleisDef* def = FindDef(element->m_nKey);
+    if (def == nullptr)
+        return;
+    // Highlighted once more over the plan.
+    const bool marked = element->m_bMarked;
+    element->m_bMarked = true;
+    if (m_painter)
+        m_painter(dc, s.detail, true, *element, *def, nullptr, zoom);
+    element->m_bMarked = marked;
+
+    std::string status = element->m_nKey == 999 ? std::string("Cable") : def->m_strDesignation;
+    status += "/";
+    const int layer = element->m_nLayer;
+    const std::string& layerName = layer >= 0 && layer < CTrackDoc::kLayers
+                                       ? doc.m_layerName[static_cast<std::size_t>(layer)]
+                                       : std::string();
+    std::snprintf(text, sizeof text, " %i", layer + 1);
+    std::string label =
+        layerName.find(text) != std::string::npos ? std::string() : std::string(text + 1) + "-";
+    if (element->m_nKey == 999) {
+        std::snprintf(text, sizeof text, "%.2fm/", static_cast<double>(element->m_fExtraFloat) / 1000.0);
+        label = text;
+    } else if (def->m_fFirstNumber >= 0.1f) {
+        std::snprintf(text, sizeof text, "%gmm/", static_cast<double>(def->m_fFirstNumber));
+        label = text + label;
+    }
+    status += label + layerName;
+    if (element->m_nVariant >= 250 || element->m_pAnchor1 != nullptr)
+        status = "<-- " + status;
+    m_statusText = status;
+    m_infoElement = element;
+}
+
+void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker,
+                           bool showNumbers) {
+    if (!showNumbers || !(element.m_wFlags & kFlagProp2) || m_pState == nullptr || m_pDoc == nullptr)
+        return;
+    const int mode = m_pDoc->m_nItemNumberMode;
+    const bool street = def.IsStreetKind();
+    const int ends = def.GetStateCount();
+    bool selected = false;
+    switch (mode) {
+    case 1:
+        selected = !street;
+        break;
+    case 2:
+        selected = street;
+        break;
+    case 3:
+        selected = ends > 0;
+        break;
+    case 4:
+        selected = !street && !def.IsSymbolGroup2() && ends == 0;
+        break;
+    case 5:
+        selected = def.IsSymbolGroup2();
+        break;
+    default:
+        break;
+    }
+    if (!selected || def.m_strDesignation.empty())
+        return;
+    const ViewSettings& s = Settings();
+    const float zoom = GetZoom();
+    const ViewSettings::FontRecord& rec = s.fonts[dc.IsPrinting() ? 1 : 0];
+    float size = std::fabs(static_cast<float>(rec.height)) / 10.0f;
+    // Fit into 95 % of the piece (half of it for pieces with more than two ends).
+    const float room = def.m_fLength * (ends > 2 ? 0.5f : 0.95f);
+    const float perChar = m_textWidthFactor > 0.0f ? m_textWidthFactor : 0.6f;
+    const float textLength = perChar * size * 3.0f * static_cast<float>(def.m_strDesignation.size());
+    if (room > 0.0f && textLength > room)
+        size *= room / textLength;
+    if (zoom * size * 3.0f <= 2.0f)
+        return;
+    float angle = m_pState->SymbolRefPoint.angle;
+    if (angle > 1.8325462f)
+        angle -= 3.14159265f;
+    else if (angle < -1.8325462f)
+        angle += 3.14159265f;
+    float shift = ends > 0 ? (s.detail == 0 ? 6.0f : 0.65f * marker) : 5.0f;
+    if (element.m_wFlags & kFlagProp4)
+        shift = -shift;
+    const float x = m_pState->SymbolRefPoint.x - std::sin(angle) * shift;
+    const float y = m_pState->SymbolRefPoint.y + std::cos(angle) * shift;
+    platform::Font f;
+    f.height = -Round(zoom * size * 3.0f);
+    f.escapement = Round(angle * 1800.0f / 3.14159265f);
+    f.weight = rec.weight;
+    f.italic = rec.italic;
+    f.face = s.itemNumberFace;
+    const platform::FontGuard font(dc, f);
+    const platform::ColorRef oldColour = dc.SetTextColor(s.itemNumberColour);
+    dc.TextOut(Round(x * zoom), Round(y * zoom), def.m_strDesignation);
+    dc.SetTextColor(oldColour);
 }
 
 void CTrackView::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers) {
@@ -345,7 +568,27 @@ void CTrackView::OnDraw(platform::Device& dc) {
                        static_cast<int>(clip.right / zoom), static_cast<int>(clip.bottom / zoom)};
     m_planClip = &m_planClipRect;
     m_drawnItems = 0;
+    m_infoElement = nullptr;
+    m_hasInfoEnd = false;
     const int hint = m_lastHint;
+    if (m_pDoc && !m_painter)
+        m_painter = [this](platform::Device& d, int mode, bool draw, CGleis& e, const CGleisDef& def,
+                           CTrackDoc* ends,
+                           float zoom) { InterpreterPainter(d, mode, draw, e, def, ends, zoom); };
+    if (m_pState == nullptr && HasTrackApp())
+        m_pState = &TheTrackApp().m_interpreterState;
+    {
+        // Width per character and font unit, measured once per pass in the label face.
+        platform::Font probe;
+        probe.height = -100;
+        probe.face = Settings().itemNumberFace;
+        const platform::FontGuard font(dc, probe);
+        m_textWidthFactor = static_cast<float>(std::abs(dc.GetTextExtent("M\xE4"
+                                                                         "22000")
+                                                            .cx)) /
+                            70.0f / 100.0f * static_cast<float>(std::abs(dc.GetWindowExt().cx)) /
+                            static_cast<float>(std::max(1, std::abs(dc.GetViewportExt().cx)));
+    }
 
     if (m_pDoc == nullptr) {
         if (Settings().gridOn)
@@ -368,8 +611,33 @@ void CTrackView::OnDraw(platform::Device& dc) {
         }
         if (hint == 0 || (hint & 4))
             DrawLayers(dc, recordEnds, showNumbers);
+        if (!printing && m_map.m_zoomSlot < 7 && m_isCurrentView)
+            DrawCurrentPosition(dc);
     }
     m_planClip = nullptr;
     m_lastHint = 4;
     m_changed = 0;
+}
+
+void CTrackView::InterpreterPainter(platform::Device& dc, int mode, bool draw, CGleis& element,
+                                    const CGleisDef& def, CTrackDoc* recordEnds, float zoom) {
+    if (!m_placedStore)
+        m_placedStore = std::make_unique<PlacedElement>();
+    PlacedElement& placed = *m_placedStore;
+    FillPlacedElement(element, m_pDoc, placed);
+    FloatBounds b;
+    if (recordEnds) {
+        DocumentEndSink sink(*recordEnds, element);
+        b = def.Draw(draw ? &dc : nullptr, mode, draw, placed, &sink, zoom);
+    } else {
+        b = def.Draw(&dc, mode, draw, placed, nullptr, zoom);
+    }
+    if (draw && b.valid && mode < 10)
+        StoreBounds(element, b);
+}
+
+void CTrackView::StoreBounds(CGleis& element, const FloatBounds& b) {
+    element.ResetBounds();
+    element.ExtendBounds(b.minX, b.minY);
+    element.ExtendBounds(b.maxX, b.maxY);
 }

@@ -2,11 +2,9 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/gdi/qpainter_device.h"
+#include "track/document/track_doc.h"
 #include "track/library/placed_element.h"
 #include "track/library/track_app_base.h"
-#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
-#include "track/document/track_doc.h"
-#endif
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -46,9 +44,30 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent) : QAbstractScrollArea(p
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
+    if (m_pDoc && m_pDoc->GetTrackView() == nullptr)
+        m_pDoc->SetTrackView(this);
 }
 
-CTrackView::~CTrackView() = default;
+CTrackView::~CTrackView() {
+    if (m_pDoc && m_pDoc->GetTrackView() == this)
+        m_pDoc->SetTrackView(nullptr);
+}
+
+platform::Point CTrackView::GetScrollPosition() const {
+    const LogicalPoint p = m_map.GetScrollPosition();
+    return {p.x, p.y};
+}
+
+void CTrackView::DrawPreview(platform::Device& dc) {
+    const int saved = m_map.m_zoomSlot;
+    const int hint = m_lastHint;
+    m_map.m_savedZoomSlot = saved;
+    m_map.m_zoomSlot = 8;
+    m_lastHint = 4;
+    OnDraw(dc);
+    m_map.m_zoomSlot = saved;
+    m_lastHint = hint;
+}
 
 LogicalPoint CTrackView::GetPointLogical(int i) const {
     if (i < 0 || i >= static_cast<int>(m_points.size()))
@@ -94,13 +113,11 @@ void CTrackView::OnInitialUpdate() {
     m_map.SetClientSize(viewport()->width(), viewport()->height());
     int storedZoom = -1;
     LogicalPoint storedScroll;
-#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
     if (m_pDoc) {
         m_map.SetAreaLimit(m_pDoc->GetAreaLimit());
         storedZoom = m_pDoc->m_nStoredZoom;
         storedScroll = {m_pDoc->m_storedScroll.x, m_pDoc->m_storedScroll.y};
     }
-#endif
     m_map.ApplyStoredZoom(storedZoom, storedScroll, GaugeClass());
     m_lastHint = 0;
     m_cacheValid = false;
@@ -130,11 +147,9 @@ void CTrackView::OnZoomOutCutout() {
 
 void CTrackView::OnZoomFullscreen() {
     PlanExtent extent;
-#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
     if (m_pDoc)
         extent = {m_pDoc->m_planExtents[0], m_pDoc->m_planExtents[1], m_pDoc->m_planExtents[2],
                   m_pDoc->m_planExtents[3]};
-#endif
     m_map.FitToWindow(extent);
     SyncScrollBars();
     viewport()->update();
@@ -146,20 +161,14 @@ void CTrackView::OnDrawNew() {
 }
 
 void CTrackView::OnTracking() {
-#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
     if (m_pDoc && m_pDoc->m_bCurrentEndFlag) {
         const CVerbindPos* end = m_pDoc->GetCurrentEnd();
         CenterOn(end->m_x, end->m_y, false);
     }
-#endif
 }
 
 bool CTrackView::CanTrack() const {
-#ifdef BRAMBEL_VIEW_HAS_DOCUMENT
     return m_pDoc && m_pDoc->m_bCurrentEndFlag;
-#else
-    return false;
-#endif
 }
 
 void CTrackView::OnPageLayout() {
@@ -482,20 +491,3 @@ void CTrackView::scrollContentsBy(int, int) {
     m_cacheValid = false;
     viewport()->update();
 }
-
-#ifndef BRAMBEL_VIEW_HAS_DOCUMENT
-// Built without the plan document: the view shows its drawing aids only.
-void CTrackView::OnDraw(platform::Device& dc) {
-    const float zoom = GetZoom();
-    const platform::Rect clip = GetClipBox(dc);
-    m_planClipRect =
-        platform::Rect{static_cast<int>(clip.left / zoom), static_cast<int>(clip.top / zoom),
-                       static_cast<int>(clip.right / zoom), static_cast<int>(clip.bottom / zoom)};
-    m_planClip = &m_planClipRect;
-    if (Settings().gridOn)
-        DrawGrid(dc);
-    m_planClip = nullptr;
-    m_lastHint = 4;
-    m_changed = 0;
-}
-#endif

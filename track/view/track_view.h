@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/gdi/device.h"
+#include "track/document/track_doc.h"
+#include "track/document/verbind_pos.h"
 #include "track/view/view_mapping.h"
 #include "track/view/view_settings.h"
 
@@ -38,7 +40,7 @@ struct TextFontRequest {
 // The scrolling view of one plan document inside a plan child window. It maps plan millimetres to
 // the screen (ViewMapping), zooms and scrolls, and draws the plan layer by layer through the shape
 // interpreter. Inverting feedback of the mouse operations is drawn over a cached picture of the plan.
-class CTrackView : public QAbstractScrollArea {
+class CTrackView : public QAbstractScrollArea, public CPlanViewLink {
     Q_OBJECT
 public:
     explicit CTrackView(CTrackDoc* pDoc, QWidget* parent = nullptr);
@@ -49,7 +51,11 @@ public:
     const ViewMapping& Mapping() const { return m_map; }
 
     // Coordinates, zoom and scroll.
-    float GetZoom() const { return m_map.GetZoom(); }
+    float GetZoom() const override { return m_map.GetZoom(); }
+    // Scroll position as the plan file stores it (logical units, y negative downwards).
+    platform::Point GetScrollPosition() const override;
+    // Draws the whole plan without view decorations (output target 8) into a prepared device.
+    void DrawPreview(platform::Device& dc) override;
     bool IsInPlanArea(int lx, int ly) const { return m_map.IsInPlanArea(lx, ly); }
     LogicalPoint GetPointLogical(int i) const;
     LogicalPoint GetPlanOrigin() const { return m_map.GetPlanOrigin(); }
@@ -113,11 +119,15 @@ public:
     platform::ColorRef ItemColour(const CGleis& element, const CGleisDef& def) const;
     // Plan pass statistics of the last drawing (elements handed to the interpreter).
     int DrawnItemCount() const { return m_drawnItems; }
+    // Status text of the current position after the last drawing (cp1252).
+    const std::string& GetStatusText() const { return m_statusText; }
     // Whether this is the active view of the program (only it recomputes the document's ends).
     void SetCurrentView(bool current) { m_isCurrentView = current; }
 
     // Renders the plan and the overlays as the screen shows them into an image of the client size.
     QImage RenderToImage();
+    // Runs the drawing hook on any device (tests, printing, pictures).
+    void OnDrawForTest(platform::Device& dc) { OnDraw(dc); }
     // Drops the cached picture of the plan: the next paint draws it anew.
     void InvalidatePlan() { m_cacheValid = false; }
 
@@ -162,6 +172,16 @@ private:
                             CTrackDoc* recordEnds, float zoom);
     static void StoreBounds(CGleis& element, const FloatBounds& bounds);
     std::unique_ptr<PlacedElement> m_placedStore;
+    std::unique_ptr<CGleisDef> m_shapeDef; // carries one-off descriptions (marks, end marker)
+    void DrawShapeAt(platform::Device& dc, const char* description, float x, float y, float angle);
+    void DrawCurrentPosition(platform::Device& dc);
+    void DrawLabel(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker,
+                   bool showNumbers);
+    CGleis* m_infoElement = nullptr;
+    CVerbindPos m_infoEnd;
+    bool m_hasInfoEnd = false;
+    bool m_trackPending = false;
+    std::string m_statusText;
     void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
 
 public:
