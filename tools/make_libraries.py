@@ -313,6 +313,8 @@ def c_track_pieces(w, key_of, name_of):
         key, name = k(art)
         P.append(curve(key, name, "Curved track %s %s mm %s\xb0" % (rn, num(radius), num(angle)),
                        w, radius, angle))
+    key, name = k(24997)
+    P.append(straight(key, name, "Uncoupler track 94.2 mm", w, 94.2, auto=False))
     key, name = k(24611)
     P.append(turnout(key, name, "Turnout left R2 24.3\xb0", w, 188.3, 24.3, 437.5))
     key, name = k(24612)
@@ -576,7 +578,9 @@ def rgb(r, g, b):
 def general_records():
     R = []
 
-    def add(key, desig, first, length, title, desc, kind="S", third=0.0):
+    # Kind letter "Z": no track kind (G, B, W, S would file them under the track types of the
+    # symbol bar) and no street kind, so the bar lists them under the general symbols.
+    def add(key, desig, first, length, title, desc, kind="Z", third=0.0):
         R.append(record(key, "%s,,,%s" % (desig, kind),
                         "%s,%s,%s,0,0" % (num(first), num(length), num(third)), title, desc, 0))
 

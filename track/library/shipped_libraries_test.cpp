@@ -79,8 +79,12 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
     int legends = 0, markers = 0, freehand = 0, tunnels = 0, bridges = 0;
     for (int i = 0; i < list.GetSize(); ++i) {
         const CGleisDef& def = *list.GetAt(i);
-        if (def.m_nKey < 900 && firstGeneral < 0)
-            firstGeneral = i;
+        if (def.m_nKey < 900) {
+            if (firstGeneral < 0)
+                firstGeneral = i;
+            // A track or street kind letter would file a general symbol elsewhere in the bar.
+            EXPECT_EQ(std::string("GBWSOMUVD").find(def.m_strKind), std::string::npos) << def.m_nKey;
+        }
         plates += def.IsPlatte();
         ribs += def.IsSpante();
         dimensions += def.IsDimension();
