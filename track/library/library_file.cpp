@@ -6,6 +6,7 @@
 #include "platform/base/message_service.h"
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
+#include "track/library/shape_reader.h"
 #include "track/library/track_app_base.h"
 
 #include <algorithm>
@@ -38,33 +39,6 @@ std::string WithoutLineEnd(std::string_view line) {
     return std::string(line);
 }
 
-// One number argument of a description field: a parameter letter, a negated one, or digits
-// summed as the description number rule reads them.
-float ReadDescriptionArgument(std::string_view field, const std::array<float, 26>& params) {
-    if (!field.empty() && field[0] >= 'a' && field[0] <= 'z')
-        return params[static_cast<std::size_t>(field[0] - 'a')];
-    if (field.size() >= 2 && field[0] == '-' && field[1] >= 'a' && field[1] <= 'z')
-        return -params[static_cast<std::size_t>(field[1] - 'a')];
-    double whole = 0.0;
-    double weight = 0.0;
-    bool negative = false;
-    for (char c : field) {
-        if (c >= '0' && c <= '9') {
-            if (weight == 0.0) {
-                whole = whole * 10.0 + (c - '0');
-            } else {
-                whole += (c - '0') * weight;
-                weight *= 0.1;
-            }
-        } else if (c == '.' && weight == 0.0) {
-            weight = 0.1;
-        } else if (c == '-') {
-            negative = true;
-        }
-    }
-    return static_cast<float>(negative ? -whole : whole);
-}
-
 // Replaces the argument at `at` (up to its ',') by its value times the ratio, "%.2f,".
 // An argument that no ',' ends is left as it stands, so the part's end ('#', line end) stays.
 std::size_t AppendScaledArgument(std::string& out, const std::string& text, std::size_t at, float ratio,
@@ -74,7 +48,8 @@ std::size_t AppendScaledArgument(std::string& out, const std::string& text, std:
         out.append(text, at);
         return text.size();
     }
-    const float value = ReadDescriptionArgument(std::string_view(text).substr(at, comma - at), params);
+    ShapeCursor cursor{std::string_view(text).substr(at, comma - at)};
+    const float value = ReadNumberArg(cursor, params);
     out += platform::FormatC("%.2f,", value * ratio);
     return comma + 1;
 }
