@@ -101,9 +101,10 @@ Header ParseHeader(std::span<const uint8_t> b) {
     h.colorsUsed = Dword(b, 46);
     h.paletteOffset = kFileHeaderSize + infoSize;
     if (h.compression == kBiBitfields) {
-        // The 40-byte header is followed by the three masks; longer headers hold them.
-        std::size_t at = kFileHeaderSize + kInfoHeaderSize;
-        if (infoSize == kInfoHeaderSize) {
+        // Headers of 52 bytes and more hold the three masks; shorter ones are followed by them.
+        const std::size_t at =
+            infoSize >= 52 ? kFileHeaderSize + kInfoHeaderSize : kFileHeaderSize + infoSize;
+        if (infoSize < 52) {
             if (b.size() < at + 12)
                 Bad("colour masks cut short");
             h.paletteOffset += 12;

@@ -277,6 +277,14 @@ TEST(Bmp, HostileHeadersAreRefusedWithAReason) {
         {"palette past the end", [](Bytes& b) { PutDword(b, 46, 250); }, "palette"},
         {"information header size 20", [](Bytes& b) { PutDword(b, 14, 20); }, "header size"},
         {"information header size 4000", [](Bytes& b) { PutDword(b, 14, 4000); }, "header size"},
+        {"colour masks after a short header cut off",
+         [](Bytes& b) {
+             PutDword(b, 14, 44);
+             PutWord(b, 28, 16);
+             PutDword(b, 30, 3);
+             b.resize(14 + 44 + 8);
+         },
+         "masks"},
         {"run-length without end mark",
          [](Bytes& b) {
              PutDword(b, 30, 1);
