@@ -20,6 +20,16 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_OFFER_AUTOSAVE,
      "Your last work with BRAMBEL couldn't be finished correctly. It's possible that the plan you actually "
      "worked on is not saved.\nShould it be tried to open the last autosave file?"},
+    {IDS_SYMBOL_FOLDER_MISSING, "The \"Own symbols\" would be saved in a seperate file. Unfortunately the "
+                                "folder doesn't exsist.\n\n Please "
+                                "adjust the path for this file in the menu options | symbol files. Otherwise "
+                                "new symbols couldn't be saved "
+                                "and will be lost if you close this session."},
+    {IDS_OWN_SYMBOLS_NOT_SAVED, "An error occured while saving the own symbols !\n\nBecause of an incorrect "
+                                "naming of the path the newly "
+                                "created symbols couldn't get saved. To protect from this in the future, "
+                                "please correct with menu optios | "
+                                "symbol files."},
     {IDS_TURNOUT_ACCESSORIES_CAPTION, "Insert turnout accessories"},
     {IDS_LINK_NOT_FOUND, "The file or link couldn't be found.\n\nIf it is a link, perhaps its prefix (such "
                          "as \"http://\") is missing."},

@@ -1,0 +1,30 @@
+// The planner `track`: a plan named on the command line opens at start.
+
+#include "platform/base/string_table.h"
+#include "platform/ui/app_base.h"
+#include "platform/ui/modal_runner.h"
+#include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_modal_runner.h"
+#include "track/shell/main_frame.h"
+#include "track/shell/string_ids.h"
+#include "track/shell/track_app.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    platform::RestoreNumericLocale();
+    QApplication::setApplicationName("Brambel");
+    QApplication::setQuitOnLastWindowClosed(false); // the application object ends the loop
+
+    platform::SetActiveStringTable(&TrackStringTable());
+    std::vector<std::string> arguments;
+    for (const QString& a : QApplication::arguments().mid(1))
+        arguments.push_back(a.toStdString());
+
+    CTrackApp app(TrackAppFolders::FromEnvironment(), std::move(arguments));
+    platform::ScopedQtMessageHandler messages([&app]() -> QWidget* { return app.GetMainFrame(); });
+    platform::QtModalRunner dialogs;
+    platform::ScopedModalRunner runner(dialogs);
+    return app.Run();
+}

@@ -1,0 +1,99 @@
+#include "track/shell/main_frame.h"
+
+#include "platform/base/cp1252.h"
+#include "track/document/track_doc.h"
+#include "track/shell/command_ids.h"
+#include "track/shell/track_app.h"
+#include "track/shell/track_child_wnd.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
+    setWindowTitle("Brambel");
+    resize(1024, 768);
+    BuildFileMenu();
+    connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        if (auto* child = dynamic_cast<CTrackChildWnd*>(w)) {
+            m_app.m_pActiveDoc = child->GetDocument();
+            m_app.m_pActiveView = child->GetView();
+        }
+        UpdateTitle();
+    });
+}
+
+CMainFrame::~CMainFrame() {
+    // The plan windows close while this frame is still whole: they report to the application.
+    MdiArea()->disconnect(this);
+    for (QMdiSubWindow* w : MdiArea()->subWindowList())
+        delete w;
+}
+
+void CMainFrame::BuildFileMenu() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->addAction(CommandAction(ID_FILE_NEW, "&New\tCtrl+N"));
+    file->addAction(CommandAction(ID_FILE_OPEN, "&Open...\tCtrl+O"));
+    file->addAction(CommandAction(ID_FILE_SAVE, "&Save\tCtrl+S"));
+    file->addAction(CommandAction(ID_FILE_SAVE_AS, "Save &As..."));
+    file->addSeparator();
+    file->addAction(CommandAction(ID_APP_EXIT, "E&xit"));
+    FindAction(ID_FILE_NEW)->setShortcut(QKeySequence::New);
+    FindAction(ID_FILE_OPEN)->setShortcut(QKeySequence::Open);
+    FindAction(ID_FILE_SAVE)->setShortcut(QKeySequence::Save);
+
+    platform::CommandTarget& app = m_app.Commands();
+    app.On(ID_FILE_NEW, [this] { m_app.OnFileNew(); });
+    app.On(ID_FILE_OPEN, [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, "Open", QString::fromStdString(m_app.m_settings.Pfad), "Brambel files (*.tra)");
+        if (!file.isEmpty())
+            m_app.OpenDocumentFile(file.toStdString());
+    });
+    app.On(ID_APP_EXIT, [this] { close(); });
+    Commands().On(ID_FILE_SAVE, [this] {
+        if (m_app.m_pActiveDoc)
+            m_app.SaveDocument(*m_app.m_pActiveDoc);
+    });
+    Commands().On(ID_FILE_SAVE_AS, [this] {
+        if (m_app.m_pActiveDoc)
+            m_app.SaveDocument(*m_app.m_pActiveDoc, true);
+    });
+    auto needsPlan = [this](platform::CommandUi& ui) { ui.Enable(m_app.m_pActiveDoc != nullptr); };
+    Commands().OnUpdate(ID_FILE_SAVE, needsPlan);
+    Commands().OnUpdate(ID_FILE_SAVE_AS, needsPlan);
+}
+
+CTrackChildWnd* CMainFrame::CreatePlanWindow(CTrackDoc* doc) {
+    const bool first = MdiArea()->subWindowList().isEmpty();
+    auto* child = new CTrackChildWnd(m_app, doc);
+    AddChild(child);
+    if (first)
+        child->showMaximized();
+    m_app.m_pActiveDoc = doc;
+    m_app.m_pActiveView = child->GetView();
+    UpdateTitle();
+    return child;
+}
+
+void CMainFrame::UpdateTitle() {
+    QString title = "Brambel";
+    if (m_app.m_pActiveDoc)
+        title += " - " +
+                 QString::fromStdString(platform::Cp1252ToUtf8(m_app.GetDocumentTitle(m_app.m_pActiveDoc)));
+    setWindowTitle(title);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Every plan window may refuse (unsaved changes kept); the program ends only when all closed.
+    for (QMdiSubWindow* w : MdiArea()->subWindowList())
+        if (!w->close()) {
+            event->ignore();
+            return;
+        }
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The planner's main window: the MDI area with one child window per plan, the status bar and
+// the file commands that the start needs. Menus and bars of their own come with their commands.
+
+#include "platform/ui/main_frame_base.h"
+
+class CTrackApp;
+class CTrackChildWnd;
+class CTrackDoc;
+
+class CMainFrame : public platform::MainFrameBase {
+public:
+    explicit CMainFrame(CTrackApp& app);
+    ~CMainFrame() override;
+
+    // Makes the child window of a plan and shows it (the first one maximised).
+    CTrackChildWnd* CreatePlanWindow(CTrackDoc* doc);
+    // Updates the caption from the active plan: "Brambel - <plan>".
+    void UpdateTitle();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildFileMenu();
+    CTrackApp& m_app;
+};

@@ -1,0 +1,501 @@
+#include "track/shell/track_app.h"
+
+#include "platform/base/cp1252.h"
+#include "platform/base/folders.h"
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
+#include "track/document/track_doc.h"
+#include "track/library/library_file.h"
+#include "track/shell/main_frame.h"
+#include "track/shell/string_ids.h"
+#include "track/shell/track_child_wnd.h"
+#include "track/shell/track_systems.h"
+
+#include <QMdiArea>
+#include <QStandardPaths>
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRecentSection = "Recent File List";
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec))
+        return fs::equivalent(a, b, ec);
+    return a.lexically_normal() == b.lexically_normal();
+}
+
+// Letters of the old DOS code page that names of model files may still carry, and the
+// cp1252 letters they stand for.
+constexpr char kOldLetters[4] = {'\xB3', '\xF5', '\xAF', '\xF7'};
+constexpr char kNewLetters[4] = {'\xFC', '\xE4', '\xDF', '\xF6'};
+
+bool IsValidUtf8(std::string_view s) {
+    return platform::Cp1252ToUtf8(platform::Utf8ToCp1252(s)) == s;
+}
+
+} // namespace
+
+TrackAppFolders TrackAppFolders::FromEnvironment() {
+    TrackAppFolders f;
+    const fs::path exe = platform::ProgramFolder();
+    f.programDir = platform::FolderExists(exe / "data") ? exe / "data" : exe;
+    f.dataDir = platform::SettingsFolder();
+    if (f.dataDir.empty())
+        f.dataDir = f.programDir;
+    f.lockDir = platform::RuntimeFolder();
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty() && platform::FolderExists(docs.toStdString()))
+        f.documentsDir = docs.toStdString();
+    return f;
+}
+
+CTrackApp::CTrackApp(const TrackAppFolders& folders, std::vector<std::string> arguments)
+    : CTrackDocApp(folders.programDir, folders.dataDir), m_arguments(std::move(arguments)),
+      m_mutex(std::make_unique<platform::NamedMutex>(kMutexName, folders.lockDir)),
+      m_documentsDir(folders.documentsDir) {
+    m_bFirstInstance = !m_mutex->AlreadyExisted();
+}
+
+CTrackApp::~CTrackApp() {
+    // Plans and their windows go before the library their elements point into.
+    m_pMainFrame.reset();
+    m_documents.clear();
+}
+
+CTrackApp& TheApp() {
+    return dynamic_cast<CTrackApp&>(TheTrackApp());
+}
+
+// ---- Start-up ----
+
+bool CTrackApp::InitInstance() {
+    LoadRecentFileList();
+
+    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    SetMainFrame(m_pMainFrame.get());
+    if (m_bShowMainWindow)
+        m_pMainFrame->showMaximized();
+    m_pMainFrame->setAcceptDrops(true);
+
+    InitData();
+    if (m_nSystem < 0 || m_nSystem > m_nLastSystem)
+        m_nSystem = 0;
+
+    if (!LoadTrackLibrary()) {
+        platform::ShowMessage(IDS_SYMBOL_FILE_ERROR, platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    ScanSymbolFiles();
+    LoadElectricLibrary();
+    LoadCatenaryLibrary();
+    LoadOwnSymbols();
+    RebuildSymbolMaps();
+
+    CopyStockFiles();
+
+    // The first plan: the command line's, or the autosaved one, or the last one, or a new one.
+    CTrackDoc* first = nullptr;
+    if (!m_arguments.empty()) {
+        first = OpenDocumentFile(fs::path(m_arguments.front()));
+    } else if (m_bFirstInstance) {
+        const fs::path autosave = fs::path(GetDataDir()) / kAutosaveFile;
+        if (platform::FileExists(autosave) &&
+            platform::ShowMessage(IDS_OFFER_AUTOSAVE, platform::MB_YESNO | platform::MB_ICONSTOP) ==
+                platform::IDYES) {
+            first = OpenDocumentFile(autosave);
+            if (first) {
+                m_recoveredDocs.push_back(first);
+                m_titles[first] = "track0";
+                first->SetModifiedFlag(true);
+                if (CTrackChildWnd* frame = FindFrame(first))
+                    frame->UpdateTitle();
+                m_pMainFrame->UpdateTitle();
+            }
+        }
+    }
+    if (!first && m_settings.LoadRecentFile && !m_recentFiles.empty() &&
+        platform::FileExists(m_recentFiles.front())) {
+        // Should the program end while this plan loads, the next start opens no last plan.
+        const int value = m_settings.LoadRecentFile;
+        Profile().WriteInt("Settings", "LoadRecentFile", 0);
+        first = OpenDocumentFile(fs::path(m_recentFiles.front()));
+        Profile().WriteInt("Settings", "LoadRecentFile", value);
+    }
+    if (!first)
+        first = OnFileNew();
+
+    if (m_bShowMainWindow)
+        m_pMainFrame->setFocus();
+    m_bStarted = true;
+    return true;
+}
+
+void CTrackApp::InitData() {
+    m_strBackdropDir = GetAppDir() + "kulissen";
+    m_strStatus3dTmp = GetDataDir() + "~status3d.tmp";
+    std::error_code ec;
+    fs::remove(fs::path(GetDataDir()) / "~status.tmp", ec);
+    fs::remove(m_strStatus3dTmp, ec);
+
+    ClearInstalledSystems();
+    for (int i = 0; i < kTrackSystemCount; ++i) {
+        const TrackSystemEntry& entry = kTrackSystems[std::size_t(i)];
+        const auto file = platform::ResolveNoCase(GetAppDir(), entry.file);
+        if (!file || !platform::FileExists(*file))
+            continue;
+        const std::string name = platform::LoadString(entry.nameId);
+        AddInstalledSystem(i, file->filename().string(), name, entry.gaugeClass);
+        if (!name.empty() && name.front() == '-')
+            --m_nLastSystem; // listed in the table, but not offered
+    }
+
+    LoadSettings(true);
+    RenameModelFiles();
+}
+
+void CTrackApp::RenameModelFiles() {
+    const fs::path folder = fs::path(GetAppDir()) / "models";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // Names written in the old code page are no valid UTF-8; valid names are left alone.
+        if (IsValidUtf8(name))
+            continue;
+        std::string fixed = name;
+        for (int i = 0; i < 4; ++i)
+            if (auto at = fixed.find(kOldLetters[i]); at != std::string::npos)
+                fixed[at] = kNewLetters[i];
+        if (fixed == name)
+            continue;
+        fs::rename(entry.path(), folder / platform::Cp1252ToUtf8(fixed), ec); // a failure is ignored
+    }
+}
+
+void CTrackApp::CopyStockFiles() {
+    for (int i = 0; i <= 4; ++i) {
+        const std::string from = i == 0 ? "track.bst" : "track" + std::to_string(i) + ".bst";
+        const fs::path source = fs::path(GetDataDir()) / from;
+        const fs::path copy = fs::path(GetDataDir()) / ("track9" + std::to_string(i + 1) + ".bst");
+        std::error_code ec;
+        if (platform::FileExists(source) && !fs::exists(copy, ec))
+            fs::copy_file(source, copy, ec); // failures are ignored
+    }
+}
+
+// ---- Settings ----
+
+void CTrackApp::LoadSettings(bool full) {
+    SettingsEnvironment env;
+    // Without a documents folder the own symbols and models stay in the data folder, so that no
+    // file lands in whatever the current folder happens to be.
+    env.documentsFolder = m_documentsDir.empty() ? GetDataDir() : m_documentsDir.string() + "/";
+    env.threeButtonMouse = true;
+    m_settings.Load(Profile().Ini(), full, env);
+    ApplySettings();
+}
+
+void CTrackApp::ApplySettings() {
+    const CTrackSettings& s = m_settings;
+    m_nSystem = s.GleisSystem;
+    m_strSymbolFile = s.Symboldatei;
+    m_strSymbolDir = s.Symbolpfad;
+    s.FillToleranceTables(m_fTolLength, m_fTolAngle);
+
+    m_nPickRadius = s.Mauszeiger;
+    m_nCaptureRadius = s.AbstandContext;
+    m_nUndoLevels = s.UndoLevels;
+    m_bPlatteFest = s.PlatteFest != 0;
+    m_bFwkDateiMelden = s.FWKDateiMelden != 0;
+    m_bWarnenVerschieben = s.WarnenVerschieben != 0;
+    m_bBothRailsChoice = s.CMProfileVerbinden != 0;
+    m_strPlanFolder = s.Pfad;
+
+    ViewSettings& v = m_viewSettings;
+    v.detail = s.Detail;
+    v.lineWidth = s.Strichdicke;
+    v.trackBed = s.TrasseDraw;
+    v.gridLayer = s.RasterEbene;
+    v.lineColour = s.Farben.line;
+    v.markColour = s.Farben.screenSheet;
+    v.selectionColour = s.Farben.selection;
+    v.openEndColour = s.Farben.openEnd;
+    v.routeColour = s.Farben.route;
+    v.gridOn = s.Raster50.shown != 0;
+    v.gridEvery = int(s.Raster50.mainEvery);
+    v.gridColour = s.Raster50.colour;
+    v.gridSizeIndex = s.Raster50.spaceIndex;
+    v.gridStyle = s.Raster50.showMode;
+    v.gridCatch = s.Raster50.catchMode;
+    v.showConnections = s.ShowAnschluesse != 0;
+    v.isolationsInside = s.IsolInnen != 0;
+    v.printCoordinates = s.Koordinaten != 0;
+    v.coordinateSize = s.KoordSize;
+    v.heightsMode = s.Hoehen.mode;
+    v.heightsFontHeight = s.Hoehen.fontHeight;
+    v.heightsColour = s.Hoehen.colour;
+    v.individualFill = s.IndiFarbFuellIntens;
+    v.tunnelIntensity = s.TunnelFarbIntens;
+    v.tunnelOutlineInLayerColour = s.Linienfarbe12 != 0;
+    v.tunnelDashed = s.Gestrichelt != 0;
+    v.showFixed = s.Fixiert != 0;
+    v.showAnchors = s.Anfasser != 0;
+    v.showImpreciseJoins = s.NichtPassendeVerbindungen != 0;
+    v.lengthOnFlex = s.LaengeFlex != 0;
+    v.lengthOnCatenary = s.LaengeOL != 0;
+    v.groundAsLightning = s.MasseBlitz != 0;
+    v.itemNumberBackdrop = s.ArtikelNummer.backdrop;
+    v.itemNumberAlignment = s.ArtikelNummer.alignment;
+    v.itemNumberColour = s.ArtikelNummer.colour;
+    v.itemNumberAutoSize = s.ArtikelNummer.autoSize;
+    v.infoColour = s.ZI.colour;
+    v.infoLeader = s.ZI.connectionLine != 0;
+    v.infoFrame = s.ZI.frame != 0;
+    v.fontFace = s.FontDefault;
+    v.itemNumberFace = s.ArtikelFont;
+    for (std::size_t i = 0; i < v.fonts.size(); ++i)
+        v.fonts[i] = {s.ArtikelFontN[i].height, s.ArtikelFontN[i].weight, s.ArtikelFontN[i].italic != 0};
+    v.smartList = s.SmartListe;
+    v.restStock = s.RestBestand != 0;
+}
+
+void CTrackApp::CollectSettings() {
+    m_settings.GleisSystem = m_nSystem;
+    m_settings.Symboldatei = m_strSymbolFile;
+    m_settings.Symbolpfad = m_strSymbolDir;
+}
+
+void CTrackApp::SaveSettings() {
+    CollectSettings();
+    m_settings.Save(Profile()); // a file that cannot be written is not reported
+    SaveRecentFileList();
+}
+
+// ---- Library parts ----
+
+int CTrackApp::GetLibraryCount() const {
+    const CGleisList& list = *m_pGleisList;
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list.GetAt(i)->m_nKey == 999)
+            return i;
+    return list.GetSize();
+}
+
+void CTrackApp::LoadElectricLibrary() {
+    if (!m_pGleisList->ReadLibraryFile(fs::path(GetAppDir()) / "digital.trl", GetLibraryCount(), false))
+        platform::ShowMessage("Fehler beim Laden der elektrischen Komponenten !");
+}
+
+void CTrackApp::LoadCatenaryLibrary() {
+    if (!m_pGleisList->ReadLibraryFile(fs::path(GetAppDir()) / "oberleitung.trl", GetLibraryCount(), false))
+        platform::ShowMessage("Fehler beim Laden der Oberleitungsdaten !");
+}
+
+void CTrackApp::ScanSymbolFiles() {
+    m_arrSymbolFiles.clear();
+    if (!m_strSymbolDir.empty())
+        for (const fs::path& file : platform::ListFiles(platform::FromFileName(m_strSymbolDir), "*.tre"))
+            m_arrSymbolFiles.push_back(file.filename().string());
+    if (m_arrSymbolFiles.empty())
+        m_arrSymbolFiles.push_back("symbole.tre");
+}
+
+void CTrackApp::LoadOwnSymbols() {
+    const fs::path file = platform::FromFileName(GetSymbolFolder() + m_strSymbolFile);
+    const int insertAt = GetLibraryCount();
+    if (!m_strSymbolDir.empty() && m_pGleisList->ReadLibraryFile(file, insertAt, false)) {
+        int end = GetLibraryCount();
+        uint16_t last = 0xFFFF;
+        for (int pos = insertAt; pos < end; ++pos) {
+            CGleisDef* def = m_pGleisList->GetAt(pos);
+            last = FindFreeOwnNumber();
+            if (last != 0) {
+                def->m_nKey = last;
+            } else {
+                m_pGleisList->RemoveByKey(def->m_nKey, false);
+                --pos;
+                --end;
+            }
+        }
+        if (last == 0)
+            platform::ShowMessage(IDS_SYMBOL_MEMORY_FULL, platform::MB_ICONERROR);
+    }
+    // The file must be writable, or new own symbols would be lost at the end of the session.
+    if (m_strSymbolDir.empty() || !DeleteIfEmpty(file))
+        platform::ShowMessage(IDS_SYMBOL_FOLDER_MISSING, platform::MB_ICONWARNING);
+}
+
+// ---- Plans ----
+
+CTrackDoc* CTrackApp::AddDocument(std::unique_ptr<CTrackDoc> doc) {
+    CTrackDoc* raw = doc.get();
+    m_documents.push_back(std::move(doc));
+    if (m_pMainFrame)
+        m_pMainFrame->CreatePlanWindow(raw);
+    return raw;
+}
+
+CTrackDoc* CTrackApp::OnFileNew() {
+    auto doc = std::make_unique<CTrackDoc>();
+    if (!doc->OnNewDocument())
+        return nullptr;
+    m_titles[doc.get()] = "track" + std::to_string(++m_nUntitled);
+    return AddDocument(std::move(doc));
+}
+
+CTrackDoc* CTrackApp::OpenDocumentFile(const fs::path& path) {
+    for (const auto& open : m_documents)
+        if (!open->GetPathName().empty() && SamePath(open->GetPathName(), path)) {
+            if (CTrackChildWnd* frame = FindFrame(open.get()))
+                m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+            return open.get();
+        }
+    auto doc = std::make_unique<CTrackDoc>();
+    if (!doc->OnOpenDocument(path))
+        return nullptr; // the document reported why
+    if (!IsAutosavePath(path))
+        AddRecentFile(path);
+    return AddDocument(std::move(doc));
+}
+
+bool CTrackApp::IsAutosavePath(const fs::path& path) const {
+    for (const char* name : {kAutosaveFile, kOldAutosaveFile})
+        if (SamePath(path, fs::path(GetDataDir()) / name))
+            return true;
+    return false;
+}
+
+bool CTrackApp::SaveDocument(CTrackDoc& doc, bool saveAs) {
+    fs::path target = doc.GetPathName();
+    const bool recovered =
+        std::find(m_recoveredDocs.begin(), m_recoveredDocs.end(), &doc) != m_recoveredDocs.end();
+    // A recovered plan still points at the autosave file; saving there would hand the work to the
+    // next exit, which moves that file away. Such a plan is saved under a name the user chooses.
+    if (saveAs || target.empty() || recovered || IsAutosavePath(target)) {
+        target = chooseFile ? chooseFile(doc) : fs::path();
+        if (target.empty() || IsAutosavePath(target))
+            return false;
+    }
+    if (!doc.DoSave(target))
+        return false;
+    m_recoveredDocs.erase(std::remove(m_recoveredDocs.begin(), m_recoveredDocs.end(), &doc),
+                          m_recoveredDocs.end());
+    m_titles.erase(&doc);
+    AddRecentFile(target);
+    if (CTrackChildWnd* frame = FindFrame(&doc))
+        frame->UpdateTitle();
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateTitle();
+    return true;
+}
+
+CTrackChildWnd* CTrackApp::FindFrame(const CTrackDoc* doc) const {
+    if (!m_pMainFrame)
+        return nullptr;
+    for (platform::ChildFrameBase* child : m_pMainFrame->Children())
+        if (auto* frame = dynamic_cast<CTrackChildWnd*>(child); frame && frame->GetDocument() == doc)
+            return frame;
+    return nullptr;
+}
+
+void CTrackApp::CloseDocument(CTrackDoc* doc) {
+    if (m_pActiveDoc == doc) {
+        m_pActiveDoc = nullptr;
+        m_pActiveView = nullptr;
+    }
+    m_titles.erase(doc);
+    m_recoveredDocs.erase(std::remove(m_recoveredDocs.begin(), m_recoveredDocs.end(), doc),
+                          m_recoveredDocs.end());
+    auto it =
+        std::find_if(m_documents.begin(), m_documents.end(), [doc](const auto& d) { return d.get() == doc; });
+    if (it != m_documents.end())
+        m_documents.erase(it);
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateTitle();
+}
+
+std::string CTrackApp::GetDocumentTitle(const CTrackDoc* doc) const {
+    if (auto it = m_titles.find(doc); it != m_titles.end())
+        return it->second;
+    if (!doc->GetTitle().empty())
+        return doc->GetTitle();
+    return platform::Utf8ToCp1252(doc->GetPathName().filename().string());
+}
+
+// ---- Recent files ----
+
+void CTrackApp::LoadRecentFileList() {
+    m_recentFiles.clear();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const std::string entry = Profile().GetString(kRecentSection, "File" + std::to_string(i));
+        if (!entry.empty())
+            m_recentFiles.push_back(platform::FromFileName(entry).string());
+    }
+}
+
+void CTrackApp::AddRecentFile(const fs::path& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    const std::string entry = (ec ? path : absolute).lexically_normal().string();
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), entry), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), entry);
+    if (m_recentFiles.size() > std::size_t(kRecentFiles))
+        m_recentFiles.resize(kRecentFiles);
+}
+
+void CTrackApp::SaveRecentFileList() {
+    platform::ProfileFile::Batch batch(Profile());
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const std::string key = "File" + std::to_string(i);
+        if (std::size_t(i) <= m_recentFiles.size())
+            Profile().WriteString(kRecentSection, key,
+                                  platform::ToFileName(m_recentFiles[std::size_t(i - 1)]));
+        else
+            Profile().DeleteKey(kRecentSection, key);
+    }
+}
+
+// ---- Idle and end ----
+
+bool CTrackApp::OnIdle(int count) {
+    const bool more = AppBase::OnIdle(count);
+    if (count == 0 && m_pMainFrame)
+        for (const auto& doc : m_documents)
+            if (CTrackChildWnd* frame = FindFrame(doc.get()))
+                frame->UpdateTitle();
+    return more;
+}
+
+int CTrackApp::ExitInstance() {
+    // The windows and plans close first: they hold pointers into the library.
+    SetMainFrame(nullptr);
+    m_pMainFrame.reset();
+    m_documents.clear();
+
+    if (m_bStarted)
+        SaveSettings();
+
+    m_pGleisList->SaveAutoConnectFlags();
+    m_pGleisList->Unload(true);
+    RebuildSymbolMaps();
+
+    // A normal end keeps the last autosave as "_AUTOSAVE.TRA"; only an abnormal end leaves
+    // "AUTOSAVE.TRA" behind for the next start to offer. A second instance leaves both alone:
+    // the file belongs to the first instance, which may still be autosaving into it.
+    if (m_bFirstInstance) {
+        const fs::path autosave = fs::path(GetDataDir()) / kAutosaveFile;
+        const fs::path old = fs::path(GetDataDir()) / kOldAutosaveFile;
+        std::error_code ec;
+        if (fs::exists(autosave, ec)) {
+            fs::remove(old, ec);
+            fs::rename(autosave, old, ec);
+        }
+    }
+    return AppBase::ExitInstance();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The planner's application object: finds the folders, reads the settings and the installed
+// track systems, loads the track library, opens the first plan and keeps everything that
+// outlives a plan until the program ends. Exactly one exists; TheTrackApp() reaches its base.
+
+#include "platform/base/lock_file.h"
+#include "platform/ui/app_base.h"
+#include "track/document/track_doc_app.h"
+#include "track/shell/track_settings.h"
+#include "track/view/view_settings.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CTrackChildWnd;
+class CTrackDoc;
+class CTrackView;
+
+// Where the program finds its files.
+struct TrackAppFolders {
+    std::filesystem::path programDir;   // shipped libraries, "models", "kulissen", help
+    std::filesystem::path dataDir;      // "track.ini", autosave, stock files, exchange files
+    std::filesystem::path lockDir;      // the first-instance lock
+    std::filesystem::path documentsDir; // default own-symbol and model folder; may be empty
+    // The installed layout: data/ beside the executable (or the executable's folder), the
+    // per-user settings folder (or the program folder when there is none), the runtime folder.
+    static TrackAppFolders FromEnvironment();
+};
+
+class CTrackApp : public CTrackDocApp, public platform::AppBase {
+public:
+    static constexpr const char* kMutexName = "XQU_CTINPVP_JSPB_9958";
+    static constexpr const char* kAutosaveFile = "AUTOSAVE.TRA";
+    static constexpr const char* kOldAutosaveFile = "_AUTOSAVE.TRA";
+    static constexpr int kRecentFiles = 8;
+
+    // Takes the first-instance lock; `arguments` is the command line without the program name.
+    CTrackApp(const TrackAppFolders& folders, std::vector<std::string> arguments);
+    ~CTrackApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    bool OnIdle(int count) override;
+    // Folders and temporary files, installed systems, settings (a part of InitInstance).
+    void InitData();
+    // Whether the main window is shown (tests of the start-up keep it hidden).
+    bool m_bShowMainWindow = true;
+
+    // Settings: one member per key, read at start-up and written at exit.
+    CTrackSettings m_settings;
+    void LoadSettings(bool full);
+    void SaveSettings();
+    // The settings in the form the plan views draw with.
+    const ViewSettings& GetViewSettings() const { return m_viewSettings; }
+
+    // Library parts and own symbols appended after the track system's library.
+    void LoadElectricLibrary();
+    void LoadCatenaryLibrary();
+    void LoadOwnSymbols();
+    void ScanSymbolFiles();
+    // Position of the key-999 definition: the end of the system's own pieces.
+    int GetLibraryCount() const;
+
+    // Plans. The application owns the open plans; each has one child window with its view.
+    CTrackDoc* OnFileNew();
+    // Opens a plan file in a new window; nullptr (after the document's message) on failure.
+    CTrackDoc* OpenDocumentFile(const std::filesystem::path& path);
+    // Writes the plan to its file, or asks for one (`chooseFile`) when it has none or when its
+    // file is the autosave file, which the next start or exit would replace.
+    bool SaveDocument(CTrackDoc& doc, bool saveAs = false);
+    const std::vector<std::unique_ptr<CTrackDoc>>& Documents() const { return m_documents; }
+    CTrackChildWnd* FindFrame(const CTrackDoc* doc) const;
+    void CloseDocument(CTrackDoc* doc);
+    // The name a plan's window shows: its title, or "track0" for a recovered autosave.
+    std::string GetDocumentTitle(const CTrackDoc* doc) const;
+    bool IsAutosavePath(const std::filesystem::path& path) const;
+    // Asks for a file to save to; empty when cancelled. The window program shows a file dialog.
+    std::function<std::filesystem::path(const CTrackDoc&)> chooseFile;
+
+    // Recent plans ("Recent File List", 8 entries, newest first).
+    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    void AddRecentFile(const std::filesystem::path& path);
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+
+    // Start and environment.
+    bool m_bFirstInstance = true;
+    bool m_bStarted = false;
+    std::string m_strBackdropDir;
+    std::string m_strStatus3dTmp;
+    std::vector<std::string> m_arguments;
+
+    // Connection tolerances per gauge class ("Toleranz").
+    std::array<float, 20> m_fTolLength{};
+    std::array<float, 20> m_fTolAngle{};
+
+    CTrackDoc* m_pActiveDoc = nullptr;
+    CTrackView* m_pActiveView = nullptr;
+
+private:
+    void ApplySettings();
+    void CollectSettings();
+    void RenameModelFiles();
+    void CopyStockFiles();
+    void LoadRecentFileList();
+    void SaveRecentFileList();
+    CTrackDoc* AddDocument(std::unique_ptr<CTrackDoc> doc);
+
+    std::unique_ptr<platform::NamedMutex> m_mutex;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::vector<std::unique_ptr<CTrackDoc>> m_documents;
+    std::vector<const CTrackDoc*> m_recoveredDocs; // opened from the autosave file
+    std::vector<std::string> m_recentFiles;
+    std::map<const CTrackDoc*, std::string> m_titles; // titles the application gave (new plans)
+    int m_nUntitled = 0;
+    ViewSettings m_viewSettings;
+    std::filesystem::path m_documentsDir;
+};
+
+// The application object of the running planner; only valid while one exists.
+CTrackApp& TheApp();

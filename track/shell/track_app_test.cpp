@@ -1,0 +1,321 @@
+#include "platform/base/folders.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
+#include "platform/base/test_folder.h"
+#include "track/document/track_doc.h"
+#include "track/shell/main_frame.h"
+#include "track/shell/string_ids.h"
+#include "track/shell/track_app.h"
+#include "track/shell/track_child_wnd.h"
+#include "track/view/track_view.h"
+
+#include <QMdiArea>
+#include <QPixmap>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using platform::MessageRecorder;
+
+namespace {
+
+std::string Record(int key, const std::string& names, const std::string& numbers, const std::string& text,
+                   const std::string& description, int ends, const std::string& sep = "\n") {
+    return std::to_string(key) + "\n" + names + "\n" + numbers + "\n" + text + "\n" + description + "\n" +
+           std::to_string(ends) + "\n" + sep;
+}
+
+// A main library of one straight and one curve, with its header record.
+std::string TinyLibrary(int straightKey) {
+    return "Testbahn\nb: 12\n> Gleise\n\n1,2,3,4\n\n\n" +
+           Record(straightKey, "G1,,,G", "1,188.3,0", "Gerade", "Dp+,b,BL188.3,#", 2) +
+           Record(999, "Kopf,,,G", "0,0,0", "Kopf", "#", 0) +
+           Record(straightKey + 1, "R1,,,B", "1,360,30", "Bogen", "K30,360,#", 2, "");
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Temporary program, data, lock and documents folders with a small installed library.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sub : {"program", "data", "lock", "docs"})
+            fs::create_directories(m_root.Path() / sub);
+        m_folders = {m_root.Path() / "program", m_root.Path() / "data", m_root.Path() / "lock",
+                     m_root.Path() / "docs"};
+        WriteProgram("general.trl",
+                     "Allgemein\n\n" + Record(1, "Pfeil,,,G", "0,0,0", "Pfeil", "L50,#", 0, ""));
+        WriteProgram("basispl.trl",
+                     "Platten\n\n" + Record(5000, "Platte,,,G", "0,0,0", "Platte", "T0,100,#", 0, ""));
+        WriteProgram("digital.trl",
+                     "Digital\n\n" + Record(24088, "Dec,,,G", "0,0,0", "Decoder", "L10,#", 0, ""));
+        WriteProgram("oberleitung.trl",
+                     "OL\n\n" + Record(30001, "Mast,,,O", "0,0,0", "Mast", "L10,#", 0, ""));
+    }
+    void WriteProgram(const std::string& name, const std::string& bytes) {
+        Write(m_folders.programDir / name, bytes);
+    }
+    fs::path Data(const char* name) const { return m_folders.dataDir / name; }
+
+    std::unique_ptr<CTrackApp> MakeApp(std::vector<std::string> args = {}) {
+        auto app = std::make_unique<CTrackApp>(m_folders, std::move(args));
+        app->m_bShowMainWindow = false;
+        return app;
+    }
+    // Writes a plan file of one new plan through a running application.
+    fs::path MakePlan(const char* name) {
+        WriteProgram("mae_h024.trl", TinyLibrary(24188));
+        MessageRecorder quiet;
+        auto app = MakeApp();
+        EXPECT_TRUE(app->InitInstance());
+        const fs::path plan = m_root.Path() / name;
+        EXPECT_TRUE(app->Documents().front()->DoSave(plan));
+        app->ExitInstance();
+        fs::remove(Data("track.ini"));
+        return plan;
+    }
+
+    platform::TestFolder m_root;
+    TrackAppFolders m_folders;
+    platform::ScopedStringTable m_strings{TrackStringTable()};
+};
+
+TEST_F(StartupTest, FindsTheInstalledSystemsAndLoadsTheLibrary) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188)); // system 0, H0
+    WriteProgram("LGB.TRL", TinyLibrary(10000));      // system 55, G: found whatever its case
+    MessageRecorder messages;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
+    EXPECT_EQ(app->m_nLastSystem, 1);
+    EXPECT_EQ(app->m_strSystemFile[0], "mae_h024.trl");
+    EXPECT_EQ(app->m_strSystemName[0], "Marklin H0 C-track");
+    EXPECT_EQ(app->m_strSystemFile[1], "LGB.TRL");
+    EXPECT_EQ(app->m_strSystemName[1], "LGB (Lehmann-Gro\xDF-Bahn)");
+    EXPECT_EQ(app->m_nSystemGauge[1], 17);
+    EXPECT_EQ(app->m_nSystem, 0);
+    for (int key : {24188, 24189, 999, 1, 5000, 24088, 30001})
+        EXPECT_NE(app->FindGleisDef(uint16_t(key)), nullptr) << key;
+    // The part libraries sit before the header record, behind the system's pieces.
+    EXPECT_EQ(app->GetGleisList().GetAt(app->GetLibraryCount())->m_nKey, 999);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->GetDocumentTitle(app->Documents().front().get()), "track1");
+    EXPECT_TRUE(app->m_bStarted);
+    EXPECT_TRUE(app->m_bFirstInstance);
+    EXPECT_EQ(app->m_strBackdropDir, app->GetAppDir() + "kulissen");
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, WithoutALibraryTheStartEndsWithMessage4) {
+    MessageRecorder messages;
+    auto app = MakeApp();
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, "An error occured while reading the symbol file !");
+    EXPECT_EQ(messages.Last().flags & platform::MB_ICONMASK, platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(app->m_nLastSystem, -1);
+    app->ExitInstance();
+    EXPECT_FALSE(fs::exists(Data("track.ini"))); // a failed start writes no settings
+}
+
+TEST_F(StartupTest, MissingPartLibrariesAreReportedAndTheStartGoesOn) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    fs::remove(m_folders.programDir / "digital.trl");
+    fs::remove(m_folders.programDir / "oberleitung.trl");
+    MessageRecorder messages;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Messages()[0].text, "Fehler beim Laden der elektrischen Komponenten !");
+    EXPECT_EQ(messages.Messages()[1].text, "Fehler beim Laden der Oberleitungsdaten !");
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, SystemIndexAndHiddenSystems) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    WriteProgram("mae_z.trl", TinyLibrary(8500));
+    Write(Data("track.ini"), "[Settings]\r\nGleisSystem=5\r\n");
+    {
+        MessageRecorder quiet;
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(app->m_nLastSystem, 1);
+        EXPECT_EQ(app->m_nSystem, 0); // out of range: the first installed system
+        app->ExitInstance();
+    }
+    // A display name beginning with '-' keeps a system out of the list even though its file is there.
+    platform::StringTable table = TrackStringTable();
+    const platform::StringEntry hidden[] = {{48, "-Marklin H0 C-track"}};
+    table.Add(hidden);
+    platform::ScopedStringTable scope(table);
+    Write(Data("track.ini"), "[Settings]\r\nGleisSystem=0\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->m_nLastSystem, 0);
+    EXPECT_EQ(app->m_strSystemFile[0], "mae_z.trl");
+    EXPECT_NE(app->FindGleisDef(8500), nullptr);
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, SettingsAreReadAtStartAndWrittenAtExit) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.ini"),
+          "[Settings]\r\nDetail=2\r\nStrichdicke=5\r\nUndoLevels=3\r\nRaster50=1,2,3,4,5\r\n"
+          "[Settings3d]\r\n3dText=0\r\n[Fremd]\r\nbleibt=1\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->m_settings.Detail, 3);
+    EXPECT_EQ(app->GetViewSettings().detail, 3);
+    EXPECT_EQ(app->GetViewSettings().lineWidth, 5);
+    EXPECT_EQ(app->m_nUndoLevels, 3);
+    EXPECT_EQ(app->m_settings.Raster50.mainEvery, 10u);
+    EXPECT_FLOAT_EQ(app->m_fTolLength[17], 10.0f);
+    EXPECT_EQ(app->m_strSymbolDir, (m_folders.documentsDir.string() + "/"));
+    app->m_settings.AutoSave = 7;
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetInt("Settings", "Detail", -1), 3);
+    EXPECT_EQ(ini.GetInt("Settings", "AutoSave", -1), 7);
+    EXPECT_EQ(ini.GetInt("Settings3d", "3dText", -1), 1);
+    EXPECT_EQ(ini.GetString("Settings", "Raster50"), "1,10,8421504,1,0,1");
+    EXPECT_EQ(ini.GetInt("Settings3d", "Trasse", -1), 70);
+    EXPECT_EQ(ini.GetInt("AutoVerbind", "MinAbstand", -1), 40);
+    EXPECT_EQ(ini.GetInt("Fremd", "bleibt", -1), 1); // other sections stay
+}
+
+TEST_F(StartupTest, CommandLinePlanIsOpenedWithoutAutosaveQuestion) {
+    const fs::path plan = MakePlan("oval.tra");
+    fs::copy_file(plan, Data("AUTOSAVE.TRA"));
+    MessageRecorder messages;
+    auto app = MakeApp({plan.string()});
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(messages.Count(), 0u);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->Documents().front()->GetPathName(), plan);
+    EXPECT_FALSE(app->Documents().front()->IsModified());
+    ASSERT_FALSE(app->RecentFiles().empty());
+    EXPECT_EQ(app->RecentFiles().front(), plan.string());
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(platform::FromFileName(ini.GetString("Recent File List", "File1")), plan);
+}
+
+TEST_F(StartupTest, AutosavedPlanIsOfferedAndNeverSavedBackIntoTheAutosaveFile) {
+    const fs::path plan = MakePlan("oval.tra");
+    fs::copy_file(plan, Data("AUTOSAVE.TRA"));
+    const auto autosaveSize = fs::file_size(Data("AUTOSAVE.TRA"));
+    MessageRecorder messages{platform::IDYES};
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text.substr(0, 47), "Your last work with BRAMBEL couldn't be finishe");
+    EXPECT_EQ(messages.Last().flags, platform::MB_YESNO | platform::MB_ICONSTOP);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    CTrackDoc& doc = *app->Documents().front();
+    EXPECT_EQ(app->GetDocumentTitle(&doc), "track0");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(app->RecentFiles().empty() || app->RecentFiles().front() != Data("AUTOSAVE.TRA").string());
+
+    // Save asks for a name: without one nothing is written, and never into the autosave file.
+    EXPECT_FALSE(app->SaveDocument(doc));
+    app->chooseFile = [&](const CTrackDoc&) { return Data("AUTOSAVE.TRA"); };
+    EXPECT_FALSE(app->SaveDocument(doc));
+    const fs::path rescued = m_root.Path() / "rescued.tra";
+    app->chooseFile = [&](const CTrackDoc&) { return rescued; };
+    EXPECT_TRUE(app->SaveDocument(doc));
+    EXPECT_TRUE(fs::exists(rescued));
+    EXPECT_EQ(doc.GetPathName(), rescued);
+    EXPECT_NE(app->GetDocumentTitle(&doc), "track0");
+    EXPECT_EQ(fs::file_size(Data("AUTOSAVE.TRA")), autosaveSize);
+
+    // A normal end keeps the autosave as "_AUTOSAVE.TRA".
+    Write(Data("_AUTOSAVE.TRA"), "older");
+    app->ExitInstance();
+    EXPECT_FALSE(fs::exists(Data("AUTOSAVE.TRA")));
+    ASSERT_TRUE(fs::exists(Data("_AUTOSAVE.TRA")));
+    EXPECT_EQ(fs::file_size(Data("_AUTOSAVE.TRA")), autosaveSize);
+}
+
+TEST_F(StartupTest, DeclinedAutosaveGivesANewPlan) {
+    const fs::path plan = MakePlan("oval.tra");
+    fs::copy_file(plan, Data("AUTOSAVE.TRA"));
+    MessageRecorder messages{platform::IDNO};
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(messages.Count(), 1u);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->GetDocumentTitle(app->Documents().front().get()), "track1");
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, ASecondInstanceNeitherOffersNorMovesTheAutosave) {
+    const fs::path plan = MakePlan("oval.tra");
+    fs::copy_file(plan, Data("AUTOSAVE.TRA"));
+    platform::NamedMutex first(CTrackApp::kMutexName, m_folders.lockDir);
+    MessageRecorder messages;
+    auto app = MakeApp();
+    EXPECT_FALSE(app->m_bFirstInstance);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(app->GetDocumentTitle(app->Documents().front().get()), "track1");
+    app->ExitInstance();
+    EXPECT_TRUE(fs::exists(Data("AUTOSAVE.TRA")));
+    EXPECT_FALSE(fs::exists(Data("_AUTOSAVE.TRA")));
+}
+
+TEST_F(StartupTest, LastPlanOpensOnlyWhenItStillExists) {
+    const fs::path plan = MakePlan("oval.tra");
+    for (bool exists : {true, false}) {
+        if (!exists)
+            fs::remove(plan);
+        Write(Data("track.ini"), "[Settings]\r\nLoadRecentFile=1\r\n[Recent File List]\r\nFile1=" +
+                                     platform::ToFileName(plan) + "\r\n");
+        MessageRecorder quiet;
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance());
+        ASSERT_EQ(app->Documents().size(), 1u);
+        EXPECT_EQ(app->Documents().front()->GetPathName() == plan, exists);
+        platform::IniFile ini;
+        ASSERT_TRUE(ini.Load(Data("track.ini")));
+        EXPECT_EQ(ini.GetInt("Settings", "LoadRecentFile", -1), 1); // written back after the load
+        app->ExitInstance();
+    }
+}
+
+TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
+    const fs::path plan = MakePlan("oval.tra");
+    const fs::path example = fs::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra";
+    const bool haveExample = fs::exists(example);
+    if (haveExample) // the example is a plan of the shipped library
+        fs::copy_file(fs::path(BRAMBEL_DATA_DIR) / "mae_h024.trl", m_folders.programDir / "mae_h024.trl",
+                      fs::copy_options::overwrite_existing);
+    MessageRecorder quiet;
+    auto app = MakeApp({(haveExample ? example : plan).string()});
+    app->m_bShowMainWindow = true;
+    ASSERT_TRUE(app->InitInstance());
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    CTrackChildWnd* child = app->FindFrame(app->Documents().front().get());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->widget(), child->GetView());
+    EXPECT_EQ(child->GetView()->GetDocument(), app->Documents().front().get());
+    EXPECT_TRUE(child->isMaximized());
+    EXPECT_TRUE(frame->windowTitle().startsWith("Brambel - "));
+    const QImage shot = frame->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // The view fills the window's middle: the picture there is the plan's, not the MDI backdrop.
+    const QPoint mid = child->GetView()->mapTo(frame, child->GetView()->rect().center());
+    EXPECT_NE(shot.pixelColor(mid), frame->MdiArea()->background().color());
+    app->ExitInstance();
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "track/shell/track_child_wnd.h"
+
+#include "platform/base/cp1252.h"
+#include "platform/base/message_service.h"
+#include "track/document/track_doc.h"
+#include "track/shell/track_app.h"
+#include "track/view/track_view.h"
+
+CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
+    : m_app(app), m_pDoc(doc), m_pView(new CTrackView(doc, this)) {
+    m_pView->SetSettings(&app.GetViewSettings());
+    setWidget(m_pView);
+    UpdateTitle();
+}
+
+CTrackChildWnd::~CTrackChildWnd() {
+    // The view goes first: it draws its plan until it is gone.
+    delete m_pView;
+    m_pView = nullptr;
+    m_app.CloseDocument(m_pDoc);
+}
+
+void CTrackChildWnd::UpdateTitle() {
+    setWindowTitle(QString::fromStdString(platform::Cp1252ToUtf8(m_app.GetDocumentTitle(m_pDoc))) + "[*]");
+    setWindowModified(m_pDoc->IsModified());
+}
+
+bool CTrackChildWnd::CanClose() {
+    if (!m_pDoc->IsModified())
+        return true;
+    // The framework's question before a modified plan closes.
+    const std::string text = "Save changes to " + m_app.GetDocumentTitle(m_pDoc) + "?";
+    switch (platform::ShowMessage(text, platform::MB_YESNOCANCEL | platform::MB_ICONEXCLAMATION)) {
+    case platform::IDYES:
+        return m_app.SaveDocument(*m_pDoc);
+    case platform::IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
