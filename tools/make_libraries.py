@@ -200,7 +200,10 @@ class Piece:
                 t += "NTp%s,b,Tp%s,0,N" % ("+" if side > 0 else "-", "-" if side > 0 else "+")
                 t += "".join(edge_text(s, side, half) for s in segs)
         if self.buffer:
-            t += "Tp+,b,Tp,c,"
+            # The stop: a bar across the far end, drawn inwards.
+            bar = num(self.width * 0.12)
+            t += "ZNL%s,N" % num(self.routes[0][0][1])
+            t += "Tp+,b,Tp,c,Tp-,%s,Tp-,c,Tp-,%s," % (bar, bar)
         return t
 
     def end_count(self):
