@@ -277,6 +277,8 @@ bool CGleisList::ReadFrom(CLibFile& file, std::string_view path, int insertAt, b
     // Definitions of this file, inserted together at firstAt once reading ends.
     std::vector<std::unique_ptr<CGleisDef>> read;
     int at999 = -1; // list position of the key-999 record of a main library
+    // A message that ends the records, shown once the records read before it are in the list.
+    std::string recordMessage;
     std::string line;
 
     auto readRecords = [&] {
@@ -294,7 +296,7 @@ bool CGleisList::ReadFrom(CLibFile& file, std::string_view path, int insertAt, b
                 have = file.ReadLine(line);
             auto key = static_cast<uint16_t>(have ? platform::Atoi(line) : 0);
             if (key == 0) {
-                platform::ShowMessage(kKeyFehler);
+                recordMessage = kKeyFehler;
                 return;
             }
             if (!generalMode && key >= 1 && key <= 900) {
@@ -313,7 +315,7 @@ bool CGleisList::ReadFrom(CLibFile& file, std::string_view path, int insertAt, b
             int categoryCode = 0, systemCode = 0;
             if (platform::ScanC(line, "%f,%f,%f,%i,%i", &firstNumber, &length, &thirdNumber, &categoryCode,
                                 &systemCode) < 3) {
-                platform::ShowMessage(std::string(kRecordFehler) + names.designation);
+                recordMessage = std::string(kRecordFehler) + names.designation;
                 return;
             }
             std::string text;
@@ -424,6 +426,8 @@ bool CGleisList::ReadFrom(CLibFile& file, std::string_view path, int insertAt, b
     const int added = static_cast<int>(read.size());
     m_arrDefs.insert(m_arrDefs.begin() + firstAt, std::make_move_iterator(read.begin()),
                      std::make_move_iterator(read.end()));
+    if (!recordMessage.empty())
+        platform::ShowMessage(recordMessage);
     if (!mainLibrary)
         return true;
 

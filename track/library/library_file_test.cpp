@@ -230,6 +230,19 @@ TEST_F(LibraryFileTest, FaultyRecordsEndTheFileButKeepWhatWasRead) {
     }
 }
 
+TEST_F(LibraryFileTest, RecordMessageComesAfterTheRecordsAreAdded) {
+    const auto path = m_app.WriteProgramFile("x.tre", "T\n\n" + Record(1010, "A,,,G", "0,0,0", "t", "d", 0) +
+                                                          Record(1011, "B,,,G", "0,0,0", "t", "d", 0));
+    int sizeAtMessage = -1;
+    auto previous = platform::SetMessageHandler([&](const platform::Message&) {
+        sizeAtMessage = List().GetSize();
+        return platform::IDOK;
+    });
+    EXPECT_TRUE(List().ReadLibraryFile(path, 1, false));
+    platform::SetMessageHandler(std::move(previous));
+    EXPECT_EQ(sizeAtMessage, 2);
+}
+
 TEST_F(LibraryFileTest, MissingFiles) {
     MessageRecorder messages;
     EXPECT_FALSE(List().ReadLibraryFile(m_app.ProgramDir() / "none.trl", 0, false));
