@@ -193,6 +193,8 @@ ArchiveReader ArchiveReader::FromFile(const std::filesystem::path& path,
     const std::streamoff size = in.tellg();
     if (size < 0)
         throw ArchiveError(ArchiveError::Cause::EndOfFile, "cannot read " + path.string());
+    if (static_cast<uint64_t>(size) > kMaxFileSize)
+        throw ArchiveError(ArchiveError::Cause::EndOfFile, path.string() + " is too large to be read");
     std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
     in.seekg(0);
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))

@@ -148,7 +148,10 @@ public:
     explicit ArchiveReader(std::span<const uint8_t> data, const ArchiveClassRegistry* registry = nullptr);
     // Reads from a buffer that the reader keeps.
     explicit ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegistry* registry = nullptr);
-    // Reads a whole file; a file that cannot be read gives ArchiveError(EndOfFile) naming it.
+    // Files larger than this are refused by FromFile before anything is allocated.
+    static constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
+    // Reads a whole file; a file that cannot be read or is too large gives ArchiveError(EndOfFile)
+    // naming it.
     static ArchiveReader FromFile(const std::filesystem::path& path,
                                   const ArchiveClassRegistry* registry = nullptr);
 

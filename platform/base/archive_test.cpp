@@ -537,5 +537,17 @@ TEST_F(ArchiveFileTest, FailedSaveKeepsTheOldFile) {
     EXPECT_THROW(ArchiveReader::FromFile(m_dir / "nothing.tra"), ArchiveError);
 }
 
+TEST_F(ArchiveFileTest, OversizedFileIsRefusedBeforeReading) {
+    const auto path = m_dir / "huge.tra";
+    { std::ofstream touch(path, std::ios::binary); }
+    std::filesystem::resize_file(path, ArchiveReader::kMaxFileSize + 1); // sparse: no disk space used
+    try {
+        ArchiveReader::FromFile(path);
+        FAIL() << "a file above the limit was read";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+}
+
 } // namespace
 } // namespace platform
