@@ -382,7 +382,7 @@ def system_n():
     # N gauge sectional track with integrated roadbed.  Curves R249/R282/R315/R348 at 45
     # degrees (track spacing 33 mm), R718 15 degrees; no 6 turnouts 186 mm with R718 15
     # degrees, no 4 turnouts 126 mm with R481 15 degrees.  Keys are the article numbers
-    # without their hyphen (20-000 -> 20000).
+    # without their hyphen (20-000 -> 20000); the buffer stop has the own number 29001.
     w = 15
     P = []
     for key, length in [(20000, 248.0), (20010, 186.0), (20020, 124.0), (20030, 64.0), (20040, 62.0)]:
@@ -396,7 +396,7 @@ def system_n():
     P.append(turnout(20220, "#4L", "No. 4 turnout left R481 15\xb0", w, 126.0, 15.0, 481.0))
     P.append(turnout(20221, "#4R", "No. 4 turnout right R481 15\xb0", w, 126.0, -15.0, 481.0))
     P.append(crossing(20320, "X15", "Crossing 15\xb0 124 mm", w, 124.0, 15.0))
-    P.append(buffer_stop(20046, "E62", "Buffer stop 62 mm", w, 62.0))
+    P.append(buffer_stop(29001, "E62", "Buffer stop 62 mm", w, 62.0))
     P.append(module_piece(4, w, 11.0))
     return dict(file="kato_uni.trl", title="N scale sectional track with roadbed (KATO Unitrack N)",
                 gauge=4, scale=4, width=w, header=[("b", 7.5), ("c", w), ("r", 249), ("f", 0)],

@@ -106,6 +106,11 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
     EXPECT_EQ(tunnels, 1);
     EXPECT_EQ(bridges, 1);
 
+    // Scaling to the gauge rewrites lengths only: texts and font fields stay as written.
+    CGleisDef* sign = sys.app->FindGleisDef(2);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->m_strDescription.rfind("ASBahnhof,-8 700 0 Arial,#", 0), 0u) << sign->m_strDescription;
+
     // The categories of the general symbols start where their designations say.
     EXPECT_EQ(list.m_arrGtLines.size(), 5u);
     CGleisDef* tree = sys.app->FindGleisDef(21);
