@@ -35,19 +35,28 @@ CGleisDef::CGleisDef(uint16_t key, std::string designation, std::string secondNa
       m_strDescription(std::move(description)), m_nCategoryCode(categoryCode), m_nSystemCode(systemCode),
       m_nVariantCount(variantCount), m_nCategoryIndex(categoryIndex), m_nEndCount(endCount) {}
 
+namespace {
+
+// Removes the map's entries that point at `def`. The entry under the definition's current key or
+// name is the usual one; a key or name changed since the last rebuild leaves the entry under
+// the old one, which a scan finds. An entry under the key that points at another definition
+// with the same key stays.
+template <class Map, class Key> void Unregister(Map& map, const Key& key, const CGleisDef* def) {
+    if (auto it = map.find(key); it != map.end() && it->second == def) {
+        map.erase(it);
+        return;
+    }
+    std::erase_if(map, [def](const auto& entry) { return entry.second == def; });
+}
+
+} // namespace
+
 CGleisDef::~CGleisDef() {
     if (!HasTrackApp())
         return;
     CTrackAppBase& app = TheTrackApp();
-    // Only an entry that points at this definition goes: a duplicate key or name may map to
-    // another definition that stays in the library.
-    if (auto it = app.m_mapKeyToDef.find(m_nKey); it != app.m_mapKeyToDef.end() && it->second == this)
-        app.m_mapKeyToDef.erase(it);
-    if (IsOwnNumber(m_nKey)) {
-        if (auto it = app.m_mapNameToDef.find(GetFullName());
-            it != app.m_mapNameToDef.end() && it->second == this)
-            app.m_mapNameToDef.erase(it);
-    }
+    Unregister(app.m_mapKeyToDef, m_nKey, this);
+    Unregister(app.m_mapNameToDef, GetFullName(), this);
 }
 
 std::unique_ptr<CGleisDef> CGleisDef::CloneWithKey(uint16_t key) const {

@@ -166,6 +166,17 @@ TEST(CGleisDef, DestructorLeavesNoDanglingMapEntries) {
     EXPECT_EQ(app->m_mapKeyToDef.count(55001), 0u);
     EXPECT_EQ(app->m_mapKeyToDef.count(3000), 1u);
     EXPECT_EQ(app->FindGleisDef(55001), nullptr);
+
+    // Renumbered and renamed after the last rebuild: the old entries go too.
+    CGleisDef* renamed =
+        list.Add(std::make_unique<CGleisDef>(55005, "C", "", "", "A", 0, 0, 0, "", "", 0, 0, 0, 0, -1));
+    app->RebuildSymbolMaps();
+    renamed->m_nKey = 55006;
+    renamed->m_strDesignation = "D";
+    list.RemoveByKey(55006, true);
+    EXPECT_EQ(app->m_mapKeyToDef.count(55005), 0u);
+    EXPECT_EQ(app->m_mapNameToDef.count("C"), 0u);
+    EXPECT_EQ(app->m_mapKeyToDef.size(), 1u);
 }
 
 } // namespace

@@ -17,7 +17,10 @@ CTrackAppBase* AppOf(const CGleisList* list) {
 } // namespace
 
 CGleisList::~CGleisList() {
-    // Definitions unregister themselves; delete from the back like Unload does.
+    if (CTrackAppBase* app = AppOf(this)) {
+        app->m_mapKeyToDef.clear();
+        app->m_mapNameToDef.clear();
+    }
     while (!m_arrDefs.empty())
         m_arrDefs.pop_back();
 }
@@ -93,15 +96,16 @@ void CGleisList::DeleteAt(int index) {
 void CGleisList::Unload(bool all) {
     m_arrKonvert.clear();
     m_arrGleisVerbind.clear();
+    // The maps end empty; emptying them first spares every deletion its unregistering.
+    if (CTrackAppBase* app = AppOf(this)) {
+        app->m_mapKeyToDef.clear();
+        app->m_mapNameToDef.clear();
+    }
     for (int i = GetSize() - 1; i >= 0; --i) {
         const CGleisDef* def = GetAt(i);
         const bool keep = !all && CGleisDef::IsOwnNumber(def->m_nKey) && def->m_strKind != "A";
         if (!keep)
             DeleteAt(i);
-    }
-    if (CTrackAppBase* app = AppOf(this)) {
-        app->m_mapKeyToDef.clear();
-        app->m_mapNameToDef.clear();
     }
 }
 
