@@ -94,6 +94,10 @@ bool ConfirmOlderFormat(int fileVersion) {
     return platform::ShowMessage(kMsg87OlderFormat, platform::MB_YESNO) == platform::IDYES;
 }
 
+const platform::ArchiveClassRegistry* CTrackDoc::SnapshotClasses() const {
+    return &PlanClassRegistry();
+}
+
 // Storing ------------------------------------------------------------------------------------
 
 void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {

@@ -6,9 +6,11 @@
 #include "track/document/plan_test_fixture.h"
 #include "track/library/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -245,6 +247,307 @@ TEST_F(PlanFileTest, ReadsAnUntaggedOldPlan) {
     EXPECT_EQ(doc.m_nStoredZoom, 35) << "no tag: only the old zoom slot";
     EXPECT_EQ(doc.m_storedScroll, (platform::Point{7, 8}));
     EXPECT_EQ(doc.GetAreaLimit(), 15000);
+}
+
+TEST_F(PlanFileTest, OlderFormatsKeepWhatTheyCanHold) {
+    struct Case {
+        int version;
+        int elements; // the cable is left out below 100
+        bool secondText, flagsHigh, extraByte, anchors, cameraNames, profile, modules;
+    } cases[] = {
+        {140, 5, true, true, true, true, true, true, true},
+        {110, 5, false, true, true, true, true, true, true},
+        {100, 5, false, true, true, true, true, true, true},
+        {90, 4, false, false, true, true, true, true, true},
+        {80, 4, false, false, true, true, false, false, true},
+        {70, 4, false, false, false, true, false, false, false},
+        {61, 4, false, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        CTrackDoc doc;
+        BuildSample(doc);
+        CTrackDoc back;
+        ASSERT_TRUE(Load(back, Store(doc, c.version)));
+        ASSERT_EQ(back.GetElementCount(), c.elements);
+        std::vector<CGleis*> e;
+        for (POSITION pos = back.GetFirstElementPosition(); pos != nullptr;)
+            e.push_back(back.GetNextElement(pos));
+        CGleis* t = e[c.elements == 5 ? 3 : 2];
+        CGleis* s = e.back();
+        ASSERT_EQ(t->m_nKey, kTurnout);
+        EXPECT_EQ(e[0]->m_arrEndLinks[1], e[1]) << "links survive the renumbering";
+        EXPECT_EQ(e[1]->m_arrEndLinks[0], e[0]);
+        EXPECT_EQ(t->m_strText, "W1\\Left");
+        EXPECT_EQ(t->m_nHeight0, -12);
+        EXPECT_EQ(t->m_colour, 0x00123456u);
+        EXPECT_EQ(t->m_nKindValue, 3);
+        EXPECT_NEAR(t->m_fTextAngle, 0.5f, 1e-3);
+        EXPECT_EQ(t->m_strText2, c.secondText ? "second" : "");
+        EXPECT_EQ(t->m_wFlags, c.flagsHigh ? 0x2402 : 0x0002);
+        EXPECT_EQ(t->m_endAttr[3], c.flagsHigh ? 8 : 0);
+        EXPECT_EQ(t->m_extraByte, c.extraByte ? 7 : 0);
+        EXPECT_EQ(s->m_pAnchor1, c.anchors ? t : nullptr);
+        EXPECT_EQ(back.m_cameraNames[0], c.cameraNames ? "Cam" : "");
+        EXPECT_EQ(back.m_strProfilePath, c.profile ? "profile.prf" : "");
+        EXPECT_EQ(back.m_moduleNames[2], c.modules ? "Module" : "");
+        EXPECT_EQ(back.GetAreaLimit(), c.modules ? 60000 : 15000);
+        EXPECT_EQ(back.m_layerVisibility[4], c.version <= 80 ? 1 : 2);
+        EXPECT_EQ(back.m_layerFixed[5], c.version <= 80 ? 0 : 1);
+        EXPECT_EQ(back.m_layerName[3], "Tracks");
+        EXPECT_EQ(back.m_layerColour[3], 0x00C08040u);
+        EXPECT_EQ(back.m_strVersionTag, VersionTagOf(c.version));
+        if (c.elements == 5) {
+            EXPECT_EQ(e[2]->m_colour2, 0x0000FFu) << "palette index of the cable colour";
+        }
+    }
+}
+
+TEST_F(PlanFileTest, GaugeClassByteAndPreview) {
+    CTrackDoc doc;
+    doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(Store(doc, 80, true)[0], 3);
+    EXPECT_EQ(Store(doc, 140)[0], 0);
+    CTrackDoc back;
+    ASSERT_TRUE(Load(back, Store(doc, 80, true)));
+    EXPECT_EQ(back.GetGleisSystem(), 0) << "3 reads back as gauge class 0";
+
+    CPreviewOnlyView view(doc);
+    doc.SetTrackView(&view);
+    platform::MessageRecorder none;
+    platform::ArchiveWriter ar;
+    doc.Serialize(ar);
+    const Bytes file = ar.TakeBytes();
+    EXPECT_EQ(none.Count(), 0u);
+    ASSERT_GT(file.size(), 5003u);
+    EXPECT_EQ(file[0], 0xC8);
+    EXPECT_EQ(file[1], 200) << "wider than high";
+    const double w = doc.m_planExtents[1] - doc.m_planExtents[0] + 20;
+    const double h = doc.m_planExtents[3] - doc.m_planExtents[2] + 20;
+    EXPECT_EQ(file[2], std::max(1, static_cast<int>(h / w * 200)));
+    EXPECT_EQ(file[5003], 0) << "gauge class after the preview";
+    int black = 0;
+    for (size_t i = 3; i < 5003; ++i)
+        black += __builtin_popcount(file[i]);
+    EXPECT_GT(black, 100) << "the straight is drawn";
+    CTrackDoc reread;
+    ASSERT_TRUE(Load(reread, file));
+    EXPECT_EQ(reread.GetElementCount(), 1);
+    EXPECT_EQ(reread.m_nStoredZoom, 100) << "zoom 1.0 writes 101";
+}
+
+TEST_F(PlanFileTest, EmptyPlanPreviewIsAllWhite) {
+    CTrackDoc doc;
+    CPreviewOnlyView view(doc);
+    platform::ArchiveWriter ar;
+    WritePreviewBitmap(doc, view, ar);
+    const Bytes& b = ar.Bytes();
+    ASSERT_EQ(b.size(), 5003u);
+    EXPECT_EQ(b[0], 0xC8);
+    EXPECT_EQ(std::count(b.begin() + 3, b.end(), 0), 5000);
+}
+
+TEST_F(PlanFileTest, UndoSnapshotIsTheCurrentFormatAndKeepsTheTag) {
+    CTrackDoc doc;
+    BuildSample(doc);
+    CPreviewOnlyView view(doc);
+    doc.SetTrackView(&view);
+    doc.m_strVersionTag = "9.0";
+    app().m_nFileVersionCode = 61;
+    doc.CheckPoint(0);
+    doc.AddElement(kStraight, 500, 0, 0, 0, 0, 0);
+    doc.CheckPoint(13);
+    doc.Undo();
+    EXPECT_EQ(doc.GetElementCount(), 5) << "the cable is in the snapshot";
+    EXPECT_EQ(doc.m_strVersionTag, "9.0");
+    EXPECT_EQ(doc.m_nStoredZoom, 20) << "zoom word 21";
+    EXPECT_EQ(doc.m_storedScroll, (platform::Point{0, 0}));
+}
+
+TEST_F(PlanFileTest, RibCutOutsOfZeroReadAsDefaults) {
+    CTrackDoc doc;
+    doc.m_nRibCutTracks = 77;
+    doc.m_nRibCutRoads = 0;
+    doc.m_nRibCutSpecial = 0;
+    doc.m_wDisplayFilter = 0x0001;
+    doc.m_nStoredZoom = 34;
+    CTrackDoc back;
+    ASSERT_TRUE(Load(back, Store(doc, 61)));
+    EXPECT_EQ(back.m_nRibCutRoads, 60);
+    EXPECT_EQ(back.m_nRibCutSpecial, 77);
+    EXPECT_EQ(back.m_wDisplayFilter, 0x0081) << "tags below \"7.0\" show streets";
+    EXPECT_EQ(back.m_nStoredZoom, 34);
+    EXPECT_EQ(back.GetAreaLimit(), 15000);
+}
+
+TEST_F(PlanFileTest, TagsCompareAsByteStrings) {
+    EXPECT_TRUE(VersionTagBelow("9.0", "A.0"));
+    EXPECT_TRUE(VersionTagBelow("7.0", "7.1"));
+    EXPECT_TRUE(VersionTagBelow("", "5.1"));
+    EXPECT_FALSE(VersionTagBelow("B.0", "A.0"));
+    EXPECT_FALSE(VersionTagBelow("6.1", "6.1"));
+}
+
+TEST_F(PlanFileTest, FilterIndexChoosesTheFormat) {
+    struct Case {
+        int index, version;
+        bool h02l;
+    } cases[] = {{1, 140, false}, {2, 110, false}, {3, 100, false}, {4, 90, false},
+                 {5, 80, false},  {6, 80, true},   {7, 70, false},  {8, 70, true},
+                 {9, 61, false},  {10, 61, true},  {11, 140, false}};
+    for (const Case& c : cases) {
+        bool h02l = !c.h02l;
+        EXPECT_EQ(FileVersionOfFilterIndex(c.index, &h02l), c.version) << c.index;
+        EXPECT_EQ(h02l, c.h02l) << c.index;
+    }
+    platform::MessageRecorder answers{platform::IDNO, platform::IDYES};
+    EXPECT_TRUE(ConfirmOlderFormat(140));
+    EXPECT_FALSE(ConfirmOlderFormat(90));
+    EXPECT_TRUE(ConfirmOlderFormat(90));
+    EXPECT_EQ(answers.Count(), 2u);
+    EXPECT_EQ(answers.Last().text, kMsg87OlderFormat);
+}
+
+TEST_F(PlanFileTest, TruncatedFilesFailCleanly) {
+    CTrackDoc doc;
+    BuildSample(doc);
+    const Bytes file = Store(doc, 140);
+    // Up to the end of the settings block every cut fails; without the own-symbol block and
+    // trailer the plan reads like an old one that has none.
+    const size_t settingsEnd = file.size() - 10;
+    for (size_t n = 0; n <= file.size(); ++n) {
+        CTrackDoc back;
+        platform::MessageRecorder quiet;
+        EXPECT_EQ(Load(back, Bytes(file.begin(), file.begin() + static_cast<long>(n))), n >= settingsEnd)
+            << n;
+    }
+}
+
+TEST_F(PlanFileTest, HostileFilesAreRefused) {
+    CTrackDoc doc;
+    doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    const Bytes good = Store(doc, 140);
+    // Offsets: 0 gauge, 1 count, 3 class tag (WORD 0xFFFF, schema at 5, name length at 7, name
+    // at 9), record at 15: key 15, position 17, variant 29, layer 30, flags 31, version 32,
+    // heights 33, colour 37, text 41.
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+    } cases[] = {
+        {"huge element count",
+         [](Bytes& b) {
+             b[1] = 0xFF;
+             b[2] = 0xFF;
+             const uint8_t big[4] = {0xFF, 0xFF, 0xFF, 0x7F};
+             b.insert(b.begin() + 3, big, big + 4);
+         }},
+        {"unknown class", [](Bytes& b) { b[9] = 'X'; }},
+        {"schema mismatch", [](Bytes& b) { b[5] = 4; }},
+        {"record version from the future", [](Bytes& b) { b[32] = 200; }},
+        {"text longer than the file",
+         [](Bytes& b) {
+             const uint8_t length[3] = {0xFF, 0xFD, 0xFF};
+             b[41] = 0x00;
+             b.insert(b.begin() + 41, length, length + 3);
+         }},
+        {"unknown article with links",
+         [](Bytes& b) {
+             b[15] = 0x39;
+             b[16] = 0x30;
+         }},
+        {"own-symbol offset past the trailer", [](Bytes& b) { b[b.size() - 1] = 0x7F; }},
+        {"newer version tag",
+         [](Bytes& b) {
+             const std::string tag = "E.0";
+             auto it = std::search(b.begin(), b.end(), tag.begin(), tag.end());
+             *it = 'F';
+         }},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        c.damage(bad);
+        CTrackDoc back;
+        platform::MessageRecorder quiet;
+        EXPECT_FALSE(Load(back, bad)) << c.what;
+    }
+    CTrackDoc back;
+    EXPECT_TRUE(Load(back, good));
+}
+
+TEST_F(PlanFileTest, OpenAndSaveThroughFiles) {
+    CTrackDoc doc;
+    BuildSample(doc);
+    CPreviewOnlyView view(doc);
+    doc.SetTrackView(&view);
+    const auto path = Root() / "plan.tra";
+    platform::MessageRecorder messages;
+    ASSERT_TRUE(doc.DoSave(path));
+    EXPECT_TRUE(app().m_bSavedSinceStart);
+    EXPECT_EQ(messages.Count(), 0u);
+    const auto size = std::filesystem::file_size(path);
+
+    // A failed save names the problem and leaves the old file alone.
+    std::filesystem::create_directories(Root() / "dir.tra");
+    EXPECT_FALSE(doc.DoSave(Root() / "dir.tra"));
+    EXPECT_FALSE(doc.DoSave(Root() / "missing" / "x.tra"));
+    EXPECT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_FALSE(doc.DoSave(Root() / "plan.txt"));
+    EXPECT_EQ(messages.Last().text, kMsg5WrongExtension);
+    messages.Clear();
+
+    CTrackDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(opened.GetElementCount(), 5);
+    EXPECT_FALSE(opened.CanUndo());
+    EXPECT_EQ(opened.GetUndoActionCode(), 0);
+
+    CTrackDoc wrong;
+    EXPECT_FALSE(wrong.OnOpenDocument(Root() / "plan.dat"));
+    EXPECT_EQ(messages.Last().flags, platform::MB_OK | platform::MB_ICONERROR);
+    EXPECT_FALSE(wrong.OnOpenDocument(Root() / "absent.tra"));
+    EXPECT_EQ(messages.Count(), 2u);
+}
+
+TEST_F(PlanFileTest, GeneratedDefinitionsTravelInThePlan) {
+    AddDef(kOwn, "Flex", "F100", "", "F", 1, 100, "Flex\n", "L50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    const int librarySize = app().GetGleisList().GetSize();
+    Bytes file;
+    {
+        CTrackDoc doc;
+        doc.AddElement(kOwn, 0, 0, 0, 0, 0, 0);
+        app().FindGleisDef(kOwn)->m_nCategoryCode = 255;
+        file = Store(doc, 140);
+    }
+    EXPECT_EQ(app().GetGleisList().GetSize(), librarySize - 1) << "the element took its definition along";
+    CTrackDoc back;
+    ASSERT_TRUE(Load(back, file));
+    CGleis* e = back.GetElement(back.GetFirstElementPosition());
+    const CGleisDef* def = app().FindGleisDef(e->m_nKey);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->m_strSecondName, "F100");
+    EXPECT_EQ(def->m_bSecondary, 0) << "adopted";
+    EXPECT_EQ(def->GetCategoryCode(), 255) << "the element's flag 0x1000 gives it back";
+    EXPECT_TRUE(e->m_wFlags & kFlagCategory255);
+    EXPECT_EQ(Store(back, 140), file);
+}
+
+TEST_F(PlanFileTest, MissingOwnSymbolNamesTheCompanionFile) {
+    CTrackDoc doc;
+    doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    Bytes file = Store(doc, 140);
+    file[15] = 0xD8; // key 55000: an own symbol that the plan does not carry
+    file[16] = 0xD6;
+    for (bool companion : {false, true}) {
+        app().m_bCompanionFileRead = companion;
+        CTrackDoc back;
+        platform::MessageRecorder messages;
+        EXPECT_FALSE(Load(back, file));
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Last().text, companion ? kMsg98CompanionIncorrect : kMsg124CompanionMissing);
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@ class CGleisDef;
 class CTrackDocApp;
 
 namespace platform {
+class ArchiveClassRegistry;
 class ArchiveReader;
 class ArchiveWriter;
 class Device;
@@ -74,6 +75,7 @@ public:
     // passes its answer.
     bool DoSave(const std::filesystem::path& path, int fileVersionCode = 140, bool h02l = false);
     void DeleteContents() override;
+    const platform::ArchiveClassRegistry* SnapshotClasses() const override;
     void RepairAfterLoad();
 
     // The plan file as bytes: blocks 1 to 5 (Serialize with a storing / loading archive).

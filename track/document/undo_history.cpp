@@ -46,7 +46,7 @@ void CUndoHistory::SaveSnapshot(Snapshot& file) {
 void CUndoHistory::LoadSnapshot(const Snapshot& file) {
     DeleteContents();
     FlagGuard inSnapshot(m_bInSnapshot);
-    platform::ArchiveReader ar{std::span<const uint8_t>(file)};
+    platform::ArchiveReader ar{std::span<const uint8_t>(file), SnapshotClasses()};
     Serialize(ar);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace platform {
+class ArchiveClassRegistry;
 class ArchiveReader;
 class ArchiveWriter;
 } // namespace platform
@@ -57,6 +58,8 @@ protected:
     virtual void Serialize(platform::ArchiveWriter& ar) = 0;
     virtual void Serialize(platform::ArchiveReader& ar) = 0;
     virtual void DeleteContents() = 0;
+    // The classes that snapshots may contain.
+    virtual const platform::ArchiveClassRegistry* SnapshotClasses() const { return nullptr; }
 
 private:
     // Heads (front) are the newest undo snapshot and the next redo snapshot.
