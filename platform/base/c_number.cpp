@@ -150,11 +150,13 @@ double StrToDouble(std::string_view text, std::size_t* consumed) {
                     seenNonZero = true;
             }
         }
-        long exponent = 0;
+        int64_t exponent = 0;
         if (p < ptr)
-            exponent =
-                static_cast<long>(StrToInt64(std::string_view(p + 1, static_cast<std::size_t>(ptr - p - 1))));
-        const long magnitude = (digitsBeforePoint > 0 ? digitsBeforePoint : -leadingFractionZeros) + exponent;
+            exponent = std::clamp<int64_t>(
+                StrToInt64(std::string_view(p + 1, static_cast<std::size_t>(ptr - p - 1))), -1000000000,
+                1000000000);
+        const int64_t magnitude =
+            (digitsBeforePoint > 0 ? digitsBeforePoint : -leadingFractionZeros) + exponent;
         value = magnitude > 0 ? HUGE_VAL : 0.0;
     }
     if (consumed)

@@ -81,6 +81,8 @@ TEST(CNumber, StrToDoubleFollowsTheCReader) {
         {"1e999", HUGE_VAL, 5},
         {"-1e999", -HUGE_VAL, 6},
         {"1e-999", 0.0, 6},
+        {"1e99999999999999999999", HUGE_VAL, 22},
+        {"1e-99999999999999999999", 0.0, 23},
         {"0.0000000000000000000000000000001e-999", 0.0, 38},
     };
     for (const DoubleCase& c : cases) {
