@@ -431,6 +431,44 @@ def run_shape(desc, floats, variant, end_count):
 # Checks
 
 
+def toggles_balanced(desc):
+    """True when part 0, read through to its '#', leaves drawing on and track mode off.
+
+    Counts the toggles 'N' and 'B' (without width) at command positions; an unbalanced pair
+    would leave the rest of a piece invisible, or drawn as track, in some drawing mode.
+    """
+    sh = Shape(desc, {})
+    visible, track = True, False
+    args = {"C": "ana", "D": "an", "K": "an", "L": "n", "T": "an", "G": "nnnn"}
+    while sh.p < len(desc):
+        c = desc[sh.p]
+        sh.p += 1
+        if c in "#\n":
+            break
+        if c == "N":
+            visible = not visible
+        elif c == "B":
+            if desc[sh.p:sh.p + 1].isdigit():
+                sh.field()
+            else:
+                track = not track
+        elif c in args:
+            for _ in args[c]:
+                sh.field()
+        elif c == "S":
+            sh.field()
+            if desc[sh.p:sh.p + 1] == "-":
+                sh.field()
+        elif c == "I" and (desc[sh.p:sh.p + 1].isdigit() or desc[sh.p:sh.p + 1] == "-"):
+            sh.field()
+        elif c == "R" and desc[sh.p:sh.p + 1].isdigit():
+            sh.field()
+        elif c == "X":
+            for _ in range(6):
+                sh.field()
+    return visible and not track
+
+
 def close(a, b, tol=1e-3):
     return abs(a - b) <= tol
 
@@ -480,6 +518,8 @@ def check_library(lib, floats, errors):
                 errors.append("%s: description would be rewritten when read" % where)
             if r.text is not None and r.text.find("\xb0B") >= 1:
                 errors.append("%s: text line would be rewritten when read" % where)
+        if not toggles_balanced(r.description):
+            errors.append("%s: part 0 leaves drawing off or track mode on" % where)
         if not r.description.endswith("#"):
             errors.append("%s: description does not end with '#'" % where)
         if r.ends > 0:

@@ -75,6 +75,8 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
     // The key-999 record ends what the symbol bar shows: general symbols and base plates
     // stand before it, after the system's own pieces.
     EXPECT_EQ(list.GetAt(list.GetSize() - 1)->m_nKey, 999);
+    // No key was moved into the own-number range (base plates keep their numbers).
+    EXPECT_EQ(list.m_bOwnRange, 0);
     int firstGeneral = -1, plates = 0, ribs = 0, dimensions = 0, lines = 0;
     int legends = 0, markers = 0, freehand = 0, tunnels = 0, bridges = 0;
     for (int i = 0; i < list.GetSize(); ++i) {
