@@ -121,6 +121,9 @@ private:
 // "hex:0a,ff,...", strings in double quotes. A missing or bad file reads as empty.
 class Registry {
 public:
+    // The file's name in the settings folder.
+    static constexpr const char* kFileName = "registry.ini";
+
     explicit Registry(std::filesystem::path file);
 
     std::optional<uint32_t> GetDword(std::string_view keyPath, std::string_view name) const;
