@@ -513,3 +513,50 @@ TEST_F(ShapeInterpreterTest, DxfEntities) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShapeInterpreterTest, FeederTerminalsAtTheReferencePoint) {
+    auto def = MakeDef("B30,L50,AL50,E", 2, 0, "", 10);
+    TerminalRecorder terminals;
+    ShapeDrawArgs args;
+    args.mode = 1;
+    args.draw = true;
+    args.terminals = &terminals;
+    PlacedElement el;
+    el.flags = PlacedElement::kFeederTerminals;
+    interp.Draw(*def, el, args);
+    std::vector<std::string> expected = {"55.0 11.2 1.5708 0 1 100 0 0 0 Left",
+                                         "50.0 -11.2 1.5708 0 3 101 0 0 0 Right"};
+    EXPECT_EQ(terminals.added, expected);
+    el.flags |= PlacedElement::kCentreConductor;
+    terminals.added.clear();
+    interp.Draw(*def, el, args);
+    ASSERT_EQ(terminals.added.size(), 3u);
+    EXPECT_EQ(terminals.added[1], "60.0 0.0 1.5708 0 2 102 0 0 0 Center");
+}
+
+TEST_F(ShapeInterpreterTest, DescriptionChoice) {
+    auto def = MakeDef("B28,Dp+,b,BL94.15,AL94.15,BDp-,b,E*ZNTp+,b,", 2);
+    PlacedElement el;
+    EXPECT_EQ(ShapeInterpreter::ChooseDescription(*def, el, true),
+              "B28.0,Dp+,b,PNL94.2,NAZBL188.30,BDp-,b,EZNTp+,b,");
+    // without a tail the straight stays as written
+    def->m_strDescription = "B28,Dp+,b,BL94.15,AL94.15,BDp-,b,E*";
+    EXPECT_EQ(ShapeInterpreter::ChooseDescription(*def, el, true), def->m_strDescription);
+
+    el.hasOwnDescription = true;
+    el.ownText = "NS3,NT1,2,T3,4,T5,6,";
+    EXPECT_EQ(ShapeInterpreter::ChooseDescription(*def, el, false), el.ownText);
+    el.flags = PlacedElement::kCable;
+    EXPECT_EQ(ShapeInterpreter::ChooseDescription(*def, el, false), "NS3,NT1,2,ANT3,4,N5,6,");
+
+    PlacedElement rib;
+    rib.ribThickness = 5;
+    auto spante = MakeDef("T0,0,ZAL120,", 0);
+    spante->m_strDesignation = "Spante";
+    EXPECT_EQ(ShapeInterpreter::ChooseDescription(*spante, rib, true),
+              "T0,0,NTp+,2,NTp+,240.000000,NTp+,5,NTp+,240.000000,ZAL120,");
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "platform/gdi/recording_device.h"
+#include "track/library/drawing_primitives.h"
+#include "track/library/interpreter_state.h"
+#include "track/library/placed_element.h"
+#include "track/library/shape_interpreter.h"
+#include "track/library/shape_test_support.h"
+
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::RecordingDevice;
+
+TEST(DrawingPrimitivesTest, PenQueriesAndMarks) {
+    EXPECT_EQ(GetCurrentPenWidth(nullptr), 0);
+    RecordingDevice dc;
+    dc.SelectPen(platform::Pen::NullPen());
+    EXPECT_EQ(GetCurrentPenWidth(&dc), 1);
+    EXPECT_TRUE(IsNullPenSelected(&dc));
+    dc.SelectPen(platform::Pen::Solid(4, 0x123456));
+    EXPECT_EQ(GetCurrentPenWidth(&dc), 4);
+    EXPECT_EQ(GetCurrentPenColor(&dc), 0x123456u);
+    EXPECT_EQ(RadiansToTenthDegrees(1.5707964f), -900);
+    dc.Clear();
+    DrawCircleMark(dc, 10, 10, 3, true, 0xFF, -1);
+    DrawCircleMark(dc, 10, 10, 3, false, 0xFF, 2);
+    std::vector<std::string> expected = {"SelectBrush solid 0000FF",  "SelectPen null",
+                                         "Ellipse 7,7,13,13",         "SelectPen solid 4 123456",
+                                         "SelectBrush solid FFFFFF",  "SelectPen solid 2 0000FF",
+                                         "Arc 7,7,13,13 13,10 13,10", "SelectPen solid 4 123456"};
+    EXPECT_EQ(dc.Calls(), expected);
+}
+
+TEST(DrawingPrimitivesTest, RotatedTextBoxAndLines) {
+    RecordingDevice dc;
+    // size -2 at zoom 1: character height 6, cell 7, three units per character
+    platform::Rect box = DrawRotatedText(dc, "AB", 10, 20, 0, 1, -2, 400, false, 1, "Arial");
+    EXPECT_EQ(box, (platform::Rect{7, 19, 13, 26}));
+    EXPECT_NE(std::find(dc.Calls().begin(), dc.Calls().end(), "TextOut 10,20 \"AB\""), dc.Calls().end());
+    dc.Clear();
+    // turned by 90 degrees, the second line sits one line height to the right
+    box = DrawRotatedText(dc, "A\r\nBC", 10, 20, 1.5707964f, 1, -2, 700, true, 0, "Sans");
+    auto calls = dc.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SelectFont -6 -900 700 italic Sans"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "TextOut 10,20 \"A\""), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "TextOut 17,20 \"BC\""), calls.end());
+    EXPECT_EQ(box, (platform::Rect{4, 20, 18, 26}));
+    // inverted drawing shows the box and a line to its centre only
+    dc.SetROP2(platform::R2_NOT);
+    dc.Clear();
+    DrawRotatedText(dc, "AB", 10, 20, 0, 1, -2, 400, false, 2, "Arial");
+    EXPECT_TRUE(dc.CallsStartingWith("TextOut").empty());
+    EXPECT_EQ(dc.CallsStartingWith("Polyline"),
+              (std::vector<std::string>{"Polyline 4,26 10,26 10,19 4,19 4,26"}));
+    EXPECT_EQ(dc.CallsStartingWith("LineTo"), (std::vector<std::string>{"LineTo 7,22"}));
+}
+
+// Sleepers continue at one spacing across the chords of an arc and across pieces.
+TEST(DrawingPrimitivesTest, SleeperSpacingAcrossChordJoints) {
+    InterpreterState state;
+    LibParams params{};
+    ShapeInterpreter interp(state, params, 1.0f, 1.0f);
+    auto def = MakeDef("B30,BK90,300,L40,B", 2);
+    RecordingDevice dc;
+    ShapeDrawArgs args;
+    args.dc = &dc;
+    args.mode = 4;
+    args.draw = true;
+    args.zoom = 10;
+    interp.Draw(*def, PlacedElement{}, args);
+    std::vector<CFloatPoint> centres;
+    const auto& calls = dc.Calls();
+    for (size_t i = 0; i + 1 < calls.size(); ++i) {
+        int x1, y1, x2, y2;
+        if (std::sscanf(calls[i].c_str(), "MoveTo %d,%d", &x1, &y1) == 2 &&
+            std::sscanf(calls[i + 1].c_str(), "LineTo %d,%d", &x2, &y2) == 2 &&
+            std::fabs(std::hypot(x2 - x1, y2 - y1) - 300.0) < 3)
+            centres.emplace_back((x1 + x2) / 20.0f, (y1 + y2) / 20.0f);
+    }
+    // arc length 471.24 + 40 = 511.24 at 7.95 spacing
+    ASSERT_EQ(centres.size(), 64u);
+    for (size_t i = 1; i < centres.size(); ++i)
+        EXPECT_NEAR(centres[i].Distance(centres[i - 1].x, centres[i - 1].y), 7.95f, 0.1f) << i;
+}
+
+TEST(DrawingPrimitivesTest, ArcChordsToWires) {
+    InterpreterState state;
+    DrawEnv env{&state, nullptr, "", 1, 1};
+    WireRecorder wires;
+    PaintTrackArc(env, nullptr, 100, -0.1f, 0, 0, 0, 0.4998f, -0.004999f, 1, 2, &wires);
+    // -0.1 rad = -5.73 degrees: chords at 1 and 3 degrees, then the rest
+    ASSERT_EQ(wires.segments.size(), 3u);
+    EXPECT_FLOAT_EQ(wires.segments[0][4], -0.0349048f);
+    // the closing piece carries turned + sweep - 2 degrees, turned being 5 degrees when the loop ended
+    EXPECT_NEAR(wires.segments[2][4], 5 * 0.01745329f - 0.1f - 2 * 0.01745329f, 1e-5f);
+    EXPECT_FLOAT_EQ(wires.segments[2][2], 0.4998f);
+}
+
+TEST(DrawingPrimitivesTest, TrasseWidthFollowsTheTrackWidth) {
+    InterpreterState state;
+    DrawEnv env{&state, nullptr, "", 1, 1};
+    state.CurrentTrackWidth = 40; // wider than 28: the plain bed width
+    EXPECT_FLOAT_EQ(env.GetTrasseWidth(), 70);
+    state.CurrentTrackWidth = 14;
+    EXPECT_FLOAT_EQ(env.GetTrasseWidth(), 70 * 0.5f * (14.0f / 28 + 1));
+    EXPECT_FLOAT_EQ(env.ClampToGaugeSize(45), 30);
+    EXPECT_TRUE((DrawEnv{&state, nullptr, "18xw", 1, 1}).IsGeneratedTrack());
+    EXPECT_FALSE((DrawEnv{&state, nullptr, "18xww", 1, 1}).IsGeneratedTrack());
+}
+
+} // namespace
