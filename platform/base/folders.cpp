@@ -78,6 +78,34 @@ fs::path RuntimeFolder() {
     return folder;
 }
 
+std::string_view FileNameOf(std::string_view cp1252Name) {
+    const std::size_t slash = cp1252Name.find_last_of("\\/");
+    return slash == std::string_view::npos ? cp1252Name : cp1252Name.substr(slash + 1);
+}
+
+std::string_view FolderOf(std::string_view cp1252Name) {
+    const std::size_t slash = cp1252Name.find_last_of("\\/");
+    return slash == std::string_view::npos ? std::string_view() : cp1252Name.substr(0, slash + 1);
+}
+
+std::string_view ExtensionOf(std::string_view cp1252Name) {
+    const std::string_view name = FileNameOf(cp1252Name);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool sepA = a[i] == '\\' || a[i] == '/';
+        const bool sepB = b[i] == '\\' || b[i] == '/';
+        if (sepA != sepB || (!sepA && ToLower(a[i]) != ToLower(b[i])))
+            return false;
+    }
+    return true;
+}
+
 std::string PathForMessage(const fs::path& path) {
     return Utf8ToCp1252(path.string());
 }

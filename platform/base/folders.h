@@ -30,6 +30,16 @@ std::filesystem::path FromFileName(std::string_view cp1252Name);
 // A path as it is written into a file: cp1252 with '\\' separators.
 std::string ToFileName(const std::filesystem::path& path);
 
+// Pieces of a name as written in files (cp1252, '\\' or '/' separators):
+// "C:\\plans\\a.b.tra" -> file name "a.b.tra", folder "C:\\plans\\" (with its separator),
+// extension ".tra" (from the last dot of the file name; "" when there is none).
+std::string_view FileNameOf(std::string_view cp1252Name);
+std::string_view FolderOf(std::string_view cp1252Name);
+std::string_view ExtensionOf(std::string_view cp1252Name);
+// Two names for the same file as the case-blind file system saw them: case and the kind of
+// separator do not count.
+bool SameFileName(std::string_view a, std::string_view b);
+
 // A path as it appears in a message to the user: cp1252 bytes, like every text of the messages.
 std::string PathForMessage(const std::filesystem::path& path);
 

@@ -88,6 +88,28 @@ TEST(Folders, FileNamesConvertAtOneBoundary) {
     EXPECT_EQ(PathForMessage(fs::path("/home/jörg/plan.tra")), "/home/j\xF6rg/plan.tra");
 }
 
+TEST(Folders, PiecesOfWrittenNames) {
+    struct Case {
+        const char *name, *file, *folder, *extension;
+    };
+    const Case cases[] = {
+        {"C:\\plans\\a.b.tra", "a.b.tra", "C:\\plans\\", ".tra"},
+        {"models/haus.fwk", "haus.fwk", "models/", ".fwk"},
+        {"plan", "plan", "", ""},
+        {"dir.d\\noext", "noext", "dir.d\\", ""},
+        {"dir\\", "", "dir\\", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileNameOf(c.name), c.file) << c.name;
+        EXPECT_EQ(FolderOf(c.name), c.folder) << c.name;
+        EXPECT_EQ(ExtensionOf(c.name), c.extension) << c.name;
+    }
+    EXPECT_TRUE(SameFileName("C:\\Plans\\\xC4.TRA", "c:/plans/\xE4.tra"));
+    EXPECT_FALSE(SameFileName("a\\b", "ab"));
+    EXPECT_FALSE(SameFileName("a.tra", "a.trs"));
+}
+
 TEST(Folders, ResolvesNamesCaseInsensitively) {
     TestFolder dir;
     fs::create_directories(dir.Path() / "data" / "Models");
