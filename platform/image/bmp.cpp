@@ -1,11 +1,9 @@
 #include "platform/image/bmp.h"
 
-#include "platform/base/atomic_file.h"
-
 #include <algorithm>
 #include <bit>
-#include <fstream>
 #include <limits>
+#include <string>
 
 namespace platform {
 
@@ -329,48 +327,6 @@ std::vector<uint8_t> EncodeBmp(const Dib& dib) {
     }
     out.insert(out.end(), dib.Bits().begin(), dib.Bits().end());
     return out;
-}
-
-std::optional<Dib> DibRead(const std::filesystem::path& path, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<Dib> {
-        if (error != nullptr)
-            *error = path.string() + ": " + why;
-        return std::nullopt;
-    };
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return fail("cannot open the file");
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return fail("cannot read the file");
-    // A bitmap file is at most its largest picture plus headers and palette.
-    if (static_cast<uint64_t>(size) > Dib::kMaxBytes + 4096)
-        return fail("file too large for a picture");
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return fail("cannot read the file");
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
-        return fail("JPEG pictures are not supported");
-    if (bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
-        return fail("PNG pictures are not supported");
-    if (bytes.size() >= 3 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
-        return fail("GIF pictures are not supported");
-    try {
-        return ReadBmp(bytes);
-    } catch (const ImageError& e) {
-        return fail(e.what());
-    }
-}
-
-std::string DibWriteBmp(const std::filesystem::path& path, const Dib& dib) {
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = EncodeBmp(dib);
-    } catch (const ImageError& e) {
-        return path.string() + ": " + e.what();
-    }
-    return WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace platform

@@ -12,10 +12,7 @@
 #include "platform/image/dib.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace platform {
@@ -23,11 +20,5 @@ namespace platform {
 // Throws ImageError with the reason when the bytes are not a bitmap this reader takes.
 Dib ReadBmp(std::span<const uint8_t> bytes);
 std::vector<uint8_t> EncodeBmp(const Dib& dib);
-
-// Reads a picture file (bitmap; other formats are recognised by their signature and refused with
-// a message). nullopt when the file is missing or unreadable; *error then says why.
-std::optional<Dib> DibRead(const std::filesystem::path& path, std::string* error = nullptr);
-// Writes atomically; "" on success, else the error text (the old file then stays).
-std::string DibWriteBmp(const std::filesystem::path& path, const Dib& dib);
 
 } // namespace platform

@@ -1,8 +1,6 @@
 #include "platform/image/bmp.h"
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -63,11 +61,6 @@ Dib Sample(int width, int height, int bits) {
                 d.SetPixel(x, y, Rgb(static_cast<uint8_t>(40 * x), static_cast<uint8_t>(70 * y), 0x5A));
     }
     return d;
-}
-
-Bytes ReadFileBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(Bmp, HeaderFieldsOfA24BitPicture) {
@@ -325,61 +318,6 @@ TEST(Bmp, EveryTruncationIsRefused) {
 
 TEST(Bmp, EmptyPictureIsNotWritten) {
     EXPECT_THROW(EncodeBmp(Dib()), ImageError);
-}
-
-class BmpFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("bmp_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::filesystem::path m_dir;
-};
-
-TEST_F(BmpFileTest, WritesAndReadsFiles) {
-    const Dib d = Sample(6, 4, 24);
-    const auto path = m_dir / "bild.bmp";
-    EXPECT_EQ(DibWriteBmp(path, d), "");
-    EXPECT_EQ(ReadFileBytes(path), EncodeBmp(d));
-    std::string error;
-    const auto back = DibRead(path, &error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_EQ(*back, d);
-    EXPECT_NE(DibWriteBmp(m_dir / "missing" / "x.bmp", d), "");
-    EXPECT_NE(DibWriteBmp(m_dir / "empty.bmp", Dib()), "");
-    EXPECT_FALSE(std::filesystem::exists(m_dir / "empty.bmp"));
-}
-
-TEST_F(BmpFileTest, UnreadableFilesSayWhy) {
-    struct Case {
-        const char* name;
-        Bytes content;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"a.jpg", {0xFF, 0xD8, 0xFF, 0xE0}, "JPEG"},
-        {"a.png", {0x89, 'P', 'N', 'G', 13, 10}, "PNG"},
-        {"a.gif", {'G', 'I', 'F', '8', '9', 'a'}, "GIF"},
-        {"a.bmp", {'B', 'M', 1}, "too short"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            std::ofstream out(m_dir / c.name, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(c.content.data()),
-                      static_cast<std::streamsize>(c.content.size()));
-        }
-        std::string error;
-        EXPECT_FALSE(DibRead(m_dir / c.name, &error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_NE(error.find(c.name), std::string::npos) << error;
-    }
-    std::string error;
-    EXPECT_FALSE(DibRead(m_dir / "none.bmp", &error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 } // namespace
