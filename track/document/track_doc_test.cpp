@@ -1,0 +1,252 @@
+#include "platform/base/c_number.h"
+#include "track/document/document_texts.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/document/track_doc.h"
+#include "track/library/geometry.h"
+
+#include <cmath>
+
+namespace {
+
+using TrackDocTest = PlanTest;
+
+TEST_F(TrackDocTest, NewPlanDefaults) {
+    app().m_bPlatteFest = true;
+    CTrackDoc doc;
+    doc.OnNewDocument();
+    EXPECT_EQ(doc.GetCurrentLayer(), 9);
+    EXPECT_EQ(doc.m_layerName[0], "Layer 1/Framework layer");
+    EXPECT_EQ(doc.m_layerName[98], "Layer 99");
+    EXPECT_EQ(doc.m_layerEL[29], 1);
+    EXPECT_EQ(doc.m_layerEL[30], 0);
+    EXPECT_TRUE(doc.IsLayerFixed(0));
+    EXPECT_FALSE(doc.IsLayerFixed(1));
+    EXPECT_EQ(doc.GetAreaLimit(), 60000);
+    EXPECT_EQ(doc.GetSavedViewName(0), "?");
+    doc.m_viewUsed[2] = 1;
+    EXPECT_EQ(doc.GetSavedViewName(2), "View 3");
+    EXPECT_EQ(doc.GetSavedViewName(7), "?");
+    EXPECT_EQ(doc.GetLevelLimit(), 10) << "the application's undo levels";
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(app().m_pCurrentDoc, &doc);
+}
+
+TEST_F(TrackDocTest, AddElementSetsTableFlagsAndOrder) {
+    CTrackDoc doc;
+    app().m_bBothRailsChoice = true;
+    CGleis* a = doc.AddElement(kBothRails, 0, 0, 0, 0, 0, kFlagTunnel | kFlagMiddleRail);
+    EXPECT_EQ(a->m_wFlags, kFlagTunnel | kFlagBothRails | kFlagMiddleRail);
+    CGleis* b = doc.AddElement(kStraight, 0, 0, 0, 0, 0, kFlagBothRails);
+    EXPECT_EQ(b->m_wFlags, 0) << "table flags come from the tables only";
+    CGleis* t = doc.AddElement(2290, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(t->m_wFlags & kFlagTerminals);
+    doc.m_bInsertAtHead = true;
+    CGleis* head = doc.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(doc.GetFirstElementPosition(), head);
+    EXPECT_EQ(head->GetListPosition(), head);
+    EXPECT_EQ(doc.GetElementCount(), 4);
+}
+
+TEST_F(TrackDocTest, RecordingAnEndTwiceKeepsTheNewerRecord) {
+    CTrackDoc doc;
+    CGleis* e = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    doc.SetEndPosition(1, 2, 0, 2, e, false);
+    CVerbindPos* newer = doc.SetEndPosition(3, 4, 0, 2, e, false);
+    EXPECT_EQ(doc.EndPositions().size(), 1u);
+    EXPECT_EQ(doc.FindEndPosition(e, 2), newer);
+    EXPECT_EQ(doc.m_pLastRecordedEnd, newer);
+    doc.SetEndPosition(9, 9, 0, 0, e, true);
+    EXPECT_EQ(doc.m_pLastRecordedEnd, newer) << "the reference point is no recorded end";
+    EXPECT_EQ(doc.m_planExtents[1], 3) << "noExtents leaves the extents";
+}
+
+TEST_F(TrackDocTest, ExtentsOfAnEmptyPlanAreInverted) {
+    CTrackDoc doc;
+    doc.RecalcExtents();
+    EXPECT_EQ(doc.m_planExtents, (std::array<int, 4>{30000, -30000, 30000, -30000}));
+    CGleis* plate = doc.AddElement(kPlate, 0, 0, 0, 0, 0, 0);
+    doc.RecalcExtents();
+    EXPECT_EQ(doc.m_planExtents[0], 30000) << "plates never widen the plan extents";
+    plate->m_bMarked = true;
+    doc.RecalcExtents();
+    EXPECT_LT(doc.m_markedExtents[0], 0);
+}
+
+TEST_F(TrackDocTest, PlanningAreaIncludesItsBorder) {
+    struct Case {
+        float x;
+        bool outside;
+    } cases[] = {{30000.0f, false}, {-30000.0f, false}, {30001.0f, true}, {-30001.0f, true}};
+    for (const Case& c : cases) {
+        CTrackDoc doc;
+        CGleis* e = doc.AddElement(kSymbol, c.x, 0, 0, 0, 0, 0);
+        CGleis* docked = doc.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+        docked->m_pAnchor1 = e;
+        doc.SetEndPosition(c.x, 0, 0, 0, e, false);
+        EXPECT_EQ(doc.DeleteElementsOutsideArea(false), c.outside) << c.x;
+        EXPECT_EQ(doc.DeleteElementsOutsideArea(true), c.outside) << c.x;
+        EXPECT_EQ(doc.GetElementCount(), c.outside ? 0 : 2) << "docked symbols go along";
+    }
+}
+
+TEST_F(TrackDocTest, EndHitTestPrefersTheNearestAndCollectsCandidates) {
+    CTrackDoc doc;
+    CGleis* a = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    CGleis* b = doc.AddElement(kStraight, 100, 0, 0, 0, 0, 0);
+    doc.RecalcAllEnds();
+    a->CalcBounds();
+    CVerbindPos* hit = doc.HitTestEnd(99, 3, true, 60);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->m_nEnd == 2 ? a : b, hit->m_pElement);
+    EXPECT_NEAR(hit->m_x, 100, 1e-3);
+    // Both ends at (100, 0) are candidates; the reference points are farther than 20.
+    EXPECT_EQ(doc.HitCandidates().size(), 2u);
+    // A reference point inside the element's rectangle is a candidate at any distance.
+    doc.HitTestEnd(30, 0.5f, true, 10);
+    bool refCandidate = false;
+    for (CVerbindPos* p : doc.HitCandidates())
+        refCandidate |= p->m_nEnd == 0 && p->m_pElement == a;
+    EXPECT_TRUE(refCandidate);
+    // Hidden layers are not hit.
+    doc.m_layerVisibility[0] = 2;
+    EXPECT_EQ(doc.HitTestEnd(99, 3, true, 60), nullptr);
+}
+
+TEST_F(TrackDocTest, TunnelFilterHidesTunnelsAndTheirAccessories) {
+    CTrackDoc doc;
+    CGleis* tunnel = doc.AddElement(kStraight, 0, 0, 0, 0, 0, kFlagTunnel);
+    CGleis* open = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    CGleis* accessory = doc.AddElement(kSymbol, 0, 0, 0, 250, 0, 0);
+    accessory->m_pAnchor1 = tunnel;
+    CGleis* house = doc.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+    CGleis* unknown = doc.AddElement(4711, 0, 0, 0, 0, 0, 0);
+    struct Case {
+        uint16_t filter;
+        bool tunnel, open, accessory, house;
+    } cases[] = {{0xFFFF, true, true, true, true},
+                 {0xFFDF, false, true, false, true},
+                 {0xFFFE, true, true, false, true},
+                 {0xFFBF, true, true, true, false}};
+    for (const Case& c : cases) {
+        doc.m_wDisplayFilter = c.filter;
+        CGleisDef* def = nullptr;
+        EXPECT_EQ(doc.IsShownByFilter(tunnel, &def), c.tunnel) << c.filter;
+        def = nullptr;
+        EXPECT_EQ(doc.IsShownByFilter(open, &def), c.open) << c.filter;
+        def = nullptr;
+        EXPECT_EQ(doc.IsShownByFilter(accessory, &def), c.accessory) << c.filter;
+        def = nullptr;
+        EXPECT_EQ(doc.IsShownByFilter(house, &def), c.house) << c.filter;
+        def = nullptr;
+        EXPECT_FALSE(doc.IsShownByFilter(unknown, &def));
+    }
+}
+
+TEST_F(TrackDocTest, DockingWalkEndsOnCycles) {
+    CTrackDoc doc;
+    CGleis* a = doc.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+    CGleis* b = doc.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+    CGleis* track = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    a->m_pAnchor1 = b;
+    b->m_pAnchor1 = a;
+    EXPECT_FALSE(doc.IsDockedTo(a, track));
+    EXPECT_TRUE(doc.IsDockedTo(a, b));
+    b->m_pAnchor2 = track;
+    EXPECT_TRUE(doc.IsDockedTo(a, track)) << "through b";
+}
+
+TEST_F(TrackDocTest, DockDetachAndDeleteDocked) {
+    CTrackDoc doc;
+    CGleis* track = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    CGleis* house = doc.AddElement(kSymbol, 10, 10, 0, 0, 0, 0);
+    CGleis* cable = doc.AddElement(999, 0, 0, 0, 0, 0, 0);
+    house->m_bMarked = cable->m_bMarked = true;
+    doc.m_nMarkedCount = 2;
+    doc.m_posDockTarget = track;
+    EXPECT_TRUE(doc.DockMarkedSymbols(true));
+    EXPECT_EQ(house->m_pAnchor1, track);
+    EXPECT_EQ(cable->m_pAnchor1, nullptr) << "key 999 does not dock";
+    house->m_bMarked = cable->m_bMarked = false;
+    doc.m_nMarkedCount = 0;
+    platform::Rect r;
+    doc.DeleteMarkedAndDocked(&r, track);
+    EXPECT_EQ(doc.GetElementCount(), 2);
+    EXPECT_LE(r.left, r.right);
+    house = doc.AddElement(kSymbol, 10, 10, 0, 0, 0, 0);
+    house->m_pAnchor1 = track;
+    doc.SetCurrentPos(house);
+    doc.OnDetachDockedSymbols();
+    EXPECT_EQ(house->m_pAnchor1, nullptr);
+    EXPECT_EQ(doc.GetUndoActionCode(), 41);
+}
+
+TEST_F(TrackDocTest, RemovedElementsLeaveNoLinks) {
+    CTrackDoc doc;
+    CGleis* a = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    CGleis* b = doc.AddElement(kStraight, 100, 0, 0, 0, 0, 0);
+    a->m_arrEndLinks[1] = b;
+    b->m_arrEndLinks[0] = a;
+    doc.SetCurrentPos(b);
+    doc.RemoveElement(b);
+    EXPECT_EQ(a->m_arrEndLinks[1], nullptr);
+    EXPECT_EQ(doc.GetCurrentPos(), nullptr);
+}
+
+TEST_F(TrackDocTest, RepairDropsOneSidedLinks) {
+    CTrackDoc doc;
+    CGleis* a = doc.AddElement(kStraight, 0, 0, 4.0f, 0, 0, 0);
+    CGleis* b = doc.AddElement(kStraight, 100, 0, 0, 0, 0, 0);
+    a->m_arrEndLinks[0] = a;
+    a->m_arrEndLinks[1] = b;
+    doc.RepairAfterLoad();
+    EXPECT_EQ(a->m_arrEndLinks[0], nullptr) << "a link to itself";
+    EXPECT_EQ(a->m_arrEndLinks[1], nullptr) << "b does not link back";
+    EXPECT_NEAR(a->m_angle, 4.0f - 2 * kPi, 1e-5);
+}
+
+TEST_F(TrackDocTest, MoveConfirmationCollectsItsReasons) {
+    CTrackDoc doc;
+    CGleis* fixed = doc.AddElement(kStraight, 0, 0, 0, 0, 1, kFlagFixed);
+    fixed->m_bMarked = true;
+    doc.m_layerFixed[1] = 1;
+    doc.m_layerVisibility[1] = 2;
+    platform::MessageRecorder answers{platform::IDNO, platform::IDYES};
+    EXPECT_FALSE(doc.ConfirmMoveMarked());
+    ASSERT_EQ(answers.Count(), 1u);
+    EXPECT_EQ(answers.Last().text,
+              platform::FormatC(
+                  kMsg280MoveProtected,
+                  (std::string(kText268FixedLayer) + kText188FixedElement + kText269HiddenLayer).c_str()));
+    EXPECT_EQ(answers.Last().flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
+    EXPECT_TRUE(doc.ConfirmMoveMarked());
+    fixed->m_bMarked = false;
+    EXPECT_TRUE(doc.ConfirmMoveMarked());
+    EXPECT_EQ(answers.Count(), 2u) << "nothing to ask";
+}
+
+TEST_F(TrackDocTest, ActionNames) {
+    struct Case {
+        int code;
+        const char* name;
+    } cases[] = {{0, ""},          {1, "Cut"}, {3, "Remove && Tracking"},  {13, "Add track"},
+                 {6, ""},          {14, ""},   {66, "Flexgleis ersetzen"}, {41, "Disconnect docked symbols"},
+                 {24, "Properies"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CTrackDoc::GetActionName(c.code), c.name) << c.code;
+}
+
+TEST_F(TrackDocTest, JoinedEndOfAReverseLoopIsTheNearerOne) {
+    CTrackDoc doc;
+    // A turnout whose straight and branch ends both meet one straight's end 1 (at (100, 0)).
+    CGleis* t = doc.AddElement(kTurnout, 0, 0, 0, 0, 0, 0);
+    CGleis* s = doc.AddElement(kStraight, 100, 0, 0, 0, 0, 0);
+    t->m_arrEndLinks[1] = s;
+    t->m_arrEndLinks[2] = s;
+    EXPECT_EQ(t->GetEndJoinedTo(s, 0), 1);
+    s->m_x = 96.6f;
+    s->m_y = 25.9f;
+    EXPECT_EQ(t->GetEndJoinedTo(s, 0), 2);
+    EXPECT_EQ(app().FindGleisDef(kTurnout) != nullptr, true) << "the temporary copies keep definitions";
+}
+
+} // namespace

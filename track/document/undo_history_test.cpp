@@ -1,0 +1,95 @@
+#include "track/document/plan_test_fixture.h"
+#include "track/document/undo_history.h"
+
+namespace {
+
+// A plan whose state is its number of elements: the n-th change adds one straight.
+class UndoTest : public PlanTest {
+protected:
+    UndoTest() {
+        doc.SetLevelLimit(4);
+        doc.CheckPoint(0);
+    }
+    void Change(int code) {
+        doc.AddElement(kStraight, static_cast<float>(doc.GetElementCount()) * 100, 0, 0, 0, 0, 0);
+        doc.CheckPoint(code);
+    }
+    CTrackDoc doc;
+};
+
+TEST_F(UndoTest, LevelLimitBoundsTheHistory) {
+    for (int i = 1; i <= 6; ++i)
+        Change(13);
+    EXPECT_EQ(doc.UndoCount(), 5u);
+    int steps = 0;
+    while (doc.CanUndo()) {
+        doc.Undo();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(doc.GetElementCount(), 2) << "the oldest kept state";
+    doc.Undo();
+    EXPECT_EQ(doc.GetElementCount(), 2) << "nothing more to undo";
+}
+
+TEST_F(UndoTest, RedoRestoresTheLaterStateAndItsName) {
+    Change(13);
+    Change(25);
+    doc.Undo();
+    EXPECT_EQ(doc.GetElementCount(), 1);
+    EXPECT_EQ(doc.GetUndoActionCode(), 13);
+    EXPECT_EQ(doc.GetRedoActionCode(), 25);
+    EXPECT_EQ(doc.GetCurrentPos(), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+    doc.OnEditRedo();
+    EXPECT_EQ(doc.GetElementCount(), 2);
+    EXPECT_EQ(doc.GetUndoActionCode(), 25);
+    EXPECT_FALSE(doc.CanRedo());
+}
+
+TEST_F(UndoTest, NewChangeVoidsRedo) {
+    Change(13);
+    doc.Undo();
+    ASSERT_TRUE(doc.CanRedo());
+    Change(15);
+    EXPECT_FALSE(doc.CanRedo());
+}
+
+TEST_F(UndoTest, SuspendedCheckpointsAddNothing) {
+    doc.Suspend();
+    Change(13);
+    EXPECT_EQ(doc.UndoCount(), 1u);
+    doc.Resume();
+    doc.Resume();
+    Change(13);
+    EXPECT_EQ(doc.UndoCount(), 2u) << "Resume at 0 stays at 0";
+}
+
+TEST_F(UndoTest, RestoreCurrentDropsChangesSinceTheCheckpoint) {
+    Change(13);
+    doc.AddElement(kStraight, 900, 0, 0, 0, 0, 0);
+    doc.RestoreCurrent();
+    EXPECT_EQ(doc.GetElementCount(), 1);
+    EXPECT_EQ(doc.UndoCount(), 2u);
+    EXPECT_EQ(doc.RedoCount(), 0u);
+}
+
+TEST_F(UndoTest, SnapshotsCarryGeneratedDefinitions) {
+    AddDef(kOwn, "Flex", "F1", "", "F", 1, 100, "Flex\n", "L50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    doc.AddElement(kOwn, 0, 0, 0, 0, 0, 0);
+    doc.CheckPoint(37);
+    Change(13);
+    doc.Undo();
+    ASSERT_EQ(doc.GetElementCount(), 1);
+    CGleis* flex = doc.GetElement(doc.GetFirstElementPosition());
+    const CGleisDef* def = app().FindGleisDef(flex->m_nKey);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->m_strSecondName, "F1");
+    int copies = 0;
+    for (const auto& d : app().GetGleisList())
+        copies += d->m_strSecondName == "F1" ? 1 : 0;
+    EXPECT_EQ(copies, 1) << "each reload replaces the definition instead of adding one";
+}
+
+} // namespace
