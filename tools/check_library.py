@@ -121,13 +121,16 @@ class Record:
 
 def read_library(path, errors):
     name = os.path.basename(path)
-    with open(path, "rb") as f:
-        data = f.read()
-    src = Lines(data, name, errors)
     main = name.lower() not in MAIN_EXCLUDED
-    general = name.lower() == "general.trl"
-    lib = dict(name=name, main=main, general=general, floats={}, texts={}, categories=[],
-               connections=[], records=[])
+    lib = dict(name=name, main=main, general=name.lower() == "general.trl", floats={}, texts={},
+               categories=[], connections=[], records=[])
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as e:
+        errors.append("%s: cannot be read: %s" % (name, e.strerror))
+        return lib
+    src = Lines(data, name, errors)
     if src.next(78, "title") is None:
         errors.append("%s: empty file" % name)
         return lib
@@ -298,6 +301,18 @@ class Shape:
         return self.parse_number(s) * DEG
 
 
+def atoi(text):
+    """A plain C integer conversion: blanks, an optional sign, digits; the rest is ignored."""
+    text = text.lstrip(" \t")
+    n = 1 if text[:1] in "+-" else 0
+    while n < len(text) and text[n] in "0123456789":
+        n += 1
+    try:
+        return int(text[:n])
+    except ValueError:
+        return 0
+
+
 def norm(a):
     if a > math.pi:
         a -= 2 * math.pi
@@ -393,7 +408,7 @@ def run_shape(desc, floats, variant, end_count):
         elif c == "R":
             if repeat is None:
                 cnt = sh.field()
-                repeat = [int(cnt.strip() or "0"), sh.p]
+                repeat = [atoi(cnt), sh.p]
             else:
                 if repeat[0] <= 1:
                     repeat = None
@@ -532,6 +547,9 @@ def check_library(lib, floats, errors):
                 except Problem as e:
                     errors.append("%s: %s" % (where, e))
                     break
+                if ends is None:
+                    errors.append("%s: variant %d has no part of its own" % (where, v))
+                    continue
                 got = sorted(k for k in ends if k > 0)
                 if got != list(range(1, r.ends + 1)):
                     errors.append("%s variant %d: ends %s recorded, %d expected" % (where, v, got, r.ends))
@@ -544,15 +562,27 @@ def check_library(lib, floats, errors):
                                   % (where, v, v + 1, ex, ey, ed))
                 if v == 0:
                     r.ends0 = ends
+    if lib["general"]:
+        designations = {r.designation for r in recs}
+        for category in lib["categories"]:
+            if category not in designations:
+                errors.append("%s: no symbol opens the category %r" % (name, category))
     by_key = {r.key: r for r in recs}
     for key, variant, size, angle in lib["connections"]:
         r = by_key.get(key)
         if r is None or r.ends != 2:
             errors.append("%s: connection record for key %d names no two-end piece" % (name, key))
             continue
-        ends = run_shape(r.description, floats, variant, 2)
+        try:
+            ends = run_shape(r.description, floats, variant, 2)
+        except Problem as e:
+            errors.append("%s: key %d: %s" % (name, key, e))
+            continue
         # The far end seen from the attached one.
         far = 2 if variant == 0 else 1
+        if ends is None or far not in ends:
+            errors.append("%s: connection record %d/%d: the piece has no such end" % (name, key, variant))
+            continue
         x, y, d = ends[far]
         chord = math.hypot(x, y)
         want = size if angle == 0 else 2 * math.sin(abs(angle) * DEG / 2) * size
