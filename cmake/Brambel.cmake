@@ -1,6 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 set(BRAMBEL_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports -Wrestrict inside libstdc++'s own std::string concatenation at -O2 (a known false
+# positive of the inlined memcpy), which would stop every optimised build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND BRAMBEL_WARNINGS -Wno-restrict)
+endif()
 
 if(BRAMBEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
