@@ -56,7 +56,10 @@ bool AtomicFileWriter::Open(const std::filesystem::path& file) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
-        std::filesystem::path temp = folder / ("." + file.filename().string() + suffix);
+        std::string name = ".";
+        name += file.filename().string();
+        name += suffix;
+        std::filesystem::path temp = folder / name;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             m_fd = fd;

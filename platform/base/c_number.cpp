@@ -247,7 +247,7 @@ void FormatInteger(std::string& out, const Conversion& s, const FormatArg::Value
             prefix = " ";
     }
     if (s.alt && base == 8 && (digits.empty() || digits[0] != '0'))
-        digits.insert(0, "0");
+        digits.insert(digits.begin(), '0');
     if (s.alt && base == 16 && magnitude != 0)
         prefix += s.conv == 'X' ? "0X" : "0x";
     Conversion padded = s;
@@ -290,7 +290,7 @@ void FormatFloat(std::string& out, const Conversion& s, const FormatArg::Value& 
     body.assign(buf.data(), res.ptr);
     if (s.alt && body.find('.') == std::string::npos) {
         const std::size_t e = body.find('e');
-        body.insert(e == std::string::npos ? body.size() : e, ".");
+        body.insert(e == std::string::npos ? body.end() : body.begin() + static_cast<std::ptrdiff_t>(e), '.');
     }
     if (upper)
         std::transform(body.begin(), body.end(), body.begin(), [](char c) { return c == 'e' ? 'E' : c; });

@@ -430,7 +430,12 @@ bool Registry::WriteDword(std::string_view keyPath, std::string_view name, uint3
 }
 
 bool Registry::WriteString(std::string_view keyPath, std::string_view name, std::string_view value) {
-    return m_profile.WriteString(keyPath, name, "\"" + std::string(value) + "\"");
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '"';
+    quoted += value;
+    quoted += '"';
+    return m_profile.WriteString(keyPath, name, quoted);
 }
 
 bool Registry::WriteBinary(std::string_view keyPath, std::string_view name,

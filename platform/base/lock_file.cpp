@@ -19,9 +19,7 @@ std::string SafeName(std::string_view name) {
                            c == '-' || c == '_' || c == '.';
         out += plain ? c : '_';
     }
-    if (out.empty())
-        out.insert(0, "_");
-    return out;
+    return out.empty() ? std::string("_") : out;
 }
 
 } // namespace
@@ -31,7 +29,7 @@ NamedMutex::NamedMutex(std::string_view name) : NamedMutex(name, RuntimeFolder()
 // Every holder keeps a shared lock on the file. A newcomer first tries for an exclusive lock:
 // getting it means nobody holds the name, and it turns its lock into a shared one.
 NamedMutex::NamedMutex(std::string_view name, const std::filesystem::path& folder)
-    : m_path(folder / ("brambel-" + SafeName(name) + ".lock")) {
+    : m_path(folder / ("brambel-" + SafeName(name).append(".lock"))) {
     m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
         m_error = "Cannot open the lock file \"" + PathForMessage(m_path) + "\": " + std::strerror(errno);
