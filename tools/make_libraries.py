@@ -225,7 +225,9 @@ def flex(key, desig, title, w, length):
 
 
 def curve(key, desig, title, w, radius, angle):
-    return Piece(key, desig, "B", title, w, [[("K", angle, radius)]], length=radius, third=angle)
+    # As the program's own curves: part 0 turns right, variant 1 (entered at the far end)
+    # turns left.  Automatic connection relies on it: variant 0 is its right-hand curve.
+    return Piece(key, desig, "B", title, w, [[("K", -angle, radius)]], length=radius, third=angle)
 
 
 def branch(angle, radius, lead=0.0, tail=0.0):
@@ -352,8 +354,8 @@ def connections(pieces):
         if p.kind == "G":
             out.append("%d,0,%s,0" % (p.key, num(p.length)))
         elif p.kind == "B":
-            out.append("%d,0,%s,%s" % (p.key, num(p.length), num(p.third)))
-            out.append("%d,1,%s,%s" % (p.key, num(p.length), num(-p.third)))
+            out.append("%d,0,%s,%s" % (p.key, num(p.length), num(-p.third)))
+            out.append("%d,1,%s,%s" % (p.key, num(p.length), num(p.third)))
     return out
 
 

@@ -158,6 +158,30 @@ TEST_P(ShippedLibraryTest, EveryVariantPutsItsEndOnTheElement) {
     EXPECT_GT(checked, 30);
 }
 
+// Automatic connection steps by the chord (signed like the half angle) and the half angle of
+// its records: inserted in the record's variant, the piece must end exactly there (variant 0
+// of a curve turns right).
+TEST_P(ShippedLibraryTest, ConnectionRecordsMatchTheirPieces) {
+    LoadedSystem sys(GetParam());
+    ASSERT_TRUE(sys.loaded);
+    int curves = 0;
+    for (const auto& rec : sys.app->GetGleisList().m_arrGleisVerbind) {
+        CGleisDef* def = sys.app->FindGleisDef(static_cast<uint16_t>(rec.nKey));
+        ASSERT_NE(def, nullptr) << rec.nKey;
+        EndRecorder doc = sys.Ends(*def, rec.nVariant);
+        // Seen from the attached end, the far end is end 2 in variant 0 and end 1 in variant 1.
+        const RecordedEnd& far = doc.ends[rec.nVariant == 0 ? 2 : 1];
+        EXPECT_NEAR(std::hypot(far.x, far.y), std::abs(rec.fChord), 0.01f) << rec.nKey << "/" << rec.nVariant;
+        EXPECT_NEAR(NormWinkel(far.angle - 2 * rec.fHalfAngle), 0.0f, 1e-4f)
+            << rec.nKey << "/" << rec.nVariant;
+        if (rec.fHalfAngle != 0) {
+            EXPECT_EQ(rec.fHalfAngle < 0, rec.nVariant == 0) << rec.nKey;
+            ++curves;
+        }
+    }
+    EXPECT_GE(curves, 8);
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, ShippedLibraryTest, ::testing::ValuesIn(kSystems), [](const auto& info) {
     std::string name = info.param.file;
     return name.substr(0, name.find('.'));
@@ -174,7 +198,7 @@ struct GeometryCase {
     int end;
     Shape shape;
     double a; // length, or radius
-    double b; // angle in degrees (signed: left is positive)
+    double b; // angle in degrees (signed: left is positive; curves turn right, as drawn in variant 0)
 };
 
 void Expected(const GeometryCase& c, double& x, double& y, double& dir) {
@@ -221,8 +245,8 @@ TEST_P(ShippedGeometryTest, EndMatchesPublishedGeometry) {
 const GeometryCase kGeometry[] = {
     // 3-rail H0: straight 188.3; R1 360 30 degrees; R9 1114.6 12.1; turnouts R2 437.5 24.3.
     {"mae_h024.trl", 0, 24188, 2, Shape::Straight, 188.3, 0},
-    {"mae_h024.trl", 0, 24130, 2, Shape::Arc, 360.0, 30.0},
-    {"mae_h024.trl", 0, 24912, 2, Shape::Arc, 1114.6, 12.1},
+    {"mae_h024.trl", 0, 24130, 2, Shape::Arc, 360.0, -30.0},
+    {"mae_h024.trl", 0, 24912, 2, Shape::Arc, 1114.6, -12.1},
     {"mae_h024.trl", 0, 24611, 2, Shape::Straight, 188.3, 0},
     {"mae_h024.trl", 0, 24611, 3, Shape::Arc, 437.5, 24.3},
     {"mae_h024.trl", 0, 24612, 3, Shape::Arc, 437.5, -24.3},
@@ -233,26 +257,26 @@ const GeometryCase kGeometry[] = {
     {"mae_h024.trl", 0, 24624, 4, Shape::CrossingFar, 188.3, 24.3},
     // 2-rail H0 of the same geometry under its own keys.
     {"trix_h0c.trl", 0, 32236, 2, Shape::Straight, 236.1, 0},
-    {"trix_h0c.trl", 0, 32530, 2, Shape::Arc, 643.6, 30.0},
+    {"trix_h0c.trl", 0, 32530, 2, Shape::Arc, 643.6, -30.0},
     {"trix_h0c.trl", 0, 32612, 3, Shape::Arc, 437.5, -24.3},
     // N: S248, R315 45 degrees, no. 6 turnout R718 15 degrees, crossing 15 degrees.
     {"kato_uni.trl", 4, 20000, 2, Shape::Straight, 248.0, 0},
-    {"kato_uni.trl", 4, 20120, 2, Shape::Arc, 315.0, 45.0},
+    {"kato_uni.trl", 4, 20120, 2, Shape::Arc, 315.0, -45.0},
     {"kato_uni.trl", 4, 20203, 3, Shape::Arc, 718.0, -15.0},
     {"kato_uni.trl", 4, 20320, 4, Shape::CrossingFar, 124.0, 15.0},
     // TT: G1 166, R353 30 degrees, turnout R631 15 degrees, three-way, double slip.
     {"till_ttm.trl", 12, 13101, 2, Shape::Straight, 166.0, 0},
-    {"till_ttm.trl", 12, 13131, 2, Shape::Arc, 353.0, 30.0},
+    {"till_ttm.trl", 12, 13131, 2, Shape::Arc, 353.0, -30.0},
     {"till_ttm.trl", 12, 13201, 3, Shape::Arc, 631.0, 15.0},
     {"till_ttm.trl", 12, 13211, 4, Shape::Arc, 631.0, -15.0},
     {"till_ttm.trl", 12, 13231, 3, Shape::CrossingNear, 166.0, 15.0},
     // Z: 110, R145 45 degrees, turnout R490 13 degrees.
     {"mae_z.trl", 2, 8500, 2, Shape::Straight, 110.0, 0},
-    {"mae_z.trl", 2, 8510, 2, Shape::Arc, 145.0, 45.0},
+    {"mae_z.trl", 2, 8510, 2, Shape::Arc, 145.0, -45.0},
     {"mae_z.trl", 2, 19202, 3, Shape::Arc, 490.0, -13.0},
     // G: 300, R1 600 30 degrees, R3 1195 22.5 degrees, R1 turnout, 30 degree crossing.
     {"lgb.trl", 17, 10000, 2, Shape::Straight, 300.0, 0},
-    {"lgb.trl", 17, 16000, 2, Shape::Arc, 1195.0, 22.5},
+    {"lgb.trl", 17, 16000, 2, Shape::Arc, 1195.0, -22.5},
     {"lgb.trl", 17, 17201, 3, Shape::Arc, 600.0, 30.0},
     {"lgb.trl", 17, 17221, 4, Shape::CrossingFar, 300.0, 30.0},
 };
