@@ -84,11 +84,13 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     double sy = static_cast<double>(GetViewportExt().cy) / GetWindowExt().cy;
     QTransform t(sx, 0, 0, sy, GetViewportOrg().x - GetWindowOrg().x * sx,
                  GetViewportOrg().y - GetWindowOrg().y * sy);
-    m_painter.setWorldTransform(t);
+    // Setting a transform, clip or hint anew costs as much as a short line; skip unchanged state.
+    if (m_painter.worldTransform() != t)
+        m_painter.setWorldTransform(t);
     if (HasClip()) {
         const Rect& c = GetClipRect();
         m_painter.setClipRect(QRect(c.left, c.top, c.Width(), c.Height()));
-    } else {
+    } else if (m_painter.hasClipping()) {
         m_painter.setClipping(false);
     }
 
@@ -131,7 +133,8 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     default:
         break;
     }
-    m_painter.setCompositionMode(mode);
+    if (m_painter.compositionMode() != mode)
+        m_painter.setCompositionMode(mode);
 
     const Pen& p = GetPen();
     if (!withPen || p.style == PenStyle::Null) {
@@ -212,8 +215,11 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
             break;
         }
     }
-    m_painter.setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    m_painter.setRenderHint(QPainter::Antialiasing, rop == R2_COPYPEN);
+    const Qt::BGMode bg = GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode;
+    if (m_painter.backgroundMode() != bg)
+        m_painter.setBackgroundMode(bg);
+    if (m_painter.testRenderHint(QPainter::Antialiasing) != (rop == R2_COPYPEN))
+        m_painter.setRenderHint(QPainter::Antialiasing, rop == R2_COPYPEN);
     return true;
 }
 
