@@ -140,8 +140,27 @@ class Piece:
             out.append((x, y, norm_deg(d)))
         return out
 
+    def is_plain(self, kind):
+        segs = self.routes[0]
+        return (len(self.routes) == 1 and not self.slips and not self.buffer and not self.marker
+                and len(segs) == 1 and segs[0][0] == kind)
+
     def description(self):
         w = self.width
+        if self.is_plain("L"):
+            # The program's own form of a straight: body in two halves around the reference
+            # point, the outline drawn from the far end without returning to the start.
+            length = self.routes[0][0][1]
+            t = "B%d,Dp+,b,BL%s,AL%s,BDp-,b,E*" % (w, num(length / 2), num(length / 2))
+            t += "Tp+,b,Tp+,%s,Tp+,c,Tp+,%s,Tp+,b,#" % (num(length), num(length))
+            return t + "L%s,>#" % num(length)
+        if self.is_plain("K"):
+            # The program's own form of a curve: the reference point found on an invisible half
+            # arc, the body drawn as one arc.
+            sweep, radius = self.routes[0][0][1], self.routes[0][0][2]
+            t = "B%d,Dp+,b,PNK%s,%s,AZNBK%s,%s,BDp-,b,E*" % (w, num(sweep / 2), num(radius), num(sweep), num(radius))
+            t += self.decoration() + "#"
+            return t + "K%s,%s,>#" % (num(-sweep), num(radius))
         t = "B%d," % w
         if self.marker:
             t += "N" + self.marker + "N"
@@ -435,12 +454,13 @@ def system_tt():
 def system_z():
     # Z gauge: straights 110, 55 and 220 mm; curves R145 and R195 at 45 degrees, R220 30
     # degrees, R490 13 degrees; turnouts 110 mm with R490 13 degrees (track spacing 25 mm),
-    # crossing and double slip of 13 degrees, flexible track 660 mm.  Keys 8500, 8510, 8520 and
-    # 8530 are the article numbers; the others are own numbers 19xxx.
+    # crossing and double slip of 13 degrees, flexible track 660 mm.  Keys 8500, 8510, 8520,
+    # 8530 and 8590 (the feeder track) are the article numbers; the others are own numbers 19xxx.
     w = 11
     P = []
     for key, name, length in [(8500, "8500", 110.0), (19101, "G55", 55.0), (19102, "G220", 220.0)]:
         P.append(straight(key, name, "Straight track %s mm" % num(length), w, length))
+    P.append(straight(8590, "8590", "Feeder track 110 mm", w, 110.0, auto=False))
     for key, name, radius, angle in [(8510, "8510", 145.0, 45.0), (8520, "8520", 195.0, 45.0),
                                      (8530, "8530", 220.0, 30.0), (19111, "R195-13", 195.0, 13.0),
                                      (19112, "R490-13", 490.0, 13.0)]:
