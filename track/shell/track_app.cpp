@@ -5,15 +5,18 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/document/track_doc.h"
+#include "track/library/geometry.h"
 #include "track/library/library_file.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/string_ids.h"
 #include "track/shell/track_child_wnd.h"
 #include "track/shell/track_systems.h"
 
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -62,9 +65,10 @@ CTrackApp::CTrackApp(const TrackAppFolders& folders, std::vector<std::string> ar
 }
 
 CTrackApp::~CTrackApp() {
-    // Plans and their windows go before the library their elements point into.
+    // Plans, their windows and the clipboard go before the library their elements point into.
     m_pMainFrame.reset();
     m_documents.clear();
+    m_listClipboard.clear();
 }
 
 CTrackApp& TheApp() {
@@ -217,6 +221,23 @@ void CTrackApp::ApplySettings() {
     m_bBothRailsChoice = s.CMProfileVerbinden != 0;
     m_strPlanFolder = s.Pfad;
 
+    DrawSettings& d = m_interpreterState.settings;
+    d.immerAusfuellen = s.ImmerAusfuellen;
+    d.tunnelFarbIntens = s.TunnelFarbIntens;
+    d.symbolverbinder = s.Symbolverbinder;
+    d.showAnschluesse = s.ShowAnschluesse;
+    d.artikelFont = s.ArtikelFont;
+    d.trasseDraw = s.TrasseDraw;
+    d.brueckeXXX = s.BrueckeXXX;
+    d.indiFarbFuellIntens = s.IndiFarbFuellIntens;
+    d.wasserMitTextur = s.WasserMitTextur;
+    d.wasserTextur = s.WasserTextur;
+    d.trasse = s.Trasse;
+    d.flexRadius = s.FlexRadius;
+    d.flexgleisWinkelRunden = s.FlexgleisWinkelRunden;
+    d.markerColor = s.Farben.selection;
+    CreateStandardPens();
+
     ViewSettings& v = m_viewSettings;
     v.detail = s.Detail;
     v.lineWidth = s.Strichdicke;
@@ -275,6 +296,62 @@ void CTrackApp::SaveSettings() {
     CollectSettings();
     m_settings.Save(Profile()); // a file that cannot be written is not reported
     SaveRecentFileList();
+}
+
+// ---- Drawing tools ----
+
+void CTrackApp::CreateStandardPens() {
+    const CTrackSettings& s = m_settings;
+    m_pens.CreateStandardPens(s.Strichdicke, s.Oberleitung.mountColour, s.Farben.route);
+    // The interpreter selects the same objects: masts with the standard pen, the track bed with
+    // the fill pen and the standard brush.
+    SharedPens& p = m_interpreterState.pens;
+    p.mastPen = *m_pens.StandardPen();
+    p.bedPen = *m_pens.FillPen();
+    p.bedBrush = *m_pens.StandardBrush();
+}
+
+void CTrackApp::PrepareFlatPen(int width, platform::ColorRef colour) {
+    m_pens.PrepareFlatPen(width, colour);
+    m_interpreterState.pens.trackPen = *m_pens.FlatPen();
+}
+
+float CTrackApp::ClampToGaugeSize(float size) const {
+    return std::min(size, 30.0f * GetGaugeRatio());
+}
+
+float CTrackApp::GetTrasseWidth() const {
+    const float r = GetGaugeRatio();
+    const float full = r * float(m_settings.Trasse);
+    const float limit = 28.0f * r;
+    const float w = m_interpreterState.CurrentTrackWidth;
+    return w > limit ? full : full * 0.5f * (w / limit + 1.0f);
+}
+
+void CTrackApp::TransformClipboardExtras(float x0, float y0, float angle0, const CVerbindPos& target) {
+    const float d = angle0 - target.m_angle;
+    const float c = std::cos(d), s = std::sin(d);
+    auto Move = [&](float& x, float& y, float& angle) {
+        const float dx = x - x0, dy = y - y0;
+        x = dx * c + dy * s + target.m_x;
+        y = target.m_y - dx * s + dy * c;
+        angle = NormWinkel(angle - d);
+    };
+    for (CVerbindPos& end : m_listClipboardEnds)
+        Move(end.m_x, end.m_y, end.m_angle);
+    for (const auto& element : m_listClipboard)
+        Move(element->m_x, element->m_y, element->m_angle);
+}
+
+void CTrackApp::ToggleGleisBarForDialog() {
+    if (!m_bGleisBarToggled) {
+        m_bGleisBarWasVisible = m_pGleisBar && m_pGleisBar->isVisible();
+        if (m_bGleisBarWasVisible && m_pGleisBar->isFloating())
+            m_pGleisBar->hide();
+    } else if (m_bGleisBarWasVisible && m_pGleisBar && m_pGleisBar->isFloating()) {
+        m_pGleisBar->show();
+    }
+    m_bGleisBarToggled = !m_bGleisBarToggled;
 }
 
 // ---- Library parts ----
@@ -481,6 +558,9 @@ int CTrackApp::ExitInstance() {
     if (m_bStarted)
         SaveSettings();
 
+    ClearClipboardList();
+    m_listClipboardEnds.clear();
+    DeleteStandardPens();
     m_pGleisList->SaveAutoConnectFlags();
     m_pGleisList->Unload(true);
     RebuildSymbolMaps();

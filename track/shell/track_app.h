@@ -5,7 +5,10 @@
 
 #include "platform/base/lock_file.h"
 #include "platform/ui/app_base.h"
+#include "track/document/gleis.h"
 #include "track/document/track_doc_app.h"
+#include "track/document/verbind_pos.h"
+#include "track/library/plan_pens.h"
 #include "track/shell/track_settings.h"
 #include "track/view/view_settings.h"
 
@@ -14,10 +17,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CMainFrame;
+class QDockWidget;
 class CTrackChildWnd;
 class CTrackDoc;
 class CTrackView;
@@ -89,6 +94,35 @@ public:
 
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
 
+    // Shared drawing tools of a plan redraw, made from the settings.
+    void CreateStandardPens();
+    void DeleteStandardPens() { m_pens.DeleteStandardPens(); }
+    std::optional<platform::Pen> SelectLinePen(platform::Device& dc, int width, platform::ColorRef colour,
+                                               int dashLength) {
+        return m_pens.SelectLinePen(dc, width, colour, dashLength);
+    }
+    void PrepareFlatPen(int width, platform::ColorRef colour);
+    const CPlanPens& Pens() const { return m_pens; }
+    // The size, at most 30 times the gauge ratio.
+    float ClampToGaugeSize(float size) const;
+    // The drawn width of a route: full for wide pieces, down to half for narrow ones.
+    float GetTrasseWidth() const;
+    int GetSymbolEndCount(uint16_t key) const { return GetSymbolStateCount(key); }
+    int GetSymbolVariantCount(uint16_t key) const { return GetSymbolPartCount(key); }
+
+    // The internal clipboard: copied elements (they outlive the plans) and their end positions.
+    std::vector<std::unique_ptr<CGleis>> m_listClipboard;
+    std::vector<CVerbindPos> m_listClipboardEnds;
+    void ClearClipboardList() { m_listClipboard.clear(); }
+    // Turns the clipboard's ends and elements about (x0, y0) so that the direction angle0 there
+    // becomes the target's direction, and moves (x0, y0) onto the target point.
+    void TransformClipboardExtras(float x0, float y0, float angle0, const CVerbindPos& target);
+
+    // Called once before and once after every modal dialog: hides a floating symbol bar for the
+    // dialog and shows it again afterwards. A docked bar stays.
+    void ToggleGleisBarForDialog();
+    QDockWidget* m_pGleisBar = nullptr;
+
     // Start and environment.
     bool m_bFirstInstance = true;
     bool m_bStarted = false;
@@ -115,6 +149,9 @@ private:
     std::unique_ptr<platform::NamedMutex> m_mutex;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CTrackDoc>> m_documents;
+    CPlanPens m_pens;
+    bool m_bGleisBarToggled = false; // the next ToggleGleisBarForDialog call is the second one
+    bool m_bGleisBarWasVisible = false;
     std::vector<const CTrackDoc*> m_recoveredDocs; // opened from the autosave file
     std::vector<std::string> m_recentFiles;
     std::map<const CTrackDoc*, std::string> m_titles; // titles the application gave (new plans)

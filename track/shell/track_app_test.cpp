@@ -10,6 +10,7 @@
 #include "track/shell/track_child_wnd.h"
 #include "track/view/track_view.h"
 
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QPixmap>
 #include <fstream>
@@ -315,6 +316,101 @@ TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
     // The view fills the window's middle: the picture there is the plan's, not the MDI backdrop.
     const QPoint mid = child->GetView()->mapTo(frame, child->GetView()->rect().center());
     EXPECT_NE(shot.pixelColor(mid), frame->MdiArea()->background().color());
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, GaugeToolsFollowTheCurrentSystem) {
+    WriteProgram("lgb.trl", TinyLibrary(10000)); // the only system: gauge class 17 (G)
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->GetGaugeClass(), 17);
+    EXPECT_FLOAT_EQ(app->GetGaugeRatio(), 2.72f);
+    EXPECT_FLOAT_EQ(app->GetScaleRatio(), 3.5f);
+    EXPECT_FLOAT_EQ(app->ClampToGaugeSize(50.0f), 50.0f);
+    EXPECT_FLOAT_EQ(app->ClampToGaugeSize(100.0f), 81.6f);
+    // Route width: full above 28 x ratio, shrinking linearly to half for narrow pieces.
+    struct Case {
+        float pieceWidth, width;
+    };
+    const float full = 2.72f * 70.0f, limit = 28.0f * 2.72f;
+    const Case cases[] = {
+        {limit + 1.0f, full}, {limit, full}, {0.0f, full * 0.5f}, {limit / 2, full * 0.75f}};
+    for (const Case& c : cases) {
+        app->m_interpreterState.CurrentTrackWidth = c.pieceWidth;
+        EXPECT_FLOAT_EQ(app->GetTrasseWidth(), c.width) << c.pieceWidth;
+    }
+    EXPECT_EQ(app->GetSymbolEndCount(10000), 2);
+    EXPECT_EQ(app->GetSymbolEndCount(4711), -1);
+    // The standard pens come from the settings.
+    ASSERT_TRUE(app->Pens().StandardPen());
+    EXPECT_EQ(app->Pens().StandardPen()->width, app->m_settings.Strichdicke);
+    EXPECT_EQ(app->Pens().StandardPen()->color, app->m_settings.Oberleitung.mountColour);
+    EXPECT_EQ(app->m_interpreterState.pens.bedBrush.color, app->m_settings.Farben.route);
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, ClipboardExtrasTurnAboutThePivotOntoTheTarget) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    auto element = std::make_unique<CGleis>();
+    element->m_x = 20, element->m_y = 10, element->m_angle = 0.5f;
+    app->m_listClipboard.push_back(std::move(element));
+    app->m_listClipboardEnds.push_back(CVerbindPos(10, 0, 3.0f, 1, nullptr));
+    const float pi = 3.14159265f;
+    // Pivot (10, 0) with direction pi/2 onto the target (100, 50) with direction 0: d = pi/2.
+    app->TransformClipboardExtras(10, 0, pi / 2, CVerbindPos(100, 50, 0, 1, nullptr));
+    const CVerbindPos& end = app->m_listClipboardEnds.front();
+    EXPECT_NEAR(end.m_x, 100, 1e-4);
+    EXPECT_NEAR(end.m_y, 50, 1e-4);
+    EXPECT_NEAR(end.m_angle, 3.0f - pi / 2, 1e-5);
+    const CGleis& e = *app->m_listClipboard.front();
+    // Offset (10, 10) turned by -90 degrees: (10, -10).
+    EXPECT_NEAR(e.m_x, 110, 1e-4);
+    EXPECT_NEAR(e.m_y, 40, 1e-4);
+    EXPECT_NEAR(e.m_angle, 0.5f - pi / 2, 1e-5);
+    // The angle is brought back into (-pi, pi].
+    app->TransformClipboardExtras(0, 0, -pi / 2, CVerbindPos(0, 0, pi, 1, nullptr));
+    EXPECT_GT(app->m_listClipboard.front()->m_angle, -pi);
+    EXPECT_LE(app->m_listClipboard.front()->m_angle, pi);
+    app->ClearClipboardList();
+    EXPECT_TRUE(app->m_listClipboard.empty());
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, AFloatingSymbolBarGivesWayToDialogs) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    app->m_bShowMainWindow = true;
+    ASSERT_TRUE(app->InitInstance());
+    auto* dock = new QDockWidget("Track selection window", app->GetMainFrame()); // the frame owns it
+    QDockWidget& bar = *dock;
+    app->GetMainFrame()->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    app->m_pGleisBar = dock;
+    bar.show();
+    // Docked: it stays through a dialog.
+    app->ToggleGleisBarForDialog();
+    EXPECT_TRUE(bar.isVisible());
+    app->ToggleGleisBarForDialog();
+    EXPECT_TRUE(bar.isVisible());
+    // Floating: hidden for the dialog, back afterwards.
+    bar.setFloating(true);
+    bar.show();
+    app->ToggleGleisBarForDialog();
+    EXPECT_FALSE(bar.isVisible());
+    app->ToggleGleisBarForDialog();
+    EXPECT_TRUE(bar.isVisible());
+    // An unbalanced call leaves the next one as the closing call: the bar is not hidden again.
+    app->ToggleGleisBarForDialog();
+    EXPECT_FALSE(bar.isVisible());
+    bar.show();
+    app->ToggleGleisBarForDialog(); // the second call of the pair
+    app->ToggleGleisBarForDialog(); // a first call again
+    EXPECT_FALSE(bar.isVisible());
+    app->m_pGleisBar = nullptr;
     app->ExitInstance();
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// Helpers of the planner that need the desktop: opening a file or address with the program the
+// desktop associates with it, and sizes scaled to the screen's resolution.
+
+#include <functional>
+#include <string>
+
+// Opens a file or an address with the desktop's program for it. A file that does not exist (or an
+// address without scheme that names no file) gives message 399, any other failure message 400,
+// both with the error icon, and false. `open` is the desktop call (tests replace it).
+bool ShellOpen(const std::string& pathOrLink, const std::function<bool(const std::string&)>& open = {});
+
+// value × the screen's horizontal pixels per logical inch / 96 (integer division); the screen's
+// value is read once.
+int ScaleForDpi(int value);

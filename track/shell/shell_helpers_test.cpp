@@ -1,0 +1,50 @@
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
+#include "platform/base/test_folder.h"
+#include "track/shell/shell_helpers.h"
+#include "track/shell/string_ids.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShellOpen, MissingFilesAndFailedStartsAreReported) {
+    platform::ScopedStringTable strings(TrackStringTable());
+    platform::TestFolder folder;
+    const std::string existing = (folder.Path() / "plan.pdf").string();
+    std::ofstream(existing) << "x";
+    struct Case {
+        std::string target;
+        bool desktopOk;
+        bool result;
+        unsigned message; // 0: none
+        std::string opened;
+    };
+    const Case cases[] = {
+        {existing, true, true, 0, existing},
+        {existing, false, false, IDS_NO_APPLICATION, existing},
+        {(folder.Path() / "missing.pdf").string(), true, false, IDS_LINK_NOT_FOUND, ""},
+        {"www.example.org/plan", true, false, IDS_LINK_NOT_FOUND, ""}, // no scheme: taken as a file
+        {"http://www.example.org/plan", true, true, 0, "http://www.example.org/plan"},
+        {"http://www.example.org/plan", false, false, IDS_NO_APPLICATION, "http://www.example.org/plan"},
+        {"", true, false, IDS_LINK_NOT_FOUND, ""},
+    };
+    for (const Case& c : cases) {
+        platform::MessageRecorder messages;
+        std::string opened;
+        const bool ok = ShellOpen(c.target, [&](const std::string& t) {
+            opened = t;
+            return c.desktopOk;
+        });
+        EXPECT_EQ(ok, c.result) << c.target;
+        EXPECT_EQ(opened, c.opened) << c.target;
+        ASSERT_EQ(messages.Count(), c.message ? 1u : 0u) << c.target;
+        if (c.message) {
+            EXPECT_EQ(messages.Last().text, platform::LoadString(c.message));
+            EXPECT_EQ(messages.Last().flags & platform::MB_ICONMASK, platform::MB_ICONERROR);
+        }
+    }
+}
+
+} // namespace
