@@ -286,7 +286,24 @@ void FormatFloat(std::string& out, const Conversion& s, const FormatArg::Value& 
         fmt = std::chars_format::general;
     std::string buf(static_cast<std::size_t>(precision) + 420, '\0');
     const int p = (lower == 'g' && precision == 0) ? 1 : precision;
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), fmt, p);
+    const double magnitude = std::fabs(v);
+    int digits = p;
+    if (lower == 'g' && s.alt) {
+        // "%#g" keeps its trailing zeros: choose the style as %g does, from the exponent of the
+        // value rounded to p digits, then write all p digits.
+        const auto sci = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                                       std::chars_format::scientific, p - 1);
+        const std::string_view text(buf.data(), static_cast<std::size_t>(sci.ptr - buf.data()));
+        const int exponent = static_cast<int>(StrToLong(text.substr(text.find('e') + 1)));
+        if (exponent >= -4 && exponent < p) {
+            fmt = std::chars_format::fixed;
+            digits = p - 1 - exponent;
+        } else {
+            fmt = std::chars_format::scientific;
+            digits = p - 1;
+        }
+    }
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, fmt, digits);
     body.assign(buf.data(), res.ptr);
     if (s.alt && body.find('.') == std::string::npos) {
         const std::size_t e = body.find('e');

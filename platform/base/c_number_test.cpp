@@ -97,8 +97,9 @@ TEST(CNumber, StrToDoubleFollowsTheCReader) {
 
 TEST(CNumber, FormatMatchesTheCLibraryInTheCLocale) {
     // Formats whose sizes agree between the two C libraries: compare with snprintf.
-    const char* formats[] = {"%f",   "%.1f",   "%.2f",     "%.4f",  "%.f",   "%.0f",    "%g",    "%.3g", "%e",
-                             "%.2E", "%10.3f", "%-10.2f|", "%+.1f", "% .1f", "%010.2f", "%#.0f", "%G"};
+    const char* formats[] = {"%f",      "%.1f",  "%.2f", "%.4f",   "%.f",      "%.0f",  "%g",
+                             "%.3g",    "%e",    "%.2E", "%10.3f", "%-10.2f|", "%+.1f", "% .1f",
+                             "%010.2f", "%#.0f", "%G",   "%#g",    "%#.1G",    "%#.0e"};
     const double values[] = {0.0,  -0.0,        0.5,  1.5,      2.5,  -1.25, 3.14159265,
                              1e-5, 123456789.0, 1e20, -7.0e-12, 0.05, 0.15,  999.95};
     std::setlocale(LC_NUMERIC, "C");
@@ -119,6 +120,14 @@ TEST(CNumber, FormatMatchesTheCLibraryInTheCLocale) {
             EXPECT_EQ(FormatC(f, v), expected) << f << " of " << v;
         }
     }
+}
+
+TEST(CNumber, AlternateGeneralFormKeepsItsZeros) {
+    // Written out: the C library here drops the zeros when rounding reaches the next power of ten.
+    EXPECT_EQ(FormatC("%#.3g", 999.95), "1.00e+03");
+    EXPECT_EQ(FormatC("%#.3g", 9.9999), "10.0");
+    EXPECT_EQ(FormatC("%#.3g", 0.0001), "0.000100");
+    EXPECT_EQ(FormatC("%#.3g", 0.0), "0.00");
 }
 
 TEST(CNumber, FormatUsesWindowsIntegerSizes) {
