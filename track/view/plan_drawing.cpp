@@ -234,7 +234,13 @@ void CTrackView::DrawItemMarks(CGleis& element, const CGleisDef& def, platform::
     const float refY = m_pState ? m_pState->SymbolRefPoint.y : element.m_y;
     const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::NullBrush());
 
-    auto circle = [&dc](float x, float y, int diameter, platform::ColorRef colour, bool filledWhite) {
+    // Marks smaller than a device pixel show nothing but cost as much as a piece: leave them out.
+    const double pxPerUnit =
+        std::abs(static_cast<double>(dc.GetViewportExt().cx) / static_cast<double>(dc.GetWindowExt().cx));
+    auto circle = [&dc, pxPerUnit](float x, float y, int diameter, platform::ColorRef colour,
+                                   bool filledWhite) {
+        if (diameter * pxPerUnit < 1.0)
+            return;
         const int r = std::max(1, diameter / 2);
         const int cx = Round(x);
         const int cy = Round(y);
@@ -253,8 +259,8 @@ void CTrackView::DrawItemMarks(CGleis& element, const CGleisDef& def, platform::
     if (s.showAnchors) {
         const bool shown = element.m_nVariant >= 250 ||
                            (m_pDoc->IsLayerShown(element.m_nLayer) && !element.HasOwnDescription());
-        if (shown) {
-            const int n = std::min(10, Round(8.0f * scaleRatio * zoom));
+        const int n = std::min(10, Round(8.0f * scaleRatio * zoom));
+        if (shown && 2 * n * pxPerUnit >= 1.0) {
             const bool current = m_pDoc->GetCurrentPos() == &element;
             const platform::ColorRef colour = current     ? s.selectionColour
                                               : ends == 0 ? platform::Rgb(0, 0, 255)

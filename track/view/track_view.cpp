@@ -48,6 +48,12 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent) : QAbstractScrollArea(p
         m_pDoc->SetTrackView(this);
 }
 
+void CTrackView::UpdateClientSize() {
+    // A hidden view has not laid out its viewport yet: take the size it will have.
+    const QSize size = isVisible() ? viewport()->size() : maximumViewportSize();
+    m_map.SetClientSize(size.width(), size.height());
+}
+
 CTrackView::~CTrackView() {
     if (m_pDoc && m_pDoc->GetTrackView() == this)
         m_pDoc->SetTrackView(nullptr);
@@ -110,7 +116,7 @@ void CTrackView::CenterOn(float x, float y, bool force) {
 }
 
 void CTrackView::OnInitialUpdate() {
-    m_map.SetClientSize(viewport()->width(), viewport()->height());
+    UpdateClientSize();
     int storedZoom = -1;
     LogicalPoint storedScroll;
     if (m_pDoc) {
@@ -442,7 +448,7 @@ void CTrackView::ComposeFrame(QImage& frame) {
 }
 
 QImage CTrackView::RenderToImage() {
-    m_map.SetClientSize(viewport()->width(), viewport()->height());
+    UpdateClientSize();
     QImage frame;
     ComposeFrame(frame);
     return frame;
@@ -457,7 +463,7 @@ void CTrackView::paintEvent(QPaintEvent*) {
 
 void CTrackView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    m_map.SetClientSize(viewport()->width(), viewport()->height());
+    UpdateClientSize();
     SyncScrollBars();
 }
 

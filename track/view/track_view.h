@@ -145,6 +145,7 @@ protected:
 
 private:
     void SyncScrollBars();
+    void UpdateClientSize();
     void RenderPlan(QImage& target, bool full);
     void ComposeFrame(QImage& frame);
 

@@ -1,0 +1,97 @@
+// Drawing a whole plan into an offscreen picture: at fit-to-window, and again after one zoom step.
+
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/scoped_track_app.h"
+#include "track/view/track_view.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char arg0[] = "view_bench";
+    static char* argv[] = {arg0, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The shipped 2-rail H0 library and a plan of n pieces: rows of straights and curves on ten layers.
+struct PlanFixture {
+    explicit PlanFixture(int n) {
+        for (const char* name : {"trix_h0c.trl", "general.trl", "basispl.trl"})
+            std::filesystem::copy_file(std::filesystem::path(BRAMBEL_DATA_DIR) / name,
+                                       app.ProgramDir() / name);
+        app->AddInstalledSystem(1, "trix_h0c.trl", "C-track", 0);
+        app->m_nSystem = 0;
+        app->LoadTrackLibrary();
+        doc = std::make_unique<CTrackDoc>();
+        doc->OnNewDocument();
+        const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+        for (int i = 0; i < n; ++i) {
+            const float x = static_cast<float>(i % perRow) * 200.0f - perRow * 100.0f;
+            const float y = static_cast<float>(i / perRow) * 120.0f - perRow * 60.0f;
+            const uint16_t key = (i % 3 == 2) ? 32130 : 32188;
+            doc->AddElement(key, x, y, 0.0f, 0, i % 10, 0);
+        }
+        doc->RecalcAllEnds();
+        doc->RecalcExtents();
+        view = std::make_unique<CTrackView>(doc.get());
+        view->resize(1280, 960);
+        view->OnInitialUpdate();
+        view->OnZoomFullscreen();
+        view->RenderToImage(); // first pass records ends and bounds
+    }
+    ScopedTrackApp<CTrackDocApp> app;
+    std::unique_ptr<CTrackDoc> doc;
+    std::unique_ptr<CTrackView> view;
+};
+
+void BM_FullRedrawFitToWindow(benchmark::State& state) {
+    App();
+    PlanFixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.view->OnUpdate(4);
+        QImage img = f.view->RenderToImage();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["drawn"] = f.view->DrawnItemCount();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FullRedrawFitToWindow)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_RecomputeEndsRedraw(benchmark::State& state) {
+    App();
+    PlanFixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.view->OnUpdate(0);
+        QImage img = f.view->RenderToImage();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_RecomputeEndsRedraw)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawAfterZoomStep(benchmark::State& state) {
+    App();
+    PlanFixture f(static_cast<int>(state.range(0)));
+    bool in = true;
+    for (auto _ : state) {
+        if (in)
+            f.view->OnZoomIn();
+        else
+            f.view->OnZoomOut();
+        in = !in;
+        QImage img = f.view->RenderToImage();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["drawn"] = f.view->DrawnItemCount();
+}
+BENCHMARK(BM_RedrawAfterZoomStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
