@@ -1,0 +1,50 @@
+#include "platform/base/message_service.h"
+#include "track/document/example_plan.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+namespace {
+
+// The shipped example opens with the shipped library without a single message, and its joints
+// still meet: every link is returned and the joined ends lie on each other.
+TEST(ExamplePlan, OpensWithoutMessagesAndItsJointsMeet) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brambel-example-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dataDir = pattern;
+    {
+        platform::MessageRecorder messages;
+        CTrackDocApp app(BRAMBEL_DATA_DIR, dataDir);
+        ASSERT_TRUE(LoadExampleLibrary(app));
+        CTrackDoc doc;
+        ASSERT_TRUE(
+            doc.OnOpenDocument(std::filesystem::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra"));
+        EXPECT_EQ(messages.Count(), 0u);
+        EXPECT_EQ(doc.GetElementCount(), 20);
+        doc.RecalcAllEnds();
+        int joints = 0;
+        for (const auto& e : doc.Elements()) {
+            ASSERT_NE(app.FindGleisDef(e->m_nKey), nullptr) << e->m_nKey;
+            for (size_t i = 0; i < e->m_arrEndLinks.size(); ++i) {
+                CGleis* other = e->m_arrEndLinks[i];
+                if (other == nullptr)
+                    continue;
+                const int back = other->GetEndIndexTo(e.get());
+                ASSERT_GE(back, 0);
+                const CVerbindPos* p = doc.FindEndPosition(e.get(), static_cast<uint8_t>(i + 1));
+                const CVerbindPos* q = doc.FindEndPosition(other, static_cast<uint8_t>(back + 1));
+                ASSERT_TRUE(p && q);
+                EXPECT_LT(std::hypot(p->m_x - q->m_x, p->m_y - q->m_y), 0.5f);
+                ++joints;
+            }
+        }
+        EXPECT_EQ(joints, 2 * 20) << "a closed ring of 18 pieces and a siding of two";
+    }
+    std::filesystem::remove_all(dataDir);
+}
+
+} // namespace
