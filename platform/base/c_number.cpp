@@ -626,13 +626,18 @@ int ScanC(std::string_view text, std::string_view format, std::initializer_list<
         }
         case 'c': {
             const std::size_t n = width == 0 ? 1 : width;
-            if (target &&
-                (target->kind() == ScanArg::Kind::Char ? n != 1 : target->kind() != ScanArg::Kind::String))
+            // One character fits a char or a small integer (a BYTE); more need a string.
+            const bool single =
+                target && (target->kind() == ScanArg::Kind::Char || target->kind() == ScanArg::Kind::Integer);
+            if (target && (single ? n != 1 : target->kind() != ScanArg::Kind::String))
                 return assigned;
             if (field.size() < n)
                 return inputFailure();
             if (target) {
-                target->StoreChars(field.substr(0, n));
+                if (target->kind() == ScanArg::Kind::Integer)
+                    target->StoreInteger(static_cast<unsigned char>(field[0]));
+                else
+                    target->StoreChars(field.substr(0, n));
                 ++assigned;
             }
             pos += n;

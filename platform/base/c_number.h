@@ -96,7 +96,8 @@ private:
 };
 
 // sscanf in the "C" notation. Conversions: d i u o x X (into integer targets), f e g E G a
-// (into float or double), c (into char: one character, or a width's worth into std::string),
+// (into float or double), c (one character into a char or an integer such as a BYTE, or a
+// width's worth into std::string),
 // s and [set] / [^set] (into std::string, so no buffer can overflow), n (characters read so far),
 // '*' suppresses the assignment, a width limits the field; blanks in the format skip any
 // whitespace; other characters must match. Length modifiers are accepted and ignored: the

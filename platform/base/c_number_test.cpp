@@ -256,6 +256,10 @@ TEST(CNumber, ScanTextsWidthsAndPositions) {
     EXPECT_EQ(ScanC("ab", "%3c", &s), -1);  // fewer characters than the width
     EXPECT_EQ(ScanC("abc", "%2c", &s), 1);
     EXPECT_EQ(s, "ab");
+    uint8_t byte = 0;
+    EXPECT_EQ(ScanC("_\xE4", "_%c", &byte), 1);
+    EXPECT_EQ(byte, 0xE4);
+    EXPECT_EQ(ScanC("xy", "%2c", &byte), 0); // two characters do not fit a byte
     // A target of the wrong kind or a missing target ends the scan without writing.
     float f = 7;
     EXPECT_EQ(ScanC("5 6", "%d %d", &v, &f), 1);
