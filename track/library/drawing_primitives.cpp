@@ -20,6 +20,21 @@ constexpr float kDeg1 = 0.01745329f;
 // length must not stall the repaint.
 constexpr float kMaxSleepersPerSegment = 100000.0f;
 
+} // namespace
+
+bool SpendPaint(InterpreterState& st, long n) {
+    if (st.paintBudget < 0)
+        return true;
+    if (st.paintBudget < n) {
+        st.paintBudget = 0;
+        return false;
+    }
+    st.paintBudget -= n;
+    return true;
+}
+
+namespace {
+
 Point Dev(float zoom, float x, float y) {
     return Point{RoundInt(zoom * x), RoundInt(zoom * y)};
 }
@@ -169,6 +184,11 @@ platform::Rect DrawRotatedText(Device& dc, std::string_view text, float x, float
 void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float x2, float y2,
                        float direction, float zoom, int style, float startAngle, float endAngle) {
     InterpreterState& st = *env.state;
+    if (!SpendPaint(st, 1))
+        return;
+    for (float v : {x1, y1, x2, y2, direction, startAngle, endAngle})
+        if (!std::isfinite(v) || std::fabs(v) > 1e9f)
+            return; // overflowed coordinates of a broken description
     if (style == 14) {
         // distance sampling for the view's probe, no drawing
         if (!st.drawingView)
@@ -176,6 +196,8 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
         DrawingView& v = *st.drawingView;
         float len = std::hypot(x2 - x1, y2 - y1);
         int n = static_cast<int>(std::min(len / 0.5f, 1000000.0f));
+        if (!SpendPaint(st, n))
+            return;
         for (int i = 0; i <= n; ++i) {
             float t = n == 0 ? 0.0f : static_cast<float>(i) / n;
             float d = std::hypot(x1 + (x2 - x1) * t - v.probePoint.x, y1 + (y2 - y1) * t - v.probePoint.y);
@@ -263,7 +285,7 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
             float px = x1 - c * st.sleeperPhase, py = y1 - sn * st.sleeperPhase;
             st.sleeperPhase += len;
             float count = std::floor(st.sleeperPhase / d);
-            if (count > kMaxSleepersPerSegment) {
+            if (count > kMaxSleepersPerSegment || !SpendPaint(st, static_cast<long>(count))) {
                 st.sleeperPhase = std::fmod(st.sleeperPhase, d);
             } else {
                 for (int i = 0; i < static_cast<int>(count); ++i) {
@@ -348,6 +370,8 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
     if (total > 100.0f * kPi)
         turned = total;
     while (turned + kDeg1 < total) {
+        if (!SpendPaint(*env.state, 1))
+            break;
         float dir = startDirection + sign * turned;
         float nx = cx, ny = cy;
         PolarStep(&nx, &ny, dir, chord);

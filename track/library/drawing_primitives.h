@@ -40,6 +40,10 @@ struct DrawEnv {
     float GetTrasseWidth() const;
 };
 
+// Takes n units of the interpretation's painting work (InterpreterState::paintBudget); false
+// once it is used up.
+bool SpendPaint(InterpreterState& state, long n);
+
 int RadiansToTenthDegrees(float angle);
 int GetCurrentPenWidth(const platform::Device* dc);
 platform::ColorRef GetCurrentPenColor(const platform::Device* dc);

@@ -83,8 +83,8 @@ public:
     // on dc (may be null), records ends into doc, and feeds the optional sinks. Returns the
     // element's bounds in plan units (valid only when drawn with a device).
     FloatBounds Draw(platform::Device* dc, int mode, bool draw, const PlacedElement& element, IEndSink* doc,
-                     float zoom, ITr3Sink* tr3 = nullptr, float lengthFactor = 1.0f, IWireSink* wires = nullptr,
-                     ITerminalSink* terminals = nullptr) const;
+                     float zoom, ITr3Sink* tr3 = nullptr, float lengthFactor = 1.0f,
+                     IWireSink* wires = nullptr, ITerminalSink* terminals = nullptr) const;
     // The model name is "18x" and one more character: flex track, roads and water made by the program.
     bool IsGeneratedTrack() const;
 

@@ -105,6 +105,11 @@ struct InterpreterState {
     int lastDxfLayer = 0;
     bool lastDxfDashed = false;
 
+    // Painting work left for the current element (chords, sleepers, samples): a broken
+    // description stops drawing when it runs out instead of stalling the repaint. Negative
+    // while no interpretation runs: no limit for direct callers of the painters.
+    long paintBudget = -1;
+
     DrawSettings settings;
     SharedPens pens;
     SmoothCurveState curve;

@@ -92,7 +92,7 @@ struct ShapeInterpreter::Run {
     size_t repeatPos = 0;
     int variant = 0;
     int endCount = 0;
-    bool reentered = false;
+    int reentries = 0;
 
     bool collectHandles = false;
     bool savedPenValid = false;
@@ -122,18 +122,25 @@ ShapeInterpreter::ShapeInterpreter(InterpreterState& state, const LibParams& par
 
 std::string ShapeInterpreter::ChooseDescription(const CGleisDef& def, const PlacedElement& el,
                                                 bool withDevice) {
+    std::string storage;
+    return std::string(ChooseDescription(def, el, withDevice, storage));
+}
+
+std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const PlacedElement& el,
+                                                     bool withDevice, std::string& storage) {
     if (el.hasOwnDescription) {
-        std::string text = el.ownText;
-        if ((el.flags & PlacedElement::kCable) && !withDevice) {
-            // the collecting passes see a cable as an invisible polyline with its reference point
-            size_t last = text.rfind('T');
-            if (last != std::string::npos)
-                text[last] = 'N';
-            size_t first = text.size() > 6 ? text.find('T', 6) : std::string::npos;
-            if (first != std::string::npos)
-                text.insert(first, "AN");
-        }
-        return text;
+        if (!(el.flags & PlacedElement::kCable) || withDevice)
+            return el.ownText;
+        // the collecting passes see a cable as an invisible polyline with its reference point
+        std::string& text = storage;
+        text = el.ownText;
+        size_t last = text.rfind('T');
+        if (last != std::string::npos)
+            text[last] = 'N';
+        size_t first = text.size() > 6 ? text.find('T', 6) : std::string::npos;
+        if (first != std::string::npos)
+            text.insert(first, "AN");
+        return storage;
     }
     const std::string& d = def.m_strDescription;
     if (def.IsSpante()) {
@@ -145,17 +152,20 @@ std::string ShapeInterpreter::ChooseDescription(const CGleisDef& def, const Plac
             std::string insert =
                 platform::FormatC("NTp+,%i,NTp+,%f,NTp+,%i,NTp+,%f,", static_cast<int>(t / 2), 2 * len,
                                   static_cast<int>(t), 2 * len);
-            return d.substr(0, p) + insert + d.substr(p);
+            storage = d.substr(0, p) + insert + d.substr(p);
+            return storage;
         }
         return d;
     }
     // A plain straight with a tail after '*' is drawn in one stroke with its reference point kept.
     float w = 0, l1 = 0, l2 = 0;
     int consumed = 0;
-    if (platform::ScanC(d, "B%f,Dp+,b,BL%f,AL%f,BDp-,b,E*%n", &w, &l1, &l2, &consumed) == 3 && consumed > 0 &&
+    if (d.size() > 2 && d[0] == 'B' && d.find(",BDp-,b,E*") != std::string::npos &&
+        platform::ScanC(d, "B%f,Dp+,b,BL%f,AL%f,BDp-,b,E*%n", &w, &l1, &l2, &consumed) == 3 && consumed > 0 &&
         static_cast<size_t>(consumed) < d.size()) {
-        return platform::FormatC("B%.1f,Dp+,b,PNL%.1f,NAZBL%.2f,BDp-,b,E%s", w, l2, l1 + l2,
-                                 std::string_view(d).substr(static_cast<size_t>(consumed)));
+        storage = platform::FormatC("B%.1f,Dp+,b,PNL%.1f,NAZBL%.2f,BDp-,b,E%s", w, l2, l1 + l2,
+                                    std::string_view(d).substr(static_cast<size_t>(consumed)));
+        return storage;
     }
     return d;
 }
@@ -207,6 +217,12 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         return run.bounds;
 
     m_state.RouteCounter = 0;
+    m_state.paintBudget = kPaintBudget;
+    // direct callers of the painters outside an interpretation get no limit
+    struct BudgetReset {
+        InterpreterState& st;
+        ~BudgetReset() { st.paintBudget = -1; }
+    } budgetReset{m_state};
     run.x = run.ox = el.x;
     run.y = run.oy = el.y;
     run.dir = run.odir = el.angle;
@@ -234,8 +250,8 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         run.bounds.Extend(el.x, el.y);
     }
 
-    const std::string text = ChooseDescription(def, el, args.dc != nullptr);
-    std::string_view sv(text);
+    std::string storage;
+    std::string_view sv = ChooseDescription(def, el, args.dc != nullptr, storage);
 
     // variant start
     size_t start = 0;
@@ -368,7 +384,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
     };
 
     while (!cur.AtEnd()) {
-        if (++run.steps > kStepBudget) {
+        if (++run.steps > kStepBudget || m_state.paintBudget == 0) {
             run.stopped = true;
             break;
         }
@@ -471,7 +487,8 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             float nr = std::floor(nf + 0.4f);
             if (!(nr <= static_cast<float>(kMaxCurvePoints))) {
                 run.stopped = true; // a curve of absurd size: the description is broken
-                return;
+                cur.pos = text.size();
+                break;
             }
             int n = static_cast<int>(nr);
             if (n < 1)
@@ -678,7 +695,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
                 float n = std::ceil(std::fabs(s) / 0.0349067f);
                 if (m_scaleRatio * R > 1500)
                     n *= 2;
-                if (n <= 100000.0f) {
+                if (n <= 100000.0f && SpendPaint(m_state, static_cast<long>(n))) {
                     int count = static_cast<int>(n);
                     float step = std::fabs(s) / n;
                     float chord = 2 * R * std::sin(step / 2);
@@ -870,12 +887,16 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             run.collectHandles = false;
             break;
         case '>':
+            if (++run.reentries > kMaxReentries) {
+                run.stopped = true;
+                cur.pos = text.size();
+                break;
+            }
             run.dir = NormWinkel(run.dir + kPi);
             run.ox = run.x;
             run.oy = run.y;
             run.odir = run.dir;
             run.visible = true;
-            run.reentered = true;
             cur.pos = 0;
             break;
         case '*':

@@ -41,8 +41,12 @@ class ShapeInterpreter {
 public:
     // Upper bound of interpreted commands per element: a description that loops ('>' in part 0,
     // huge repeat counts) stops here instead of hanging the repaint.
-    static constexpr long kStepBudget = 2000000;
+    static constexpr long kStepBudget = 200000;
+    // Painting work per element (see InterpreterState::paintBudget).
+    static constexpr long kPaintBudget = 500000;
     static constexpr int kMaxVertices = 81;
+    // A variant re-enters part 0 once; a '>' met again and again is a loop.
+    static constexpr int kMaxReentries = 8;
     static constexpr int kMaxCurvePoints = 1000;
 
     ShapeInterpreter(InterpreterState& state, const LibParams& params, float gaugeRatio, float scaleRatio);
@@ -54,6 +58,10 @@ public:
     // The description that Draw interprets for the element (own text, cable and rib rewrites,
     // the plain-straight rewrite).
     static std::string ChooseDescription(const CGleisDef& def, const PlacedElement& element, bool withDevice);
+    // The same without copying: a view of the definition's or element's text, or of storage
+    // when the text had to be rewritten.
+    static std::string_view ChooseDescription(const CGleisDef& def, const PlacedElement& element,
+                                              bool withDevice, std::string& storage);
 
 private:
     struct Run;

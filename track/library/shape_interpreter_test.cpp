@@ -148,7 +148,9 @@ TEST_F(ShapeInterpreterTest, MalformedDescriptionsStopCleanly) {
                            "K99999999,10,",
                            "T,,,,,,",
                            "\xFF\xA1\xAC",
-                           "R5,R5,L1,R"};
+                           "R5,R5,L1,R",
+                           "B16,F4,0,0.2,100,-0.1,100,B2222222222222222222222222222222222222222222222222,b,E",
+                           "L99999999999999999999999999999999999999999999999999,BL5,B"};
     for (const char* desc : cases) {
         auto def = MakeDef(desc, 2);
         EndRecorder doc;

@@ -1,5 +1,7 @@
 #include "track/library/shape_reader.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdint>
 
 void ShapeCursor::SkipField() {
@@ -35,6 +37,10 @@ namespace {
 bool IsLower(char c) {
     return c >= 'a' && c <= 'z';
 }
+// A field of hundreds of digits exceeds the float range: it saturates instead.
+float ToFloat(double v) {
+    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
 } // namespace
 
 float ReadNumberArg(ShapeCursor& cursor, const LibParams& params) {
@@ -45,7 +51,7 @@ float ReadNumberArg(ShapeCursor& cursor, const LibParams& params) {
     else if (c == '-' && IsLower(cursor.Peek(1)))
         v = -params[cursor.Peek(1) - 'a'];
     else
-        v = static_cast<float>(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
+        v = ToFloat(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
     cursor.SkipField();
     return v;
 }
@@ -61,7 +67,7 @@ float ReadAngleArg(ShapeCursor& cursor, const LibParams& params) {
     } else if (c == '-' && IsLower(cursor.Peek(1))) {
         deg = -params[cursor.Peek(1) - 'a'];
     } else {
-        deg = static_cast<float>(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
+        deg = ToFloat(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
     }
     cursor.SkipField();
     return deg * 0.01745329f;

@@ -104,6 +104,10 @@ void CSmoothCurve::DrawSegment(Device* dc, int segmentIndex) {
     SmoothCurveState& cs = st.curve;
     const CFloatPoint& P0 = m_ctrl[0];
     const CFloatPoint& P3 = m_ctrl[3];
+    // far-off or broken coordinates (overflowed arithmetic) are not sampled
+    for (const CFloatPoint& p : m_ctrl)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e9f || std::fabs(p.y) > 1e9f)
+            return;
     if (Dist(P0, P3) < 0.1f)
         return;
 
@@ -264,6 +268,8 @@ SmoothCurveResult DrawSmoothCurve(const DrawEnv& env, const float* libParams, De
     int n = static_cast<int>(points.size());
     float ec = std::cos(endDirection), es = std::sin(endDirection);
     for (int i = 0; i + 1 < n; ++i) {
+        if (!SpendPaint(*env.state, 1))
+            break;
         curve.SetSegment(n, points, i, ec, es);
         curve.DrawSegment(dc, i);
     }
