@@ -2,6 +2,7 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/image/bmp.h"
+#include "platform/image/gif.h"
 #include "platform/image/jpeg.h"
 
 #include <fstream>
@@ -42,7 +43,7 @@ std::optional<Dib> DibRead(const std::filesystem::path& path, std::string* error
         if (bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
             return fail("PNG pictures are not supported");
         if (bytes.size() >= 3 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
-            return fail("GIF pictures are not supported");
+            return ReadGif(bytes);
         return ReadBmp(bytes);
     } catch (const ImageError& e) {
         return fail(e.what());

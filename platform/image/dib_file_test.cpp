@@ -74,7 +74,7 @@ TEST_F(DibFileTest, UnreadableFilesSayWhy) {
     };
     const Case cases[] = {
         {"a.png", {0x89, 'P', 'N', 'G', 13, 10}, "PNG"},
-        {"a.gif", {'G', 'I', 'F', '8', '9', 'a'}, "GIF"},
+        {"a.gif", {'G', 'I', 'F', '8', '9', 'a'}, "GIF: file cut short"},
         {"a.bmp", {'B', 'M', 1}, "too short"},
         {"a.jpg", {0xFF, 0xD8, 0xFF}, "JPEG"},
         {"empty.bmp", {}, "too short"},
