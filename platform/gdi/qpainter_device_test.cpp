@@ -46,6 +46,21 @@ TEST_F(QPainterDeviceTest, LineUsesPenColourAndMapping) {
     EXPECT_EQ(At(50, 10), 0xFFFFFFu);
 }
 
+TEST_F(QPainterDeviceTest, ArcRunsCounterClockwiseInLogicalCoordinates) {
+    QPainter painter(&m_image);
+    QPainterDevice dc(painter);
+    // logical y up with the origin in the middle of the picture
+    dc.SetWindowExt({1, -1});
+    dc.SetViewportOrg({50, 50});
+    dc.SelectPen(Pen::Solid(3, 0));
+    // a quarter from the +x axis to the +y axis: through the upper right
+    dc.Arc({-40, -40, 40, 40}, {40, 0}, {0, 40});
+    painter.end();
+    EXPECT_EQ(At(50 + 28, 50 - 28), 0x000000u);
+    EXPECT_EQ(At(50 + 28, 50 + 28), 0xFFFFFFu);
+    EXPECT_EQ(At(50 - 28, 50 - 28), 0xFFFFFFu);
+}
+
 TEST_F(QPainterDeviceTest, XorTwiceRestoresAndNotInverts) {
     QPainter painter(&m_image);
     QPainterDevice dc(painter);
