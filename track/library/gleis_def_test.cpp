@@ -11,7 +11,7 @@
 
 namespace {
 
-struct DefSpec {
+struct DefFields {
     uint16_t key = 3000 + 1;
     std::string designation;
     std::string kind = "G";
@@ -22,7 +22,7 @@ struct DefSpec {
     int categoryCode = 0;
 };
 
-CGleisDef Make(const DefSpec& s) {
+CGleisDef Make(const DefFields& s) {
     return CGleisDef(s.key, s.designation, "", "", s.kind, s.firstNumber, s.length, 0.0f, "t\n",
                      s.description, s.endCount, 0, s.categoryCode, 0, -1);
 }
@@ -34,7 +34,7 @@ TEST(CGleisDef, KindPredicates) {
     struct Case {
         const char* name;
         Predicate predicate;
-        DefSpec spec;
+        DefFields fields;
         bool expected;
     };
     const std::vector<Case> cases = {
@@ -119,7 +119,7 @@ TEST(CGleisDef, KindPredicates) {
         {"own description", &CGleisDef::IsOwnDescriptionKey, {.key = 999}, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(std::invoke(c.predicate, Make(c.spec)), c.expected) << c.name;
+        EXPECT_EQ(std::invoke(c.predicate, Make(c.fields)), c.expected) << c.name;
 }
 
 TEST(CGleisDef, TitleNameAndClone) {
