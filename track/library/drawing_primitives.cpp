@@ -59,7 +59,13 @@ float DrawEnv::GetTrasseWidth() const {
 }
 
 int RadiansToTenthDegrees(float angle) {
-    return static_cast<int>(std::lround(-angle * kRadToDeg)) * 10;
+    // angles beyond a turn only come from broken input; the escapement is the same modulo 360
+    double deg = -static_cast<double>(angle) * kRadToDeg;
+    if (!std::isfinite(deg))
+        return 0;
+    if (std::fabs(deg) > 360.0)
+        deg = std::fmod(deg, 360.0);
+    return static_cast<int>(std::lround(deg)) * 10;
 }
 
 int GetCurrentPenWidth(const Device* dc) {

@@ -148,7 +148,7 @@ std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const
         float len = 0;
         if (p != std::string::npos && p >= 1 &&
             platform::ScanC(std::string_view(d).substr(p), "ZAL%f,", &len) == 1) {
-            float t = el.ribThickness;
+            float t = std::clamp(el.ribThickness, -1.0e6f, 1.0e6f);
             std::string insert =
                 platform::FormatC("NTp+,%i,NTp+,%f,NTp+,%i,NTp+,%f,", static_cast<int>(t / 2), 2 * len,
                                   static_cast<int>(t), 2 * len);
@@ -490,9 +490,9 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
                 cur.pos = text.size();
                 break;
             }
-            int n = static_cast<int>(nr);
-            if (n < 1)
+            if (nr < 1)
                 break;
+            int n = static_cast<int>(nr);
             std::vector<CFloatPoint> plan;
             plan.reserve(static_cast<size_t>(n));
             plan.emplace_back(run.x, run.y);
