@@ -279,7 +279,7 @@ ProfileFile::ProfileFile(std::filesystem::path file) : m_file(std::move(file)) {
 
 void ProfileFile::Reload() {
     m_lastError.clear();
-    m_ini.Load(m_file, &m_lastError);
+    m_unreadable = !m_ini.Load(m_file, &m_lastError);
     m_dirty = false;
 }
 
@@ -327,8 +327,10 @@ void ProfileFile::Refresh() {
     if (m_batchDepth > 0 || m_dirty)
         return;
     IniFile current;
-    if (current.Load(m_file))
+    if (current.Load(m_file)) {
         m_ini = std::move(current);
+        m_unreadable = false;
+    }
 }
 
 bool ProfileFile::Changed() {
@@ -339,6 +341,11 @@ bool ProfileFile::Changed() {
 bool ProfileFile::Flush() {
     if (!m_dirty)
         return true;
+    if (m_unreadable) {
+        // Its entries were never read: writing now would replace them with only the new ones.
+        m_lastError = "Cannot write \"" + PathForMessage(m_file) + "\": the file could not be read";
+        return false;
+    }
     m_lastError = m_ini.Save(m_file);
     if (!m_lastError.empty())
         return false;

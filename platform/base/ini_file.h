@@ -72,7 +72,8 @@ private:
 // A profile bound to its file, like the framework's application profile: reads when made, and
 // each write reads the file again, changes it and writes it at once (atomically), so that entries
 // written meanwhile by another process are kept. A Batch reads once at its start and writes once
-// at its end. Write errors are kept in LastError().
+// at its end. A file that exists but cannot be read is never overwritten (its writes fail).
+// Write errors are kept in LastError().
 class ProfileFile {
 public:
     explicit ProfileFile(std::filesystem::path file);
@@ -112,6 +113,7 @@ private:
     IniFile m_ini;
     int m_batchDepth = 0;
     bool m_dirty = false;
+    bool m_unreadable = false; // the file exists but could not be read: it is not overwritten
     std::string m_lastError;
 };
 

@@ -164,6 +164,15 @@ TEST(ProfileFile, WritesThroughOrAtTheEndOfABatch) {
     EXPECT_TRUE(profile.DeleteSection("Settings"));
     EXPECT_TRUE(ReadFile(file).value().empty());
 
+    // A file that cannot be read is not replaced by the few entries written since.
+    const fs::path huge = dir.Path() / "huge.ini";
+    ASSERT_EQ(WriteFileAtomic(huge, "[Settings]\r\nRaster=3\r\n" + std::string(17u << 20, ';')), "");
+    ProfileFile unreadable(huge);
+    EXPECT_NE(unreadable.LastError(), "");
+    EXPECT_FALSE(unreadable.WriteInt("Settings", "Zoom", 1));
+    EXPECT_NE(unreadable.LastError().find("huge.ini"), std::string::npos);
+    EXPECT_EQ(FileSize(huge), (17u << 20) + 22);
+
     ProfileFile broken(dir.Path() / "missing" / "x.ini");
     EXPECT_FALSE(broken.WriteInt("A", "b", 1));
     EXPECT_NE(broken.LastError(), "");
