@@ -328,13 +328,18 @@ void CTrackView::DrawIsolationMarks(CGleis& element, platform::Device& dc) {
     if (def == nullptr || m_pDoc == nullptr)
         return;
     const ViewSettings& s = Settings();
+    const int ends = std::min(def->GetStateCount(), static_cast<int>(element.m_endAttr.size()));
+    bool any = false;
+    for (int i = 0; i < ends; ++i)
+        any = any || (element.m_endAttr[static_cast<std::size_t>(i)] & 7) != 0;
+    if (!any)
+        return;
     const platform::PenGuard pen(
         dc, platform::Pen::Solid(Round(static_cast<float>(s.lineWidth) * GetZoom()), s.markColour));
     const int code = LeadingWidthCode(def->m_strDescription);
     const float trackWidth =
         code >= 0 ? static_cast<float>(code % 1000) : (HasTrackApp() ? TheTrackApp().GetLibParam('c') : 0.0f);
     const int w = static_cast<int>(trackWidth / 2.0f);
-    const int ends = std::min(def->GetStateCount(), static_cast<int>(element.m_endAttr.size()));
     char shape[96];
     for (int i = 0; i < ends; ++i) {
         const CVerbindPos* p = m_pDoc->FindEndPosition(&element, static_cast<uint8_t>(i + 1));
@@ -469,14 +474,15 @@ void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Devi
     const ViewSettings& s = Settings();
     const float zoom = GetZoom();
     const ViewSettings::FontRecord& rec = s.fonts[dc.IsPrinting() ? 1 : 0];
-    float size = std::fabs(static_cast<float>(rec.height)) / 10.0f;
-    // Fit into 95 % of the piece (half of it for pieces with more than two ends).
+    // Character height in plan mm; shrunk so that the number fits into 95 % of the piece
+    // (half of it for pieces with more than two ends).
+    float size = std::fabs(static_cast<float>(rec.height));
     const float room = def.m_fLength * (ends > 2 ? 0.5f : 0.95f);
     const float perChar = m_textWidthFactor > 0.0f ? m_textWidthFactor : 0.6f;
-    const float textLength = perChar * size * 3.0f * static_cast<float>(def.m_strDesignation.size());
+    const float textLength = perChar * size * static_cast<float>(def.m_strDesignation.size());
     if (room > 0.0f && textLength > room)
         size *= room / textLength;
-    if (zoom * size * 3.0f <= 2.0f)
+    if (zoom * size <= 2.0f)
         return;
     float angle = m_pState->SymbolRefPoint.angle;
     if (angle > 1.8325462f)
@@ -489,7 +495,7 @@ void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Devi
     const float x = m_pState->SymbolRefPoint.x - std::sin(angle) * shift;
     const float y = m_pState->SymbolRefPoint.y + std::cos(angle) * shift;
     platform::Font f;
-    f.height = -Round(zoom * size * 3.0f);
+    f.height = -Round(zoom * size);
     f.escapement = Round(angle * 1800.0f / 3.14159265f);
     f.weight = rec.weight;
     f.italic = rec.italic;
@@ -508,8 +514,10 @@ void CTrackView::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool sh
     m_heightColouring = doc.m_b3dHeights && s.heightsMode != 0;
     if (m_heightColouring) {
         doc.CalcHeightRange();
-        m_heightMin = doc.m_nHeightMin;
-        m_heightMax = std::max(doc.m_nHeightMax, m_heightMin + 50);
+        // A plan without pieces has no range: colour it as if all lay at 0.
+        m_heightMin = doc.m_nHeightMin <= doc.m_nHeightMax ? doc.m_nHeightMin : 0;
+        m_heightMax = doc.m_nHeightMin <= doc.m_nHeightMax ? doc.m_nHeightMax : 0;
+        m_heightMax = std::max(m_heightMax, m_heightMin + 50);
     }
 
     // Elements by layer, in list order; the buckets keep their capacity between passes.
@@ -589,11 +597,10 @@ void CTrackView::OnDraw(platform::Device& dc) {
         probe.height = -100;
         probe.face = Settings().itemNumberFace;
         const platform::FontGuard font(dc, probe);
-        m_textWidthFactor = static_cast<float>(std::abs(dc.GetTextExtent("M\xE4"
-                                                                         "22000")
-                                                            .cx)) /
-                            70.0f / 100.0f * static_cast<float>(std::abs(dc.GetWindowExt().cx)) /
-                            static_cast<float>(std::max(1, std::abs(dc.GetViewportExt().cx)));
+        // Width of one character per unit of character height.
+        const platform::Size extent = dc.GetTextExtent("M\xE4"
+                                                       "22000");
+        m_textWidthFactor = static_cast<float>(std::abs(extent.cx)) / 7.0f / 100.0f;
     }
 
     if (m_pDoc == nullptr) {

@@ -159,4 +159,105 @@ TEST_F(PlanDrawingTest, MarkedElementUsesSelectionColourAndSlotNineSkipsUnmarked
     EXPECT_EQ(view->DrawnItemCount(), 1);
 }
 
+// One pass of the view's drawing into a recording device, as the screen or a printer would get it.
+std::vector<std::string> RecordPass(CTrackView& view, bool printing, int hint, const char* prefix,
+                                    const platform::Rect* clip = nullptr) {
+    platform::RecordingDevice dc(printing);
+    view.OnPrepareDC(dc);
+    if (clip)
+        dc.SetClipRect(*clip);
+    view.OnUpdate(hint);
+    view.OnDrawForTest(dc);
+    return dc.CallsStartingWith(prefix);
+}
+
+std::size_t CountContaining(const std::vector<std::string>& calls, const std::string& part) {
+    return static_cast<std::size_t>(std::count_if(
+        calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }));
+}
+
+TEST_F(PlanDrawingTest, ItemNumbersFollowZoomPrintingAndMode) {
+    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagProp2);
+    const std::string number = "\"" + app->FindGleisDef(32188)->m_strDesignation + "\"";
+    auto view = MakeView(*doc);
+    struct Case {
+        float zoom;
+        bool printing;
+        int mode;
+        bool shown;
+    };
+    const Case cases[] = {{0.39f, false, 1, false}, {0.39f, true, 1, true},  {0.4f, false, 1, true},
+                          {1.0f, false, 0, false},  {1.0f, false, 2, false}, {1.0f, false, 3, true}};
+    for (const Case& c : cases) {
+        doc->m_nItemNumberMode = c.mode;
+        Show(*view, c.zoom, 94.0f, 0.0f);
+        const auto texts = RecordPass(*view, c.printing, 0, "TextOut");
+        EXPECT_EQ(CountContaining(texts, number) > 0, c.shown)
+            << c.zoom << " " << c.printing << " " << c.mode;
+    }
+}
+
+TEST_F(PlanDrawingTest, HeightColouringWidensSmallRanges) {
+    CGleis* low = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* high = doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 3, 0);
+    high->m_nHeight0 = high->m_nHeight1 = 20;
+    doc->m_b3dHeights = true;
+    settings.heightsMode = 1;
+    auto view = MakeView(*doc);
+    Show(*view, 1.0f, 94.0f, 50.0f);
+    RecordPass(*view, false, 0, "SelectPen");
+    EXPECT_EQ(view->m_heightMin, 0);
+    EXPECT_EQ(view->m_heightMax, 50); // a range of 20 mm is widened to 50 mm
+    const CGleisDef& def = *app->FindGleisDef(32188);
+    EXPECT_EQ(view->ItemColour(*low, def), platform::Rgb(0, 0, 0));
+    EXPECT_EQ(view->ItemColour(*high, def), platform::Rgb(0, (20 + 20) * 248 / 50, 0));
+    high->m_nHeight0 = high->m_nHeight1 = 45;
+    EXPECT_EQ(view->ItemColour(*high, def), platform::Rgb(446 - 255, 255, 446 - 255)); // towards white
+    // A plan without pieces has no range to colour with and must not overflow.
+    CTrackDoc empty;
+    empty.m_b3dHeights = true;
+    auto emptyView = MakeView(empty);
+    RecordPass(*emptyView, false, 0, "SelectPen");
+    EXPECT_EQ(emptyView->m_heightMax - emptyView->m_heightMin, 50);
+}
+
+TEST_F(PlanDrawingTest, ElementOnTheClipBorderIsDrawn) {
+    CGleis* e = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    Show(*view, 1.0f, 94.0f, 0.0f);
+    RecordPass(*view, false, 0, "LineTo"); // records ends and bounds
+    platform::Rect b;
+    e->GetExtendedBounds(&b);
+    b = b.Normalized();
+    ASSERT_LT(b.left, b.right);
+    for (int shift : {0, 1}) {
+        const platform::Rect clip{b.right + shift, b.top, b.right + shift + 100, b.bottom};
+        RecordPass(*view, false, 4, "LineTo", &clip);
+        EXPECT_EQ(view->DrawnItemCount(), shift == 0 ? 1 : 0) << shift;
+    }
+}
+
+TEST_F(PlanDrawingTest, OpenEndsAndIsolationsAreMarked) {
+    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* b = doc->AddElement(32188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 188.0f, 0.0f);
+    const std::string openEndPen = "SelectPen solid 1 00FFFF"; // yellow
+    EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SelectPen"), openEndPen), 4u);
+    a->m_arrEndLinks[1] = b;
+    b->m_arrEndLinks[0] = a;
+    EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SelectPen"), openEndPen), 2u);
+    // No marks on a printout.
+    EXPECT_EQ(CountContaining(RecordPass(*view, true, 0, "SelectPen"), openEndPen), 0u);
+
+    const std::string isolationPen = "SelectPen solid 4 FF0000"; // Strichdicke x zoom, blue
+    EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SelectPen"), isolationPen), 0u);
+    const std::size_t linesWithout = RecordPass(*view, false, 0, "LineTo").size();
+    a->m_endAttr[1] = 1;
+    EXPECT_GE(CountContaining(RecordPass(*view, false, 0, "SelectPen"), isolationPen), 1u);
+    EXPECT_GT(RecordPass(*view, false, 0, "LineTo").size(), linesWithout); // the mark's strokes
+    settings.showConnections = false;
+    EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SelectPen"), isolationPen), 0u);
+}
+
 } // namespace
