@@ -159,8 +159,8 @@ void CSmoothCurve::DrawSegment(Device* dc, int segmentIndex) {
                 cs.nearestPoint = p;
                 cs.nearestDirection = Dir(kept[i - 1], kept[i]);
                 nearestIndex = i;
+                cs.distanceAlong += Dist(kept[i - 1], kept[i]) / m_scale;
             }
-            cs.distanceAlong += Dist(kept[i - 1], kept[i]) / m_scale;
         }
         if (st.settings.flexgleisWinkelRunden)
             cs.nearestDirection = std::round(cs.nearestDirection * kRadToDeg) * kDegToRad;

@@ -87,6 +87,26 @@ TEST_F(SmoothCurveTest, ExportAndBounds) {
     EXPECT_FLOAT_EQ(bounds.maxX, 100); // points in units of scale 2
 }
 
+TEST_F(SmoothCurveTest, PickFindsTheNearestPointAndItsDistanceAlong) {
+    CFloatPoint pts[] = {{0, 0}, {100, 0}};
+    struct Case {
+        int tx, ty;
+        float x, distance, along;
+    };
+    const Case cases[] = {{50, 10, 50, 10, 50},
+                          {51, 10, 51, std::hypot(1.0f, 10.0f), 51},
+                          {-20, 5, 2, std::hypot(22.0f, 5.0f), 2}};
+    for (const Case& c : cases) {
+        state.curve.targetX = c.tx;
+        state.curve.targetY = c.ty;
+        DrawSmoothCurve(env, params.data(), nullptr, 0, 0, pts, 3.0f, 1.0f, 0, 1.0f, CurveOutputs{}, true);
+        EXPECT_NEAR(state.curve.nearestPoint.x, c.x, 1e-3f) << c.tx;
+        EXPECT_NEAR(state.curve.nearestDistance, c.distance, 1e-3f) << c.tx;
+        EXPECT_NEAR(state.curve.distanceAlong, c.along, 1e-3f) << c.tx;
+        EXPECT_EQ(state.curve.nearestSegment, 0);
+    }
+}
+
 TEST_F(SmoothCurveTest, FlexCommandMovesToTheCurveEnd) {
     ShapeInterpreter interp(state, params, 1.0f, 1.0f);
     struct Case {
