@@ -5,6 +5,7 @@
 #include "track/shell/command_ids.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
+#include "track/view/track_view.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,11 +19,12 @@ CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
     resize(1024, 768);
     BuildFileMenu();
     connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        if (auto* child = dynamic_cast<CTrackChildWnd*>(w)) {
-            m_app.m_pActiveDoc = child->GetDocument();
-            m_app.m_pActiveView = child->GetView();
-        }
-        UpdateTitle();
+        auto* active = dynamic_cast<CTrackChildWnd*>(w);
+        if (!active)
+            return;
+        m_app.m_pActiveDoc = active->GetDocument();
+        m_app.m_pActiveView = active->GetView();
+        MarkCurrentView(active);
     });
 }
 
@@ -75,16 +77,15 @@ CTrackChildWnd* CMainFrame::CreatePlanWindow(CTrackDoc* doc) {
         child->showMaximized();
     m_app.m_pActiveDoc = doc;
     m_app.m_pActiveView = child->GetView();
-    UpdateTitle();
+    MarkCurrentView(child);
     return child;
 }
 
-void CMainFrame::UpdateTitle() {
-    QString title = "Brambel";
-    if (m_app.m_pActiveDoc)
-        title += " - " +
-                 QString::fromStdString(platform::Cp1252ToUtf8(m_app.GetDocumentTitle(m_app.m_pActiveDoc)));
-    setWindowTitle(title);
+void CMainFrame::MarkCurrentView(CTrackChildWnd* active) {
+    // Only the active view keeps its plan's end positions up to date while it draws.
+    for (platform::ChildFrameBase* c : Children())
+        if (auto* plan = dynamic_cast<CTrackChildWnd*>(c))
+            plan->GetView()->SetCurrentView(plan == active);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

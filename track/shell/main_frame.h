@@ -15,13 +15,12 @@ public:
 
     // Makes the child window of a plan and shows it (the first one maximised).
     CTrackChildWnd* CreatePlanWindow(CTrackDoc* doc);
-    // Updates the caption from the active plan: "Brambel - <plan>".
-    void UpdateTitle();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildFileMenu();
+    void MarkCurrentView(CTrackChildWnd* active);
     CTrackApp& m_app;
 };

@@ -118,7 +118,6 @@ bool CTrackApp::InitInstance() {
                 first->SetModifiedFlag(true);
                 if (CTrackChildWnd* frame = FindFrame(first))
                     frame->UpdateTitle();
-                m_pMainFrame->UpdateTitle();
             }
         }
     }
@@ -467,8 +466,6 @@ bool CTrackApp::SaveDocument(CTrackDoc& doc, bool saveAs) {
     AddRecentFile(target);
     if (CTrackChildWnd* frame = FindFrame(&doc))
         frame->UpdateTitle();
-    if (m_pMainFrame)
-        m_pMainFrame->UpdateTitle();
     return true;
 }
 
@@ -493,8 +490,6 @@ void CTrackApp::CloseDocument(CTrackDoc* doc) {
         std::find_if(m_documents.begin(), m_documents.end(), [doc](const auto& d) { return d.get() == doc; });
     if (it != m_documents.end())
         m_documents.erase(it);
-    if (m_pMainFrame)
-        m_pMainFrame->UpdateTitle();
 }
 
 std::string CTrackApp::GetDocumentTitle(const CTrackDoc* doc) const {
