@@ -12,8 +12,12 @@ if(BRAMBEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-if(BRAMBEL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  message(FATAL_ERROR "BRAMBEL_FUZZ needs clang: configure with CXX=clang++ CC=clang")
+if(BRAMBEL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "BRAMBEL_FUZZ needs clang: configure with CXX=clang++ CC=clang")
+  endif()
+  # Coverage instrumentation for every library, so the fuzzer sees the readers' branches.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # brambel_library(<name> SOURCES ... [DEPS ...]): one static library per folder.
