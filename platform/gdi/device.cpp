@@ -112,7 +112,8 @@ void Device::MoveTo(int x, int y) {
 // internal leading is a fifth of the character height. Deterministic, so tests and benchmarks
 // that use the recording or null device get stable boxes.
 TextMetrics Device::GetTextMetrics() const {
-    int h = m_font.height;
+    // heights beyond a million units are no text a device can show; kept in range for the sums
+    int h = std::clamp(m_font.height, -1000000, 1000000);
     TextMetrics tm;
     if (h < 0) {
         int ch = -h;
@@ -130,7 +131,8 @@ TextMetrics Device::GetTextMetrics() const {
 Size Device::GetTextExtent(std::string_view text) const {
     TextMetrics tm = GetTextMetrics();
     int charHeight = tm.height - tm.internalLeading;
-    return Size{static_cast<int>(text.size()) * std::max(1, charHeight / 2), tm.height};
+    long long width = static_cast<long long>(text.size()) * std::max(1, charHeight / 2);
+    return Size{static_cast<int>(std::min<long long>(width, 1LL << 30)), tm.height};
 }
 
 } // namespace platform

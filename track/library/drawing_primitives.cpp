@@ -132,7 +132,7 @@ platform::Rect DrawRotatedText(Device& dc, std::string_view text, float x, float
         start = lf + 1;
     }
     platform::Font font;
-    font.height = RoundInt(size * 3.0f * zoom);
+    font.height = std::clamp(RoundInt(size * 3.0f * zoom), -1000000, 1000000);
     font.weight = weight;
     font.italic = italic;
     font.face = std::string(face);

@@ -831,7 +831,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             }
             if (m_state.DxfSink) {
                 platform::Font f;
-                f.height = RoundInt(size * 3 * zoom);
+                f.height = std::clamp(RoundInt(size * 3 * zoom), -1000000, 1000000);
                 f.weight = weight;
                 f.italic = italic;
                 f.face = face;
