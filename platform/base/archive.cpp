@@ -25,6 +25,24 @@ constexpr int kMaxDepth = 256;
 
 } // namespace
 
+namespace detail {
+struct ArchiveLoadTable {
+    struct Entry {
+        const ArchiveClass* cls = nullptr;
+        ArchiveObject* object = nullptr;
+    };
+    std::vector<Entry> entries{Entry{}};
+};
+} // namespace detail
+
+using LoadEntry = detail::ArchiveLoadTable::Entry;
+
+ArchiveObject::~ArchiveObject() {
+    if (m_loadTable && m_loadIndex < m_loadTable->entries.size() &&
+        m_loadTable->entries[m_loadIndex].object == this)
+        m_loadTable->entries[m_loadIndex].object = nullptr;
+}
+
 // ---------------------------------------------------------------- registry
 
 void ArchiveClassRegistry::Register(const ArchiveClass& cls) {
@@ -180,10 +198,11 @@ void ArchiveWriter::SaveToFile(const std::filesystem::path& path) const {
 // ---------------------------------------------------------------- reader
 
 ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ArchiveClassRegistry* registry)
-    : m_data(data), m_registry(registry) {}
+    : m_data(data), m_registry(registry), m_table(std::make_shared<detail::ArchiveLoadTable>()) {}
 
 ArchiveReader::ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegistry* registry)
-    : m_owned(std::move(data)), m_data(m_owned), m_registry(registry) {}
+    : m_owned(std::move(data)), m_data(m_owned), m_registry(registry),
+      m_table(std::make_shared<detail::ArchiveLoadTable>()) {}
 
 ArchiveReader ArchiveReader::FromFile(const std::filesystem::path& path,
                                       const ArchiveClassRegistry* registry) {
@@ -374,11 +393,11 @@ const ArchiveClass* ArchiveReader::ReadClassTag(uint32_t* objectIndex, uint16_t*
             Fail(ArchiveError::Cause::BadSchema, "class " + name + " has schema " + std::to_string(schema) +
                                                      ", expected " + std::to_string(cls->schema));
         }
-        if (m_loadArray.size() >= kMaxMapCount) {
+        if (m_table->entries.size() >= kMaxMapCount) {
             m_pos = at;
             Fail(ArchiveError::Cause::BadFormat, "too many objects");
         }
-        m_loadArray.push_back(LoadEntry{cls, nullptr});
+        m_table->entries.push_back(LoadEntry{cls, nullptr});
         *schemaOut = schema;
         return cls;
     }
@@ -388,12 +407,13 @@ const ArchiveClass* ArchiveReader::ReadClassTag(uint32_t* objectIndex, uint16_t*
         return nullptr;
     }
     const uint32_t classIndex = obTag & ~kBigClassTag;
-    if (classIndex == 0 || classIndex >= m_loadArray.size() || m_loadArray[classIndex].cls == nullptr) {
+    if (classIndex == 0 || classIndex >= m_table->entries.size() ||
+        m_table->entries[classIndex].cls == nullptr) {
         m_pos = at;
         Fail(ArchiveError::Cause::BadIndex,
              "class reference " + std::to_string(classIndex) + " names no class");
     }
-    const ArchiveClass* cls = m_loadArray[classIndex].cls;
+    const ArchiveClass* cls = m_table->entries[classIndex].cls;
     // A back-reference does not repeat the schema; the class was checked when it was introduced.
     *schemaOut = cls->schema;
     return cls;
@@ -408,19 +428,19 @@ ArchiveReader::ObjectRead ArchiveReader::ReadObject() {
     if (cls == nullptr) {
         if (objectIndex == 0)
             return result;
-        if (objectIndex >= m_loadArray.size() || m_loadArray[objectIndex].object == nullptr) {
+        if (objectIndex >= m_table->entries.size() || m_table->entries[objectIndex].object == nullptr) {
             m_pos = at;
             Fail(ArchiveError::Cause::BadIndex,
                  "object reference " + std::to_string(objectIndex) + " names no earlier object");
         }
-        result.object = m_loadArray[objectIndex].object;
+        result.object = m_table->entries[objectIndex].object;
         return result;
     }
     if (m_depth >= kMaxDepth) {
         m_pos = at;
         Fail(ArchiveError::Cause::BadFormat, "objects nested too deeply");
     }
-    if (m_loadArray.size() >= kMaxMapCount) {
+    if (m_table->entries.size() >= kMaxMapCount) {
         m_pos = at;
         Fail(ArchiveError::Cause::BadFormat, "too many objects");
     }
@@ -430,8 +450,10 @@ ArchiveReader::ObjectRead ArchiveReader::ReadObject() {
         Fail(ArchiveError::Cause::BadClass, "class " + cls->name + " cannot be created");
     }
     result.object = result.created.get();
-    const std::size_t slot = m_loadArray.size();
-    m_loadArray.push_back(LoadEntry{nullptr, result.object});
+    const std::size_t slot = m_table->entries.size();
+    m_table->entries.push_back(LoadEntry{nullptr, result.object});
+    result.object->m_loadTable = m_table;
+    result.object->m_loadIndex = static_cast<uint32_t>(slot);
     const uint16_t outerSchema = m_objectSchema;
     m_objectSchema = schema;
     ++m_depth;
@@ -440,18 +462,12 @@ ArchiveReader::ObjectRead ArchiveReader::ReadObject() {
     } catch (...) {
         --m_depth;
         m_objectSchema = outerSchema;
-        m_loadArray[slot].object = nullptr;
+        m_table->entries[slot].object = nullptr;
         throw;
     }
     --m_depth;
     m_objectSchema = outerSchema;
     return result;
-}
-
-void ArchiveReader::Forget(const ArchiveObject* object) {
-    for (LoadEntry& e : m_loadArray)
-        if (e.object == object)
-            e.object = nullptr;
 }
 
 } // namespace platform

@@ -63,15 +63,30 @@ struct ArchiveClass {
     bool versionable = false;
 };
 
-// Base of every object that travels with a class tag.
+namespace detail {
+struct ArchiveLoadTable;
+}
+
+// Base of every object that travels with a class tag. An object made by a reader stays known to
+// that reader's back-reference table until it is destroyed, so a later reference to a destroyed
+// object is refused instead of handing out a dangling pointer. Copies are not known to any reader.
 class ArchiveObject {
 public:
-    virtual ~ArchiveObject() = default;
+    ArchiveObject() = default;
+    ArchiveObject(const ArchiveObject&) noexcept {}
+    ArchiveObject& operator=(const ArchiveObject&) noexcept { return *this; }
+    virtual ~ArchiveObject();
+
     virtual const ArchiveClass& GetArchiveClass() const = 0;
     // Writes the object's fields (the tag is already written).
     virtual void Store(ArchiveWriter& ar) const = 0;
     // Reads the object's fields into this freshly created object.
     virtual void Load(ArchiveReader& ar) = 0;
+
+private:
+    friend class ArchiveReader;
+    std::shared_ptr<detail::ArchiveLoadTable> m_loadTable;
+    uint32_t m_loadIndex = 0;
 };
 
 // The classes a reader may create, by name.
@@ -213,19 +228,14 @@ public:
 private:
     void Need(std::size_t size, std::string_view what) const;
     const ArchiveClass* ReadClassTag(uint32_t* objectIndex, uint16_t* schema);
-    // Removes an object that is about to be destroyed from the back-reference table.
-    void Forget(const ArchiveObject* object);
 
     std::vector<uint8_t> m_owned;
     std::span<const uint8_t> m_data;
     std::size_t m_pos = 0;
     const ArchiveClassRegistry* m_registry = nullptr;
-    // Index -> loaded class or object; entry 0 is the null object.
-    struct LoadEntry {
-        const ArchiveClass* cls = nullptr;
-        ArchiveObject* object = nullptr;
-    };
-    std::vector<LoadEntry> m_loadArray{LoadEntry{}};
+    // Index -> loaded class or object; entry 0 is the null object. Shared with the objects made
+    // here, which clear their entry when they are destroyed.
+    std::shared_ptr<detail::ArchiveLoadTable> m_table;
     uint16_t m_objectSchema = 0;
     int m_depth = 0;
 };
@@ -242,7 +252,6 @@ template <class T> std::unique_ptr<T> ArchiveReader::ReadOwnedObject() {
     }
     T* typed = dynamic_cast<T*>(r.created.get());
     if (typed == nullptr) {
-        Forget(r.created.get());
         m_pos = at;
         Fail(ArchiveError::Cause::BadClass, "unexpected class " + r.created->GetArchiveClass().name);
     }

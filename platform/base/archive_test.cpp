@@ -383,6 +383,27 @@ TEST(Archive, OwnedObjectRefusesRepeatsAndOtherClasses) {
     }
 }
 
+// The reader forgets an object its owner has destroyed; a later reference to it is an error, not a
+// dangling pointer. Copies of a read object are not mistaken for it.
+TEST(Archive, ReferenceToADestroyedObjectIsRefused) {
+    Point p;
+    ArchiveWriter w;
+    w.WriteObject(&p);
+    w.WriteObject(&p);
+    w.WriteObject(&p);
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(w.Bytes(), &reg);
+    auto first = r.ReadOwnedObject<Point>();
+    ASSERT_TRUE(first);
+    {
+        const Point copy = *first;
+        (void)copy;
+    }
+    EXPECT_EQ(r.ReadObject().object, first.get()) << "destroying a copy keeps the original known";
+    first.reset();
+    EXPECT_EQ(CauseOf([&] { r.ReadObject(); }), Cause::BadIndex);
+}
+
 TEST(Archive, DeeplyNestedObjectsAreRefused) {
     // Each CNode holds the next one as a new object: nesting without end.
     Bytes bytes = Cat({{0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00}, Text("CNode"), {0x00}});
