@@ -99,6 +99,8 @@ public:
     std::vector<std::string> m_arrSymbolFiles;   // own-symbol files of the symbol folder
     std::string m_strSymbolFile = "symbole.tre"; // setting Symboldatei
     std::string m_strSymbolDir;                  // setting Symbolpfad
+    // Own symbols changed since the own-symbol file was last read or written.
+    bool m_bOwnSymbolsModified = false;
 };
 
 // The application object of the running program (or test). Only valid while one exists.

@@ -1,0 +1,84 @@
+#include "track/library/own_symbols.h"
+
+#include "platform/base/folders.h"
+#include "track/library/gleis_def.h"
+#include "track/library/gleis_list.h"
+#include "track/library/library_file.h"
+#include "track/library/library_messages.h"
+#include "track/library/track_app_base.h"
+
+#include <cstdio>
+
+int GetKey999Index(const CGleisList& list) {
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list.GetAt(i)->m_nKey == 999)
+            return i;
+    return list.GetSize();
+}
+
+std::string OwnSymbolFilePath(const CTrackAppBase& app) {
+    return platform::FromFileName(app.GetSymbolFolder() + app.m_strSymbolFile).string();
+}
+
+bool LoadOwnSymbols(CTrackAppBase& app) {
+    CGleisList& list = app.GetGleisList();
+    const int insertAt = GetKey999Index(list);
+    app.m_bOwnSymbolsModified = false;
+    const std::filesystem::path file = OwnSymbolFilePath(app);
+    if (!app.m_strSymbolDir.empty() && list.ReadLibraryFile(file, insertAt, false)) {
+        int end = GetKey999Index(list);
+        uint16_t last = 0xFFFF;
+        for (int pos = insertAt; pos < end; ++pos) {
+            CGleisDef* def = list.GetAt(pos);
+            // The key just read counts as used while this definition's new number is sought.
+            last = app.FindFreeOwnNumber();
+            if (last != 0) {
+                def->m_nKey = last;
+            } else {
+                list.RemoveByKey(def->m_nKey, false);
+                --pos;
+                --end;
+            }
+        }
+        if (last == 0)
+            ShowLibraryMessage(IDS_LIB_SYMBOL_MEMORY_FULL, kTextSymbolMemoryFull, platform::MB_ICONERROR);
+        app.RebuildSymbolMaps();
+    }
+    // New own symbols would be lost at the end of the session when the file cannot be written.
+    if (app.m_strSymbolDir.empty() || !DeleteIfEmpty(file))
+        ShowLibraryMessage(IDS_LIB_SYMBOL_FOLDER_MISSING, kTextSymbolFolderMissing, platform::MB_ICONWARNING);
+    return true;
+}
+
+bool SaveOwnSymbols(CTrackAppBase& app) {
+    if (!app.m_bOwnSymbolsModified)
+        return true;
+    CLibFileWriter writer;
+    writer.Write("Eigene Symboldatei\n");
+    for (const auto& def : app.GetGleisList()) {
+        if (def->m_nKey == 999)
+            break;
+        if (CGleisDef::IsOwnNumber(def->m_nKey))
+            WriteLibraryRecord(writer, *def);
+    }
+    // The file ends with the last record's end-count line: no empty line may follow it.
+    std::string error =
+        app.m_strSymbolDir.empty() ? std::string("no symbol folder") : writer.Commit(OwnSymbolFilePath(app));
+    if (!error.empty()) {
+        ShowLibraryMessage(IDS_LIB_OWN_SYMBOLS_NOT_SAVED, kTextOwnSymbolsNotSaved, platform::MB_ICONWARNING);
+        return false;
+    }
+    app.m_bOwnSymbolsModified = false;
+    return true;
+}
+
+int RemoveOwnSymbols(CTrackAppBase& app) {
+    CGleisList& list = app.GetGleisList();
+    int removed = 0;
+    for (int pos = GetKey999Index(list) - 1; pos >= 0 && CGleisDef::IsOwnNumber(list.GetAt(pos)->m_nKey);
+         --pos) {
+        list.DeleteAt(pos);
+        ++removed;
+    }
+    return removed;
+}

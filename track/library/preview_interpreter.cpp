@@ -1,0 +1,351 @@
+#include "track/library/preview_interpreter.h"
+
+#include "platform/base/c_number.h"
+#include "platform/gdi/device.h"
+#include "platform/gdi/null_device.h"
+#include "track/library/drawing_primitives.h"
+#include "track/library/geometry.h"
+#include "track/library/interpreter_state.h"
+#include "track/library/track_app_base.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using platform::Device;
+using platform::Point;
+
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+constexpr int kMaxVertices = 81;
+// A description that loops ('>' in part 0, repeats) stops here instead of hanging a list.
+constexpr long kStepBudget = 200000;
+constexpr int kMaxRestarts = 8;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string DecodeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\xA1')
+            out += ',';
+        else if (c == '\xAC')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+class Preview {
+public:
+    Preview(Device* dc, std::string_view text, float scale, InterpreterState& state, const LibParams& params)
+        : m_dc(dc), m_text(text), m_scale(scale), m_state(state), m_params(params) {}
+
+    void Run(float x, float y, float direction, int variant);
+    platform::Rect Result() const;
+
+private:
+    Point Dev(float px, float py) const { return Point{RoundInt(m_scale * px), RoundInt(m_scale * py)}; }
+    bool Drawing() const { return m_dc && m_visible; }
+    void Bound(float px, float py) {
+        m_minX = std::min(m_minX, px);
+        m_minY = std::min(m_minY, py);
+        m_maxX = std::max(m_maxX, px);
+        m_maxY = std::max(m_maxY, py);
+        m_any = true;
+    }
+    void Line(float x1, float y1, float x2, float y2) {
+        Point a = Dev(x1, y1), b = Dev(x2, y2);
+        m_dc->MoveTo(a.x, a.y);
+        m_dc->LineTo(b.x, b.y);
+    }
+    void Arc(ShapeCursor& cur);
+    void Text(ShapeCursor& cur);
+
+    Device* m_dc;
+    std::string_view m_text;
+    float m_scale;
+    InterpreterState& m_state;
+    const LibParams& m_params;
+
+    float m_x = 0, m_y = 0, m_dir = 0;
+    float m_ox = 0, m_oy = 0, m_odir = 0;
+    float m_sx = 0, m_sy = 0, m_sdir = 0;
+    bool m_visible = true;
+    std::vector<Point> m_vertices;
+    bool m_repeatActive = false;
+    int m_repeatCount = 0;
+    size_t m_repeatPos = 0;
+    float m_minX = 2147483648.0f, m_minY = 2147483648.0f;
+    float m_maxX = -2147483648.0f, m_maxY = -2147483648.0f;
+    bool m_any = false;
+};
+
+void Preview::Arc(ShapeCursor& cur) {
+    float s = ReadAngleArg(cur, m_params);
+    float r = ReadNumberArg(cur, m_params);
+    if (r == 0 || s == 0) {
+        m_dir = NormWinkel(m_dir + s);
+        return;
+    }
+    float side = s >= 0 ? kHalfPi : -kHalfPi;
+    float cx = m_x, cy = m_y;
+    PolarStep(&cx, &cy, m_dir + side, r);
+    float ex = cx, ey = cy;
+    PolarStep(&ex, &ey, m_dir - side + s, r);
+    if (Drawing()) {
+        if (RoundInt(m_scale * std::fabs(r)) > 1999) {
+            DrawEnv env{&m_state, nullptr, {}, 1.0f, 1.0f};
+            PaintTrackArc(env, m_dc, r, s, m_x, m_y, m_dir, ex, ey, m_scale, 0, nullptr);
+        } else {
+            float ar = std::fabs(r);
+            platform::Rect box{RoundInt(m_scale * (cx - ar)), RoundInt(m_scale * (cy - ar)),
+                               RoundInt(m_scale * (cx + ar)), RoundInt(m_scale * (cy + ar))};
+            Point ps = Dev(m_x, m_y), pe = Dev(ex, ey);
+            if (s >= 0)
+                m_dc->Arc(box, ps, pe);
+            else
+                m_dc->Arc(box, pe, ps);
+        }
+    }
+    m_x = ex;
+    m_y = ey;
+    m_dir = NormWinkel(m_dir + s);
+}
+
+void Preview::Text(ShapeCursor& cur) {
+    std::string_view raw = ReadTextArg(cur);
+    if (cur.Peek() != '-')
+        return;
+    std::string_view field = ReadTextArg(cur);
+    if (!m_visible)
+        return;
+    float size = 0;
+    int weight = 400, italic = 0;
+    std::string face;
+    if (platform::ScanC(field, "%f %i %i %[^,]", &size, &weight, &italic, &face) < 4 || face.empty() ||
+        face[0] != '#')
+        return;
+    int justification = face.size() >= 2 && IsDigit(face[1]) ? std::clamp(face[1] - '0', 0, 2) : 1;
+    std::string_view faceName = std::string_view(face).substr(face.size() >= 2 && IsDigit(face[1]) ? 2 : 1);
+    std::string shown = DecodeText(raw);
+    platform::Rect box;
+    if (m_dc) {
+        box = DrawRotatedText(*m_dc, shown, m_x, m_y, m_dir, m_scale, size, weight, italic != 0,
+                              justification, faceName);
+    } else {
+        // Measured only: a device mapped in tenths of a millimetre, y upwards.
+        platform::NullDevice measure;
+        measure.SetWindowExt(platform::Size{1, 1});
+        measure.SetViewportExt(platform::Size{1, -1});
+        box = DrawRotatedText(measure, shown, m_x, m_y, m_dir, m_scale, size, weight, italic != 0,
+                              justification, faceName);
+    }
+    Bound(static_cast<float>(std::min(box.left, box.right)),
+          static_cast<float>(std::min(box.top, box.bottom)));
+    Bound(static_cast<float>(std::max(box.left, box.right)),
+          static_cast<float>(std::max(box.top, box.bottom)));
+}
+
+void Preview::Run(float x, float y, float direction, int variant) {
+    m_x = m_ox = m_sx = x;
+    m_y = m_oy = m_sy = y;
+    m_dir = m_odir = m_sdir = direction;
+    if (variant > 249)
+        variant = 0;
+    ShapeCursor cur{m_text, 0};
+    if (variant >= 1) {
+        for (int i = 0; i < variant; ++i) {
+            size_t hash = m_text.find('#', cur.pos);
+            if (hash == std::string_view::npos)
+                return;
+            cur.pos = hash + 1;
+        }
+        m_visible = false;
+    }
+    long steps = 0;
+    int restarts = 0;
+    while (!cur.AtEnd() && ++steps <= kStepBudget) {
+        char c = cur.Peek();
+        if (c == '#' || c == '\n' || c == '\0' || c == '*')
+            break;
+        ++cur.pos;
+        switch (c) {
+        case '>':
+            if (++restarts > kMaxRestarts)
+                return;
+            m_dir = NormWinkel(m_dir + kPi);
+            m_ox = m_x;
+            m_oy = m_y;
+            m_odir = m_dir;
+            m_visible = true;
+            cur.pos = 0;
+            break;
+        case 'B':
+            if (IsDigit(cur.Peek())) {
+                float n = ReadNumberArg(cur, m_params);
+                long ni = static_cast<long>(std::clamp(n, -2.0e9f, 2.0e9f));
+                m_state.CurrentTrackWidth = static_cast<float>(ni % 1000);
+                m_state.HalfTrackWidth = m_state.CurrentTrackWidth / 2;
+            }
+            break;
+        case 'C': {
+            float a1 = ReadAngleArg(cur, m_params);
+            float d = ReadNumberArg(cur, m_params);
+            float a2 = ReadAngleArg(cur, m_params);
+            m_x = m_ox;
+            m_y = m_oy;
+            m_dir = NormWinkel(m_odir + a1);
+            PolarStep(&m_x, &m_y, m_dir, d);
+            m_dir = NormWinkel(m_dir + a2);
+            m_vertices.clear();
+            break;
+        }
+        case 'D':
+        case 'T': {
+            float a = ReadAngleArg(cur, m_params);
+            float d = ReadNumberArg(cur, m_params);
+            float nd = NormWinkel(m_dir + a);
+            float x2 = m_x, y2 = m_y;
+            PolarStep(&x2, &y2, nd, d);
+            if (Drawing())
+                Line(m_x, m_y, x2, y2);
+            if (c == 'D') {
+                Bound(x2, y2); // the stroke's tip counts even where nothing is drawn
+            } else {
+                m_dir = nd;
+                m_x = x2;
+                m_y = y2;
+            }
+            break;
+        }
+        case 'G': {
+            float w = ReadNumberArg(cur, m_params);
+            float h = ReadNumberArg(cur, m_params);
+            ReadNumberArg(cur, m_params);
+            float kind = ReadNumberArg(cur, m_params);
+            if (kind == 1.0f)
+                cur.SkipField();
+            if (m_visible)
+                Bound(m_x, m_y);
+            m_x += w;
+            m_y -= h;
+            break;
+        }
+        case 'H':
+            m_dir = 0;
+            break;
+        case 'I': {
+            if (static_cast<int>(m_vertices.size()) < kMaxVertices)
+                m_vertices.push_back(Dev(m_x, m_y));
+            if (!IsDigit(cur.Peek()))
+                break;
+            int v = ReadIntegerArg(cur);
+            if (Drawing() && m_vertices.size() > 2) {
+                FillPolygonSolid(*m_dc, static_cast<platform::ColorRef>(v) & 0xFFFFFF, m_vertices);
+                std::vector<Point> closed = m_vertices;
+                closed.push_back(m_vertices.front());
+                m_dc->Polyline(closed);
+            }
+            m_vertices.clear();
+            break;
+        }
+        case 'K':
+            Arc(cur);
+            break;
+        case 'L':
+        case 'M': {
+            float d = ReadNumberArg(cur, m_params);
+            float x2 = m_x, y2 = m_y;
+            PolarStep(&x2, &y2, m_dir, d);
+            if (Drawing())
+                Line(m_x, m_y, x2, y2);
+            m_x = x2;
+            m_y = y2;
+            break;
+        }
+        case 'N':
+            m_visible = !m_visible;
+            break;
+        case 'P':
+            m_sx = m_x;
+            m_sy = m_y;
+            m_sdir = m_dir;
+            break;
+        case 'Z':
+            m_x = m_sx;
+            m_y = m_sy;
+            m_dir = m_sdir;
+            break;
+        case 'R':
+            if (!m_repeatActive) {
+                m_repeatCount = ReadIntegerArg(cur);
+                m_repeatActive = true;
+                m_repeatPos = cur.pos;
+            } else if (m_repeatCount <= 1) {
+                m_repeatActive = false;
+            } else {
+                --m_repeatCount;
+                cur.pos = m_repeatPos;
+            }
+            break;
+        case 'S':
+            Text(cur);
+            break;
+        case 'X':
+            for (int i = 0; i < 4; ++i)
+                ReadNumberArg(cur, m_params);
+            cur.SkipField();
+            cur.SkipField();
+            break;
+        default:
+            break; // other letters and argument characters are passed over one by one
+        }
+        if (m_visible && std::strchr("TLKSGAX", c) && c != '\0')
+            Bound(m_x, m_y);
+    }
+}
+
+platform::Rect Preview::Result() const {
+    if (!m_any) {
+        int px = RoundInt(m_x), py = RoundInt(m_y);
+        return platform::Rect{px, py, px, py};
+    }
+    return platform::Rect{RoundInt(m_minX), RoundInt(m_minY), RoundInt(m_maxX), RoundInt(m_maxY)};
+}
+
+} // namespace
+
+platform::Rect DrawDescriptionBounds(platform::Rect* result, Device* dc, std::string_view description,
+                                     float x, float y, float direction, float scale, int variant,
+                                     InterpreterState& state, const LibParams& params) {
+    const float width = state.CurrentTrackWidth;
+    const float half = state.HalfTrackWidth;
+    Preview preview(dc, description, scale, state, params);
+    preview.Run(x, y, direction, variant);
+    state.CurrentTrackWidth = width;
+    state.HalfTrackWidth = half;
+    platform::Rect r = preview.Result();
+    if (result)
+        *result = r;
+    return r;
+}
+
+platform::Rect DrawDescriptionBounds(platform::Rect* result, Device* dc, std::string_view description,
+                                     float x, float y, float direction, float scale, int variant) {
+    if (HasTrackApp()) {
+        CTrackAppBase& app = TheTrackApp();
+        return DrawDescriptionBounds(result, dc, description, x, y, direction, scale, variant,
+                                     app.m_interpreterState, app.m_fLibParam);
+    }
+    InterpreterState state;
+    const LibParams none{};
+    return DrawDescriptionBounds(result, dc, description, x, y, direction, scale, variant, state, none);
+}
