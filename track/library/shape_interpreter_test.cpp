@@ -152,6 +152,7 @@ TEST_F(ShapeInterpreterTest, MalformedDescriptionsStopCleanly) {
                            "B16,F4,0,0.2,100,-0.1,100,B2222222222222222222222222222222222222222222222222,b,E",
                            "L99999999999999999999999999999999999999999999999999,BL5,B",
                            "F4ERk2052Ik2052I-67,9,L5,E",
+                           "ST\xFF\xA1S\xACh,-266666666666666666666666666.6,p",
                            "T1e99999999999999999999999999999999999999,0,SA,"};
     for (const char* desc : cases) {
         auto def = MakeDef(desc, 2);
