@@ -7,6 +7,7 @@
 #include "track/document/track_doc.h"
 #include "track/library/geometry.h"
 #include "track/library/library_file.h"
+#include "track/library/smooth_curve.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/string_ids.h"
 #include "track/shell/track_child_wnd.h"
@@ -313,6 +314,29 @@ void CTrackApp::CreateStandardPens() {
 void CTrackApp::PrepareFlatPen(int width, platform::ColorRef colour) {
     m_pens.PrepareFlatPen(width, colour);
     m_interpreterState.pens.trackPen = *m_pens.FlatPen();
+}
+
+float CTrackApp::DrawSmoothCurve(platform::Device* dc, float startDirection, float endDirection,
+                                 std::span<const CFloatPoint> points, float tension, float scale, int mode,
+                                 float editHalfWidth) {
+    const bool editing = editHalfWidth > 0.0f;
+    const float handle = (editing ? editHalfWidth : m_interpreterState.HalfTrackWidth) * scale;
+    if (mode == -1)
+        mode = m_settings.Detail;
+    if (editing && mode >= 2)
+        mode = 1;
+    const DrawEnv env{&m_interpreterState, nullptr, {}, GetGaugeRatio(), GetScaleRatio()};
+    const SmoothCurveResult r = ::DrawSmoothCurve(env, m_fLibParam.data(), dc, startDirection, endDirection,
+                                                  points, tension, scale, mode, handle, {});
+    if (editing && dc) {
+        const int h = std::max(1, int(handle));
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const int x = RoundInt(points[i].x), y = RoundInt(points[i].y);
+            dc->Rectangle({x - h, y - h, x + h, y + h});
+        }
+    }
+    m_fCurveLength = r.length;
+    return r.length;
 }
 
 float CTrackApp::ClampToGaugeSize(float size) const {

@@ -8,6 +8,7 @@
 #include "track/document/gleis.h"
 #include "track/document/track_doc_app.h"
 #include "track/document/verbind_pos.h"
+#include "track/library/geometry.h"
 #include "track/library/plan_pens.h"
 #include "track/shell/track_settings.h"
 #include "track/view/view_settings.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,15 @@ public:
     }
     void PrepareFlatPen(int width, platform::ColorRef colour);
     const CPlanPens& Pens() const { return m_pens; }
+    // Draws (or, without a device, measures) the smooth curve through the points (units of the
+    // points = scale x plan mm) with the flat pen; mode -1 is the setting "Detail". While the points
+    // of a freehand line are edited (editHalfWidth > 0: half that line's width) a mode of 2 or more
+    // is drawn as 1 and a handle square marks every point after the first. The length goes to
+    // m_fCurveLength and is returned.
+    float DrawSmoothCurve(platform::Device* dc, float startDirection, float endDirection,
+                          std::span<const CFloatPoint> points, float tension, float scale, int mode,
+                          float editHalfWidth = 0.0f);
+    float m_fCurveLength = 0.0f;
     // The size, at most 30 times the gauge ratio.
     float ClampToGaugeSize(float size) const;
     // The drawn width of a route: full for wide pieces, down to half for narrow ones.

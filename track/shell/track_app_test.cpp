@@ -3,6 +3,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/base/test_folder.h"
+#include "platform/gdi/recording_device.h"
 #include "track/document/track_doc.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/string_ids.h"
@@ -347,6 +348,28 @@ TEST_F(StartupTest, GaugeToolsFollowTheCurrentSystem) {
     EXPECT_EQ(app->Pens().StandardPen()->width, app->m_settings.Strichdicke);
     EXPECT_EQ(app->Pens().StandardPen()->color, app->m_settings.Oberleitung.mountColour);
     EXPECT_EQ(app->m_interpreterState.pens.bedBrush.color, app->m_settings.Farben.route);
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, SmoothCurvesAreMeasuredAndShowTheirHandlesWhileEdited) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    app->PrepareFlatPen(2, 0);
+    const CFloatPoint line[] = {{0, 0}, {100, 0}, {200, 0}};
+    platform::RecordingDevice dc;
+    const float length = app->DrawSmoothCurve(&dc, 0, 0, line, 3.0f, 1.0f, -1);
+    EXPECT_NEAR(length, 200.0f, 0.5f);
+    EXPECT_FLOAT_EQ(app->m_fCurveLength, length);
+    EXPECT_TRUE(dc.CallsStartingWith("Rectangle").empty());
+    EXPECT_FALSE(dc.Calls().empty());
+    // Measuring only: no device, the same length.
+    EXPECT_NEAR(app->DrawSmoothCurve(nullptr, 0, 0, line, 3.0f, 1.0f, -1), length, 1e-3);
+    // While the points are edited: a handle at every point after the first.
+    dc.Clear();
+    app->DrawSmoothCurve(&dc, 0, 0, line, 3.0f, 1.0f, 3, 4.0f);
+    EXPECT_EQ(dc.CallsStartingWith("Rectangle").size(), 2u);
     app->ExitInstance();
 }
 
