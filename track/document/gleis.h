@@ -23,7 +23,7 @@ class ArchiveReader;
 class ArchiveWriter;
 } // namespace platform
 
-struct CFloatPoint;
+class CFloatPoint;
 
 // Flag bits of CGleis::m_wFlags.
 enum GleisFlag : uint16_t {
