@@ -9,14 +9,18 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 
 CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
     setWindowTitle("Brambel");
     resize(1024, 768);
+    setAcceptDrops(true);
     BuildFileMenu();
     connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         auto* active = dynamic_cast<CTrackChildWnd*>(w);
@@ -86,6 +90,18 @@ void CMainFrame::MarkCurrentView(CTrackChildWnd* active) {
     for (platform::ChildFrameBase* c : Children())
         if (auto* plan = dynamic_cast<CTrackChildWnd*>(c))
             plan->GetView()->SetCurrentView(plan == active);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            m_app.OpenDocumentFile(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -18,6 +18,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Plan files dropped on the window are opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildFileMenu();

@@ -12,6 +12,7 @@
 #include "track/shell/string_ids.h"
 #include "track/shell/track_child_wnd.h"
 #include "track/shell/track_systems.h"
+#include "track/view/track_view.h"
 
 #include <QDockWidget>
 #include <QMdiArea>
@@ -85,7 +86,6 @@ bool CTrackApp::InitInstance() {
     SetMainFrame(m_pMainFrame.get());
     if (m_bShowMainWindow)
         m_pMainFrame->showMaximized();
-    m_pMainFrame->setAcceptDrops(true);
 
     InitData();
     if (m_nSystem < 0 || m_nSystem > m_nLastSystem)
@@ -203,6 +203,26 @@ void CTrackApp::LoadSettings(bool full) {
     env.threeButtonMouse = true;
     m_settings.Load(Profile().Ini(), full, env);
     ApplySettings();
+}
+
+void CTrackApp::ResetSettings() {
+    std::error_code ec;
+    fs::remove(Profile().Path(), ec);
+    Profile().Reload();
+    const int system = m_nSystem;
+    LoadSettings(true);
+    m_nSystem = system;
+    UpdateAllPlans();
+}
+
+void CTrackApp::UpdateAllPlans() {
+    for (const auto& doc : m_documents) {
+        doc->SetCircuitsDirty();
+        if (CTrackChildWnd* frame = FindFrame(doc.get())) {
+            frame->GetView()->InvalidatePlan();
+            frame->GetView()->viewport()->update();
+        }
+    }
 }
 
 void CTrackApp::ApplySettings() {

@@ -63,6 +63,11 @@ public:
     CTrackSettings m_settings;
     void LoadSettings(bool full);
     void SaveSettings();
+    // Back to the defaults: the settings file is deleted (it is written again at exit), every
+    // member takes its default, the current track system stays.
+    void ResetSettings();
+    // Marks every open plan's circuits out of date and redraws all its views.
+    void UpdateAllPlans();
     // The settings in the form the plan views draw with.
     const ViewSettings& GetViewSettings() const { return m_viewSettings; }
 

@@ -292,6 +292,56 @@ TEST_F(StartupTest, LastPlanOpensOnlyWhenItStillExists) {
     }
 }
 
+TEST_F(StartupTest, WhileTheLastPlanLoadsTheSettingsFileSaysNotToOpenIt) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    const fs::path broken = m_root.Path() / "broken.tra";
+    Write(broken, "not a plan");
+    Write(Data("track.ini"), "[Settings]\r\nLoadRecentFile=1\r\n[Recent File List]\r\nFile1=" +
+                                 platform::ToFileName(broken) + "\r\n");
+    // The plan reader reports the broken file while it loads: look at the settings file then.
+    std::vector<int> seen;
+    const fs::path ini = Data("track.ini");
+    auto previous = platform::SetMessageHandler([&](const platform::Message&) {
+        platform::IniFile file;
+        file.Load(ini);
+        seen.push_back(file.GetInt("Settings", "LoadRecentFile", -1));
+        return platform::IDOK;
+    });
+    auto app = MakeApp();
+    const bool started = app->InitInstance();
+    platform::SetMessageHandler(previous);
+    ASSERT_TRUE(started);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    ASSERT_EQ(app->Documents().size(), 1u); // the broken plan did not open: a new one instead
+    EXPECT_EQ(app->GetDocumentTitle(app->Documents().front().get()), "track1");
+    platform::IniFile after;
+    ASSERT_TRUE(after.Load(ini));
+    EXPECT_EQ(after.GetInt("Settings", "LoadRecentFile", -1), 1);
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    WriteProgram("mae_z.trl", TinyLibrary(8500));
+    Write(Data("track.ini"), "[Settings]\r\nGleisSystem=1\r\nDetail=4\r\nStrichdicke=6\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->m_nSystem, 1);
+    EXPECT_EQ(app->m_settings.Detail, 4);
+    app->ResetSettings();
+    EXPECT_FALSE(fs::exists(Data("track.ini")));
+    EXPECT_EQ(app->m_settings.Detail, 3);
+    EXPECT_EQ(app->GetViewSettings().lineWidth, 2);
+    EXPECT_EQ(app->m_nSystem, 1);
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetInt("Settings", "Detail", -1), 3);
+    EXPECT_EQ(ini.GetInt("Settings", "GleisSystem", -1), 1);
+}
+
 TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
     const fs::path plan = MakePlan("oval.tra");
     const fs::path example = fs::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra";
@@ -310,6 +360,9 @@ TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->widget(), child->GetView());
     EXPECT_EQ(child->GetView()->GetDocument(), app->Documents().front().get());
+    if (haveExample) {
+        EXPECT_GT(app->Documents().front()->GetElementCount(), 0);
+    }
     EXPECT_TRUE(child->isMaximized());
     EXPECT_TRUE(frame->windowTitle().startsWith("Brambel - "));
     const QImage shot = frame->grab().toImage();
