@@ -1,5 +1,6 @@
 // Drawing the plan: the layer passes of CTrackView::OnDraw and the per-element drawing.
 
+#include "platform/base/message_service.h"
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
 #include "track/library/end_sink.h"
@@ -210,6 +211,18 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
     if (!visible)
         return;
 
+    // Cables with a second colour get it as a dashed line over the first.
+    if (element.m_nKey == 999 && element.m_colour2 != kNoColour && !(element.m_wFlags & kFlagProp400)) {
+        const int w = std::max(1, dc.GetPen().width);
+        platform::Pen second = platform::Pen::Solid(w, element.m_colour2);
+        second.geometric = true;
+        second.cap = platform::PenCap::Flat;
+        second.style = platform::PenStyle::UserStyle;
+        second.dashes = {2 * w, 4 * w};
+        const platform::PenGuard secondGuard(dc, second);
+        m_painter(dc, s.detail, true, element, def, nullptr, zoom);
+    }
+
     if (ends > 0 && (element.m_wFlags & kFlagProp10))
         m_painter(dc, 11, true, element, def, nullptr, zoom);
     if (HasOwnColour(element.m_colour) && s.individualFill != 0 && s.individualFill != 10 && s.detail > 1 &&
@@ -219,6 +232,8 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
     if (s.showConnections && ends > 0 && ends <= 4)
         m_isolationPending.push_back(&element);
 
+    if (m_pDoc->m_b3dHeights && s.heightsMode != 1)
+        DrawHeights(element, def, dc);
     DrawLabel(element, def, dc, marker, showNumbers);
     if (screen && slot < 7)
         DrawItemMarks(element, def, dc, marker);
@@ -442,6 +457,41 @@ void CTrackView::DrawCurrentPosition(platform::Device& dc) {
     m_infoElement = element;
 }
 
+void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc) {
+    const ViewSettings& s = Settings();
+    const float zoom = GetZoom();
+    const int ends = std::min(def.GetStateCount(), static_cast<int>(element.m_arrEndLinks.size()));
+    if (ends <= 0)
+        return;
+    platform::Font f;
+    f.height = -std::max(1, Round(zoom * std::fabs(static_cast<float>(s.heightsFontHeight))));
+    f.weight = s.fonts[3].weight;
+    f.italic = s.fonts[3].italic;
+    f.face = s.fontFace;
+    const platform::FontGuard font(dc, f);
+    const int oldBk = dc.SetBkMode(platform::OPAQUE);
+    const platform::ColorRef oldColour = dc.GetTextColor();
+    char text[16];
+    for (int i = 0; i < ends; ++i) {
+        const CVerbindPos* p = m_pDoc->FindEndPosition(&element, static_cast<uint8_t>(i + 1));
+        if (p == nullptr)
+            continue;
+        const int h = element.EndHeight(*m_pDoc, i);
+        platform::ColorRef colour = s.heightsColour;
+        // A joint whose two sides disagree by more than a millimetre shows in red.
+        if (CGleis* other = element.m_arrEndLinks[static_cast<std::size_t>(i)]) {
+            const int j = other->GetEndIndexTo(&element);
+            if (j >= 0 && std::abs(other->EndHeight(*m_pDoc, j) - h) > 1)
+                colour = platform::Rgb(255, 0, 0);
+        }
+        dc.SetTextColor(colour);
+        std::snprintf(text, sizeof text, "%i", h);
+        dc.TextOut(Round(p->m_x * zoom), Round(p->m_y * zoom), text);
+    }
+    dc.SetTextColor(oldColour);
+    dc.SetBkMode(oldBk);
+}
+
 void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker,
                            bool showNumbers) {
     if (!showNumbers || !(element.m_wFlags & kFlagProp2) || m_pState == nullptr || m_pDoc == nullptr)
@@ -570,6 +620,13 @@ void CTrackView::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool sh
                 DrawIsolationMarks(*e, dc);
         }
         m_isolationPending.clear();
+        if (dc.IsPrinting() && s.printCoordinates && doc.IsLayerNotHidden(layer)) {
+            for (CGleis* e : bucket) {
+                CGleisDef* def = nullptr;
+                if (!e->HasOwnDescription() && (e->m_wFlags & kFlagProp400) && doc.IsShownByFilter(e, &def))
+                    DrawPrintCoordinates(*e, dc);
+            }
+        }
     }
 }
 
@@ -624,6 +681,8 @@ void CTrackView::OnDraw(platform::Device& dc) {
         }
         if (hint == 0 || (hint & 4))
             DrawLayers(dc, recordEnds, showNumbers);
+        if (recordEnds != nullptr && !m_inAreaCheck && m_pDoc->DeleteElementsOutsideArea(false))
+            m_areaCheckPending = true;
         if (!printing && m_map.m_zoomSlot < 7 && m_isCurrentView)
             DrawCurrentPosition(dc);
     }
@@ -653,4 +712,136 @@ void CTrackView::StoreBounds(CGleis& element, const FloatBounds& b) {
     element.ResetBounds();
     element.ExtendBounds(b.minX, b.minY);
     element.ExtendBounds(b.maxX, b.maxY);
+}
+
+void CTrackView::CheckPlanningArea() {
+    m_areaCheckPending = false;
+    if (m_pDoc == nullptr || m_inAreaCheck || !m_pDoc->DeleteElementsOutsideArea(false))
+        return;
+    m_inAreaCheck = true;
+    const int answer = platform::ShowMessage(
+        "Tracks/symbols out of range of planning area !\n\n Clic 'OK' to delete this tracks/symbols.\nClick "
+        "'Cancel' to undo last move.",
+        platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION);
+    if (answer == platform::IDOK)
+        m_pDoc->DeleteElementsOutsideArea(true);
+    else
+        m_pDoc->Undo();
+    m_pDoc->m_nMarkedCount = 0;
+    m_pDoc->SetCurrentPos(nullptr);
+    m_pDoc->ClearEndPositions();
+    m_inAreaCheck = false;
+    OnUpdate(0);
+}
+
+void CTrackView::AfterDrawing() {
+    if (m_trackPending) {
+        m_trackPending = false;
+        if (m_pDoc && m_pDoc->m_bCurrentEndFlag)
+            CenterOn(m_pDoc->m_currentEnd.m_x, m_pDoc->m_currentEnd.m_y, false);
+    }
+    if (m_areaCheckPending)
+        CheckPlanningArea();
+}
+
+void CTrackView::SetPlanExtent(bool markedOnly) {
+    if (m_pDoc == nullptr)
+        return;
+    const std::array<int, 4>& e = markedOnly ? m_pDoc->m_markedExtents : m_pDoc->m_planExtents;
+    m_printExtent = {e[0] - 10, e[1] + 10, e[2] - 10, e[3] + 10};
+}
+
+void CTrackView::BeginMoveElement(CGleis* element, float offsetX, float offsetY) {
+    if (m_pDoc == nullptr || element == nullptr)
+        return;
+    m_pDoc->SetCurrentPos(element);
+    for (const auto& e : m_pDoc->Elements())
+        e->m_bMarked = false;
+    m_pDoc->m_nMarkedCount = 0;
+    viewport()->grabMouse();
+    m_moving = 1;
+    m_moveCaptured = 1;
+    m_moveStarted = 1;
+    m_grabPoint = {offsetX, offsetY};
+}
+
+void CTrackView::DrawPrintCoordinates(CGleis& element, platform::Device& dc) {
+    const ViewSettings& s = Settings();
+    const float zoom = GetZoom();
+    platform::Font f;
+    const float scale = static_cast<float>(s.coordinateSize) / 8.0f;
+    f.height = -std::max(1, Round(zoom * std::fabs(static_cast<float>(s.heightsFontHeight)) * scale));
+    f.weight = static_cast<int>(static_cast<float>(s.fonts[3].weight) * scale);
+    f.face = s.fontFace;
+    const platform::FontGuard font(dc, f);
+    char line1[16];
+    char line2[16];
+    std::snprintf(line1, sizeof line1, "%i", Round(element.m_x));
+    std::snprintf(line2, sizeof line2, "%i", Round(element.m_y));
+    const platform::Size a = dc.GetTextExtent(line1);
+    const platform::Size b = dc.GetTextExtent(line2);
+    const int w = std::max(std::abs(a.cx), std::abs(b.cx)) + 4;
+    const int lineHeight = std::max(std::abs(a.cy), std::abs(b.cy));
+    const int x = Round(element.m_x * zoom);
+    const int y = Round(element.m_y * zoom);
+    // The box hangs below the element's point (y grows upwards).
+    const platform::Rect box{x - w / 2, y, x + w / 2, y - 2 * lineHeight - 2};
+    const platform::BrushGuard brush(dc, platform::Brush::NullBrush());
+    dc.Rectangle(box);
+    const unsigned oldAlign = dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
+    dc.TextOut(x, y - 1, line1);
+    dc.TextOut(x, y - 1 - lineHeight, line2);
+    dc.SetTextAlign(oldAlign);
+}
+
+void CTrackView::DrawPointHandles(platform::Device& dc, CGleis& element) {
+    if (m_pDoc == nullptr || !m_pDoc->IsLayerShown(element.m_nLayer))
+        return;
+    const CGleisDef* def = FindDef(element.m_nKey);
+    if (def == nullptr)
+        return;
+    const bool cable = element.m_nKey == 999 && !(element.m_wFlags & kFlagProp400);
+    const bool freehand = def->IsFreehandLine();
+    if (!(freehand || cable || def->IsPlatform() || def->IsImage() || def->IsGraphicLine() ||
+          def->IsPlatte() || def->IsSpante()))
+        return;
+    m_extraHandles = 0;
+    const float zoom = GetZoom();
+    const int r = std::max(8, Round(zoom * 3.0f));
+    const int count = std::clamp(m_pointCount, 0, static_cast<int>(m_points.size()));
+    const int oldRop = dc.SetROP2(platform::R2_NOT);
+    const platform::PenGuard pen(dc, platform::Pen::Solid(0, 0));
+    const platform::BrushGuard brush(dc, platform::Brush::NullBrush());
+    char number[16];
+    for (int i = 0; i < count; ++i) {
+        const LogicalPoint p = GetPointLogical(i);
+        if (def->IsPlatform()) {
+            platform::Font f;
+            f.height = -3 * r;
+            f.face = "Arial";
+            const platform::FontGuard font(dc, f);
+            std::snprintf(number, sizeof number, "%i", i + 1);
+            const int rop = dc.SetROP2(platform::R2_COPYPEN);
+            const int bk = dc.SetBkMode(platform::OPAQUE);
+            dc.TextOut(p.x, p.y + r, number);
+            dc.SetBkMode(bk);
+            dc.SetROP2(rop);
+        } else {
+            dc.Rectangle({p.x - r, p.y + r, p.x + r, p.y - r});
+        }
+    }
+    // Midpoints between the points of lines and cables: dragging one inserts a point.
+    if ((freehand || cable) && count >= 2) {
+        const int room = static_cast<int>(m_points.size()) - count;
+        const int mids = std::min(count - 1, room);
+        for (int i = 0; i < mids; ++i) {
+            const PlanPointF& a = m_points[static_cast<std::size_t>(i)];
+            const PlanPointF& b = m_points[static_cast<std::size_t>(i + 1)];
+            m_points[static_cast<std::size_t>(count + i)] = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+            const LogicalPoint p = GetPointLogical(count + i);
+            dc.Rectangle({p.x - r / 2, p.y + r / 2, p.x + r / 2, p.y - r / 2});
+        }
+        m_extraHandles = mids;
+    }
+    dc.SetROP2(oldRop);
 }

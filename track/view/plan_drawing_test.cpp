@@ -1,3 +1,4 @@
+#include "platform/base/message_service.h"
 #include "platform/gdi/recording_device.h"
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
@@ -258,6 +259,73 @@ TEST_F(PlanDrawingTest, OpenEndsAndIsolationsAreMarked) {
     EXPECT_GT(RecordPass(*view, false, 0, "LineTo").size(), linesWithout); // the mark's strokes
     settings.showConnections = false;
     EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SelectPen"), isolationPen), 0u);
+}
+
+TEST_F(PlanDrawingTest, ElementsOutsideThePlanningSquareAreDeletedOrTheMoveUndone) {
+    const std::string question =
+        "Tracks/symbols out of range of planning area !\n\n Clic 'OK' to delete this "
+        "tracks/symbols.\nClick 'Cancel' to undo last move.";
+    for (int answer : {platform::IDOK, platform::IDCANCEL}) {
+        doc->OnNewDocument();
+        CGleis* inside = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+        CGleis* moved = doc->AddElement(32188, 500.0f, 0.0f, 0.0f, 0, 3, 0);
+        doc->CheckPoint(13);
+        moved->m_x = 29950.0f; // the far end sticks out of the 60 m square
+        doc->CheckPoint(9);    // the move, as a mouse move records it
+        (void)inside;
+        auto view = MakeView(*doc);
+        platform::MessageRecorder messages;
+        messages.QueueAnswer(answer);
+        view->RenderToImage();
+        ASSERT_EQ(messages.Count(), 1u) << answer;
+        EXPECT_EQ(messages.Last().text, question);
+        EXPECT_EQ(messages.Last().flags & platform::MB_TYPEMASK, platform::MB_OKCANCEL);
+        if (answer == platform::IDOK) {
+            ASSERT_EQ(doc->GetElementCount(), 1);
+            EXPECT_FLOAT_EQ(doc->Elements().front()->m_x, 0.0f);
+        } else {
+            ASSERT_EQ(doc->GetElementCount(), 2);
+            EXPECT_FLOAT_EQ(doc->Elements().back()->m_x, 500.0f);
+        }
+        // The next drawing finds everything inside and asks nothing.
+        view->RenderToImage();
+        EXPECT_EQ(messages.Count(), 1u);
+    }
+}
+
+TEST_F(PlanDrawingTest, HeightsAtEndsShowDisagreeingJointsInRed) {
+    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* b = doc->AddElement(32188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
+    a->m_arrEndLinks[1] = b;
+    b->m_arrEndLinks[0] = a;
+    a->m_nHeight1 = 12;
+    b->m_nHeight0 = 12;
+    b->m_nHeight1 = 30;
+    doc->m_b3dHeights = true;
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 188.0f, 0.0f);
+    const auto texts = RecordPass(*view, false, 0, "TextOut");
+    EXPECT_EQ(CountContaining(texts, "\"12\""), 2u);
+    EXPECT_EQ(CountContaining(texts, "\"30\""), 1u);
+    EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SetTextColor"), "0000FF"), 0u);
+    b->m_nHeight0 = 14; // 2 mm apart at the joint
+    EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SetTextColor"), "0000FF"), 2u);
+    settings.heightsMode = 1; // heights not shown
+    EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "TextOut"), "\"14\""), 0u);
+}
+
+TEST_F(PlanDrawingTest, PrintedCoordinatesOnlyOnPrintoutsOfFlaggedPieces) {
+    doc->AddElement(32188, 1234.4f, -567.6f, 0.0f, 0, 3, kFlagProp400);
+    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    settings.printCoordinates = true;
+    auto view = MakeView(*doc);
+    Show(*view, 1.0f, 600.0f, -300.0f);
+    EXPECT_EQ(CountContaining(RecordPass(*view, true, 0, "TextOut"), "\"1234\""), 1u);
+    EXPECT_EQ(CountContaining(RecordPass(*view, true, 0, "TextOut"), "\"-568\""), 1u);
+    EXPECT_EQ(CountContaining(RecordPass(*view, true, 0, "TextOut"), "\"0\""), 0u);
+    EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "TextOut"), "\"1234\""), 0u);
+    settings.printCoordinates = false;
+    EXPECT_EQ(CountContaining(RecordPass(*view, true, 0, "TextOut"), "\"1234\""), 0u);
 }
 
 } // namespace

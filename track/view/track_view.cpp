@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -127,7 +128,14 @@ void CTrackView::OnInitialUpdate() {
     m_map.ApplyStoredZoom(storedZoom, storedScroll, GaugeClass());
     m_lastHint = 0;
     m_cacheValid = false;
+    m_initialUpdateDone = true;
     SyncScrollBars();
+}
+
+void CTrackView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    if (!m_initialUpdateDone)
+        OnInitialUpdate();
 }
 
 void CTrackView::OnZoomIn() {
@@ -451,6 +459,7 @@ QImage CTrackView::RenderToImage() {
     UpdateClientSize();
     QImage frame;
     ComposeFrame(frame);
+    AfterDrawing();
     return frame;
 }
 
@@ -459,6 +468,8 @@ void CTrackView::paintEvent(QPaintEvent*) {
     ComposeFrame(frame);
     QPainter painter(viewport());
     painter.drawImage(0, 0, frame);
+    if (m_trackPending || m_areaCheckPending)
+        QMetaObject::invokeMethod(this, &CTrackView::AfterDrawing, Qt::QueuedConnection);
 }
 
 void CTrackView::resizeEvent(QResizeEvent* event) {

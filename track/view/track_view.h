@@ -25,6 +25,7 @@ struct FloatBounds;
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
+class QShowEvent;
 class QPainter;
 
 // Font request of the plan texts; an identical request keeps the font already made.
@@ -115,6 +116,16 @@ public:
     void DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers);
     void PaintTrackBed(CGleis& element, platform::Device& dc);
     void DrawIsolationMarks(CGleis& element, platform::Device& dc);
+    void DrawPrintCoordinates(CGleis& element, platform::Device& dc);
+    void DrawPointHandles(platform::Device& dc, CGleis& element);
+    // The print extent: the plan's (or the marked items') extent widened by 10 mm.
+    void SetPlanExtent(bool markedOnly);
+    // Hangs an element on the mouse for moving (symbol bar drags, new elements placed by mouse).
+    void BeginMoveElement(CGleis* element, float offsetX, float offsetY);
+    // Follow-ups of a drawing that must not run inside a paint: automatic tracking and the
+    // question about elements outside the planning square.
+    void AfterDrawing();
+    void CheckPlanningArea();
     // Colour of an element from its layer, height, own colour and tunnel flag.
     platform::ColorRef ItemColour(const CGleis& element, const CGleisDef& def) const;
     // Plan pass statistics of the last drawing (elements handed to the interpreter).
@@ -136,6 +147,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
 
 protected:
     // Draws the plan into dc (prepared by OnPrepareDC); the document's drawing is added here.
@@ -168,6 +180,7 @@ private:
     int m_drawnItems = 0;
     bool m_heightColouring = false;
     bool m_isCurrentView = true;
+    bool m_initialUpdateDone = false;
     void DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers);
     void InterpreterPainter(platform::Device& dc, int mode, bool draw, CGleis& element, const CGleisDef& def,
                             CTrackDoc* recordEnds, float zoom);
@@ -182,6 +195,9 @@ private:
     CVerbindPos m_infoEnd;
     bool m_hasInfoEnd = false;
     bool m_trackPending = false;
+    bool m_areaCheckPending = false;
+    bool m_inAreaCheck = false;
+    void DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc);
     std::string m_statusText;
     void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
 
