@@ -4,6 +4,7 @@
 #include "platform/image/bmp.h"
 #include "platform/image/gif.h"
 #include "platform/image/jpeg.h"
+#include "platform/image/png.h"
 
 #include <fstream>
 #include <vector>
@@ -41,7 +42,7 @@ std::optional<Dib> DibRead(const std::filesystem::path& path, std::string* error
         if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
             return ReadJpeg(bytes);
         if (bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
-            return fail("PNG pictures are not supported");
+            return ReadPng(bytes);
         if (bytes.size() >= 3 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
             return ReadGif(bytes);
         return ReadBmp(bytes);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Picture files: reading BMP, JPEG and GIF by their signature, writing BMP and JPEG atomically.
+// Picture files: reading BMP, JPEG, GIF and PNG by their signature, writing BMP and JPEG atomically.
 
 #include "platform/image/dib.h"
 

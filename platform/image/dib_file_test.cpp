@@ -73,7 +73,7 @@ TEST_F(DibFileTest, UnreadableFilesSayWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a.png", {0x89, 'P', 'N', 'G', 13, 10}, "PNG"},
+        {"a.png", {0x89, 'P', 'N', 'G', 13, 10}, "PNG: no PNG signature"},
         {"a.gif", {'G', 'I', 'F', '8', '9', 'a'}, "GIF: file cut short"},
         {"a.bmp", {'B', 'M', 1}, "too short"},
         {"a.jpg", {0xFF, 0xD8, 0xFF}, "JPEG"},
