@@ -69,4 +69,12 @@ std::string DibWriteJpg(const std::filesystem::path& path, const Dib& dib, int q
     }
 }
 
+std::string DibWritePng(const std::filesystem::path& path, const Dib& dib) {
+    try {
+        return WriteBytes(path, EncodePng(dib));
+    } catch (const ImageError& e) {
+        return path.string() + ": " + e.what();
+    }
+}
+
 } // namespace platform

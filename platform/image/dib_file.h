@@ -1,6 +1,6 @@
 #pragma once
 
-// Picture files: reading BMP, JPEG, GIF and PNG by their signature, writing BMP and JPEG atomically.
+// Picture files: reading BMP, JPEG, GIF and PNG by their signature, writing BMP, JPEG and PNG atomically.
 
 #include "platform/image/dib.h"
 
@@ -16,5 +16,6 @@ std::optional<Dib> DibRead(const std::filesystem::path& path, std::string* error
 std::string DibWriteBmp(const std::filesystem::path& path, const Dib& dib);
 // Quality 1 to 100; `options` takes 0 (baseline) and is there for the callers' argument lists.
 std::string DibWriteJpg(const std::filesystem::path& path, const Dib& dib, int quality, int options = 0);
+std::string DibWritePng(const std::filesystem::path& path, const Dib& dib);
 
 } // namespace platform

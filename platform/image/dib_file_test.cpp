@@ -54,7 +54,13 @@ TEST_F(DibFileTest, WritesAndReadsBothFormats) {
     EXPECT_EQ(back->Width(), 16);
     EXPECT_EQ(back->Height(), 8);
     EXPECT_EQ(back->BitCount(), 24);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 2) << "no temporary files left";
+
+    const auto png = m_dir / "bild.png";
+    EXPECT_EQ(DibWritePng(png, d), "");
+    back = DibRead(png, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(DibToArgb32(*back), DibToArgb32(d));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 3) << "no temporary files left";
 }
 
 TEST_F(DibFileTest, FailedWritesSayWhyAndLeaveNoFile) {
@@ -63,6 +69,7 @@ TEST_F(DibFileTest, FailedWritesSayWhyAndLeaveNoFile) {
     EXPECT_NE(DibWriteJpg(m_dir / "missing" / "x.jpg", d, 80), "");
     EXPECT_NE(DibWriteBmp(m_dir / "empty.bmp", Dib()), "");
     EXPECT_NE(DibWriteJpg(m_dir / "opt.jpg", d, 80, 1), "");
+    EXPECT_NE(DibWritePng(m_dir / "missing" / "x.png", d), "");
     EXPECT_TRUE(std::filesystem::is_empty(m_dir));
 }
 
