@@ -1,0 +1,172 @@
+#include "platform/base/message_service.h"
+#include "track/library/gleis_list.h"
+#include "track/library/library_file.h"
+#include "track/library/own_symbols.h"
+#include "track/library/scoped_track_app.h"
+#include "track/library/symbol_files.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class OwnSymbolsTest : public ::testing::Test {
+protected:
+    OwnSymbolsTest() {
+        m_symbols = m_app.Root() / "symbols";
+        fs::create_directories(m_symbols);
+        m_app->m_strSymbolDir = m_symbols.string();
+        // the system's part of the library, then the key-999 record and a generated definition behind it
+        Add(3000, "G");
+        Add(999, "G");
+        Add(60000, "F");
+    }
+    CGleisDef* Add(uint16_t key, const std::string& kind, int at = -1,
+                   const std::string& description = "L100,\n") {
+        auto def =
+            std::make_unique<CGleisDef>(key, "Stellwerk", "SW" + std::to_string(key), "stw.fwk", kind, 1.0f,
+                                        12.5f, 3.0f, "Signal box\n", description, 0, 0, 255, 0, -1);
+        CGleisList& list = m_app->GetGleisList();
+        return list.InsertAt(at < 0 ? list.GetSize() : at, std::move(def));
+    }
+    std::vector<uint16_t> Keys() {
+        std::vector<uint16_t> keys;
+        for (const auto& def : m_app->GetGleisList())
+            keys.push_back(def->m_nKey);
+        return keys;
+    }
+    fs::path File() const { return m_symbols / "symbole.tre"; }
+
+    ScopedTrackApp<> m_app;
+    fs::path m_symbols;
+};
+
+TEST_F(OwnSymbolsTest, SavedFileHoldsOnlyOwnNumbersBeforeKey999AndReadsBack) {
+    const std::string longDescription = "NT0,0," + std::string(110, 'L') + ",A#\n";
+    Add(55000, "A", 1, longDescription);
+    Add(55001, "A", 2);
+    m_app->m_bOwnSymbolsModified = true;
+    ASSERT_TRUE(SaveOwnSymbols(m_app.app()));
+    EXPECT_FALSE(m_app->m_bOwnSymbolsModified);
+
+    const std::string bytes = ReadBytes(File());
+    EXPECT_EQ(
+        bytes.rfind("Eigene Symboldatei\r\n\r\n55000\r\nStellwerk,SW55000,stw.fwk,A\r\n1.0,12.5,3,255,0\r\n",
+                    0),
+        0u)
+        << bytes;
+    EXPECT_EQ(bytes.find("60000"), std::string::npos); // behind key 999
+    EXPECT_EQ(bytes.find("\r\n3000\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("_\r\n"), std::string::npos); // the long description is wrapped
+    EXPECT_TRUE(bytes.ends_with("\r\n0\r\n"));         // no empty line after the last record
+
+    // read into a fresh library: same fields, new numbers, before key 999
+    RemoveOwnSymbols(m_app.app());
+    EXPECT_EQ(Keys(), (std::vector<uint16_t>{3000, 999, 60000}));
+    platform::MessageRecorder messages;
+    LoadOwnSymbols(m_app.app());
+    EXPECT_EQ(messages.Count(), 0u);
+    ASSERT_EQ(m_app->GetGleisList().GetSize(), 5);
+    const CGleisDef& first = *m_app->GetGleisList().GetAt(1);
+    EXPECT_EQ(first.m_strDesignation, "Stellwerk");
+    EXPECT_EQ(first.m_strSecondName, "SW55000");
+    EXPECT_EQ(first.m_strModelFile, "stw.fwk");
+    EXPECT_EQ(first.m_strKind, "A");
+    EXPECT_EQ(first.m_strText, "Signal box\n");
+    EXPECT_EQ(first.m_strDescription, longDescription);
+    EXPECT_EQ(first.m_fFirstNumber, 1.0f);
+    EXPECT_EQ(first.m_fLength, 12.5f);
+    EXPECT_EQ(first.GetCategoryCode(), 255);
+    EXPECT_EQ(first.m_bSecondary, 1);
+    // renumbered while read: the first takes the first number not in use then (55002)
+    EXPECT_EQ(Keys(), (std::vector<uint16_t>{3000, 55002, 55000, 999, 60000}));
+}
+
+TEST_F(OwnSymbolsTest, UnchangedSymbolsAreNotWritten) {
+    ScopedTrackApp<>::WriteFile(File(), "old");
+    Add(55000, "A", 1);
+    m_app->m_bOwnSymbolsModified = false;
+    EXPECT_TRUE(SaveOwnSymbols(m_app.app()));
+    EXPECT_EQ(ReadBytes(File()), "old");
+}
+
+TEST_F(OwnSymbolsTest, FailedSaveKeepsTheOldFileAndTheFlag) {
+    ScopedTrackApp<>::WriteFile(File(), "old content");
+    Add(55000, "A", 1);
+    m_app->m_bOwnSymbolsModified = true;
+    // Writing stops after a few bytes, for the super-user too: the file-size limit binds everyone.
+    struct rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit small = before;
+    small.rlim_cur = 16;
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    platform::MessageRecorder messages;
+    const bool saved = SaveOwnSymbols(m_app.app());
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(m_app->m_bOwnSymbolsModified);
+    EXPECT_EQ(ReadBytes(File()), "old content");
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text.rfind("An error occured while saving the own symbols !", 0), 0u);
+    EXPECT_EQ(messages.Last().flags & platform::MB_ICONMASK, platform::MB_ICONWARNING);
+}
+
+TEST_F(OwnSymbolsTest, SaveIntoMissingFolderFails) {
+    m_app->m_strSymbolDir = (m_symbols / "missing").string();
+    m_app->m_bOwnSymbolsModified = true;
+    platform::MessageRecorder messages;
+    EXPECT_FALSE(SaveOwnSymbols(m_app.app()));
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_TRUE(m_app->m_bOwnSymbolsModified);
+}
+
+TEST_F(OwnSymbolsTest, FileOfOnlyItsTitleAddsNothing) {
+    ScopedTrackApp<>::WriteFile(File(), "Eigene Symboldatei\r\n");
+    platform::MessageRecorder messages;
+    LoadOwnSymbols(m_app.app());
+    EXPECT_EQ(Keys(), (std::vector<uint16_t>{3000, 999, 60000}));
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(OwnSymbolsTest, FullRangeRemovesWhatWasReadAndSaysSoOnce) {
+    for (uint16_t key = 55000; key <= 64999; ++key)
+        if (key != 60000)
+            Add(key, "F");
+    ScopedTrackApp<>::WriteFile(File(),
+                                "Eigene Symboldatei\r\n\r\n1\r\na,b,,A\r\n1,0,0,0,0\r\nt\r\nL1,\r\n0\r\n\r\n"
+                                "2\r\nc,d,,A\r\n1,0,0,0,0\r\nt\r\nL2,\r\n0");
+    const int before = m_app->GetGleisList().GetSize();
+    platform::MessageRecorder messages;
+    LoadOwnSymbols(m_app.app());
+    EXPECT_EQ(m_app->GetGleisList().GetSize(), before);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, "Symbol memory is complete !");
+}
+
+TEST_F(OwnSymbolsTest, MissingFolderWarnsAtLoad) {
+    m_app->m_strSymbolDir = (m_symbols / "missing").string();
+    platform::MessageRecorder messages;
+    EXPECT_TRUE(LoadOwnSymbols(m_app.app()));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text.rfind("The \"Own symbols\" would be saved in a seperate file.", 0), 0u);
+    EXPECT_EQ(Keys(), (std::vector<uint16_t>{3000, 999, 60000}));
+}
+
+} // namespace
