@@ -131,8 +131,8 @@ uint32_t ArchiveWriter::NextIndex() {
 }
 
 void ArchiveWriter::WriteClassTag(const ArchiveClass& cls) {
-    auto it = m_storeMap.find(&cls);
-    if (it != m_storeMap.end()) {
+    auto it = m_classMap.find(&cls);
+    if (it != m_classMap.end()) {
         const uint32_t index = it->second;
         if (index < kBigObjectTag) {
             WriteWord(static_cast<uint16_t>(kClassTag | index));
@@ -148,7 +148,7 @@ void ArchiveWriter::WriteClassTag(const ArchiveClass& cls) {
     WriteWord(cls.schema);
     WriteWord(static_cast<uint16_t>(cls.name.size()));
     WriteBytes(cls.name.data(), cls.name.size());
-    m_storeMap[&cls] = NextIndex();
+    m_classMap[&cls] = NextIndex();
 }
 
 bool ArchiveWriter::WriteObjectTag(const void* object, const ArchiveClass& cls) {
@@ -156,8 +156,8 @@ bool ArchiveWriter::WriteObjectTag(const void* object, const ArchiveClass& cls) 
         WriteWord(kNullTag);
         return false;
     }
-    auto it = m_storeMap.find(object);
-    if (it != m_storeMap.end()) {
+    auto it = m_objectMap.find(object);
+    if (it != m_objectMap.end()) {
         const uint32_t index = it->second;
         if (index < kBigObjectTag) {
             WriteWord(static_cast<uint16_t>(index));
@@ -168,7 +168,7 @@ bool ArchiveWriter::WriteObjectTag(const void* object, const ArchiveClass& cls) 
         return false;
     }
     WriteClassTag(cls);
-    m_storeMap[object] = NextIndex();
+    m_objectMap[object] = NextIndex();
     return true;
 }
 

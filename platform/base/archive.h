@@ -150,8 +150,9 @@ private:
     uint32_t NextIndex();
 
     std::vector<uint8_t> m_bytes;
-    std::unordered_map<const void*, uint32_t> m_storeMap; // objects and classes by address
-    uint32_t m_mapCount = 1;                              // index 0 is the null object
+    std::unordered_map<const ArchiveClass*, uint32_t> m_classMap;
+    std::unordered_map<const void*, uint32_t> m_objectMap; // by address: write each object once
+    uint32_t m_mapCount = 1;                               // index 0 is the null object
 };
 
 // Reads an archive from a memory buffer. Every read checks the bytes left first and throws
