@@ -1,6 +1,7 @@
 #include "track/library/dxf_sink.h"
 
 #include "track/library/color_class.h"
+#include "track/library/drawing_primitives.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
 
@@ -36,7 +37,7 @@ std::string N2(float v) {
 
 void DxfWriteLine(InterpreterState& state, const platform::Device* dc, float x1, float y1, float x2, float y2,
                   const PlacedElement* element) {
-    if (!state.DxfSink || !dc || NullPen(dc))
+    if (!state.DxfSink || !dc || NullPen(dc) || !SpendPaint(state, 1))
         return;
     if (element) {
         state.lastDxfLayer = element->layer;
@@ -56,7 +57,7 @@ void DxfWritePolyline(InterpreterState& state, const platform::Device* dc,
 
 void DxfWriteArc(InterpreterState& state, const platform::Device* dc, float cx, float cy, float radius,
                  float startDeg, float endDeg, int layer, bool dashed) {
-    if (!state.DxfSink || NullPen(dc))
+    if (!state.DxfSink || NullPen(dc) || !SpendPaint(state, 1))
         return;
     std::string s = "0\nARC\n8\n" + std::to_string(layer + 1) + "\n6\n" + LineType(dashed) + "\n62\n" +
                     std::to_string(PenColorIndex(dc)) + "\n10\n" + N2(cx) + "\n20\n" + N2(cy) +
@@ -72,6 +73,8 @@ void DxfWriteText(InterpreterState& state, const platform::Device* dc, float x, 
     // Each further line is written by the same rule one character height lower; a loop rather
     // than recursion so that a text of many line breaks cannot exhaust the stack.
     for (;;) {
+        if (!SpendPaint(state, 1))
+            return;
         size_t brk = text.find("\r\n");
         std::string_view line = brk == std::string_view::npos ? text : text.substr(0, brk);
         int height = 2 * (tm.height - tm.internalLeading) / 3;

@@ -41,9 +41,9 @@ class ShapeInterpreter {
 public:
     // Upper bound of interpreted commands per element: a description that loops ('>' in part 0,
     // huge repeat counts) stops here instead of hanging the repaint.
-    static constexpr long kStepBudget = 200000;
+    static constexpr long kStepBudget = 100000;
     // Painting work per element (see InterpreterState::paintBudget).
-    static constexpr long kPaintBudget = 500000;
+    static constexpr long kPaintBudget = 100000;
     static constexpr int kMaxVertices = 81;
     // A variant re-enters part 0 once; a '>' met again and again is a loop.
     static constexpr int kMaxReentries = 8;
