@@ -40,7 +40,26 @@ constexpr char kOldLetters[4] = {'\xB3', '\xF5', '\xAF', '\xF7'};
 constexpr char kNewLetters[4] = {'\xFC', '\xE4', '\xDF', '\xF6'};
 
 bool IsValidUtf8(std::string_view s) {
-    return platform::Cp1252ToUtf8(platform::Utf8ToCp1252(s)) == s;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3;
+        else if (c >= 0x80)
+            return false;
+        if (s.size() - i <= extra)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 } // namespace

@@ -321,6 +321,42 @@ TEST_F(StartupTest, WhileTheLastPlanLoadsTheSettingsFileSaysNotToOpenIt) {
     app->ExitInstance();
 }
 
+TEST_F(StartupTest, StockCopiesAndOldModelNamesAtStart) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.bst"), "stock 0");
+    Write(Data("track2.bst"), "stock 2");
+    Write(Data("track93.bst"), "kept copy");
+    // Model names in the old code page: 0xB3 stands for u-umlaut, 0xF5 for a-umlaut.
+    WriteProgram(std::string("models/Br\xB3"
+                             "cke.fwk"),
+                 "m");
+    WriteProgram(std::string("models/Tr\xF5ger.fwk"), "m");
+    WriteProgram("models/Caf\xC3\xA9.fwk", "m");  // valid UTF-8 names stay, even with such bytes inside:
+    WriteProgram("models/\xE5\xAF\xB3.fwk", "m"); // a character outside cp1252 holding 0xAF and 0xB3
+    Write(Data("~status.tmp"), "stale");
+    Write(Data("~status3d.tmp"), "stale");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    auto Read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(Read(Data("track91.bst")), "stock 0");
+    EXPECT_EQ(Read(Data("track93.bst")), "kept copy"); // a copy is made only once
+    EXPECT_FALSE(fs::exists(Data("track92.bst")));     // track1.bst does not exist
+    const fs::path models = m_folders.programDir / "models";
+    EXPECT_TRUE(fs::exists(models / "Br\xC3\xBC"
+                                    "cke.fwk"));
+    EXPECT_TRUE(fs::exists(models / "Tr\xC3\xA4ger.fwk"));
+    EXPECT_TRUE(fs::exists(models / "Caf\xC3\xA9.fwk"));
+    EXPECT_TRUE(fs::exists(models / "\xE5\xAF\xB3.fwk"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(models), fs::directory_iterator()), 4);
+    EXPECT_FALSE(fs::exists(Data("~status.tmp")));
+    EXPECT_FALSE(fs::exists(Data("~status3d.tmp")));
+    app->ExitInstance();
+}
+
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     WriteProgram("mae_z.trl", TinyLibrary(8500));
