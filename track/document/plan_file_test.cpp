@@ -551,3 +551,42 @@ TEST_F(PlanFileTest, MissingOwnSymbolNamesTheCompanionFile) {
 }
 
 } // namespace
+
+namespace {
+
+// An older plan without own-symbol block brings its symbols in a companion ".trs" library file
+// whose keys below 901 move into the own range; the elements follow them.
+TEST_F(PlanFileTest, CompanionFileSuppliesTheSymbolsOfOlderPlans) {
+    CTrackDoc doc;
+    doc.AddElement(kSymbol, 10, 20, 0, 0, 0, 0);
+    Bytes file = Store(doc, 90);
+    file.resize(file.size() - 10); // no own-symbol block, no trailer
+    file[3 + 12] = 5;              // the element refers to symbol 5 of the companion file
+    file[3 + 13] = 0;
+    const auto plan = Root() / "old.tra";
+    ScopedTrackApp<CTrackDocApp>::WriteFile(plan, std::string(file.begin(), file.end()));
+    ScopedTrackApp<CTrackDocApp>::WriteFile(Root() / "old.trs",
+                                            "Symbole\r\n\r\n5\r\nHaus,H5,,F\r\n1.0,0.0,0,0,0\r\n"
+                                            "House\r\nT0,20,T90,20,\r\n0");
+    platform::MessageRecorder messages;
+    CTrackDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(plan)) << (messages.Count() ? messages.Last().text : "");
+    EXPECT_TRUE(app().m_bCompanionFileRead);
+    CGleis* e = opened.GetElement(opened.GetFirstElementPosition());
+    EXPECT_TRUE(CGleisDef::IsOwnNumber(e->m_nKey));
+    const CGleisDef* def = app().FindGleisDef(e->m_nKey);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->m_strSecondName, "H5");
+
+    // Without the companion file the key stays an article that the library lacks; with no end
+    // links after it the element is kept as it is, so that saving keeps it too.
+    std::filesystem::remove(Root() / "old.trs");
+    messages.Clear();
+    CTrackDoc missing;
+    EXPECT_TRUE(missing.OnOpenDocument(plan));
+    EXPECT_FALSE(app().m_bCompanionFileRead);
+    EXPECT_EQ(missing.GetElement(missing.GetFirstElementPosition())->m_nKey, 5);
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+} // namespace

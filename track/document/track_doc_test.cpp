@@ -249,4 +249,59 @@ TEST_F(TrackDocTest, JoinedEndOfAReverseLoopIsTheNearerOne) {
     EXPECT_EQ(app().FindGleisDef(kTurnout) != nullptr, true) << "the temporary copies keep definitions";
 }
 
+TEST_F(TrackDocTest, FrameworkEdgesSnapsAndCoverage) {
+    CTrackDoc doc;
+    doc.AddElement(kPlate, 0, 0, 0, 0, 0, 0);
+    doc.CollectFrameworkEdges(0);
+    ASSERT_EQ(doc.FrameworkEdges().size(), 1u);
+    EXPECT_NEAR(doc.FrameworkEdges()[0].x0, 500, 1e-3);
+    EXPECT_NEAR(doc.FrameworkEdges()[0].x1, -500, 1e-3);
+    float x = 100, y = 20;
+    EXPECT_TRUE(doc.SnapToFrameworkEdge(&x, &y, 1));
+    EXPECT_NEAR(y, 0, 1e-3);
+    x = 100, y = 40;
+    EXPECT_FALSE(doc.SnapToFrameworkEdge(&x, &y, 1));
+    EXPECT_EQ(y, 40);
+    doc.CollectFrameworkEdges(50);
+    ASSERT_EQ(doc.FrameworkEdges().size(), 2u);
+    EXPECT_NEAR(doc.FrameworkEdges()[0].y0, 50, 1e-3);
+    EXPECT_NEAR(doc.FrameworkEdges()[1].y0, -50, 1e-3);
+    EXPECT_TRUE(doc.IsOverFramework(0, 0, 0, 100, 10, 0, 5));
+    EXPECT_FALSE(doc.IsOverFramework(0, 100, 0, 100, 100, 0, 5));
+    // A piece that starts outside the strip and ends in it is over it on the way.
+    EXPECT_TRUE(doc.IsOverFramework(0, 200, -1.2f, 100, 0, -0.4f, 5));
+    doc.m_layerVisibility[0] = 0;
+    doc.CollectFrameworkEdges(0);
+    EXPECT_TRUE(doc.FrameworkEdges().empty()) << "plates on hidden layers give no edges";
+}
+
+TEST_F(TrackDocTest, OriginAndMarkedEndHits) {
+    CTrackDoc doc;
+    CGleis* s = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
+    CGleis* house = doc.AddElement(kSymbol, 300, 0, 0, 0, 0, 0);
+    doc.RecalcAllEnds();
+    EXPECT_EQ(doc.HitTestElementOrigin(51, 1), s);
+    EXPECT_EQ(doc.HitTestElementOrigin(300, 1), nullptr) << "symbols without ends";
+    s->m_wFlags |= kFlagTerminals;
+    EXPECT_EQ(doc.HitTestElementOrigin(51, 1), nullptr);
+    EXPECT_EQ(doc.HitTestMarkedEnd(99, 0), nullptr);
+    s->m_bMarked = true;
+    const CVerbindPos* end = doc.HitTestMarkedEnd(99, 0);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->m_nEnd, 2);
+    EXPECT_EQ(doc.HitTestMarkedEnd(200, 0), nullptr) << "beyond the pick radius";
+    (void)house;
+}
+
+TEST_F(TrackDocTest, PreviewDocumentOfADefinition) {
+    CTrackDoc preview(app().FindGleisDef(kSymbol));
+    ASSERT_EQ(preview.GetElementCount(), 1);
+    EXPECT_EQ(preview.GetAreaLimit(), 15000);
+    const auto& e = preview.m_planExtents;
+    EXPECT_GE(e[1] - e[0], 80) << "widened to at least 2 x 40";
+    EXPECT_GE(e[3] - e[2], 80);
+    EXPECT_LE(e[0], 0);
+    EXPECT_GE(e[1], 20);
+}
+
 } // namespace
