@@ -660,6 +660,10 @@ void CTrackView::OnDraw(platform::Device& dc) {
         m_textWidthFactor = static_cast<float>(std::abs(extent.cx)) / 7.0f / 100.0f;
     }
 
+    if (!printing && m_map.m_zoomSlot < 7 && m_rulerSink)
+        m_rulerSink(clip, zoom);
+    m_statusText.clear();
+
     if (m_pDoc == nullptr) {
         if (Settings().gridOn)
             DrawGrid(dc);
@@ -683,8 +687,11 @@ void CTrackView::OnDraw(platform::Device& dc) {
             DrawLayers(dc, recordEnds, showNumbers);
         if (recordEnds != nullptr && !m_inAreaCheck && m_pDoc->DeleteElementsOutsideArea(false))
             m_areaCheckPending = true;
-        if (!printing && m_map.m_zoomSlot < 7 && m_isCurrentView)
+        if (!printing && m_map.m_zoomSlot < 7 && m_isCurrentView) {
             DrawCurrentPosition(dc);
+            if (m_statusSink && !m_statusText.empty())
+                m_statusSink(m_statusText);
+        }
     }
     m_planClip = nullptr;
     m_lastHint = 4;

@@ -5,6 +5,7 @@
 #include "track/document/track_doc.h"
 #include "track/library/placed_element.h"
 #include "track/library/track_app_base.h"
+#include "track/view/view_commands.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -47,6 +48,36 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent) : QAbstractScrollArea(p
     viewport()->setMouseTracking(true);
     if (m_pDoc && m_pDoc->GetTrackView() == nullptr)
         m_pDoc->SetTrackView(this);
+    RegisterCommands();
+}
+
+void CTrackView::RegisterCommands() {
+    m_commands.On(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
+    m_commands.OnUpdate(ID_VIEW_ZOOM_IN, [this](platform::CommandUi& ui) { ui.Enable(m_map.CanZoomIn()); });
+    m_commands.On(ID_VIEW_ZOOM_OUT, [this] { OnZoomOut(); });
+    m_commands.OnUpdate(ID_VIEW_ZOOM_OUT, [this](platform::CommandUi& ui) { ui.Enable(m_map.CanZoomOut()); });
+    m_commands.On(ID_VIEW_ZOOM_OUT_CUTOUT, [this] { OnZoomOutCutout(); });
+    m_commands.OnUpdate(ID_VIEW_ZOOM_OUT_CUTOUT,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_map.CanZoomOutCutout()); });
+    m_commands.On(ID_VIEW_ZOOM_FULLSCREEN, [this] { OnZoomFullscreen(); });
+    m_commands.On(ID_VIEW_DRAW_NEW, [this] { OnDrawNew(); });
+    m_commands.On(ID_VIEW_TRACKING, [this] { OnTracking(); });
+    m_commands.OnUpdate(ID_VIEW_TRACKING, [this](platform::CommandUi& ui) { ui.Enable(CanTrack()); });
+    m_commands.On(ID_VIEW_PAGE_LAYOUT, [this] { OnPageLayout(); });
+    m_commands.OnUpdate(ID_VIEW_PAGE_LAYOUT,
+                        [this](platform::CommandUi& ui) { ui.SetCheck(m_pageLayout ? 1 : 0); });
+    m_commands.OnUpdate(ID_INDICATOR_X, [this](platform::CommandUi& ui) {
+        ui.Enable(true);
+        ui.SetText(m_xText.data());
+    });
+    m_commands.OnUpdate(ID_INDICATOR_Y, [this](platform::CommandUi& ui) {
+        ui.Enable(true);
+        ui.SetText(m_yText.data());
+    });
+    m_commands.OnUpdate(ID_INDICATOR_DISTANCE, [this](platform::CommandUi& ui) {
+        ui.Enable(true);
+        ui.SetText(m_distanceText);
+    });
 }
 
 void CTrackView::UpdateClientSize() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/device.h"
+#include "platform/ui/command_target.h"
 #include "track/document/track_doc.h"
 #include "track/document/verbind_pos.h"
 #include "track/view/view_mapping.h"
@@ -74,6 +75,17 @@ public:
     void OnTracking();
     bool CanTrack() const;
     void OnPageLayout();
+
+    // The view's commands and their update-UI state, for the command route of the frame.
+    platform::CommandTarget& Commands() { return m_commands; }
+    const platform::CommandTarget& Commands() const { return m_commands; }
+
+    // Called after each drawing on the screen: the client rectangle in logical units and the zoom
+    // (for the rulers), and the status text of the current position.
+    void SetRulerSink(std::function<void(const platform::Rect&, float)> sink) {
+        m_rulerSink = std::move(sink);
+    }
+    void SetStatusSink(std::function<void(const std::string&)> sink) { m_statusSink = std::move(sink); }
 
     // Document updates: hint 0/4 repaint (rect in plan mm or none), 1/2 overlays.
     void OnUpdate(int hint, const int* planRect = nullptr);
@@ -199,6 +211,10 @@ private:
     bool m_inAreaCheck = false;
     void DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc);
     std::string m_statusText;
+    platform::CommandTarget m_commands;
+    std::function<void(const platform::Rect&, float)> m_rulerSink;
+    std::function<void(const std::string&)> m_statusSink;
+    void RegisterCommands();
     void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
 
 public:

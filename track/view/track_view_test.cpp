@@ -1,5 +1,6 @@
 #include "platform/gdi/recording_device.h"
 #include "track/view/track_view.h"
+#include "track/view/view_commands.h"
 
 #include <QApplication>
 #include <QWheelEvent>
@@ -247,6 +248,37 @@ TEST_F(ViewTest, WheelScrollsAndZooms) {
             EXPECT_EQ(after.y - before.y, c.dy) << c.angle.x() << "," << c.angle.y();
         }
     }
+}
+
+TEST_F(ViewTest, CommandsAndTheirMenuState) {
+    auto state = [&](unsigned id) {
+        platform::CommandUi ui;
+        ui.id = id;
+        EXPECT_TRUE(view->Commands().Update(ui)) << id;
+        return ui;
+    };
+    SetZoom(6.0f);
+    EXPECT_TRUE(state(ID_VIEW_ZOOM_IN).enabled);
+    EXPECT_TRUE(view->Commands().Dispatch(ID_VIEW_ZOOM_IN));
+    EXPECT_FLOAT_EQ(view->GetZoom(), 8.0f);
+    EXPECT_FALSE(state(ID_VIEW_ZOOM_IN).enabled);
+    SetZoom(0.1f);
+    EXPECT_FALSE(state(ID_VIEW_ZOOM_OUT).enabled);
+    EXPECT_TRUE(state(ID_VIEW_ZOOM_IN).enabled);
+
+    // Zooming in forgets the cutout zoom.
+    view->Mapping().RememberCutout();
+    EXPECT_TRUE(state(ID_VIEW_ZOOM_OUT_CUTOUT).enabled);
+    view->Commands().Dispatch(ID_VIEW_ZOOM_IN);
+    EXPECT_FALSE(state(ID_VIEW_ZOOM_OUT_CUTOUT).enabled);
+
+    EXPECT_EQ(state(ID_VIEW_PAGE_LAYOUT).checked, 0);
+    view->Commands().Dispatch(ID_VIEW_PAGE_LAYOUT);
+    EXPECT_EQ(state(ID_VIEW_PAGE_LAYOUT).checked, 1);
+    EXPECT_FALSE(state(ID_VIEW_TRACKING).enabled); // no plan, no current end
+
+    EXPECT_EQ(state(ID_INDICATOR_X).text, std::optional<std::string>("+00000"));
+    EXPECT_EQ(state(ID_INDICATOR_DISTANCE).text, std::optional<std::string>("<- ??? ->"));
 }
 
 } // namespace
