@@ -4,6 +4,7 @@
 #include "track/library/end_sink.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
+#include "track/library/preview_interpreter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,16 @@ void DrawCircleMark(Device& dc, int x, int y, int radius, bool filled, platform:
 void DrawCrossMark(Device& dc, int x, int y, int s) {
     Line(dc, {x - s, y}, {x + s, y});
     Line(dc, {x, y - s}, {x, y + s});
+}
+
+void DrawArrowMark(InterpreterState& state, Device& dc, float x, float y, float size, bool dashed) {
+    platform::Pen pen = platform::Pen::Solid(dashed ? 1 : RoundInt(5 * size), state.settings.markerColor);
+    if (dashed)
+        pen.style = platform::PenStyle::Dash;
+    platform::PenGuard guard(dc, pen);
+    const LibParams none{};
+    DrawDescriptionBounds(nullptr, &dc, "T-110,50,T140,30,T-140,50,D145,20,T-145,20,", x, y + 40, 0, size, 0,
+                          state, none);
 }
 
 void FillPolygonSolid(Device& dc, platform::ColorRef colour, std::span<const Point> points) {

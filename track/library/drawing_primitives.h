@@ -52,6 +52,9 @@ bool IsNullPenSelected(const platform::Device* dc);
 void DrawCircleMark(platform::Device& dc, int x, int y, int radius, bool filled, platform::ColorRef colour,
                     int width);
 void DrawCrossMark(platform::Device& dc, int x, int y, int s);
+// The arrow figure above (x, y) at the given scale, in the marker colour: dashed of width 1, or
+// solid of width round(5 x size).
+void DrawArrowMark(InterpreterState& state, platform::Device& dc, float x, float y, float size, bool dashed);
 void FillPolygonSolid(platform::Device& dc, platform::ColorRef colour,
                       std::span<const platform::Point> points);
 void FillPolygonPattern(platform::Device& dc, int bitmapResource, std::span<const platform::Point> points);

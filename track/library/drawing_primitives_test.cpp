@@ -33,6 +33,20 @@ TEST(DrawingPrimitivesTest, PenQueriesAndMarks) {
     EXPECT_EQ(dc.Calls(), expected);
 }
 
+TEST(DrawingPrimitivesTest, ArrowMarkInMarkerColour) {
+    InterpreterState state;
+    state.settings.markerColor = 0x00FF00;
+    RecordingDevice dc;
+    DrawArrowMark(state, dc, 0, 0, 1, false);
+    ASSERT_FALSE(dc.Calls().empty());
+    EXPECT_EQ(dc.Calls().front(), "SelectPen solid 5 00FF00");
+    EXPECT_EQ(dc.Calls().back(), "SelectPen solid 1 000000");
+    EXPECT_GE(dc.CallsStartingWith("LineTo").size(), 5u);
+    dc.Clear();
+    DrawArrowMark(state, dc, 0, 0, 2, true);
+    EXPECT_EQ(dc.Calls().front(), "SelectPen dash 1 00FF00");
+}
+
 TEST(DrawingPrimitivesTest, RotatedTextBoxAndLines) {
     RecordingDevice dc;
     // size -2 at zoom 1: character height 6, cell 7, three units per character

@@ -27,7 +27,7 @@ struct PlacedElement {
     std::string ownText;
     float height1 = 0.0f;   // first height, written with end 1 into the 3D export
     float length = 0.0f;    // catenary wires: span length
-    float bendAngle = 0.0f; // flexible turnouts
+    float bendAngle = 0.0f; // flexible turnouts: the bend in degrees
     int listPosition = 0;   // identifies the element towards the circuit model
     std::uint16_t key = 0;
     float ribThickness = 0.0f; // the document's rib thickness, for rib symbols

@@ -1,6 +1,7 @@
 #include "track/library/shape_interpreter.h"
 
 #include "platform/base/c_number.h"
+#include "track/library/description_builder.h"
 #include "track/library/dxf_sink.h"
 #include "track/library/end_sink.h"
 #include "track/library/gleis_def.h"
@@ -143,6 +144,10 @@ std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const
         return storage;
     }
     const std::string& d = def.m_strDescription;
+    if (def.IsFlexTurnout()) {
+        storage = MakeFlexTurnoutDescription(def, el.bendAngle);
+        return storage;
+    }
     if (def.IsSpante()) {
         size_t p = d.find("ZAL");
         float len = 0;
@@ -240,7 +245,14 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
 
     DrawingView* view = m_state.drawingView;
     run.collectHandles = view && el.isCurrent;
-    if (run.collectHandles) {
+    float measureAngle = 0, measureLength = 0;
+    if (run.collectHandles && def.IsSpante() && GetMeasureLength(def, measureAngle, measureLength)) {
+        // a rib is reshaped by the two ends of its measuring line
+        float h = measureAngle * kDegToRad + el.angle;
+        view->handles = {CFloatPoint(el.x - std::cos(h) * measureLength, el.y - std::sin(h) * measureLength),
+                         CFloatPoint(el.x + std::cos(h) * measureLength, el.y + std::sin(h) * measureLength)};
+        run.collectHandles = false;
+    } else if (run.collectHandles) {
         view->handles.clear();
         if (el.hasOwnDescription)
             view->handles.emplace_back(el.x, el.y);

@@ -1,5 +1,6 @@
 #include "platform/gdi/null_device.h"
 #include "platform/gdi/recording_device.h"
+#include "track/library/description_builder.h"
 #include "track/library/dxf_sink.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
@@ -539,6 +540,32 @@ TEST_F(ShapeInterpreterTest, FeederTerminalsAtTheReferencePoint) {
     interp.Draw(*def, el, args);
     ASSERT_EQ(terminals.added.size(), 3u);
     EXPECT_EQ(terminals.added[1], "60.0 0.0 1.5708 0 2 102 0 0 0 Center");
+}
+
+TEST_F(ShapeInterpreterTest, FlexTurnoutsAndRibHandles) {
+    auto flex = MakeDef("B30,NSflexweiche0;0;10;200;20;15;200;20;-15,", 3);
+    PlacedElement el;
+    el.bendAngle = 5;
+    std::string built = ShapeInterpreter::ChooseDescription(*flex, el, false);
+    EXPECT_EQ(built, MakeFlexTurnoutDescription(*flex, 5));
+    EXPECT_NE(built, flex->m_strDescription);
+
+    auto rib = MakeDef("T30,0,PTp,50,", 0);
+    rib->m_strDesignation = "Spante";
+    DrawingView view;
+    state.drawingView = &view;
+    el.isCurrent = true;
+    el.x = 100;
+    platform::NullDevice dc;
+    ShapeDrawArgs args;
+    args.dc = &dc;
+    args.mode = 2;
+    args.draw = true;
+    interp.Draw(*rib, el, args);
+    ASSERT_EQ(view.handles.size(), 2u);
+    EXPECT_NEAR(view.handles[0].x, 100 - 50 * std::cos(0.5236f), 1e-3f);
+    EXPECT_NEAR(view.handles[1].y, 25, 1e-3f);
+    state.drawingView = nullptr;
 }
 
 TEST_F(ShapeInterpreterTest, DescriptionChoice) {
