@@ -10,6 +10,7 @@
 #include "track/shell/track_app.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -23,6 +24,16 @@ int main(int argc, char** argv) {
         arguments.push_back(a.toStdString());
 
     CTrackApp app(TrackAppFolders::FromEnvironment(), std::move(arguments));
+    app.chooseFile = [&app](const CTrackDoc&) -> std::filesystem::path {
+        QString file = QFileDialog::getSaveFileName(app.GetMainFrame(), "Save As",
+                                                    QString::fromStdString(app.m_settings.Pfad),
+                                                    "Brambel files (*.tra)");
+        if (file.isEmpty())
+            return {};
+        if (!file.endsWith(".tra", Qt::CaseInsensitive))
+            file += ".tra";
+        return file.toStdString();
+    };
     platform::ScopedQtMessageHandler messages([&app]() -> QWidget* { return app.GetMainFrame(); });
     platform::QtModalRunner dialogs;
     platform::ScopedModalRunner runner(dialogs);

@@ -192,6 +192,21 @@ TEST_F(StartupTest, SettingsAreReadAtStartAndWrittenAtExit) {
     EXPECT_EQ(ini.GetInt("Fremd", "bleibt", -1), 1); // other sections stay
 }
 
+TEST_F(StartupTest, AGarbledSettingsFileStartsWithDefaults) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    std::string junk = "[Settings]\nGleisSystem=-3\nDetail=\xFF\xFE\nLayout=,,,\nFarben=99999999999999999999\n[";
+    for (int i = 0; i < 256; ++i)
+        junk += char(i);
+    Write(Data("track.ini"), junk);
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->m_nSystem, 0);
+    EXPECT_EQ(app->m_settings.Layout.scaleChoice, 6);
+    EXPECT_EQ(app->m_settings.Raster50.colour, Rgb(128, 128, 128));
+    app->ExitInstance();
+}
+
 TEST_F(StartupTest, CommandLinePlanIsOpenedWithoutAutosaveQuestion) {
     const fs::path plan = MakePlan("oval.tra");
     fs::copy_file(plan, Data("AUTOSAVE.TRA"));
