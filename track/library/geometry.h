@@ -33,6 +33,12 @@ public:
     float y = 0.0f;
 };
 
+// A line segment of the electrical view's segment lists.
+struct LineSegment {
+    CFloatPoint start;
+    CFloatPoint end;
+};
+
 // Wraps once into (-pi, pi]: subtracts 2 pi above pi, adds 2 pi at -pi or below.
 float NormWinkel(float angle);
 // The same in degrees, (-180, 180].
