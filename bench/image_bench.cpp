@@ -15,11 +15,11 @@ platform::Dib Drawing(int side) {
     platform::Dib d(side, side, 24);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-            uint32_t c = platform::Rgb(255, 255, 255);
+            uint32_t c = platform::ColorRefOf(255, 255, 255);
             if (x % 16 == 0)
-                c = platform::Rgb(0, 0, 0);
+                c = platform::ColorRefOf(0, 0, 0);
             else if (y % 24 == 0)
-                c = platform::Rgb(static_cast<uint8_t>(40 * (x / 64 % 6)), 128, 0);
+                c = platform::ColorRefOf(static_cast<uint8_t>(40 * (x / 64 % 6)), 128, 0);
             d.SetPixel(x, y, c);
         }
     return d;
@@ -31,9 +31,9 @@ platform::Dib Photo(int side) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
             d.SetPixel(x, y,
-                       platform::Rgb(static_cast<uint8_t>(x * 255 / side),
-                                     static_cast<uint8_t>(y * 255 / side),
-                                     static_cast<uint8_t>((x + y) * 127 / side)));
+                       platform::ColorRefOf(static_cast<uint8_t>(x * 255 / side),
+                                            static_cast<uint8_t>(y * 255 / side),
+                                            static_cast<uint8_t>((x + y) * 127 / side)));
     return d;
 }
 

@@ -272,7 +272,7 @@ Dib ReadBmp(std::span<const uint8_t> b) {
             const uint8_t* s = src + static_cast<std::size_t>(x) * bytesPerPixel;
             const uint32_t px =
                 bytesPerPixel == 2 ? uint32_t{Word(std::span(s, 2), 0)} : Dword(std::span(s, 4), 0);
-            dib.SetPixel(x, y, Rgb(red.Get(px), green.Get(px), blue.Get(px)));
+            dib.SetPixel(x, y, ColorRefOf(red.Get(px), green.Get(px), blue.Get(px)));
         }
     }
     return dib;

@@ -58,7 +58,8 @@ Dib Sample(int width, int height, int bits) {
     } else {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                d.SetPixel(x, y, Rgb(static_cast<uint8_t>(40 * x), static_cast<uint8_t>(70 * y), 0x5A));
+                d.SetPixel(x, y,
+                           ColorRefOf(static_cast<uint8_t>(40 * x), static_cast<uint8_t>(70 * y), 0x5A));
     }
     return d;
 }
@@ -66,8 +67,8 @@ Dib Sample(int width, int height, int bits) {
 TEST(Bmp, HeaderFieldsOfA24BitPicture) {
     Dib d(3, 2, 24);
     d.SetResolution(2835, 2835);
-    d.SetPixel(0, 0, Rgb(1, 2, 3)); // top left: second stored row
-    d.SetPixel(2, 1, Rgb(4, 5, 6)); // bottom right: first stored row
+    d.SetPixel(0, 0, ColorRefOf(1, 2, 3)); // top left: second stored row
+    d.SetPixel(2, 1, ColorRefOf(4, 5, 6)); // bottom right: first stored row
     const Bytes file = EncodeBmp(d);
     Bytes expected = Headers(3, 2, 24, 0, 54, 54 + 24);
     PutDword(expected, 34, 24);   // image size: 2 rows of 12 bytes
@@ -124,8 +125,8 @@ TEST(Bmp, TopDownFileReadsAsBottomUp) {
     file.insert(file.end(), rows.begin(), rows.end());
     const Dib d = ReadBmp(file);
     ASSERT_EQ(d.Height(), 2);
-    EXPECT_EQ(d.GetPixel(0, 0), Rgb(30, 20, 10));
-    EXPECT_EQ(d.GetPixel(0, 1), Rgb(60, 50, 40));
+    EXPECT_EQ(d.GetPixel(0, 0), ColorRefOf(30, 20, 10));
+    EXPECT_EQ(d.GetPixel(0, 1), ColorRefOf(60, 50, 40));
     EXPECT_EQ(d.Bits(), (Bytes{40, 50, 60, 0, 10, 20, 30, 0}));
 }
 
@@ -197,15 +198,15 @@ TEST(Bmp, MaskedAndSixteenBitPicturesBecome24Bit) {
         uint32_t colour;
     };
     const Case cases[] = {
-        {"555 red", 16, 0, {}, 0x7C00, Rgb(255, 0, 0)},
-        {"555 half grey", 16, 0, {}, 0x4210, Rgb(132, 132, 132)},
-        {"565 green", 16, 3, {0xF800, 0x07E0, 0x001F}, 0x07E0, Rgb(0, 255, 0)},
+        {"555 red", 16, 0, {}, 0x7C00, ColorRefOf(255, 0, 0)},
+        {"555 half grey", 16, 0, {}, 0x4210, ColorRefOf(132, 132, 132)},
+        {"565 green", 16, 3, {0xF800, 0x07E0, 0x001F}, 0x07E0, ColorRefOf(0, 255, 0)},
         {"32 bits R G B X order",
          32,
          3,
          {0x000000FF, 0x0000FF00, 0x00FF0000},
          0x00332211,
-         Rgb(0x11, 0x22, 0x33)},
+         ColorRefOf(0x11, 0x22, 0x33)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,8 +227,8 @@ TEST(Bmp, CoreHeaderWithThreeBytePalette) {
     file.insert(file.end(), rest.begin(), rest.end());
     const Dib d = ReadBmp(file);
     EXPECT_EQ(d.BitCount(), 1);
-    EXPECT_EQ(d.GetPixel(0, 0), Rgb(0, 0, 0));
-    EXPECT_EQ(d.GetPixel(1, 0), Rgb(0x30, 0x20, 0x10));
+    EXPECT_EQ(d.GetPixel(0, 0), ColorRefOf(0, 0, 0));
+    EXPECT_EQ(d.GetPixel(1, 0), ColorRefOf(0x30, 0x20, 0x10));
 }
 
 TEST(Bmp, HostileHeadersAreRefusedWithAReason) {

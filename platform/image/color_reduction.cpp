@@ -18,8 +18,8 @@ struct Bin {
 };
 
 std::size_t BinOf(uint32_t c) {
-    return (std::size_t{RedOf(c)} >> 3) << 10 | (std::size_t{GreenOf(c)} >> 3) << 5 |
-           (std::size_t{BlueOf(c)} >> 3);
+    return (std::size_t{RedByte(c)} >> 3) << 10 | (std::size_t{GreenByte(c)} >> 3) << 5 |
+           (std::size_t{BlueByte(c)} >> 3);
 }
 
 int Channel(std::size_t bin, int ch) {
@@ -107,8 +107,8 @@ uint8_t Nearest(const std::vector<RgbQuad>& palette, uint32_t c) {
     int best = 0;
     int bestDist = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        const int dr = palette[i].red - RedOf(c), dg = palette[i].green - GreenOf(c),
-                  db = palette[i].blue - BlueOf(c);
+        const int dr = palette[i].red - RedByte(c), dg = palette[i].green - GreenByte(c),
+                  db = palette[i].blue - BlueByte(c);
         const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
         if (d < bestDist) {
             bestDist = d;
@@ -141,7 +141,7 @@ Dib DibReduceColors(const Dib& dib, int bitCount) {
                 break;
             }
             exact.emplace(c, static_cast<uint8_t>(palette.size()));
-            palette.push_back(RgbQuad{BlueOf(c), GreenOf(c), RedOf(c), 0});
+            palette.push_back(RgbQuad{BlueByte(c), GreenByte(c), RedByte(c), 0});
         }
     if (fits) {
         out.SetPalette(std::move(palette));
@@ -157,9 +157,9 @@ Dib DibReduceColors(const Dib& dib, int bitCount) {
             const uint32_t c = dib.GetPixel(x, y);
             Bin& b = hist[BinOf(c)];
             ++b.count;
-            b.sum[0] += RedOf(c);
-            b.sum[1] += GreenOf(c);
-            b.sum[2] += BlueOf(c);
+            b.sum[0] += RedByte(c);
+            b.sum[1] += GreenByte(c);
+            b.sum[2] += BlueByte(c);
         }
     palette = MedianCut(hist, limit);
     // Nearest palette entry per exact colour, remembered because pictures repeat their colours.

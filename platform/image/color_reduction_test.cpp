@@ -10,7 +10,8 @@ namespace {
 TEST(ColorReduction, FewColoursKeepAnExactPaletteInOrderOfAppearance) {
     Dib d(3, 2, 24);
     d.SetResolution(11, 22);
-    const uint32_t white = Rgb(255, 255, 255), red = Rgb(255, 0, 0), blue = Rgb(0, 0, 255);
+    const uint32_t white = ColorRefOf(255, 255, 255), red = ColorRefOf(255, 0, 0),
+                   blue = ColorRefOf(0, 0, 255);
     const uint32_t pixels[2][3] = {{white, red, white}, {blue, red, white}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
@@ -31,8 +32,8 @@ TEST(ColorReduction, ManyColoursGetAMedianCutPalette) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             d.SetPixel(x, y,
-                       Rgb(static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y),
-                           static_cast<uint8_t>(2 * (x + y))));
+                       ColorRefOf(static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y),
+                                  static_cast<uint8_t>(2 * (x + y))));
     const struct {
         int bits;
         int maxError;
@@ -48,8 +49,9 @@ TEST(ColorReduction, ManyColoursGetAMedianCutPalette) {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const uint32_t a = d.GetPixel(x, y), b = r.GetPixel(x, y);
-                worst = std::max({worst, std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)),
-                                  std::abs(BlueOf(a) - BlueOf(b))});
+                worst =
+                    std::max({worst, std::abs(RedByte(a) - RedByte(b)), std::abs(GreenByte(a) - GreenByte(b)),
+                              std::abs(BlueByte(a) - BlueByte(b))});
                 used.insert(r.GetIndex(x, y));
             }
         EXPECT_LE(worst, c.maxError);

@@ -86,19 +86,19 @@ uint32_t Dib::GetPixel(int x, int y) const {
         if (i >= m_palette.size())
             return 0;
         const RgbQuad& q = m_palette[i];
-        return Rgb(q.red, q.green, q.blue);
+        return ColorRefOf(q.red, q.green, q.blue);
     }
     const uint8_t* p = Row(y) + static_cast<std::size_t>(x) * (m_bitCount / 8);
-    return Rgb(p[2], p[1], p[0]);
+    return ColorRefOf(p[2], p[1], p[0]);
 }
 
 void Dib::SetPixel(int x, int y, uint32_t colorRef) {
     if (m_bitCount <= 8)
         return;
     uint8_t* p = Row(y) + static_cast<std::size_t>(x) * (m_bitCount / 8);
-    p[0] = BlueOf(colorRef);
-    p[1] = GreenOf(colorRef);
-    p[2] = RedOf(colorRef);
+    p[0] = BlueByte(colorRef);
+    p[1] = GreenByte(colorRef);
+    p[2] = RedByte(colorRef);
     if (m_bitCount == 32)
         p[3] = 0;
 }
@@ -129,7 +129,8 @@ std::vector<uint32_t> DibToArgb32(const Dib& dib) {
     for (int y = 0; y < dib.Height(); ++y)
         for (int x = 0; x < dib.Width(); ++x) {
             const uint32_t c = dib.GetPixel(x, y);
-            out[i++] = 0xFF000000u | (uint32_t{RedOf(c)} << 16) | (uint32_t{GreenOf(c)} << 8) | BlueOf(c);
+            out[i++] =
+                0xFF000000u | (uint32_t{RedByte(c)} << 16) | (uint32_t{GreenByte(c)} << 8) | BlueByte(c);
         }
     return out;
 }

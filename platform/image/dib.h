@@ -89,16 +89,16 @@ private:
 };
 
 // Colour reference from its parts and back.
-constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
+constexpr uint32_t ColorRefOf(uint8_t r, uint8_t g, uint8_t b) {
     return uint32_t{r} | (uint32_t{g} << 8) | (uint32_t{b} << 16);
 }
-constexpr uint8_t RedOf(uint32_t c) {
+constexpr uint8_t RedByte(uint32_t c) {
     return static_cast<uint8_t>(c);
 }
-constexpr uint8_t GreenOf(uint32_t c) {
+constexpr uint8_t GreenByte(uint32_t c) {
     return static_cast<uint8_t>(c >> 8);
 }
-constexpr uint8_t BlueOf(uint32_t c) {
+constexpr uint8_t BlueByte(uint32_t c) {
     return static_cast<uint8_t>(c >> 16);
 }
 

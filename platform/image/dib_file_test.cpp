@@ -20,7 +20,7 @@ Dib Gradient(int w, int h) {
     d.SetResolution(3780, 3780);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            d.SetPixel(x, y, Rgb(static_cast<uint8_t>(8 * x), static_cast<uint8_t>(8 * y), 128));
+            d.SetPixel(x, y, ColorRefOf(static_cast<uint8_t>(8 * x), static_cast<uint8_t>(8 * y), 128));
     return d;
 }
 

@@ -39,8 +39,8 @@ TEST(Dib, PixelsAddressFromTheTopIntoBottomUpRows) {
     mono.SetIndex(9, 1, 1);
     EXPECT_EQ(mono.Bits()[4], 0x80); // top row is stored second
     EXPECT_EQ(mono.Bits()[1], 0x40); // pixel 9 of the bottom row
-    EXPECT_EQ(mono.GetPixel(0, 0), Rgb(255, 0, 0));
-    EXPECT_EQ(mono.GetPixel(1, 0), Rgb(255, 255, 255));
+    EXPECT_EQ(mono.GetPixel(0, 0), ColorRefOf(255, 0, 0));
+    EXPECT_EQ(mono.GetPixel(1, 0), ColorRefOf(255, 255, 255));
     mono.SetIndex(0, 0, 0);
     EXPECT_EQ(mono.Bits()[4], 0x00);
 
@@ -54,9 +54,9 @@ TEST(Dib, PixelsAddressFromTheTopIntoBottomUpRows) {
     EXPECT_EQ(nibbles.GetPixel(2, 0), 0u) << "palette entries are black";
 
     Dib rgb(1, 1, 32);
-    rgb.SetPixel(0, 0, Rgb(1, 2, 3));
+    rgb.SetPixel(0, 0, ColorRefOf(1, 2, 3));
     EXPECT_EQ(rgb.Bits(), (std::vector<uint8_t>{3, 2, 1, 0}));
-    EXPECT_EQ(rgb.GetPixel(0, 0), Rgb(1, 2, 3));
+    EXPECT_EQ(rgb.GetPixel(0, 0), ColorRefOf(1, 2, 3));
 }
 
 TEST(Dib, IndexBeyondAShortPaletteReadsBlack) {
@@ -70,7 +70,7 @@ Dib Numbered(int w, int h) {
     Dib d(w, h, 24);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            d.SetPixel(x, y, Rgb(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0));
+            d.SetPixel(x, y, ColorRefOf(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0));
     return d;
 }
 
@@ -78,7 +78,7 @@ std::vector<std::pair<int, int>> Coordinates(const Dib& d) {
     std::vector<std::pair<int, int>> out;
     for (int y = 0; y < d.Height(); ++y)
         for (int x = 0; x < d.Width(); ++x)
-            out.emplace_back(RedOf(d.GetPixel(x, y)), GreenOf(d.GetPixel(x, y)));
+            out.emplace_back(RedByte(d.GetPixel(x, y)), GreenByte(d.GetPixel(x, y)));
     return out;
 }
 
@@ -129,8 +129,8 @@ TEST(Dib, ConversionsToAndFromScreenPixels) {
     const std::vector<uint32_t> screen{0xFF102030, 0x00405060, 0xDEADBEEF, 0x12000001, 0x12000002, 0};
     const Dib d = DibFromArgb32(2, 2, screen, 3); // stride 3: the third word of each row is skipped
     EXPECT_EQ(d.BitCount(), 24);
-    EXPECT_EQ(d.GetPixel(0, 0), Rgb(0x10, 0x20, 0x30));
-    EXPECT_EQ(d.GetPixel(1, 1), Rgb(0, 0, 2));
+    EXPECT_EQ(d.GetPixel(0, 0), ColorRefOf(0x10, 0x20, 0x30));
+    EXPECT_EQ(d.GetPixel(1, 1), ColorRefOf(0, 0, 2));
     EXPECT_EQ(DibToArgb32(d), (std::vector<uint32_t>{0xFF102030, 0xFF405060, 0xFF000001, 0xFF000002}));
     EXPECT_THROW(DibFromArgb32(2, 2, std::span(screen).first(4), 3), ImageError);
 
@@ -140,7 +140,7 @@ TEST(Dib, ConversionsToAndFromScreenPixels) {
     pal.SetResolution(100, 200);
     const Dib rgb = DibTo24Bit(pal);
     EXPECT_EQ(rgb.BitCount(), 24);
-    EXPECT_EQ(rgb.GetPixel(1, 0), Rgb(1, 2, 3));
+    EXPECT_EQ(rgb.GetPixel(1, 0), ColorRefOf(1, 2, 3));
     EXPECT_EQ(rgb.YPelsPerMeter(), 200);
 }
 

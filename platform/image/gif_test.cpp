@@ -84,7 +84,7 @@ TEST(Gif, DecodesHandEncodedStreams) {
         const Dib d = ReadGif(Cat({Head(2, 2), Descriptor(0, 0, 2, 2), c.data, {0x3B}}));
         EXPECT_EQ(d.BitCount(), 8);
         EXPECT_EQ(Indices(d), c.rows);
-        EXPECT_EQ(d.GetPixel(1, 0), c.rows[0][1] ? Rgb(255, 0, 0) : Rgb(0, 0, 0));
+        EXPECT_EQ(d.GetPixel(1, 0), c.rows[0][1] ? ColorRefOf(255, 0, 0) : ColorRefOf(0, 0, 0));
         EXPECT_EQ(d.Palette().size(), 4u);
         EXPECT_EQ(d.XPelsPerMeter(), 0);
     }
@@ -102,7 +102,7 @@ TEST(Gif, InterlacedRowsAndFramesInsideTheScreen) {
     const Bytes local{0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x80, 9, 9, 9, 7, 7, 7};
     const Dib withLocal =
         ReadGif(Cat({Head(1, 1), {0x21, 0xF9, 4, 1, 0, 0, 0, 0}, local, Uncompressed({1}), {0x3B}}));
-    EXPECT_EQ(withLocal.GetPixel(0, 0), Rgb(7, 7, 7));
+    EXPECT_EQ(withLocal.GetPixel(0, 0), ColorRefOf(7, 7, 7));
     EXPECT_EQ(withLocal.Palette().size(), 2u);
 
     // Missing pixels keep the background; a stream without end code keeps what it decoded.

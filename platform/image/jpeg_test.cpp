@@ -14,8 +14,9 @@ Dib Picture(int w, int h, int bits) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (bits == 24)
-                d.SetPixel(x, y,
-                           Rgb(static_cast<uint8_t>(255 * x / w), static_cast<uint8_t>(255 * y / h), 60));
+                d.SetPixel(
+                    x, y,
+                    ColorRefOf(static_cast<uint8_t>(255 * x / w), static_cast<uint8_t>(255 * y / h), 60));
             else
                 d.SetIndex(x, y, static_cast<uint8_t>((x / 4 + y / 4) & 1));
     if (bits == 1)
@@ -28,8 +29,8 @@ int WorstChannelError(const Dib& a, const Dib& b) {
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x) {
             const uint32_t p = a.GetPixel(x, y), q = b.GetPixel(x, y);
-            worst = std::max({worst, std::abs(RedOf(p) - RedOf(q)), std::abs(GreenOf(p) - GreenOf(q)),
-                              std::abs(BlueOf(p) - BlueOf(q))});
+            worst = std::max({worst, std::abs(RedByte(p) - RedByte(q)), std::abs(GreenByte(p) - GreenByte(q)),
+                              std::abs(BlueByte(p) - BlueByte(q))});
         }
     return worst;
 }

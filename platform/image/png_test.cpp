@@ -14,9 +14,9 @@ Dib Picture(int w, int h) {
     Dib d(w, h, 24);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            d.SetPixel(
-                x, y,
-                Rgb(static_cast<uint8_t>(17 * x), static_cast<uint8_t>(29 * y), static_cast<uint8_t>(x ^ y)));
+            d.SetPixel(x, y,
+                       ColorRefOf(static_cast<uint8_t>(17 * x), static_cast<uint8_t>(29 * y),
+                                  static_cast<uint8_t>(x ^ y)));
     return d;
 }
 
@@ -77,10 +77,10 @@ TEST(Png, TransparencyIsComposedOntoWhite) {
     ASSERT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, rgba, 0, nullptr));
     file.resize(size);
     const Dib d = ReadPng(file);
-    EXPECT_EQ(d.GetPixel(0, 0), Rgb(255, 0, 0));
-    EXPECT_EQ(d.GetPixel(1, 0), Rgb(255, 255, 255));
-    EXPECT_EQ(RedOf(d.GetPixel(2, 0)), GreenOf(d.GetPixel(2, 0)));
-    EXPECT_GT(BlueOf(d.GetPixel(2, 0)), RedOf(d.GetPixel(2, 0))) << "half-transparent blue on white";
+    EXPECT_EQ(d.GetPixel(0, 0), ColorRefOf(255, 0, 0));
+    EXPECT_EQ(d.GetPixel(1, 0), ColorRefOf(255, 255, 255));
+    EXPECT_EQ(RedByte(d.GetPixel(2, 0)), GreenByte(d.GetPixel(2, 0)));
+    EXPECT_GT(BlueByte(d.GetPixel(2, 0)), RedByte(d.GetPixel(2, 0))) << "half-transparent blue on white";
 }
 
 TEST(Png, BadFilesAreRefused) {

@@ -13,9 +13,9 @@ Dib WhiteSquare(int side) {
 
 TEST(PreviewBitmap, PacksRowsFromTheTopWithTheLeftPixelHigh) {
     Dib d = WhiteSquare(16);
-    d.SetPixel(0, 0, Rgb(0, 0, 0));
-    d.SetPixel(15, 0, Rgb(255, 255, 254)); // almost white still counts
-    d.SetPixel(9, 1, Rgb(255, 0, 0));
+    d.SetPixel(0, 0, ColorRefOf(0, 0, 0));
+    d.SetPixel(15, 0, ColorRefOf(255, 255, 254)); // almost white still counts
+    d.SetPixel(9, 1, ColorRefOf(255, 0, 0));
     const std::vector<uint8_t> bits = PackPreviewPixels(d);
     ASSERT_EQ(bits.size(), 32u);
     EXPECT_EQ(bits[0], 0x80);
@@ -42,8 +42,8 @@ TEST(PreviewBitmap, BlocksOfBothFormsRoundTrip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
         Dib d = WhiteSquare(c.side);
-        d.SetPixel(3, 0, Rgb(0, 0, 0));
-        d.SetPixel(c.side - 1, c.side - 1, Rgb(0, 0, 0));
+        d.SetPixel(3, 0, ColorRefOf(0, 0, 0));
+        d.SetPixel(c.side - 1, c.side - 1, ColorRefOf(0, 0, 0));
         ArchiveWriter w;
         const int width = c.large ? 400 : 200, height = c.large ? 114 : 57;
         WritePreviewBlock(w, d, width, height, c.large);
@@ -59,8 +59,8 @@ TEST(PreviewBitmap, BlocksOfBothFormsRoundTrip) {
         EXPECT_TRUE(r.AtEnd());
         EXPECT_EQ(block.width, width);
         EXPECT_EQ(block.height, height);
-        EXPECT_EQ(block.picture.GetPixel(3, 0), Rgb(0, 0, 0));
-        EXPECT_EQ(block.picture.GetPixel(4, 0), Rgb(255, 255, 255));
+        EXPECT_EQ(block.picture.GetPixel(3, 0), ColorRefOf(0, 0, 0));
+        EXPECT_EQ(block.picture.GetPixel(4, 0), ColorRefOf(255, 255, 255));
         EXPECT_EQ(PackPreviewPixels(block.picture), PackPreviewPixels(d));
 
         std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
