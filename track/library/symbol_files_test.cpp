@@ -1,0 +1,223 @@
+#include "platform/base/c_number.h"
+#include "platform/base/message_service.h"
+#include "track/library/description_builder.h"
+#include "track/library/end_sink.h"
+#include "track/library/gleis_list.h"
+#include "track/library/own_symbols.h"
+#include "track/library/placed_element.h"
+#include "track/library/scoped_track_app.h"
+#include "track/library/smooth_curve.h"
+#include "track/library/symbol_files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TerminalCounter : public ITerminalSink {
+public:
+    void AddTerminal(float, float, float, int, std::uint8_t number, int, int, int, std::uint8_t,
+                     std::string_view name) override {
+        names.emplace_back(name);
+        numbers.push_back(number);
+    }
+    void DrawTerminal(platform::Device&, float, int, int, int, float, float) override {}
+    std::vector<std::string> names;
+    std::vector<int> numbers;
+};
+
+class SymbolFilesTest : public ::testing::Test {
+protected:
+    SymbolFilesTest() {
+        for (const char* name : {"mae_h024.trl", "kato_uni.trl", "general.trl", "basispl.trl",
+                                 kElectricLibraryFile, kCatenaryLibraryFile})
+            fs::copy_file(fs::path(BRAMBEL_DATA_DIR) / name, m_app.ProgramDir() / name);
+        m_app->AddInstalledSystem(48, "mae_h024.trl", "H0", 0);
+        m_app->AddInstalledSystem(175, "kato_uni.trl", "N", 4);
+        m_app->AddInstalledSystem(7, "missing.trl", "gone", 0);
+        m_app->m_nSystem = 0;
+        m_symbols = m_app.Root() / "symbols";
+        fs::create_directories(m_symbols);
+        m_app->m_strSymbolDir = m_symbols.string();
+    }
+    CGleisList& List() { return m_app->GetGleisList(); }
+    int CountFromFile(int from, int to, int low, int high) {
+        int n = 0;
+        for (int i = from; i < to; ++i)
+            n += List().GetAt(i)->m_nKey >= low && List().GetAt(i)->m_nKey <= high;
+        return n;
+    }
+    void LoadAll() {
+        ASSERT_TRUE(m_app->LoadTrackLibrary());
+        LoadElectricLibrary(m_app.app());
+        LoadCatenaryLibrary(m_app.app());
+        LoadOwnSymbols(m_app.app());
+    }
+    ScopedTrackApp<> m_app;
+    fs::path m_symbols;
+};
+
+TEST_F(SymbolFilesTest, ComponentLibrariesLoadCleanlyBeforeKey999) {
+    platform::MessageRecorder messages;
+    ASSERT_TRUE(m_app->LoadTrackLibrary());
+    const int systemEnd = GetKey999Index(List());
+    LoadElectricLibrary(m_app.app());
+    const int electricEnd = GetKey999Index(List());
+    LoadCatenaryLibrary(m_app.app());
+    const int catenaryEnd = GetKey999Index(List());
+    EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
+    ASSERT_LT(catenaryEnd, List().GetSize());
+    EXPECT_EQ(List().GetAt(catenaryEnd)->m_nKey, 999);
+    EXPECT_GE(electricEnd - systemEnd, 12);
+    EXPECT_EQ(CountFromFile(systemEnd, electricEnd, 21000, 21999), electricEnd - systemEnd);
+    EXPECT_GE(catenaryEnd - electricEnd, 8);
+    for (int i = systemEnd; i < catenaryEnd; ++i) {
+        const CGleisDef& def = *List().GetAt(i);
+        EXPECT_EQ(def.m_bSecondary, 1) << def.m_nKey;
+        EXPECT_FALSE(def.GetTitle().empty()) << def.m_nKey;
+        EXPECT_EQ(def.m_strDescription.back(), '\n') << def.m_nKey;
+    }
+    CGleisDef* found = nullptr;
+    EXPECT_TRUE(List().FindByKey(21068, found));
+    EXPECT_TRUE(found->IsTag4Symbol());
+}
+
+// Every electrical component offers its terminals; catenary wires carry the spans of two systems
+// and poles their arm and height.
+TEST_F(SymbolFilesTest, ComponentsCarryTerminalsSpansAndPoleValues) {
+    platform::MessageRecorder messages;
+    LoadAll();
+    std::map<int, int> wireTypes; // wire category -> types
+    int poles = 0;
+    for (const auto& def : List()) {
+        if (def->m_nKey >= 21000 && def->m_nKey <= 21999) {
+            TerminalCounter terminals;
+            PlacedElement element;
+            element.key = def->m_nKey;
+            def->Draw(nullptr, 1, true, element, nullptr, 1.0f, nullptr, 1.0f, nullptr, &terminals);
+            const bool markOnly =
+                def->m_strDesignation == "Trennstelle" || def->m_strDesignation == "Einspeisung";
+            if (!markOnly) {
+                EXPECT_GE(terminals.names.size(), 2u) << def->m_nKey;
+            }
+            for (size_t i = 0; i < terminals.numbers.size(); ++i)
+                EXPECT_EQ(terminals.numbers[i], static_cast<int>(i + 1)) << def->m_nKey;
+        }
+        if (def->IsCatenaryWire()) {
+            float lo = 0, hi = 0;
+            ASSERT_EQ(platform::ScanC(def->m_strDescription, "S%f,S%f,", &lo, &hi), 2) << def->m_nKey;
+            EXPECT_LT(lo, hi);
+            ++wireTypes[def->GetCategoryCode()];
+        } else if (def->IsCatenaryPart() && def->m_nKey / 1000 == 30) {
+            EXPECT_GT(GetPoleValue(*def, false), 0.0f) << def->m_nKey;
+            EXPECT_GT(GetPoleValue(*def, true), 0.0f) << def->m_nKey;
+            ++poles;
+        }
+    }
+    EXPECT_GE(wireTypes[202], 2);
+    EXPECT_GE(wireTypes[203], 2);
+    EXPECT_GE(poles, 4);
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(SymbolFilesTest, MissingComponentFileIsReportedAndLoadingGoesOn) {
+    fs::remove(m_app.ProgramDir() / kElectricLibraryFile);
+    fs::remove(m_app.ProgramDir() / kCatenaryLibraryFile);
+    ASSERT_TRUE(m_app->LoadTrackLibrary());
+    const int size = List().GetSize();
+    platform::MessageRecorder messages;
+    EXPECT_TRUE(LoadElectricLibrary(m_app.app()));
+    EXPECT_TRUE(LoadCatenaryLibrary(m_app.app()));
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Messages()[0].text, "Fehler beim Laden der elektrischen Komponenten !");
+    EXPECT_EQ(messages.Messages()[1].text, "Fehler beim Laden der Oberleitungsdaten !");
+    EXPECT_EQ(List().GetSize(), size);
+}
+
+TEST_F(SymbolFilesTest, SymbolFileListTitlesAndCaseBlindLookup) {
+    ScanSymbolFiles(m_app.app());
+    EXPECT_EQ(m_app->m_arrSymbolFiles, std::vector<std::string>{"symbole.tre"});
+    ScopedTrackApp<>::WriteFile(m_symbols / "a.tre", "Eigene Symboldatei\r\n");
+    ScopedTrackApp<>::WriteFile(m_symbols / "B.TRE", "Eigene Symboldatei\r\n");
+    ScopedTrackApp<>::WriteFile(m_symbols / "notes.txt", "x");
+    ScanSymbolFiles(m_app.app());
+    ASSERT_EQ(m_app->m_arrSymbolFiles.size(), 2u);
+    EXPECT_TRUE(HasSymbolFile(m_app.app(), "b.tre"));
+    EXPECT_TRUE(HasSymbolFile(m_app.app(), "A.Tre"));
+    EXPECT_FALSE(HasSymbolFile(m_app.app(), "c.tre"));
+    const int b = m_app->m_arrSymbolFiles[0] == "B.TRE" ? 0 : 1;
+    EXPECT_EQ(GetSymbolFileTitle(m_app.app(), b), "B");
+    EXPECT_EQ(GetSymbolFileTitle(m_app.app(), -1), "Symbole");
+    EXPECT_EQ(GetSymbolFileTitle(m_app.app(), 5), "");
+}
+
+TEST_F(SymbolFilesTest, SelectingAnotherFileSwapsOnlyTheOwnSymbols) {
+    const std::string record = "\r\n1\r\nHaus,H1,,A\r\n1.0,0.0,0,0,0\r\nHaus\r\nAL10,#\r\n0";
+    ScopedTrackApp<>::WriteFile(m_symbols / "eins.tre", "Eigene Symboldatei\r\n" + record + "\r\n" + record);
+    ScopedTrackApp<>::WriteFile(m_symbols / "zwei.tre", "Eigene Symboldatei\r\n" + record);
+    ScanSymbolFiles(m_app.app());
+    m_app->m_strSymbolFile = "eins.tre";
+    platform::MessageRecorder messages;
+    LoadAll();
+    List().Add(std::make_unique<CGleisDef>(60000, "flex", "", "", "F", 1.0f, 0.0f, 0.0f, "t\n", "L1,\n", 2, 0,
+                                           0, 0, -1));
+    const int at999 = GetKey999Index(List());
+    EXPECT_EQ(CountFromFile(0, at999, 55000, 64999), 2);
+    SelectSymbolFile(m_app.app(), 1);
+    EXPECT_EQ(m_app->m_strSymbolFile, "zwei.tre");
+    const int now999 = GetKey999Index(List());
+    EXPECT_EQ(now999, at999 - 1);
+    EXPECT_EQ(CountFromFile(0, now999, 55000, 64999), 1);
+    EXPECT_EQ(List().GetAt(List().GetSize() - 1)->m_nKey, 60000); // generated definitions stay
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(SymbolFilesTest, LibraryChange) {
+    platform::MessageRecorder messages;
+    LoadAll();
+    const int h0Size = List().GetSize();
+    int closed = 0, after = 0;
+    LibraryChangeHooks hooks{[&] { return ++closed, true; }, nullptr, [&] { ++after; }};
+
+    // an identifier nobody installed: nothing happens
+    EXPECT_FALSE(ChangeLibrary(m_app.app(), -999, "", hooks));
+    EXPECT_EQ(closed + after, 0);
+
+    // only the symbol folder: plans stay, the first own-symbol file of the new folder is current
+    fs::create_directories(m_symbols / "neu");
+    ScopedTrackApp<>::WriteFile(m_symbols / "neu" / "bahnhof.tre", "Eigene Symboldatei\r\n");
+    EXPECT_TRUE(ChangeLibrary(m_app.app(), 0, (m_symbols / "neu").string(), hooks));
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(m_app->m_strSymbolFile, "bahnhof.tre");
+    EXPECT_EQ(List().GetSize(), h0Size);
+
+    // another system by its identifier closes the plans and loads the components again
+    EXPECT_TRUE(ChangeLibrary(m_app.app(), -175, "", hooks));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(m_app->m_nSystem, 1);
+    CGleisDef* def = nullptr;
+    EXPECT_TRUE(List().FindByKey(21001, def));
+    EXPECT_TRUE(List().FindByKey(30010, def));
+    EXPECT_EQ(messages.Count(), 0u);
+
+    // a system whose file is missing: message 4, the previous system and its library stay
+    const int nSize = List().GetSize();
+    EXPECT_FALSE(ChangeLibrary(m_app.app(), 2, "", hooks));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, "An error occured while reading the symbol file !");
+    EXPECT_EQ(m_app->m_nSystem, 1);
+    EXPECT_EQ(List().GetSize(), nSize);
+
+    // the user refuses to close the plans
+    LibraryChangeHooks refuse{[] { return false; }, nullptr, nullptr};
+    EXPECT_FALSE(ChangeLibrary(m_app.app(), 0, "", refuse));
+    EXPECT_EQ(m_app->m_nSystem, 1);
+}
+
+} // namespace
