@@ -167,6 +167,8 @@ Dib DibCrop(const Dib& dib, int x0, int y0, int x1, int y1) {
 }
 
 Dib DibStretch(const Dib& dib, int width, int height) {
+    if (width < -Dib::kMaxSide || width > Dib::kMaxSide || height < -Dib::kMaxSide || height > Dib::kMaxSide)
+        throw ImageError("stretch to " + std::to_string(width) + " x " + std::to_string(height));
     const int w = std::abs(width);
     const int h = std::abs(height);
     Dib out(w, h, dib.BitCount());

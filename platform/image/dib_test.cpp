@@ -1,5 +1,6 @@
 #include "platform/image/dib.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -119,6 +120,7 @@ TEST(Dib, StretchTakesTheNearestPixelAndMirrors) {
     const Dib down = DibStretch(Numbered(9, 1), 3, 1);
     EXPECT_EQ(Coordinates(down), (std::vector<std::pair<int, int>>{{1, 0}, {4, 0}, {7, 0}}));
     EXPECT_TRUE(DibStretch(src, 0, 5).IsEmpty());
+    EXPECT_THROW(DibStretch(src, INT_MIN, 1), ImageError);
 
     Dib nib(3, 1, 4);
     nib.SetIndex(2, 0, 7);
