@@ -4,6 +4,7 @@
 #include "track/library/dxf_sink.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
+#include "track/library/scoped_track_app.h"
 #include "track/library/shape_interpreter.h"
 #include "track/library/shape_test_support.h"
 
@@ -350,6 +351,16 @@ TEST_F(ShapeInterpreterTest, LineModeSelectsTrackPen) {
     EXPECT_EQ(Calls("B30,BL100,", 2).back(), "SelectPen solid 1 000080");
 }
 
+TEST_F(ShapeInterpreterTest, TunnelBodyHiddenWhenTunnelsAreNotShown) {
+    PlacedElement tunnel;
+    tunnel.flags = PlacedElement::kInTunnel;
+    state.settings.tunnelFarbIntens = 0;
+    EXPECT_EQ(Calls("B30,Dp+,5,BL100,B", 3, 0, "", tunnel),
+              (std::vector<std::string>{"MoveTo 0,0", "LineTo 0,5"}));
+    state.settings.tunnelFarbIntens = 2;
+    EXPECT_EQ(Calls("B30,Dp+,5,BL100,B", 3, 0, "", tunnel).size(), 9u);
+}
+
 TEST_F(ShapeInterpreterTest, TrackBedFillsBand) {
     std::vector<std::string> expected = {"SelectPen solid 1 000000", "SelectBrush solid 000000",
                                          "SelectPen null",           "Polygon 0,15 100,15 100,-15 0,-15",
@@ -589,6 +600,27 @@ TEST_F(ShapeInterpreterTest, DescriptionChoice) {
     spante->m_strDesignation = "Spante";
     EXPECT_EQ(ShapeInterpreter::ChooseDescription(*spante, rib, true),
               "T0,0,NTp+,2,NTp+,240.000000,NTp+,5,NTp+,240.000000,ZAL120,");
+}
+
+} // namespace
+
+namespace {
+
+// CGleisDef::Draw runs with the application's header parameters and interpreter state.
+TEST(GleisDefDrawTest, UsesTheApplicationState) {
+    ScopedTrackApp<> app;
+    app->m_fLibParam['b' - 'a'] = 25;
+    app->m_interpreterState.CurrentTrackWidth = 12;
+    CGleisDef def;
+    def.m_strDescription = "B30,Lb,E";
+    def.m_nEndCount = 2;
+    EndRecorder doc;
+    def.Draw(nullptr, 0, false, PlacedElement{}, &doc, 1.0f);
+    EXPECT_NEAR(doc.ends[2].x, 25, 1e-5f);
+    EXPECT_EQ(app->m_interpreterState.CurrentTrackWidth, 12);
+    EXPECT_FALSE(def.IsGeneratedTrack());
+    def.m_strModelFile = "18xA";
+    EXPECT_TRUE(def.IsGeneratedTrack());
 }
 
 } // namespace
