@@ -221,7 +221,8 @@ void CGleis::Load(platform::ArchiveReader& ar) {
         if (key == 999)
             flags &= static_cast<uint16_t>(~kFlagTerminals);
     }
-    m_nLayer = layer;
+    // Layers index tables of 99 entries everywhere; a damaged byte must not reach them.
+    m_nLayer = layer < CTrackDoc::kLayers ? layer : CTrackDoc::kLayers - 1;
     m_nVariant = variant;
     if (r < 100) {
         if (app.m_bBothRailsQuestionPending && IsBothRailsArticle(key)) {

@@ -4,6 +4,7 @@
 #include "track/document/plan_file.h"
 #include "track/document/plan_preview.h"
 #include "track/document/plan_test_fixture.h"
+#include "track/document/preview_block.h"
 #include "track/library/geometry.h"
 
 #include <algorithm>
@@ -587,6 +588,43 @@ TEST_F(PlanFileTest, CompanionFileSuppliesTheSymbolsOfOlderPlans) {
     EXPECT_FALSE(app().m_bCompanionFileRead);
     EXPECT_EQ(missing.GetElement(missing.GetFirstElementPosition())->m_nKey, 5);
     EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(PlanFileTest, MonoDeviceDrawsWhatThePreviewPacks) {
+    MonoBitmapDevice dc(200);
+    dc.SelectPen(platform::Pen::Solid(1, 0));
+    dc.MoveTo(0, 0);
+    dc.LineTo(15, 0);
+    dc.SelectBrush(platform::Brush::SolidBrush(0));
+    dc.Rectangle({2, 4, 6, 8});
+    dc.SelectPen(platform::Pen::Solid(1, 0xFFFFFF));
+    dc.MoveTo(0, 15);
+    dc.LineTo(15, 15);
+    EXPECT_TRUE(dc.Pixel(0, 0));
+    EXPECT_TRUE(dc.Pixel(15, 0));
+    EXPECT_TRUE(dc.Pixel(4, 6)) << "filled";
+    EXPECT_FALSE(dc.Pixel(10, 6));
+    EXPECT_FALSE(dc.Pixel(3, 15)) << "white lines leave white";
+    EXPECT_EQ(dc.Bits()[0], 0xFF);
+    platform::ArchiveWriter ar;
+    WriteSmallPreviewBlock(ar, dc.Bits(), 200, 16, 9);
+    EXPECT_EQ(Bytes(ar.Bytes().begin() + 3, ar.Bytes().end()), dc.Bits()) << "packed as drawn";
+    EXPECT_EQ(ar.Bytes()[2], 9);
+    // Coordinates far outside cost nothing and draw only what falls inside.
+    dc.SelectPen(platform::Pen::Solid(1, 0));
+    dc.MoveTo(-2000000000, 10);
+    dc.LineTo(2000000000, 10);
+    EXPECT_TRUE(dc.Pixel(8, 10));
+}
+
+TEST_F(PlanFileTest, DamagedLayerBytesStayInsideTheLayerTable) {
+    CTrackDoc doc;
+    doc.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+    Bytes file = Store(doc, 140);
+    file[30] = 200;
+    CTrackDoc back;
+    ASSERT_TRUE(Load(back, file));
+    EXPECT_EQ(back.GetElement(back.GetFirstElementPosition())->m_nLayer, 98);
 }
 
 } // namespace

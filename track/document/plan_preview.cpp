@@ -1,6 +1,7 @@
 #include "track/document/plan_preview.h"
 
 #include "platform/base/archive.h"
+#include "track/document/preview_block.h"
 #include "track/document/shape_runner.h"
 
 #include <algorithm>
@@ -243,8 +244,5 @@ void WritePreviewBitmap(CTrackDoc& doc, CPlanViewLink& view, platform::ArchiveWr
         doc.m_nItemNumberMode = itemMode;
         doc.m_b3dHeights = heights;
     }
-    ar.WriteByte(0xC8);
-    ar.WriteByte(static_cast<uint8_t>(vw));
-    ar.WriteByte(static_cast<uint8_t>(vh));
-    ar.WriteBytes(dc.Bits());
+    WriteSmallPreviewBlock(ar, dc.Bits(), n, vw, vh);
 }
