@@ -235,6 +235,8 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
     if (m_pDoc->m_b3dHeights && s.heightsMode != 1)
         DrawHeights(element, def, dc);
     DrawLabel(element, def, dc, marker, showNumbers);
+    if (m_pDoc->m_bAdditionalInfo && element.m_nKey != 999)
+        DrawAdditionalInfo(element, dc);
     if (screen && slot < 7)
         DrawItemMarks(element, def, dc, marker);
 }
@@ -492,34 +494,111 @@ void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::De
     dc.SetBkMode(oldBk);
 }
 
+void CTrackView::DrawAdditionalInfo(CGleis& element, platform::Device& dc) {
+    const std::size_t slash = element.m_strText.find('\\');
+    const std::string_view head = std::string_view(element.m_strText).substr(0, slash);
+    if (head.empty() || m_pState == nullptr)
+        return;
+    const ViewSettings& s = Settings();
+    const float zoom = GetZoom();
+    const RefPoint label = m_pState->SymbolRefPoint;
+    const float direction = label.angle + element.m_fTextAngle;
+    const float px = label.x + element.m_fTextSize * std::cos(direction);
+    const float py = label.y + element.m_fTextSize * std::sin(direction);
+    const bool current = m_pDoc->GetCurrentPos() == &element && !dc.IsPrinting() && m_map.m_zoomSlot < 7;
+    const platform::ColorRef colour = current ? s.selectionColour : s.infoColour;
+
+    const ViewSettings::FontRecord& rec = s.fonts[5];
+    platform::Font f;
+    f.height = -std::max(1, Round(zoom * std::fabs(static_cast<float>(rec.height))));
+    f.weight = rec.weight;
+    f.italic = rec.italic;
+    f.face = s.fontFace;
+    const platform::FontGuard font(dc, f);
+    const platform::PenGuard pen(dc, platform::Pen::Solid(0, colour));
+    const int x = Round(px * zoom);
+    const int y = Round(py * zoom);
+    if (s.infoLeader) {
+        dc.MoveTo(Round(label.x * zoom), Round(label.y * zoom));
+        dc.LineTo(x, y);
+    }
+    const platform::Size extent = dc.GetTextExtent(head);
+    const int margin = Round(2.0f * zoom);
+    const int w = std::abs(extent.cx) + 2 * margin;
+    const int h = std::abs(extent.cy);
+    // Centred on the point with its lower edge there (y grows upwards).
+    const platform::Rect box{x - w / 2, y + h, x - w / 2 + w, y};
+    if (s.infoFrame) {
+        const platform::BrushGuard brush(dc, platform::Brush::NullBrush());
+        dc.Rectangle(box);
+    }
+    if (current) {
+        m_infoBox = {px, py, direction, static_cast<float>(w) / zoom, static_cast<float>(h) / zoom, &element};
+        const int side = Round(10.0f * zoom);
+        const platform::BrushGuard brush(dc, platform::Brush::SolidBrush(colour));
+        dc.Rectangle({box.left - side / 2, y + side / 2, box.left + side / 2, y - side / 2});
+    }
+    const unsigned oldAlign = dc.SetTextAlign(platform::TA_LEFT | platform::TA_BOTTOM);
+    const platform::ColorRef oldColour = dc.SetTextColor(colour);
+    const int oldBk = dc.SetBkMode(platform::TRANSPARENT);
+    dc.TextOut(box.left + margin, y, head);
+    dc.SetBkMode(oldBk);
+    dc.SetTextColor(oldColour);
+    dc.SetTextAlign(oldAlign);
+}
+
 void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker,
                            bool showNumbers) {
-    if (!showNumbers || !(element.m_wFlags & kFlagProp2) || m_pState == nullptr || m_pDoc == nullptr)
+    if (m_pState == nullptr || m_pDoc == nullptr)
         return;
-    const int mode = m_pDoc->m_nItemNumberMode;
     const bool street = def.IsStreetKind();
     const int ends = def.GetStateCount();
-    bool selected = false;
-    switch (mode) {
-    case 1:
-        selected = !street;
-        break;
-    case 2:
-        selected = street;
-        break;
-    case 3:
-        selected = ends > 0;
-        break;
-    case 4:
-        selected = !street && !def.IsSymbolGroup2() && ends == 0;
-        break;
-    case 5:
-        selected = def.IsSymbolGroup2();
-        break;
-    default:
-        break;
+    // The text after the backslash is shown whenever additional information is on; otherwise the
+    // item number follows the numbering switches.
+    std::string text;
+    if (m_pDoc->m_bAdditionalInfo) {
+        const std::size_t slash = element.m_strText.find('\\');
+        if (slash != std::string::npos)
+            text = element.m_strText.substr(slash + 1);
     }
-    if (!selected || def.m_strDesignation.empty())
+    if (text.empty()) {
+        if (!showNumbers || !(element.m_wFlags & kFlagProp2))
+            return;
+        bool selected = false;
+        switch (m_pDoc->m_nItemNumberMode) {
+        case 1:
+            selected = !street;
+            break;
+        case 2:
+            selected = street;
+            break;
+        case 3:
+            selected = ends > 0;
+            break;
+        case 4:
+            selected = !street && !def.IsSymbolGroup2() && ends == 0;
+            break;
+        case 5:
+            selected = def.IsSymbolGroup2();
+            break;
+        default:
+            break;
+        }
+        if (!selected)
+            return;
+        char buffer[32];
+        const bool unsizedOwn = CGleisDef::IsOwnNumber(def.m_nKey) && ends == 2 && def.m_fFirstNumber < 0.01f;
+        if (unsizedOwn && Settings().lengthOnFlex) {
+            std::snprintf(buffer, sizeof buffer, "(%g)", static_cast<double>(def.m_fLength));
+            text = buffer;
+        } else if (def.IsCatenaryWire() && Settings().lengthOnCatenary) {
+            std::snprintf(buffer, sizeof buffer, "(%i)", Round(element.m_fExtraFloat));
+            text = buffer;
+        } else {
+            text = def.m_strDesignation;
+        }
+    }
+    if (text.empty())
         return;
     const ViewSettings& s = Settings();
     const float zoom = GetZoom();
@@ -529,7 +608,7 @@ void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Devi
     float size = std::fabs(static_cast<float>(rec.height));
     const float room = def.m_fLength * (ends > 2 ? 0.5f : 0.95f);
     const float perChar = m_textWidthFactor > 0.0f ? m_textWidthFactor : 0.6f;
-    const float textLength = perChar * size * static_cast<float>(def.m_strDesignation.size());
+    const float textLength = perChar * size * static_cast<float>(text.size());
     if (room > 0.0f && textLength > room)
         size *= room / textLength;
     if (zoom * size <= 2.0f)
@@ -552,13 +631,14 @@ void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Devi
     f.face = s.itemNumberFace;
     const platform::FontGuard font(dc, f);
     const platform::ColorRef oldColour = dc.SetTextColor(s.itemNumberColour);
-    dc.TextOut(Round(x * zoom), Round(y * zoom), def.m_strDesignation);
+    dc.TextOut(Round(x * zoom), Round(y * zoom), text);
     dc.SetTextColor(oldColour);
 }
 
 void CTrackView::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers) {
     CTrackDoc& doc = *m_pDoc;
     const ViewSettings& s = Settings();
+    m_infoBox = {};
     if (recordEnds)
         doc.ClearEndPositions();
     m_heightColouring = doc.m_b3dHeights && s.heightsMode != 0;

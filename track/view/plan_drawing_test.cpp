@@ -328,4 +328,101 @@ TEST_F(PlanDrawingTest, PrintedCoordinatesOnlyOnPrintoutsOfFlaggedPieces) {
     EXPECT_EQ(CountContaining(RecordPass(*view, true, 0, "TextOut"), "\"1234\""), 0u);
 }
 
+TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
+    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* b = doc->AddElement(32188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    std::string status;
+    view->SetStatusSink([&](const std::string& text) { status = text; });
+    Show(*view, 1.0f, 188.0f, 0.0f);
+    view->RenderToImage(); // ends recorded
+
+    const CVerbindPos* end = doc->FindEndPosition(b, 2);
+    ASSERT_NE(end, nullptr);
+    doc->m_currentEnd = *end;
+    doc->m_bCurrentEndFlag = true;
+    view->OnUpdate(4);
+    view->RenderToImage();
+    EXPECT_EQ(status, "x=376.6, y=0.0/ 0.0\xB0/ h=0");
+
+    const CVerbindPos* joint = doc->FindEndPosition(a, 2);
+    ASSERT_NE(joint, nullptr);
+    a->m_arrEndLinks[1] = b;
+    b->m_arrEndLinks[0] = a;
+    doc->m_currentEnd = *joint;
+    view->OnUpdate(4);
+    view->RenderToImage();
+    EXPECT_EQ(status, "x=188.3, y=0.0/ 0.0\xB0 (180.0)/ h=0");
+
+    doc->SetCurrentPos(a);
+    const std::string name = app->FindGleisDef(32188)->m_strDesignation + "/";
+    view->OnUpdate(4);
+    view->RenderToImage();
+    EXPECT_EQ(status.rfind(name, 0), 0u) << status;
+    EXPECT_TRUE(status.ends_with("/Layer 4")) << status; // the name already holds " 4"
+    doc->m_layerName[3] = "Station";
+    view->OnUpdate(4);
+    view->RenderToImage();
+    EXPECT_TRUE(status.ends_with("/4-Station")) << status;
+}
+
+TEST_F(PlanDrawingTest, TheGridIsDrawnInFrontOfItsLayer) {
+    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    settings.gridOn = true;
+    settings.gridStyle = 1;
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 94.0f, 0.0f);
+    for (int gridLayer : {0, 3, 50}) {
+        settings.gridLayer = gridLayer;
+        platform::RecordingDevice dc;
+        view->OnPrepareDC(dc);
+        view->OnUpdate(4);
+        view->OnDrawForTest(dc);
+        const auto& calls = dc.Calls();
+        const auto gridPen = std::find(calls.begin(), calls.end(), "SelectPen solid 0 808080");
+        const auto trackPen = std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
+            return c.rfind("SelectPen solid 4 000000", 0) == 0; // the piece's line pen
+        });
+        ASSERT_NE(gridPen, calls.end()) << gridLayer;
+        ASSERT_NE(trackPen, calls.end()) << gridLayer;
+        EXPECT_EQ(gridPen < trackPen, gridLayer <= 3) << gridLayer;
+    }
+}
+
+TEST_F(PlanDrawingTest, AdditionalInformationBoxShowsTheTextHead) {
+    CGleis* e = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    e->SetText("Signal A\\shown as label");
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 94.0f, 0.0f);
+    struct Case {
+        bool docFlag;
+        std::string text;
+        std::size_t boxes;
+    };
+    const Case cases[] = {{true, "Signal A\\shown as label", 1},
+                          {false, "Signal A\\tail", 0},
+                          {true, "\\only a tail", 0},
+                          {true, "Only a head", 1}};
+    for (const Case& c : cases) {
+        doc->m_bAdditionalInfo = c.docFlag;
+        e->m_strText = c.text;
+        const std::string head = c.text.substr(0, c.text.find('\\'));
+        const auto texts = RecordPass(*view, false, 0, "TextOut");
+        EXPECT_EQ(CountContaining(texts, "\"" + head + "\""), c.boxes) << c.text;
+        // The tail is the piece's label while additional information is on.
+        const std::size_t slash = c.text.find('\\');
+        if (slash != std::string::npos) {
+            EXPECT_EQ(CountContaining(texts, "\"" + c.text.substr(slash + 1) + "\""), c.docFlag ? 1u : 0u)
+                << c.text;
+        }
+    }
+    // The current element's box is kept for dragging, 20 mm from the label point.
+    doc->m_bAdditionalInfo = true;
+    e->m_strText = "Signal A";
+    doc->SetCurrentPos(e);
+    RecordPass(*view, false, 0, "TextOut");
+    EXPECT_EQ(view->GetInfoBox().element, e);
+    EXPECT_GT(view->GetInfoBox().width, 0.0f);
+}
+
 } // namespace

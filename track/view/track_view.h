@@ -142,6 +142,16 @@ public:
     platform::ColorRef ItemColour(const CGleis& element, const CGleisDef& def) const;
     // Plan pass statistics of the last drawing (elements handed to the interpreter).
     int DrawnItemCount() const { return m_drawnItems; }
+    // The additional-information box of the current element as last drawn (plan mm), for dragging.
+    struct InfoBox {
+        float x = 0.0f;
+        float y = 0.0f;
+        float direction = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        CGleis* element = nullptr;
+    };
+    const InfoBox& GetInfoBox() const { return m_infoBox; }
     // Status text of the current position after the last drawing (cp1252).
     const std::string& GetStatusText() const { return m_statusText; }
     // Whether this is the active view of the program (only it recomputes the document's ends).
@@ -208,8 +218,10 @@ private:
     bool m_hasInfoEnd = false;
     bool m_trackPending = false;
     bool m_areaCheckPending = false;
+    InfoBox m_infoBox;
     bool m_inAreaCheck = false;
     void DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc);
+    void DrawAdditionalInfo(CGleis& element, platform::Device& dc);
     std::string m_statusText;
     platform::CommandTarget m_commands;
     std::function<void(const platform::Rect&, float)> m_rulerSink;
