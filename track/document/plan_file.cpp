@@ -6,6 +6,7 @@
 #include "platform/base/archive.h"
 #include "platform/base/c_number.h"
 #include "platform/base/cp1252.h"
+#include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "track/document/document_texts.h"
 #include "track/document/element_record.h"
@@ -437,16 +438,33 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
         while (library.GetSize() > librarySize)
             library.DeleteAt(library.GetSize() - 1);
         TheTrackApp().RebuildSymbolMaps();
-        platform::ShowMessage(
-            platform::FormatC(kMsgDamagedPlan, path.filename().string().c_str(), error.what()),
-            platform::MB_OK | platform::MB_ICONERROR);
+        platform::ShowMessage(platform::FormatC(kMsgDamagedPlan,
+                                                platform::PathForMessage(path.filename()).c_str(),
+                                                error.what()),
+                              platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     m_path = path;
     m_strTitle = path.filename().string();
     SetModifiedFlag(false);
     CheckPoint(0);
+    LoadPlanProfile();
     return true;
+}
+
+void CTrackDoc::LoadPlanProfile() {
+    if (m_strProfilePath.empty())
+        return;
+    CTrackDocApp& app = TheTrackDocApp();
+    std::filesystem::path profile = platform::FromFileName(m_strProfilePath);
+    if (!platform::FileExists(profile)) {
+        const std::filesystem::path inData =
+            platform::JoinFileName(app.GetDataDir(), platform::FileNameOf(m_strProfilePath));
+        if (!platform::FileExists(inData))
+            return;
+        profile = inData;
+    }
+    app.LoadProfileFile(profile);
 }
 
 bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {

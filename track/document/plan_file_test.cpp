@@ -627,4 +627,53 @@ TEST_F(PlanFileTest, DamagedLayerBytesStayInsideTheLayerTable) {
     EXPECT_EQ(back.GetElement(back.GetFirstElementPosition())->m_nLayer, 98);
 }
 
+// Records which profile file an opened plan asked for.
+class ProfileApp : public CTrackDocApp {
+public:
+    using CTrackDocApp::CTrackDocApp;
+    bool LoadProfileFile(const std::filesystem::path& path) override {
+        loaded.push_back(path);
+        return true;
+    }
+    std::vector<std::filesystem::path> loaded;
+};
+
+TEST(PlanProfile, OpenedPlanLoadsItsProfileFromItsPathOrTheDataFolder) {
+    ScopedTrackApp<ProfileApp> app;
+    app->GetGleisList().Add(
+        std::make_unique<CGleisDef>(999, "H", "", "", "G", 0.0f, 0.0f, 0.0f, "", "", 0, 0, 0, 0, -1));
+    app->RebuildSymbolMaps();
+    platform::MessageRecorder quiet;
+    const auto profile = ScopedTrackApp<ProfileApp>::WriteFile(app.Root() / "elsewhere" / "mine.prf", "x");
+    struct Case {
+        std::string stored;
+        std::filesystem::path expected; // empty: nothing loaded
+    } cases[] = {
+        {profile.string(), profile},
+        {"C:\\old\\gone.prf", {}},
+        {"", {}},
+    };
+    ScopedTrackApp<ProfileApp>::WriteFile(app.DataDir() / "data.prf", "x");
+    for (const Case& c : cases) {
+        CTrackDoc doc;
+        doc.m_strProfilePath = c.stored;
+        ASSERT_TRUE(doc.DoSave(app.Root() / "p.tra"));
+        app->loaded.clear();
+        CTrackDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(app.Root() / "p.tra"));
+        if (c.expected.empty())
+            EXPECT_TRUE(app->loaded.empty()) << c.stored;
+        else
+            EXPECT_EQ(app->loaded, std::vector<std::filesystem::path>{c.expected}) << c.stored;
+    }
+    CTrackDoc doc;
+    doc.m_strProfilePath = "D:\\moved\\data.prf";
+    ASSERT_TRUE(doc.DoSave(app.Root() / "p.tra"));
+    app->loaded.clear();
+    CTrackDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(app.Root() / "p.tra"));
+    ASSERT_EQ(app->loaded.size(), 1u);
+    EXPECT_EQ(app->loaded[0].filename(), "data.prf") << "found by its name in the data folder";
+}
+
 } // namespace

@@ -77,6 +77,9 @@ public:
     void DeleteContents() override;
     const platform::ArchiveClassRegistry* SnapshotClasses() const override;
     void RepairAfterLoad();
+    // Loads the profile file that the plan names, from its stored path or else from the data
+    // folder; nothing when it is in neither place.
+    void LoadPlanProfile();
 
     // The plan file as bytes: blocks 1 to 5 (Serialize with a storing / loading archive).
     void Serialize(platform::ArchiveWriter& ar) override;

@@ -30,6 +30,9 @@ public:
     // Changes to the library of another gauge class while a plan of that class is read. This
     // layer knows no track systems of its own: it fails. The shell overrides it.
     virtual bool ChangeLibraryToGaugeClass(int gaugeClass);
+    // Loads the profile file that a plan names (its layer and display profile); the shell
+    // overrides it. False when it was not loaded.
+    virtual bool LoadProfileFile(const std::filesystem::path& /*path*/) { return false; }
     // Applies a plan's print orientation; the shell overrides it.
     virtual void SetPrintOrientation(bool /*portrait*/) {}
     // Whether the platform is the "NT 4 or later" kind; always so here, which decides the default
