@@ -6,6 +6,7 @@ constexpr unsigned IDS_SYMBOL_FILE_ERROR = 4;
 constexpr unsigned IDS_NEED_TRA_EXTENSION = 5;
 constexpr unsigned IDS_MACRO_OPEN_ERROR = 6;
 constexpr unsigned IDS_MACRO_OTHER_SYSTEM = 7;
+constexpr unsigned IDS_CLOSE_PLANS_FOR_LIBRARY = 20;
 constexpr unsigned IDS_LEGEND_MEMORY_FULL = 33;
 constexpr unsigned IDS_FLEX_MEMORY_FULL = 36;
 constexpr unsigned IDS_STRUCTURE_MEMORY_FULL = 45;

@@ -7,7 +7,9 @@
 #include "track/document/track_doc.h"
 #include "track/library/geometry.h"
 #include "track/library/library_file.h"
+#include "track/library/own_symbols.h"
 #include "track/library/smooth_curve.h"
+#include "track/library/symbol_files.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/string_ids.h"
 #include "track/shell/track_child_wnd.h"
@@ -114,10 +116,10 @@ bool CTrackApp::InitInstance() {
         platform::ShowMessage(IDS_SYMBOL_FILE_ERROR, platform::MB_ICONEXCLAMATION);
         return false;
     }
-    ScanSymbolFiles();
-    LoadElectricLibrary();
-    LoadCatenaryLibrary();
-    LoadOwnSymbols();
+    ScanSymbolFiles(*this);
+    LoadElectricLibrary(*this);
+    LoadCatenaryLibrary(*this);
+    LoadOwnSymbols(*this);
     RebuildSymbolMaps();
 
     CopyStockFiles();
@@ -172,7 +174,7 @@ void CTrackApp::InitData() {
         if (!file || !platform::FileExists(*file))
             continue;
         const std::string name = platform::LoadString(entry.nameId);
-        AddInstalledSystem(i, file->filename().string(), name, entry.gaugeClass);
+        AddInstalledSystem(entry.gaugeClass, file->filename().string(), name, entry.gaugeClass);
         if (!name.empty() && name.front() == '-')
             --m_nLastSystem; // listed in the table, but not offered
     }
@@ -418,56 +420,39 @@ void CTrackApp::ToggleGleisBarForDialog() {
 
 // ---- Library parts ----
 
-int CTrackApp::GetLibraryCount() const {
-    const CGleisList& list = *m_pGleisList;
-    for (int i = 0; i < list.GetSize(); ++i)
-        if (list.GetAt(i)->m_nKey == 999)
-            return i;
-    return list.GetSize();
+bool CTrackApp::ChangeLibraryToGaugeClass(int gaugeClass) {
+    LibraryChangeHooks hooks;
+    hooks.closePlans = [this] { return CloseAllPlansForLibraryChange(); };
+    hooks.clearClipboard = [this] {
+        ClearClipboardList();
+        m_listClipboardEnds.clear();
+    };
+    // Installed systems are known by their gauge class, which a plan file names.
+    return ChangeLibrary(*this, -gaugeClass, std::string(), hooks);
 }
 
-void CTrackApp::LoadElectricLibrary() {
-    if (!m_pGleisList->ReadLibraryFile(fs::path(GetAppDir()) / "digital.trl", GetLibraryCount(), false))
-        platform::ShowMessage("Fehler beim Laden der elektrischen Komponenten !");
-}
-
-void CTrackApp::LoadCatenaryLibrary() {
-    if (!m_pGleisList->ReadLibraryFile(fs::path(GetAppDir()) / "oberleitung.trl", GetLibraryCount(), false))
-        platform::ShowMessage("Fehler beim Laden der Oberleitungsdaten !");
-}
-
-void CTrackApp::ScanSymbolFiles() {
-    m_arrSymbolFiles.clear();
-    if (!m_strSymbolDir.empty())
-        for (const fs::path& file : platform::ListFiles(platform::FromFileName(m_strSymbolDir), "*.tre"))
-            m_arrSymbolFiles.push_back(file.filename().string());
-    if (m_arrSymbolFiles.empty())
-        m_arrSymbolFiles.push_back("symbole.tre");
-}
-
-void CTrackApp::LoadOwnSymbols() {
-    const fs::path file = platform::FromFileName(GetSymbolFolder() + m_strSymbolFile);
-    const int insertAt = GetLibraryCount();
-    if (!m_strSymbolDir.empty() && m_pGleisList->ReadLibraryFile(file, insertAt, false)) {
-        int end = GetLibraryCount();
-        uint16_t last = 0xFFFF;
-        for (int pos = insertAt; pos < end; ++pos) {
-            CGleisDef* def = m_pGleisList->GetAt(pos);
-            last = FindFreeOwnNumber();
-            if (last != 0) {
-                def->m_nKey = last;
-            } else {
-                m_pGleisList->RemoveByKey(def->m_nKey, false);
-                --pos;
-                --end;
-            }
+bool CTrackApp::CloseAllPlansForLibraryChange() {
+    bool asked = false;
+    std::vector<CTrackDoc*> open; // closing a plan changes m_documents
+    for (const auto& d : m_documents)
+        open.push_back(d.get());
+    for (CTrackDoc* doc : open) {
+        CTrackChildWnd* frame = FindFrame(doc);
+        if (doc->GetElementCount() > 0) {
+            if (!asked &&
+                platform::ShowMessage(IDS_CLOSE_PLANS_FOR_LIBRARY,
+                                      platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                return false;
+            asked = true;
+            if (frame && !frame->CanClose())
+                return false;
         }
-        if (last == 0)
-            platform::ShowMessage(IDS_SYMBOL_MEMORY_FULL, platform::MB_ICONERROR);
+        if (frame)
+            delete frame; // closes the plan
+        else
+            CloseDocument(doc);
     }
-    // The file must be writable, or new own symbols would be lost at the end of the session.
-    if (m_strSymbolDir.empty() || !DeleteIfEmpty(file))
-        platform::ShowMessage(IDS_SYMBOL_FOLDER_MISSING, platform::MB_ICONWARNING);
+    return true;
 }
 
 // ---- Plans ----
@@ -613,8 +598,10 @@ int CTrackApp::ExitInstance() {
     m_pMainFrame.reset();
     m_documents.clear();
 
-    if (m_bStarted)
+    if (m_bStarted) {
         SaveSettings();
+        SaveOwnSymbols(*this);
+    }
 
     ClearClipboardList();
     m_listClipboardEnds.clear();

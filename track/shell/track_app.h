@@ -71,13 +71,11 @@ public:
     // The settings in the form the plan views draw with.
     const ViewSettings& GetViewSettings() const { return m_viewSettings; }
 
-    // Library parts and own symbols appended after the track system's library.
-    void LoadElectricLibrary();
-    void LoadCatenaryLibrary();
-    void LoadOwnSymbols();
-    void ScanSymbolFiles();
-    // Position of the key-999 definition: the end of the system's own pieces.
-    int GetLibraryCount() const;
+    // Changes to the first installed system of that gauge class while a plan of that class is
+    // read: the other plans close first (the user may refuse), then the whole library changes.
+    bool ChangeLibraryToGaugeClass(int gaugeClass) override;
+    // Closes every open plan before a change of track system; false when the user refused.
+    bool CloseAllPlansForLibraryChange();
 
     // Plans. The application owns the open plans; each has one child window with its view.
     CTrackDoc* OnFileNew();

@@ -5,6 +5,7 @@
 #include "platform/base/test_folder.h"
 #include "platform/gdi/recording_device.h"
 #include "track/document/track_doc.h"
+#include "track/library/own_symbols.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/string_ids.h"
 #include "track/shell/track_app.h"
@@ -103,7 +104,7 @@ TEST_F(StartupTest, FindsTheInstalledSystemsAndLoadsTheLibrary) {
     for (int key : {24188, 24189, 999, 1, 5000, 24088, 30001})
         EXPECT_NE(app->FindGleisDef(uint16_t(key)), nullptr) << key;
     // The part libraries sit before the header record, behind the system's pieces.
-    EXPECT_EQ(app->GetGleisList().GetAt(app->GetLibraryCount())->m_nKey, 999);
+    EXPECT_EQ(app->GetGleisList().GetAt(GetKey999Index(app->GetGleisList()))->m_nKey, 999);
     ASSERT_EQ(app->Documents().size(), 1u);
     EXPECT_EQ(app->GetDocumentTitle(app->Documents().front().get()), "track1");
     EXPECT_TRUE(app->m_bStarted);
@@ -194,7 +195,8 @@ TEST_F(StartupTest, SettingsAreReadAtStartAndWrittenAtExit) {
 
 TEST_F(StartupTest, AGarbledSettingsFileStartsWithDefaults) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
-    std::string junk = "[Settings]\nGleisSystem=-3\nDetail=\xFF\xFE\nLayout=,,,\nFarben=99999999999999999999\n[";
+    std::string junk =
+        "[Settings]\nGleisSystem=-3\nDetail=\xFF\xFE\nLayout=,,,\nFarben=99999999999999999999\n[";
     for (int i = 0; i < 256; ++i)
         junk += char(i);
     Write(Data("track.ini"), junk);
@@ -369,6 +371,61 @@ TEST_F(StartupTest, StockCopiesAndOldModelNamesAtStart) {
     EXPECT_EQ(std::distance(fs::directory_iterator(models), fs::directory_iterator()), 4);
     EXPECT_FALSE(fs::exists(Data("~status.tmp")));
     EXPECT_FALSE(fs::exists(Data("~status3d.tmp")));
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, APlanOfAnotherGaugeChangesTheLibrary) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188)); // installed index 0, H0
+    WriteProgram("kato_uni.trl", TinyLibrary(20000)); // installed index 1, N (gauge class 4)
+    // One plan of each gauge class, with one piece each.
+    auto MakePlanOf = [&](int system, uint16_t key, const fs::path& plan) {
+        Write(Data("track.ini"), "[Settings]\r\nGleisSystem=" + std::to_string(system) + "\r\n");
+        MessageRecorder quiet;
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance());
+        CTrackDoc& doc = *app->Documents().front();
+        doc.AddElement(key, 0, 0, 0, 0, 0, 0);
+        ASSERT_TRUE(doc.DoSave(plan));
+        app->ExitInstance();
+    };
+    const fs::path h0Plan = m_root.Path() / "h0.tra", nPlan = m_root.Path() / "n.tra";
+    MakePlanOf(0, 24188, h0Plan);
+    MakePlanOf(1, 20000, nPlan);
+
+    Write(Data("track.ini"), "[Settings]\r\nGleisSystem=0\r\n");
+    MessageRecorder messages{platform::IDNO};
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(app->GetGaugeClass(), 0);
+    // The empty new plan closes without a question; the N plan opens with the N library.
+    CTrackDoc* n = app->OpenDocumentFile(nPlan);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(app->m_nSystem, 1);
+    EXPECT_NE(app->FindGleisDef(20000), nullptr);
+    EXPECT_EQ(app->FindGleisDef(24188), nullptr);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(n->GetElementCount(), 1);
+
+    // An open plan with pieces: the user is asked first, and No keeps everything as it is.
+    EXPECT_EQ(app->OpenDocumentFile(h0Plan), nullptr);
+    ASSERT_GE(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text.substr(0, 40), "The choosen track library or the choosen");
+    EXPECT_EQ(messages.Messages()[0].flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    EXPECT_EQ(app->m_nSystem, 1);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->Documents().front().get(), n);
+
+    // Yes closes the unchanged N plan and opens the H0 plan with the H0 library.
+    messages.Clear();
+    messages.QueueAnswer(platform::IDYES);
+    CTrackDoc* h0 = app->OpenDocumentFile(h0Plan);
+    ASSERT_NE(h0, nullptr);
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(app->m_nSystem, 0);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->Documents().front().get(), h0);
+    EXPECT_NE(app->FindGleisDef(24188), nullptr);
     app->ExitInstance();
 }
 

@@ -9,6 +9,9 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_NEED_TRA_EXTENSION, "Track plan file must have the extension *.tra !"},
     {IDS_MACRO_OPEN_ERROR, "An error occured while opening macro/module"},
     {IDS_MACRO_OTHER_SYSTEM, "Macro/module couldn't be found. It's part of another track system."},
+    {IDS_CLOSE_PLANS_FOR_LIBRARY,
+     "The choosen track library or the choosen track plan could only be opened after all "
+     "opened track plans were closed.\n\nClose track plan now ?"},
     {IDS_LEGEND_MEMORY_FULL, "Legend memory is complete !"},
     {IDS_FLEX_MEMORY_FULL, "Flex track memory is complete !"},
     {IDS_STRUCTURE_MEMORY_FULL, "Structure memory is complete !"},
