@@ -1,5 +1,6 @@
 #include "platform/base/message_service.h"
 #include "platform/gdi/recording_device.h"
+#include "track/document/example_plan.h"
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdlib.h>
 
 namespace {
 
@@ -423,6 +425,61 @@ TEST_F(PlanDrawingTest, AdditionalInformationBoxShowsTheTextHead) {
     RecordPass(*view, false, 0, "TextOut");
     EXPECT_EQ(view->GetInfoBox().element, e);
     EXPECT_GT(view->GetInfoBox().width, 0.0f);
+}
+
+// The shipped example plan opens through the document's reader and is drawn: the middle of every
+// straight is track, the inside of the oval and the margin are background.
+TEST(ExamplePlanDrawing, ShippedExampleIsDrawnAtFitToWindow) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brambel-view-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dataDir = pattern;
+    {
+        platform::MessageRecorder messages;
+        CTrackDocApp app(BRAMBEL_DATA_DIR, dataDir);
+        ASSERT_TRUE(LoadExampleLibrary(app));
+        CTrackDoc doc;
+        ASSERT_TRUE(
+            doc.OnOpenDocument(std::filesystem::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra"));
+        ViewSettings settings;
+        settings.gridOn = false;
+        CTrackView view(&doc);
+        view.SetSettings(&settings);
+        view.resize(800, 600);
+        view.Mapping().SetPixelsPerUnit(96.0 / 254.0);
+        view.OnInitialUpdate();
+        view.RenderToImage(); // records the ends and the extents
+        doc.RecalcExtents();
+        view.OnZoomFullscreen();
+        const QImage img = view.RenderToImage();
+        EXPECT_EQ(view.DrawnItemCount(), doc.GetElementCount());
+        EXPECT_EQ(messages.Count(), 0u);
+
+        float sx = 0.0f;
+        float sy = 0.0f;
+        int n = 0;
+        int straights = 0;
+        for (const auto& e : doc.Elements()) {
+            const CVerbindPos* a = doc.FindEndPosition(e.get(), 1);
+            ASSERT_NE(a, nullptr) << e->m_nKey;
+            const CVerbindPos* b = doc.FindEndPosition(e.get(), 2);
+            sx += a->m_x;
+            sy += a->m_y;
+            ++n;
+            const CGleisDef* def = app.FindGleisDef(e->m_nKey);
+            if (b == nullptr || def->GetStateCount() != 2 || def->m_strKind != "G")
+                continue;
+            // A third of the way along, away from the anchor square in the middle.
+            const DevicePoint p = view.Mapping().PlanToDevice(a->m_x + (b->m_x - a->m_x) / 3.0f,
+                                                              a->m_y + (b->m_y - a->m_y) / 3.0f);
+            EXPECT_NE(img.pixel(p.x, p.y), 0xFFFFFFFFu) << e->m_nKey << " at " << p.x << "," << p.y;
+            ++straights;
+        }
+        EXPECT_GE(straights, 4);
+        const DevicePoint centre = view.Mapping().PlanToDevice(sx / n, sy / n);
+        EXPECT_EQ(img.pixel(centre.x, centre.y), 0xFFFFFFFFu);
+        EXPECT_EQ(img.pixel(3, 3), 0xFFFFFFFFu);
+    }
+    std::filesystem::remove_all(dataDir);
 }
 
 } // namespace
