@@ -15,25 +15,70 @@ constexpr float kTwoPi = 6.2831853f;
 
 } // namespace
 
-MonoBitmapDevice::MonoBitmapDevice(int side)
-    : m_side(side), m_bits(static_cast<size_t>(side) * static_cast<size_t>(side) / 8, 0) {}
+MonoBitmapDevice::MonoBitmapDevice(int width, int height)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
+      m_stride((static_cast<size_t>(m_width) + 7) / 8), m_bits(m_stride * static_cast<size_t>(m_height), 0) {}
 
 bool MonoBitmapDevice::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_side || y >= m_side)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return false;
-    const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(m_side) + static_cast<size_t>(x);
-    return (m_bits[bit / 8] & (0x80 >> (bit % 8))) != 0;
+    return (m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x) / 8] & (0x80 >> (x % 8))) != 0;
 }
 
 void MonoBitmapDevice::Plot(int x, int y, bool black) {
-    if (x < 0 || y < 0 || x >= m_side || y >= m_side)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
-    const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(m_side) + static_cast<size_t>(x);
-    const uint8_t mask = static_cast<uint8_t>(0x80 >> (bit % 8));
-    if (black)
-        m_bits[bit / 8] |= mask;
-    else
-        m_bits[bit / 8] = static_cast<uint8_t>(m_bits[bit / 8] & ~mask);
+    uint8_t& byte = m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x) / 8];
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
+    byte = black ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+}
+
+std::size_t MonoBitmapDevice::CountBlack() const {
+    std::size_t n = 0;
+    for (uint8_t b : m_bits)
+        n += static_cast<std::size_t>(__builtin_popcount(b));
+    return n;
+}
+
+void MonoBitmapDevice::FloodFill(int x, int y) {
+    if (Pixel(x, y) || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    // Scanline fill: the stack holds one seed per run, so it stays small.
+    std::vector<platform::Point> stack{{x, y}};
+    while (!stack.empty()) {
+        const platform::Point p = stack.back();
+        stack.pop_back();
+        if (Pixel(p.x, p.y))
+            continue;
+        int left = p.x;
+        while (left > 0 && !Pixel(left - 1, p.y))
+            --left;
+        int right = p.x;
+        while (right + 1 < m_width && !Pixel(right + 1, p.y))
+            ++right;
+        for (int i = left; i <= right; ++i)
+            Plot(i, p.y, true);
+        for (int row : {p.y - 1, p.y + 1}) {
+            if (row < 0 || row >= m_height)
+                continue;
+            bool inRun = false;
+            for (int i = left; i <= right; ++i) {
+                const bool white = !Pixel(i, row);
+                if (white && !inRun)
+                    stack.push_back({i, row});
+                inRun = white;
+            }
+        }
+    }
+}
+
+int MonoBitmapDevice::PenPixels() const {
+    const platform::Pen& pen = OutlinePen();
+    if (!pen.geometric && !m_penForced)
+        return std::max(1, pen.width);
+    const int wx = GetWindowExt().cx;
+    const double scale = wx != 0 ? std::fabs(static_cast<double>(GetViewportExt().cx) / wx) : 1.0;
+    return std::max(1, static_cast<int>(std::lround(pen.width * scale)));
 }
 
 bool MonoBitmapDevice::PenBlack() const {
@@ -41,7 +86,7 @@ bool MonoBitmapDevice::PenBlack() const {
         return false;
     if (GetROP2() == platform::R2_BLACK)
         return true;
-    return GetPen().color != kWhite;
+    return OutlinePen().color != kWhite;
 }
 
 bool MonoBitmapDevice::BrushBlack() const {
@@ -55,11 +100,11 @@ bool MonoBitmapDevice::BrushBlack() const {
 void MonoBitmapDevice::DeviceLine(platform::Point a, platform::Point b, bool black) {
     // Clip to the picture first (Liang-Barsky), so that far-away coordinates cost nothing.
     double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
-    const double lo = -1.0, hi = m_side;
+    const double lo = -1.0, hiX = m_width, hiY = m_height;
     double t0 = 0.0, t1 = 1.0;
     const double dx = x1 - x0, dy = y1 - y0;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - lo, hi - x0, y0 - lo, hi - y0};
+    const double q[4] = {x0 - lo, hiX - x0, y0 - lo, hiY - y0};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
             if (q[i] < 0.0)
@@ -79,8 +124,16 @@ void MonoBitmapDevice::DeviceLine(platform::Point a, platform::Point b, bool bla
     const long ddx = std::labs(cx1 - cx0), sx = cx0 < cx1 ? 1 : -1;
     const long ddy = -std::labs(cy1 - cy0), sy = cy0 < cy1 ? 1 : -1;
     long err = ddx + ddy;
+    const int w = PenPixels();
+    const int from = -(w - 1) / 2;
     for (;;) {
-        Plot(static_cast<int>(cx0), static_cast<int>(cy0), black);
+        if (w == 1) {
+            Plot(static_cast<int>(cx0), static_cast<int>(cy0), black);
+        } else {
+            for (int i = from; i < from + w; ++i)
+                for (int j = from; j < from + w; ++j)
+                    Plot(static_cast<int>(cx0) + i, static_cast<int>(cy0) + j, black);
+        }
         if (cx0 == cx1 && cy0 == cy1)
             break;
         const long e2 = 2 * err;
@@ -104,7 +157,7 @@ void MonoBitmapDevice::FillDevicePolygon(const std::vector<platform::Point>& poi
         maxY = std::max(maxY, p.y);
     }
     minY = std::max(minY, 0);
-    maxY = std::min(maxY, m_side - 1);
+    maxY = std::min(maxY, m_height - 1);
     std::vector<double> xs;
     for (int y = minY; y <= maxY; ++y) {
         xs.clear();
@@ -119,7 +172,7 @@ void MonoBitmapDevice::FillDevicePolygon(const std::vector<platform::Point>& poi
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             const int from = std::max(0, static_cast<int>(std::ceil(xs[i] - 0.5)));
-            const int to = std::min(m_side - 1, static_cast<int>(std::floor(xs[i + 1] - 0.5)));
+            const int to = std::min(m_width - 1, static_cast<int>(std::floor(xs[i + 1] - 0.5)));
             for (int x = from; x <= to; ++x)
                 Plot(x, y, black);
         }
@@ -131,7 +184,7 @@ void MonoBitmapDevice::Shape(std::vector<platform::Point> devicePoints, bool clo
         return;
     if (fill && GetBrush().style != platform::BrushStyle::Null)
         FillDevicePolygon(devicePoints, BrushBlack());
-    if (GetPen().style == platform::PenStyle::Null || devicePoints.empty())
+    if (OutlinePen().style == platform::PenStyle::Null || devicePoints.empty())
         return;
     const bool black = PenBlack();
     for (size_t i = 0; i + 1 < devicePoints.size(); ++i)

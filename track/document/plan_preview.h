@@ -13,15 +13,25 @@ namespace platform {
 class ArchiveWriter;
 }
 
-// A square one-bit picture in the preview's own layout: rows top to bottom, eight pixels to a
-// byte, the leftmost pixel in the most significant bit; a set bit is a pixel that is not white.
+// A one-bit picture in the preview's own layout: rows top to bottom, eight pixels to a byte, the
+// leftmost pixel in the most significant bit; a set bit is a pixel that is not white.
 class MonoBitmapDevice : public platform::Device {
 public:
-    explicit MonoBitmapDevice(int side);
+    explicit MonoBitmapDevice(int side) : MonoBitmapDevice(side, side) {}
+    MonoBitmapDevice(int width, int height);
 
-    int Side() const { return m_side; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     bool Pixel(int x, int y) const;
     const std::vector<uint8_t>& Bits() const { return m_bits; }
+    std::size_t CountBlack() const;
+    // Fills the white region around (x, y) (device pixels, 4-connected) with black.
+    void FloodFill(int x, int y);
+    // Draws every outline with this pen whatever the drawing code selects.
+    void ForcePen(const platform::Pen& pen) {
+        m_forcedPen = pen;
+        m_penForced = true;
+    }
 
     void LineTo(int x, int y) override;
     void Polyline(std::span<const platform::Point> points) override;
@@ -42,11 +52,17 @@ private:
     void FillDevicePolygon(const std::vector<platform::Point>& points, bool black);
     void Shape(std::vector<platform::Point> devicePoints, bool closed, bool fill);
     bool PenBlack() const;
+    const platform::Pen& OutlinePen() const { return m_penForced ? m_forcedPen : GetPen(); }
+    int PenPixels() const;
     bool BrushBlack() const;
     void ArcShape(const platform::Rect& box, platform::Point start, platform::Point end, ArcKind kind);
 
-    int m_side;
+    int m_width;
+    int m_height;
+    std::size_t m_stride;
     std::vector<uint8_t> m_bits;
+    platform::Pen m_forcedPen;
+    bool m_penForced = false;
 };
 
 // Writes the small preview block (0xC8, width, height, 5000 bytes of 200 x 200 pixels) of the

@@ -98,6 +98,14 @@ platform::Rect MeasureShape(const CGleisDef& def, float x, float y, float angle,
     return r;
 }
 
+void DrawElementOutline(platform::Device& dc, const CGleisDef& def, const CGleis& element) {
+    ShapeDrawArgs args;
+    args.dc = &dc;
+    args.mode = 1;
+    args.draw = true;
+    MakeInterpreter().Draw(def, Placed(element), args);
+}
+
 void DrawPlanOutlines(CTrackDoc& doc, platform::Device& dc) {
     ShapeInterpreter interpreter = MakeInterpreter();
     ShapeDrawArgs args;

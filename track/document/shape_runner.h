@@ -25,6 +25,9 @@ void MeasureBounds(CGleis& element, const CGleisDef& def);
 // The bounding rectangle of a definition placed at (x, y) with the angle and variant.
 platform::Rect MeasureShape(const CGleisDef& def, float x, float y, float angle, int variant);
 
+// Draws one element in outlines on dc at zoom 1.
+void DrawElementOutline(platform::Device& dc, const CGleisDef& def, const CGleis& element);
+
 // Draws every element on a layer that is not hidden, in outlines, on dc at zoom 1 (the caller
 // sets the mapping). Used for the preview when no plan view draws it.
 void DrawPlanOutlines(CTrackDoc& doc, platform::Device& dc);

@@ -174,6 +174,9 @@ public:
     void CollectFrameworkEdges(float offset);
     bool SnapToFrameworkEdge(float* x, float* y, int mode) const;
     bool IsOverFramework(float x0, float y0, float a0, float x1, float y1, float a1, float tol) const;
+    // The area covered by the base plates in square centimetres of a millimetre plan: plate
+    // outlines counted half, the regions they enclose around pieces with ends in full.
+    int CalcFootprintArea();
     const std::vector<FrameworkEdge>& FrameworkEdges() const { return m_arrFrameworkEdges; }
 
     // Undo (the document's side of the history).

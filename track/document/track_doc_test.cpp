@@ -304,4 +304,17 @@ TEST_F(TrackDocTest, PreviewDocumentOfADefinition) {
     EXPECT_GE(e[1], 20);
 }
 
+TEST_F(TrackDocTest, FootprintCountsThePlateAreaAroundPieces) {
+    AddDef(2100, "Platte", "P1", "", "G", 1, 0, "Plate\n", "T0,1000,T90,1000,T90,1000,T90,1000,", 0);
+    app().RebuildSymbolMaps();
+    CTrackDoc doc;
+    doc.m_nAreaLimit = 15000;
+    doc.AddElement(2100, 0, 0, 0, 0, 0, 0);
+    EXPECT_NEAR(doc.CalcFootprintArea(), 400, 60) << "the outline alone, half of its pixels";
+    doc.AddElement(kStraight, 300, 300, 0, 0, 0, 0);
+    EXPECT_NEAR(doc.CalcFootprintArea(), 10000, 300) << "one square metre: 10,000 square centimetres";
+    doc.AddElement(kSymbol, 2000, 2000, 0, 0, 0, 0);
+    EXPECT_NEAR(doc.CalcFootprintArea(), 10000, 300) << "symbols without ends fill nothing";
+}
+
 } // namespace
