@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+struct PlacedElement;
+
 // Receives an element's end positions (end 0 = reference point, 1 = origin, 2.. = 'E' commands)
 // and the corners by which the plan's extents grow.
 class IEndSink {
@@ -19,6 +21,12 @@ public:
     // angle in radians, pointing away from the element.
     virtual void SetEndPosition(int end, float x, float y, float angle, bool extendExtents) = 0;
     virtual void ExtendPlanExtents(float x, float y) = 0;
+    // Collects the plan's framework edges (offset 0) and gives the end points of the first: the
+    // edit handles of a base plate. False when the plan has none.
+    virtual bool FirstFrameworkEdge(CFloatPoint& /*a*/, CFloatPoint& /*b*/) { return false; }
+    // Marks where the polyline of an element with its own description parts from earlier ones.
+    virtual void DrawCableJunction(platform::Device& /*dc*/, const PlacedElement& /*element*/,
+                                   float /*zoom*/) {}
 };
 
 // Electrical terminals ('X').

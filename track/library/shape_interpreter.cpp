@@ -252,6 +252,12 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         view->handles = {CFloatPoint(el.x - std::cos(h) * measureLength, el.y - std::sin(h) * measureLength),
                          CFloatPoint(el.x + std::cos(h) * measureLength, el.y + std::sin(h) * measureLength)};
         run.collectHandles = false;
+    } else if (run.collectHandles && def.IsPlatte() && args.doc) {
+        CFloatPoint a, b;
+        view->handles.clear();
+        if (args.doc->FirstFrameworkEdge(a, b))
+            view->handles = {a, b};
+        run.collectHandles = false;
     } else if (run.collectHandles) {
         view->handles.clear();
         if (el.hasOwnDescription)
@@ -262,6 +268,8 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         run.bounds.Extend(el.x, el.y);
     }
 
+    if (el.hasOwnDescription && args.dc && args.doc)
+        args.doc->DrawCableJunction(*args.dc, el, args.zoom);
     std::string storage;
     std::string_view sv = ChooseDescription(def, el, args.dc != nullptr, storage);
 

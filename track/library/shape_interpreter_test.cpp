@@ -624,3 +624,47 @@ TEST(GleisDefDrawTest, UsesTheApplicationState) {
 }
 
 } // namespace
+
+namespace {
+
+class FrameworkDoc : public EndRecorder {
+public:
+    bool FirstFrameworkEdge(CFloatPoint& a, CFloatPoint& b) override {
+        a = CFloatPoint(1, 2);
+        b = CFloatPoint(3, 4);
+        return true;
+    }
+    void DrawCableJunction(platform::Device&, const PlacedElement&, float zoom) override {
+        junctionZoom = zoom;
+    }
+    float junctionZoom = 0;
+};
+
+TEST(DocumentServicesTest, PlateHandlesAndCableJunctions) {
+    InterpreterState state;
+    LibParams params{};
+    ShapeInterpreter interp(state, params, 1.0f, 1.0f);
+    DrawingView view;
+    state.drawingView = &view;
+    auto plate = MakeDef("T100,50,T90,20,", 0);
+    plate->m_strDesignation = "Platte";
+    PlacedElement el;
+    el.isCurrent = true;
+    FrameworkDoc doc;
+    platform::NullDevice dc;
+    ShapeDrawArgs args;
+    args.dc = &dc;
+    args.mode = 2;
+    args.draw = true;
+    args.doc = &doc;
+    args.zoom = 2;
+    interp.Draw(*plate, el, args);
+    EXPECT_EQ(view.handles, (std::vector<CFloatPoint>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(doc.junctionZoom, 0);
+    el.hasOwnDescription = true;
+    el.ownText = "L10,";
+    interp.Draw(*plate, el, args);
+    EXPECT_EQ(doc.junctionZoom, 2);
+}
+
+} // namespace
