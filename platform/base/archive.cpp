@@ -1,6 +1,7 @@
 #include "platform/base/archive.h"
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/cp1252.h"
 
 #include <bit>
 #include <cstring>
@@ -288,29 +289,84 @@ void ArchiveReader::Skip(std::size_t size) {
     m_pos += size;
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// UTF-16LE code units -> cp1252; what cp1252 cannot hold becomes '?'.
+std::string WideToCp1252(const uint8_t* p, std::size_t units) {
+    std::string utf8;
+    for (std::size_t i = 0; i < units; ++i) {
+        uint32_t c = p[2 * i] | (p[2 * i + 1] << 8);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
+            const uint32_t low = p[2 * i + 2] | (p[2 * i + 3] << 8);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;
+        AppendUtf8(utf8, c);
+    }
+    return Utf8ToCp1252(utf8);
+}
+
+} // namespace
+
 std::string ArchiveReader::ReadString() {
     // A refused string leaves the position at its prefix, so the error names where it starts.
     const std::size_t start = m_pos;
-    uint64_t length = 0;
     try {
-        length = ReadByte();
+        // The prefix 0xFF 0xFFFE marks a string of 16-bit characters, whose length follows in
+        // the same forms; it is read into cp1252 like every model string.
+        bool wide = false;
+        uint64_t length = ReadByte();
         if (length == 0xFF) {
             length = ReadWord();
-            if (length == 0xFFFE)
-                Fail(ArchiveError::Cause::BadFormat, "wide-character string not supported");
-            if (length == 0xFFFF)
+            if (length == 0xFFFE) {
+                wide = true;
+                length = ReadByte();
+                if (length == 0xFF) {
+                    length = ReadWord();
+                    if (length == 0xFFFE)
+                        Fail(ArchiveError::Cause::BadFormat, "repeated wide-character marker");
+                    if (length == 0xFFFF)
+                        length = ReadDword();
+                }
+            } else if (length == 0xFFFF) {
                 length = ReadDword();
+            }
         }
-        if (length > Remaining())
+        const uint64_t bytes = wide ? 2 * length : length;
+        if (bytes > Remaining())
             Fail(ArchiveError::Cause::EndOfFile,
                  "string of " + std::to_string(length) + " characters runs past the end");
+        const uint8_t* p = m_data.data() + m_pos;
+        m_pos += static_cast<std::size_t>(bytes);
+        if (wide)
+            return WideToCp1252(p, static_cast<std::size_t>(length));
+        return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
     } catch (const ArchiveError&) {
         m_pos = start;
         throw;
     }
-    std::string s(reinterpret_cast<const char*>(m_data.data() + m_pos), static_cast<std::size_t>(length));
-    m_pos += static_cast<std::size_t>(length);
-    return s;
 }
 
 uint64_t ArchiveReader::ReadCount() {

@@ -188,7 +188,8 @@ public:
     std::vector<uint8_t> ReadBytes(std::size_t size);
     void Skip(std::size_t size);
 
-    // The string forms of WriteString. The wide-character marker (0xFF 0xFFFE) is refused.
+    // The string forms of WriteString; also a string of 16-bit characters (prefix 0xFF 0xFFFE, then
+    // the length again), converted to cp1252 with '?' for what cp1252 cannot hold.
     std::string ReadString();
     uint64_t ReadCount();
     // Throws unless count items of at least minItemBytes each can still follow; call before

@@ -138,6 +138,39 @@ TEST(Archive, StringsKeepTheirBytes) {
     EXPECT_EQ(r.ReadString(), s);
 }
 
+// n times 'z' as 16-bit characters.
+Bytes Utf16Z(std::size_t n) {
+    Bytes b;
+    for (std::size_t i = 0; i < n; ++i) {
+        b.push_back('z');
+        b.push_back(0);
+    }
+    return b;
+}
+
+// Strings of 16-bit characters come back as cp1252; their length counts characters.
+TEST(Archive, WideStringsAreReadAsCp1252) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ASCII and the euro sign", {0xFF, 0xFE, 0xFF, 0x02, 'A', 0x00, 0xAC, 0x20}, "A\x80"},
+        {"umlaut", {0xFF, 0xFE, 0xFF, 0x01, 0xE4, 0x00}, "\xE4"},
+        {"outside cp1252", {0xFF, 0xFE, 0xFF, 0x02, 0x2D, 0x4E, 0x3D, 0xD8}, "??"},
+        {"surrogate pair", {0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE}, "?"},
+        {"empty", {0xFF, 0xFE, 0xFF, 0x00}, ""},
+        {"long length form", Cat({{0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x01}, Utf16Z(256)}), std::string(256, 'z')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveReader r(c.bytes);
+        EXPECT_EQ(r.ReadString(), c.text);
+        EXPECT_TRUE(r.AtEnd());
+    }
+}
+
 TEST(Archive, BadStringsAreRefused) {
     struct Case {
         const char* name;
@@ -145,7 +178,8 @@ TEST(Archive, BadStringsAreRefused) {
         Cause cause;
     };
     const Case cases[] = {
-        {"wide-character marker", {0xFF, 0xFE, 0xFF, 0x01, 'a', 0}, Cause::BadFormat},
+        {"repeated wide-character marker", {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 'a', 0}, Cause::BadFormat},
+        {"wide string past end", {0xFF, 0xFE, 0xFF, 0x02, 'a', 0, 'b'}, Cause::EndOfFile},
         {"short length past end", {0x05, 'a', 'b'}, Cause::EndOfFile},
         {"word length past end", {0xFF, 0x00, 0x01, 'a'}, Cause::EndOfFile},
         {"huge dword length", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, Cause::EndOfFile},
