@@ -19,6 +19,7 @@ constexpr unsigned IDS_OFFER_AUTOSAVE = 166;
 constexpr unsigned IDS_SYMBOL_FOLDER_MISSING = 190;
 constexpr unsigned IDS_OWN_SYMBOLS_NOT_SAVED = 191;
 constexpr unsigned IDS_TURNOUT_ACCESSORIES_CAPTION = 239;
+constexpr unsigned IDS_PROFILE_WRONG_EXTENSION = 279;
 constexpr unsigned IDS_LINK_NOT_FOUND = 399;
 constexpr unsigned IDS_NO_APPLICATION = 400;
 constexpr unsigned IDS_CHOOSE_SYMBOL_FILES = 32779;

@@ -236,6 +236,39 @@ void CTrackApp::ResetSettings() {
     UpdateAllPlans();
 }
 
+bool CTrackApp::LoadProfileFile(const fs::path& path) {
+    const int system = m_nSystem;
+    const std::string symbolDir = m_strSymbolDir, symbolFile = m_strSymbolFile;
+    if (!platform::EqualsNoCase(platform::Utf8ToCp1252(path.extension().string()), ".trp")) {
+        platform::ShowMessage(IDS_PROFILE_WRONG_EXTENSION, platform::MB_ICONERROR);
+        return false;
+    }
+    m_strProfileFile = path;
+    platform::IniFile profile;
+    profile.Load(path); // a missing or unreadable profile gives the defaults of every key
+    SettingsEnvironment env;
+    env.documentsFolder = m_documentsDir.empty() ? GetDataDir() : m_documentsDir.string() + "/";
+    m_settings.Load(profile, false, env);
+    ApplySettings();
+
+    int wanted = m_nSystem;
+    if (wanted < 0 || wanted > m_nLastSystem ||
+        m_nSystemGauge[std::size_t(wanted)] != m_nSystemGauge[std::size_t(system)])
+        wanted = system; // a profile of another gauge class keeps the current system
+    const std::string wantedDir = m_strSymbolDir;
+    m_nSystem = system;
+    m_strSymbolDir = symbolDir;
+    if (wanted == system && wantedDir == symbolDir) {
+        m_strSymbolFile = symbolFile;
+    } else {
+        LibraryChangeHooks hooks;
+        hooks.closePlans = [this] { return CloseAllPlansForLibraryChange(); };
+        ChangeLibrary(*this, wanted, wantedDir == symbolDir ? std::string() : wantedDir, hooks);
+    }
+    UpdateAllPlans();
+    return true;
+}
+
 void CTrackApp::UpdateAllPlans() {
     for (const auto& doc : m_documents) {
         doc->SetCircuitsDirty();

@@ -66,6 +66,12 @@ public:
     // Back to the defaults: the settings file is deleted (it is written again at exit), every
     // member takes its default, the current track system stays.
     void ResetSettings();
+    // Loads the settings of a profile file (".trp") without the keys of a full load, keeps the
+    // track system when the profile's is of another gauge class, and changes the library when the
+    // system or the own-symbol folder changed. False (message 279 for another extension) when it
+    // was not loaded.
+    bool LoadProfileFile(const std::filesystem::path& path) override;
+    std::filesystem::path m_strProfileFile; // the profile loaded or saved last
     // Marks every open plan's circuits out of date and redraws all its views.
     void UpdateAllPlans();
     // The settings in the form the plan views draw with.

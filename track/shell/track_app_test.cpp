@@ -429,6 +429,37 @@ TEST_F(StartupTest, APlanOfAnotherGaugeChangesTheLibrary) {
     app->ExitInstance();
 }
 
+TEST_F(StartupTest, AProfileOfAnotherGaugeKeepsTheSystemButTakesTheOtherSettings) {
+    // Installed in the order of the system table: 0 mae_h024 (H0), 1 trix_h0c (H0), 2 kato_uni (N).
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    WriteProgram("kato_uni.trl", TinyLibrary(20000));
+    WriteProgram("trix_h0c.trl", TinyLibrary(21000));
+    Write(Data("track.ini"), "[Settings]\r\nGleisSystem=0\r\nSteigung=45\r\n");
+    MessageRecorder messages;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    const fs::path nProfile = m_root.Path() / "n.trp";
+    Write(nProfile, "[Settings]\r\nGleisSystem=2\r\nDetail=1\r\nSteigung=10\r\n");
+    EXPECT_TRUE(app->LoadProfileFile(nProfile));
+    EXPECT_EQ(app->m_nSystem, 0);
+    EXPECT_EQ(app->m_settings.Detail, 1);
+    EXPECT_FLOAT_EQ(app->m_settings.Steigung, 4.5f); // read only in a full load
+    EXPECT_EQ(app->m_strProfileFile, nProfile);
+    // Same gauge class: the library changes to the profile's system.
+    const fs::path h0Profile = m_root.Path() / "H0.TRP";
+    Write(h0Profile, "[Settings]\r\nGleisSystem=1\r\n");
+    EXPECT_TRUE(app->LoadProfileFile(h0Profile));
+    EXPECT_EQ(app->m_nSystem, 1);
+    EXPECT_NE(app->FindGleisDef(21000), nullptr);
+    EXPECT_EQ(app->FindGleisDef(24188), nullptr);
+    EXPECT_EQ(messages.Count(), 0u);
+    // Another extension is refused.
+    EXPECT_FALSE(app->LoadProfileFile(m_root.Path() / "n.ini"));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, "Wrong file extension !\n\nNo profile will be saved.");
+    app->ExitInstance();
+}
+
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     WriteProgram("mae_z.trl", TinyLibrary(8500));

@@ -34,6 +34,7 @@ constexpr platform::StringEntry kStrings[] = {
                                 "please correct with menu optios | "
                                 "symbol files."},
     {IDS_TURNOUT_ACCESSORIES_CAPTION, "Insert turnout accessories"},
+    {IDS_PROFILE_WRONG_EXTENSION, "Wrong file extension !\n\nNo profile will be saved."},
     {IDS_LINK_NOT_FOUND, "The file or link couldn't be found.\n\nIf it is a link, perhaps its prefix (such "
                          "as \"http://\") is missing."},
     {IDS_NO_APPLICATION, "The according application for this file couldn't be started."},
