@@ -1,6 +1,7 @@
 #include "track/document/track_doc.h"
 
 #include "platform/base/c_number.h"
+#include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "track/document/document_texts.h"
 #include "track/document/plan_articles.h"
@@ -344,6 +345,22 @@ void CTrackDoc::RecalcAllEnds() {
         RecalcElementEnds(e.get());
 }
 
+std::filesystem::path CTrackDoc::ProposeSaveName(bool saveAs, bool replace) const {
+    if (saveAs && HasTrackApp()) {
+        const CTrackDocApp& app = TheTrackDocApp();
+        if (!app.m_bSavedSinceStart && !app.m_strPlanFolder.empty())
+            return platform::FromFileName(app.m_strPlanFolder) / m_strTitle;
+    }
+    if (!m_path.empty())
+        return m_path;
+    if (!replace)
+        return {};
+    std::string name = m_strTitle;
+    if (const size_t cut = name.find_first_of(" #%;/\\"); cut != std::string::npos)
+        name.resize(cut);
+    return name + ".tra";
+}
+
 // Extents ------------------------------------------------------------------------------------
 
 void CTrackDoc::ExtendPlanExtents(int x, int y) {
@@ -402,6 +419,15 @@ bool CTrackDoc::DeleteElementsOutsideArea(bool doDelete) {
                 outside.push_back(p->m_pElement);
         }
     }
+    // The deletion works on marks: the user's marks are put aside and given back to the
+    // elements that stay.
+    std::vector<POSITION> marked;
+    for (auto& e : m_elements) {
+        if (e->m_bMarked)
+            marked.push_back(e.get());
+        e->m_bMarked = false;
+    }
+    m_nMarkedCount = 0;
     for (POSITION element : outside) {
         // An element docked to an earlier one may already be gone.
         bool alive = false;
@@ -410,12 +436,15 @@ bool CTrackDoc::DeleteElementsOutsideArea(bool doDelete) {
         if (!alive)
             continue;
         platform::Rect r;
-        for (auto& e : m_elements)
-            e->m_bMarked = false;
-        m_nMarkedCount = 0;
         element->m_bMarked = true;
         m_nMarkedCount = 1;
         DeleteMarkedAndDocked(&r, element);
+    }
+    for (auto& e : m_elements) {
+        if (std::find(marked.begin(), marked.end(), e.get()) != marked.end()) {
+            e->m_bMarked = true;
+            ++m_nMarkedCount;
+        }
     }
     return !outside.empty();
 }

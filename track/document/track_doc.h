@@ -74,6 +74,11 @@ public:
     // or 61, with "H0 2L" for the formats that offer it. The file dialog comes later; the caller
     // passes its answer.
     bool DoSave(const std::filesystem::path& path, int fileVersionCode = 140, bool h02l = false);
+    // The name the Save As dialog proposes: the plan folder and the title before the first plan
+    // has been saved in this run, else the plan's path, else (when replacing) the title up to
+    // the first of " #%;/\\" with ".tra".
+    std::filesystem::path ProposeSaveName(bool saveAs, bool replace) const;
+    void SetTitle(const std::string& title) { m_strTitle = title; }
     void DeleteContents() override;
     const platform::ArchiveClassRegistry* SnapshotClasses() const override;
     void RepairAfterLoad();

@@ -317,4 +317,30 @@ TEST_F(TrackDocTest, FootprintCountsThePlateAreaAroundPieces) {
     EXPECT_NEAR(doc.CalcFootprintArea(), 10000, 300) << "symbols without ends fill nothing";
 }
 
+TEST_F(TrackDocTest, OutsideDeletionKeepsTheMarksOfTheRest) {
+    CTrackDoc doc;
+    CGleis* out = doc.AddElement(kSymbol, 40000, 0, 0, 0, 0, 0);
+    CGleis* in = doc.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+    CGleis* other = doc.AddElement(kSymbol, 10, 0, 0, 0, 0, 0);
+    in->m_bMarked = true;
+    doc.m_nMarkedCount = 1;
+    doc.SetEndPosition(40000, 0, 0, 0, out, false);
+    EXPECT_TRUE(doc.DeleteElementsOutsideArea(true));
+    EXPECT_EQ(doc.GetElementCount(), 2);
+    EXPECT_TRUE(in->m_bMarked);
+    EXPECT_FALSE(other->m_bMarked);
+    EXPECT_EQ(doc.m_nMarkedCount, 1);
+}
+
+TEST_F(TrackDocTest, SaveAsProposal) {
+    CTrackDoc doc;
+    doc.SetTitle("My plan#2");
+    EXPECT_EQ(doc.ProposeSaveName(false, true), std::filesystem::path("My.tra"));
+    EXPECT_EQ(doc.ProposeSaveName(false, false), std::filesystem::path());
+    app().m_strPlanFolder = "plans";
+    EXPECT_EQ(doc.ProposeSaveName(true, true), std::filesystem::path("plans") / "My plan#2");
+    app().m_bSavedSinceStart = true;
+    EXPECT_EQ(doc.ProposeSaveName(true, true), std::filesystem::path("My.tra"));
+}
+
 } // namespace
