@@ -139,6 +139,9 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     const Pen& p = GetPen();
     if (!withPen || p.style == PenStyle::Null) {
         m_painter.setPen(Qt::NoPen);
+    } else if (m_penCached && forced == m_cachedForced && p == m_cachedPen) {
+        // The same pen as the last primitive: building the QPen again is most of a short line's cost.
+        m_painter.setPen(m_qpen);
     } else {
         QColor color = ToQColor(forced == 0x1000000 ? p.color : forced);
         QPen pen(color);
@@ -188,6 +191,10 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
             pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         m_painter.setPen(pen);
+        m_qpen = pen;
+        m_cachedPen = p;
+        m_cachedForced = forced;
+        m_penCached = true;
     }
 
     const Brush& b = GetBrush();

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/device.h"
 
+#include <QPen>
 #include <functional>
 
 class QPainter;
@@ -47,6 +48,11 @@ private:
     QPainter& m_painter;
     bool m_printing;
     PatternProvider m_patterns;
+    // The Qt pen made for the last primitive, with what it was made from.
+    QPen m_qpen;
+    Pen m_cachedPen;
+    ColorRef m_cachedForced = 0;
+    bool m_penCached = false;
 };
 
 } // namespace platform
