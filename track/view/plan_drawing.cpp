@@ -291,15 +291,19 @@ void CTrackView::DrawItemMarks(CGleis& element, const CGleisDef& def, platform::
 
     // Open ends, and joints whose directions do not meet.
     const CVerbindPos* currentEnd = m_pDoc->m_bCurrentEndFlag ? &m_pDoc->m_currentEnd : nullptr;
+    const int openDiameter = Round(marker / 2.8f * zoom);
+    const bool openVisible = openDiameter * pxPerUnit >= 1.0;
     for (int i = 0; i < ends && i < static_cast<int>(element.m_arrEndLinks.size()); ++i) {
+        CGleis* joined = element.m_arrEndLinks[static_cast<std::size_t>(i)];
+        if (joined == nullptr ? !openVisible : !s.showImpreciseJoins)
+            continue; // nothing to mark at this end
         const CVerbindPos* p = m_pDoc->FindEndPosition(&element, static_cast<uint8_t>(i + 1));
         if (p == nullptr)
             continue;
-        CGleis* joined = element.m_arrEndLinks[static_cast<std::size_t>(i)];
         if (joined == nullptr) {
             if (currentEnd && currentEnd->m_pElement == &element && currentEnd->m_nEnd == i + 1)
                 continue;
-            circle(p->m_x * zoom, p->m_y * zoom, Round(marker / 2.8f * zoom), s.openEndColour, false);
+            circle(p->m_x * zoom, p->m_y * zoom, openDiameter, s.openEndColour, false);
         } else if (s.showImpreciseJoins) {
             const int other = joined->GetEndIndexTo(&element);
             const CVerbindPos* q =
