@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct PlacedElement;
@@ -39,6 +40,28 @@ public:
     // The on-screen marker of one terminal.
     virtual void DrawTerminal(platform::Device& dc, float zoom, int listPosition, int number, int type,
                               float x, float y) = 0;
+};
+
+// What a cable's drawing needs of the circuit model: the terminals at its ends and the leads.
+struct CableTerminal {
+    float x = 0.0f;
+    float y = 0.0f;
+    int kind = 0;            // terminal type
+    bool hasLabel = false;   // the record carries a label
+    std::string name;        // terminal name (cp1252)
+    std::string elementTail; // the text tail of the terminal's element
+    int elementVariant = 0;  // the variant value of the terminal's element
+};
+
+class ICableTerminals {
+public:
+    virtual ~ICableTerminals() = default;
+    // True while the circuit display shows the circuit of this cable: its text is drawn unchanged.
+    virtual bool ShowsCircuitOf(int cableListPosition) = 0;
+    // The first terminal of the element with that number; false when there is none.
+    virtual bool FindTerminal(int elementListPosition, int number, CableTerminal& out) = 0;
+    // Direction (degrees) and length of the lead by which a cable leaves the terminal on a side.
+    virtual void GetCableLead(const CableTerminal& terminal, int side, float& angleDeg, float& length) = 0;
 };
 
 // Catenary wire segments and mast candidate lines.

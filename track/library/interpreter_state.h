@@ -46,6 +46,7 @@ struct SharedPens {
 
 class IElectricalLines;
 class ITerminalSink;
+class ICableTerminals;
 
 // What the plan view publishes while it draws: its edit-handle list and flags.
 struct DrawingView {
@@ -64,6 +65,8 @@ struct DrawingView {
     IElectricalLines* electricalLines = nullptr;
     // The document's circuit model, which draws the terminal markers; null when none.
     ITerminalSink* circuitModel = nullptr;
+    // The same model's terminal lookups for drawing cables; null when none.
+    ICableTerminals* cableTerminals = nullptr;
     // Distance probe of style 14.
     CFloatPoint probePoint;
     float probeMinDistance = FLT_MAX;

@@ -25,7 +25,12 @@ struct PlacedElement {
     platform::ColorRef color = 0;
     bool hasOwnDescription = false; // key 999: the text below is the description
     std::string ownText;
-    float height1 = 0.0f;   // first height, written with end 1 into the 3D export
+    float height1 = 0.0f; // first height, written with end 1 into the 3D export
+    float height2 = 0.0f; // second height (cables: the terminal number at the second anchor)
+    // Cables: list positions of the elements docked at both ends (-1 none); the terminal
+    // numbers there are the two height fields.
+    int dockAnchor1 = -1;
+    int dockAnchor2 = -1;
     float length = 0.0f;    // catenary wires: span length
     float bendAngle = 0.0f; // flexible turnouts: the bend in degrees
     int listPosition = 0;   // identifies the element towards the circuit model

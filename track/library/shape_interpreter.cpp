@@ -175,6 +175,45 @@ std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const
     return d;
 }
 
+bool ShapeInterpreter::MakeCableDescription(const PlacedElement& cable, ICableTerminals& terminals,
+                                            const std::string& articleFont, std::string& out,
+                                            CFloatPoint& secondTerminal) {
+    if (terminals.ShowsCircuitOf(cable.listPosition))
+        return false;
+    int n = 0;
+    if (platform::ScanC(cable.ownText, "NS%i,N", &n) != 1)
+        return false;
+    CableTerminal t1, t2;
+    if (!terminals.FindTerminal(cable.dockAnchor1, static_cast<int>(cable.height1), t1) ||
+        !terminals.FindTerminal(cable.dockAnchor2, static_cast<int>(cable.height2), t2))
+        return false;
+    // one terminal supplies the labels: the first unless it has none
+    bool secondSupplies = !t1.hasLabel && (t2.hasLabel || (t2.kind < 100 && t2.elementVariant < 250));
+    const CableTerminal& c = secondSupplies ? t2 : t1;
+    std::string shortName = AbbreviateLabel(c.name);
+    std::string full = c.elementTail;
+    if (!full.empty())
+        full += '/';
+    std::replace(full.begin(), full.end(), ',', '\xA1');
+    full += shortName;
+    const std::string& label1 = secondSupplies ? full : shortName;
+    const std::string& label2 = secondSupplies ? shortName : full;
+    int side1 = (n < 0 ? -n : n) % 2, side2 = (n < 0 ? -n : n) / 2 % 2;
+    float a1 = 0, l1 = 0, a2 = 0, l2 = 0;
+    terminals.GetCableLead(t1, side1, a1, l1);
+    terminals.GetCableLead(t2, side2, a2, l2);
+    auto offset = [](const CableTerminal& t, int side) {
+        return t.kind == 101 || t.kind == 104 ? (side == 0 ? 0 : 6) : 3;
+    };
+    out = platform::FormatC(
+        "HT%.2f,%.1f,NTp-,%i,Tp+,1,NAS%s,-2.6 400 0 =0%s,C0,%.1f,%.1f,L%.1f,NTp-,%i,Tp+,1,NS%s,"
+        "-2.6 400 0 =0%s,",
+        a1, l1, offset(t1, side1), label1, articleFont, cable.length, a2 - cable.angle * kRadToDeg, l2,
+        offset(t2, side2), label2, articleFont);
+    secondTerminal = CFloatPoint(t2.x, t2.y);
+    return true;
+}
+
 void ShapeInterpreter::DrawCatenaryWire(const CGleisDef& def, const PlacedElement& el,
                                         const ShapeDrawArgs& args, FloatBounds& bounds) {
     (void)def;
@@ -271,7 +310,18 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
     if (el.hasOwnDescription && args.dc && args.doc)
         args.doc->DrawCableJunction(*args.dc, el, args.zoom);
     std::string storage;
-    std::string_view sv = ChooseDescription(def, el, args.dc != nullptr, storage);
+    std::string_view sv;
+    bool cableDrawn = false;
+    CFloatPoint secondTerminal;
+    if (el.hasOwnDescription && (el.flags & PlacedElement::kCable) && args.dc && view &&
+        view->cableTerminals &&
+        MakeCableDescription(el, *view->cableTerminals, m_state.settings.artikelFont, storage,
+                             secondTerminal)) {
+        sv = storage;
+        cableDrawn = true;
+    } else {
+        sv = ChooseDescription(def, el, args.dc != nullptr, storage);
+    }
 
     // variant start
     size_t start = 0;
@@ -345,6 +395,9 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         else if (args.tr3)
             args.tr3->EndRecord(run.ox, run.oy, a, el.height1);
     }
+    if (cableDrawn && view && el.isCurrent &&
+        static_cast<int>(view->handles.size()) < DrawingView::kMaxHandles)
+        view->handles.push_back(secondTerminal);
     if (run.refSet && args.doc)
         args.doc->SetEndPosition(0, run.ref.x, run.ref.y, run.ref.angle, !def.IsCamera());
     m_state.CurrentTrackWidth = widthBefore;

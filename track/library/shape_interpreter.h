@@ -18,6 +18,7 @@
 
 class CGleisDef;
 class IEndSink;
+class ICableTerminals;
 class ITerminalSink;
 class ITr3Sink;
 class IWireSink;
@@ -62,6 +63,12 @@ public:
     // when the text had to be rewritten.
     static std::string_view ChooseDescription(const CGleisDef& def, const PlacedElement& element,
                                               bool withDevice, std::string& storage);
+
+    // The drawn form of a cable from the terminals at its ends: leads and labels. False when the
+    // cable's own text is drawn unchanged (its circuit is shown, or a terminal is missing).
+    static bool MakeCableDescription(const PlacedElement& cable, ICableTerminals& terminals,
+                                     const std::string& articleFont, std::string& out,
+                                     CFloatPoint& secondTerminal);
 
 private:
     struct Run;

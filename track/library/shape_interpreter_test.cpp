@@ -668,3 +668,81 @@ TEST(DocumentServicesTest, PlateHandlesAndCableJunctions) {
 }
 
 } // namespace
+
+namespace {
+
+class CableModel : public ICableTerminals {
+public:
+    bool ShowsCircuitOf(int) override { return showsCircuit; }
+    bool FindTerminal(int element, int number, CableTerminal& out) override {
+        if (element == 7 && number == 1) {
+            out = first;
+            return true;
+        }
+        if (element == 9 && number == 2 && haveSecond) {
+            out = second;
+            return true;
+        }
+        return false;
+    }
+    void GetCableLead(const CableTerminal& t, int side, float& angleDeg, float& length) override {
+        angleDeg = t.kind == 101 ? 90.0f : -45.0f;
+        length = 10.0f + static_cast<float>(side);
+    }
+    CableTerminal first{0, 0, 101, false, "Trafo Licht", "", 0};
+    CableTerminal second{100, 0, 12, true, "Weiche 3", "Bf, Ost", 0};
+    bool showsCircuit = false;
+    bool haveSecond = true;
+};
+
+TEST(CableDrawingTest, LeadsAndLabelsFromTheTerminals) {
+    CableModel model;
+    PlacedElement cable;
+    cable.hasOwnDescription = true;
+    cable.flags = PlacedElement::kCable;
+    cable.ownText = "NS1,NT0.000,10.0,T0.000,80.0,T0.000,10.0,#";
+    cable.length = 100;
+    cable.dockAnchor1 = 7;
+    cable.height1 = 1;
+    cable.dockAnchor2 = 9;
+    cable.height2 = 2;
+    std::string out;
+    CFloatPoint second;
+    ASSERT_TRUE(ShapeInterpreter::MakeCableDescription(cable, model, "Arial", out, second));
+    // n = 1: side 1 at the first terminal (kind 101: offset 6), side 0 at the second (offset 3);
+    // the first terminal has no label, so the second supplies them
+    EXPECT_EQ(
+        out,
+        "HT90.00,11.0,NTp-,6,Tp+,1,NASBf\xA1 Ost/We.3,-2.6 400 0 =0Arial,C0,100.0,-45.0,L10.0,NTp-,3,Tp+,1,"
+        "NSWe.3,-2.6 400 0 =0Arial,");
+    EXPECT_EQ(second, CFloatPoint(100, 0));
+
+    model.showsCircuit = true;
+    EXPECT_FALSE(ShapeInterpreter::MakeCableDescription(cable, model, "Arial", out, second));
+    model.showsCircuit = false;
+    model.haveSecond = false;
+    EXPECT_FALSE(ShapeInterpreter::MakeCableDescription(cable, model, "Arial", out, second));
+
+    // drawn through the interpreter: the labels are texts, the second terminal is a handle
+    model.haveSecond = true;
+    InterpreterState state;
+    DrawingView view;
+    view.cableTerminals = &model;
+    state.drawingView = &view;
+    LibParams params{};
+    ShapeInterpreter interp(state, params, 1.0f, 1.0f);
+    CGleisDef def;
+    def.m_nKey = 999;
+    platform::RecordingDevice dc;
+    ShapeDrawArgs args;
+    args.dc = &dc;
+    args.mode = 2;
+    args.draw = true;
+    cable.isCurrent = true;
+    interp.Draw(def, cable, args);
+    EXPECT_EQ(dc.CallsStartingWith("TextOut").size(), 2u);
+    ASSERT_FALSE(view.handles.empty());
+    EXPECT_EQ(view.handles.back(), CFloatPoint(100, 0));
+}
+
+} // namespace
