@@ -16,8 +16,21 @@
 
 namespace {
 
-class Sinks : public IEndSink, public ITr3Sink, public IWireSink, public ITerminalSink {
+class Sinks : public IEndSink,
+              public ITr3Sink,
+              public IWireSink,
+              public ITerminalSink,
+              public ICableTerminals {
 public:
+    bool ShowsCircuitOf(int) override { return false; }
+    bool FindTerminal(int, int number, CableTerminal& out) override {
+        out = CableTerminal{10, 5, number == 0 ? 101 : 12, number != 0, "Weiche 12", "Bf,1", 0};
+        return true;
+    }
+    void GetCableLead(const CableTerminal&, int side, float& angleDeg, float& length) override {
+        angleDeg = side ? 90.0f : -90.0f;
+        length = 10;
+    }
     void SetEndPosition(int, float, float, float, bool) override {}
     void ExtendPlanExtents(float, float) override {}
     void EndRecord(float, float, float, float) override {}
@@ -45,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlacedElement el;
     el.variant = data[0] >> 6;
     el.flags = PlacedElement::kFeederTerminals | (data[0] & 0x30 ? PlacedElement::kInTunnel : 0);
+    // every other input is also a cable carrying the text as its own description
+    if (data[0] & 0x08) {
+        el.hasOwnDescription = true;
+        el.flags |= PlacedElement::kCable;
+        el.ownText = def.m_strDescription;
+        el.height2 = 1;
+    }
 
     InterpreterState state;
     DxfTextSink dxf;
@@ -56,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     params['c' - 'a'] = 16.5f;
     ShapeInterpreter interp(state, params, 1.0f, 1.0f);
     Sinks sinks;
+    view.cableTerminals = &sinks;
 
     ShapeDrawArgs ends;
     ends.doc = &sinks;
