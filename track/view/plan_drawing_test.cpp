@@ -120,6 +120,48 @@ TEST_F(PlanDrawingTest, SavedPlanOpensAndDraws) {
     EXPECT_NE(loaded.FindEndPosition(loaded.Elements().back().get(), 2), nullptr);
 }
 
+TEST_F(PlanDrawingTest, ChangesRefreshTheEndsWithoutDrawing) {
+    auto view = MakeView(*doc); // never drawn
+    CGleis* e = doc->AddElement(32188, 100.0f, 0.0f, 0.0f, 0, 3, 0);
+    view->OnUpdate(2);
+    ASSERT_NE(doc->FindEndPosition(e, 2), nullptr);
+    EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 288.3f, 0.5f);
+    e->m_x = 0.0f;
+    view->OnUpdate(4); // a plain repaint leaves the ends alone
+    EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 288.3f, 0.5f);
+    view->OnUpdate(0);
+    EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 188.3f, 0.5f);
+    // Only the active view keeps them.
+    view->SetCurrentView(false);
+    e->m_x = 50.0f;
+    view->OnUpdate(0);
+    EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 188.3f, 0.5f);
+}
+
+TEST_F(PlanDrawingTest, OverlayIsDrawnInvertedOverTheCachedPlan) {
+    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 94.0f, 0.0f);
+    const QImage plain = view->RenderToImage();
+    const CGleisDef* def = app->FindGleisDef(32188);
+    ASSERT_NE(def, nullptr);
+    // A rubber line across the straight and the white above it.
+    view->SetOverlayPainter([](platform::Device& dc) {
+        const int old = dc.SetROP2(platform::R2_NOT);
+        const platform::PenGuard pen(dc, platform::Pen::Solid(20, 0));
+        dc.MoveTo(120, -200);
+        dc.LineTo(120, 200);
+        dc.SetROP2(old);
+    });
+    const QImage fed = view->RenderToImage();
+    const DevicePoint onTrack = view->Mapping().PlanToDevice(60.0f, 0.0f);
+    const DevicePoint onWhite = view->Mapping().PlanToDevice(60.0f, 60.0f);
+    EXPECT_EQ(fed.pixel(onTrack.x, onTrack.y), plain.pixel(onTrack.x, onTrack.y) ^ 0x00FFFFFFu);
+    EXPECT_EQ(fed.pixel(onWhite.x, onWhite.y), 0xFF000000u);
+    view->SetOverlayPainter(nullptr);
+    EXPECT_EQ(view->RenderToImage(), plain); // the plan itself was never touched
+}
+
 TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds) {
     CGleis* hidden = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
     CGleis* far = doc->AddElement(32188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);

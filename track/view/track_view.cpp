@@ -224,6 +224,12 @@ void CTrackView::OnPageLayout() {
 
 void CTrackView::OnUpdate(int hint, const int* planRect) {
     m_lastHint = hint;
+    // A change of the plan refreshes its end positions at once, so that hit tests never see stale
+    // ends, even while this view is hidden and draws nothing; the next drawing records them again.
+    if (m_pDoc && m_isCurrentView && (hint == 0 || (hint & 2))) {
+        m_pDoc->ClearEndPositions();
+        m_pDoc->RecalcAllEnds();
+    }
     if (hint == 0 || hint == 4) {
         // The cached picture is redrawn as a whole; only the changed part of the window is shown anew.
         m_cacheValid = false;
@@ -433,6 +439,11 @@ void CTrackView::RenderPlan(QImage& target, bool full) {
 }
 
 void CTrackView::DrawOverlays(platform::Device& dc, QPainter& painter) {
+    if (m_overlay) {
+        // Feedback of the mouse operations, drawn inverted over the finished picture.
+        m_overlay(dc);
+        OnPrepareDC(dc);
+    }
     if (m_crosshairShown) {
         // Full-width and full-height lines in client pixels, inverting what lies under them.
         dc.SetWindowOrg({0, 0});

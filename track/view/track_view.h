@@ -161,6 +161,12 @@ public:
     QImage RenderToImage();
     // Runs the drawing hook on any device (tests, printing, pictures).
     void OnDrawForTest(platform::Device& dc) { OnDraw(dc); }
+    // Feedback that the mouse operations draw with an inverting raster operation: drawn at each
+    // repaint over the cached picture of the plan, in the view's mapping; none removes it.
+    void SetOverlayPainter(std::function<void(platform::Device&)> painter) {
+        m_overlay = std::move(painter);
+        viewport()->update();
+    }
     // Drops the cached picture of the plan: the next paint draws it anew.
     void InvalidatePlan() { m_cacheValid = false; }
 
@@ -226,6 +232,7 @@ private:
     platform::CommandTarget m_commands;
     std::function<void(const platform::Rect&, float)> m_rulerSink;
     std::function<void(const std::string&)> m_statusSink;
+    std::function<void(platform::Device&)> m_overlay;
     void RegisterCommands();
     void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
 
