@@ -676,4 +676,42 @@ TEST(PlanProfile, OpenedPlanLoadsItsProfileFromItsPathOrTheDataFolder) {
     EXPECT_EQ(app->loaded[0].filename(), "data.prf") << "found by its name in the data folder";
 }
 
+// An application on a system of the older kind: large planning areas are cut back on reading.
+class OldSystemApp : public CTrackDocApp {
+public:
+    using CTrackDocApp::CTrackDocApp;
+    bool IsWinNT4OrLater() const override { return false; }
+};
+
+TEST(PlanAreaLimit, OlderSystemsCutLargeAreasBack) {
+    ScopedTrackApp<OldSystemApp> app;
+    app->GetGleisList().Add(
+        std::make_unique<CGleisDef>(999, "H", "", "", "G", 0.0f, 0.0f, 0.0f, "", "", 0, 0, 0, 0, -1));
+    app->RebuildSymbolMaps();
+    CTrackDoc doc;
+    EXPECT_EQ(doc.GetAreaLimit(), 15000) << "the default of such a system";
+    doc.m_nAreaLimit = 60000;
+    platform::MessageRecorder messages;
+    platform::ArchiveWriter ar;
+    doc.Serialize(ar);
+    messages.Clear();
+    CTrackDoc back;
+    platform::ArchiveReader in(ar.TakeBytes(), &PlanClassRegistry());
+    back.Serialize(in);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, kMsg246OldWindows);
+    EXPECT_EQ(messages.Last().flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(back.GetAreaLimit(), 15000);
+}
+
+TEST_F(PlanFileTest, KindValuesOutsideTheVersionByteAreNotWritten) {
+    CTrackDoc doc;
+    doc.AddElement(kSymbol, 0, 0, 0, 0, 0, 0)->m_nKindValue = 12;
+    const Bytes file = Store(doc, 100);
+    EXPECT_EQ(file[32], 100) << "a kind of 12 would read back as another record version";
+    CTrackDoc back;
+    ASSERT_TRUE(Load(back, file));
+    EXPECT_EQ(back.GetElement(back.GetFirstElementPosition())->m_nKindValue, 0);
+}
+
 } // namespace

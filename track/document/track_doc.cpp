@@ -458,7 +458,7 @@ CVerbindPos* CTrackDoc::HitTestEnd(float x, float y, bool withImages, int maxDis
     const int capture = HasTrackApp() ? TheTrackDocApp().m_nCaptureRadius : 20;
     for (const auto& [key, rec] : m_endMap) {
         CVerbindPos* p = rec.get();
-        const CGleis* e = p->m_pElement;
+        CGleis* e = p->m_pElement;
         if (e == nullptr || !IsLayerShown(e->m_nLayer))
             continue;
         CGleisDef* def = nullptr;
@@ -470,6 +470,8 @@ CVerbindPos* CTrackDoc::HitTestEnd(float x, float y, bool withImages, int maxDis
         }
         bool touching = false;
         if (p->m_nEnd == 0) {
+            if (e->BoundsAreZero())
+                e->CalcBounds(def);
             const int grow = e->HasOwnDescription() ? 5 : 0;
             const platform::Rect& b = e->m_rcBounds;
             touching = x >= static_cast<float>(b.left - grow) && x <= static_cast<float>(b.right + grow) &&
@@ -521,16 +523,18 @@ CVerbindPos* CTrackDoc::HitTestCatenaryMast(float x, float y, CVerbindPos** tube
     for (const auto& [key, rec] : m_endMap) {
         if (rec->m_nEnd != 0 || rec->m_pElement == nullptr)
             continue;
-        const CGleis* e = rec->m_pElement;
+        CGleis* e = rec->m_pElement;
         if (!IsLayerShown(e->m_nLayer))
             continue;
-        const CGleisDef* def = FindDef(e->m_nKey);
+        CGleisDef* def = FindDef(e->m_nKey);
         if (def == nullptr)
             continue;
         const bool mast = Contains(def->m_strKind, "O") || Contains(def->m_strKind, "M");
         if (mast && std::hypot(x - rec->m_x, y - rec->m_y) < 10.0f)
             return rec.get();
         if ((mast || Contains(def->m_strKind, "U")) && Contains(def->m_strDescription, "Srohr,")) {
+            if (e->BoundsAreZero())
+                e->CalcBounds(def);
             const int ix = static_cast<int>(x);
             const int iy = static_cast<int>(y);
             const platform::Rect& b = e->m_rcBounds;

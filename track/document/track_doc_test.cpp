@@ -94,7 +94,6 @@ TEST_F(TrackDocTest, EndHitTestPrefersTheNearestAndCollectsCandidates) {
     CGleis* a = doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
     CGleis* b = doc.AddElement(kStraight, 100, 0, 0, 0, 0, 0);
     doc.RecalcAllEnds();
-    a->CalcBounds();
     CVerbindPos* hit = doc.HitTestEnd(99, 3, true, 60);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->m_nEnd == 2 ? a : b, hit->m_pElement);
