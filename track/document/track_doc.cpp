@@ -255,6 +255,14 @@ void CTrackDoc::RemoveElement(POSITION pos) {
         m_secondEnd.m_pElement = nullptr;
     if (pos->m_bMarked && m_nMarkedCount > 0)
         --m_nMarkedCount;
+    // Its end records go too: a record of a deleted element would be a dangling position.
+    for (int end = 0; end < 256; ++end) {
+        auto it = m_endMap.find(EndKey{static_cast<uint8_t>(end), pos});
+        if (it == m_endMap.end())
+            continue;
+        std::erase(m_arrHitCandidates, it->second.get());
+        m_endMap.erase(it);
+    }
     m_elements.erase(pos->m_it);
 }
 

@@ -185,10 +185,14 @@ TEST_F(TrackDocTest, RemovedElementsLeaveNoLinks) {
     CGleis* b = doc.AddElement(kStraight, 100, 0, 0, 0, 0, 0);
     a->m_arrEndLinks[1] = b;
     b->m_arrEndLinks[0] = a;
+    doc.RecalcAllEnds();
     doc.SetCurrentPos(b);
     doc.RemoveElement(b);
     EXPECT_EQ(a->m_arrEndLinks[1], nullptr);
     EXPECT_EQ(doc.GetCurrentPos(), nullptr);
+    for (const auto& [key, record] : doc.EndPositions())
+        EXPECT_NE(record->m_pElement, b) << "no record of the removed element";
+    EXPECT_EQ(doc.EndPositions().size(), 3u);
 }
 
 TEST_F(TrackDocTest, RepairDropsOneSidedLinks) {
