@@ -388,6 +388,12 @@ TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
     view->OnUpdate(4);
     view->RenderToImage();
     EXPECT_EQ(status, "x=376.6, y=0.0/ 0.0\xB0/ h=0");
+    // Tracking brings the current end to the middle of the window.
+    ASSERT_TRUE(view->CanTrack());
+    view->OnTracking();
+    const DevicePoint mid = view->Mapping().PlanToDevice(376.6f, 0.0f);
+    EXPECT_NEAR(mid.x, view->Mapping().ClientWidthPx() / 2, 1);
+    EXPECT_NEAR(mid.y, view->Mapping().ClientHeightPx() / 2, 1);
 
     const CVerbindPos* joint = doc->FindEndPosition(a, 2);
     ASSERT_NE(joint, nullptr);
@@ -467,6 +473,44 @@ TEST_F(PlanDrawingTest, AdditionalInformationBoxShowsTheTextHead) {
     RecordPass(*view, false, 0, "TextOut");
     EXPECT_EQ(view->GetInfoBox().element, e);
     EXPECT_GT(view->GetInfoBox().width, 0.0f);
+}
+
+// Gauge class 15 has its own grid: a line every 100 mm, the horizontal ones 50 mm off the axis.
+TEST(GridOfGaugeClass15, HundredMillimetreLinesWithShiftedRows) {
+    ScopedTrackApp<CTrackDocApp> app;
+    app->AddInstalledSystem(9, "none.trl", "Wide gauge", 15);
+    app->m_nSystem = 0;
+    ASSERT_EQ(app->GetGaugeClass(), 15);
+    ViewSettings settings;
+    settings.gridEvery = 10;
+    settings.gridSizeIndex = 0;
+    settings.gridStyle = 1;
+    CTrackView view(nullptr);
+    view.SetSettings(&settings);
+    view.Mapping().SetPixelsPerUnit(96.0 / 254.0);
+    view.Mapping().SetClientSize(800, 600);
+    view.Mapping().SetScreenZoom(1.0f);
+    view.Mapping().SetScrollSizes();
+    view.Mapping().CenterOn(0.0f, 0.0f, true);
+    platform::RecordingDevice dc;
+    view.OnPrepareDC(dc);
+    view.DrawGrid(dc);
+    int vertical = 0;
+    int horizontal = 0;
+    for (const std::string& m : dc.CallsStartingWith("MoveTo")) {
+        int x = 0;
+        int y = 0;
+        ASSERT_EQ(std::sscanf(m.c_str(), "MoveTo %d,%d", &x, &y), 2);
+        if (x % 100 == 0 && (y % 100 != 50 && y % 100 != -50)) {
+            ++vertical;
+        } else {
+            EXPECT_TRUE(y % 100 == 50 || y % 100 == -50) << m;
+            ++horizontal;
+        }
+    }
+    EXPECT_GE(vertical, 20); // 2117 logical units across
+    EXPECT_GE(horizontal, 15);
+    EXPECT_TRUE(dc.CallsStartingWith("Rectangle").empty()); // every step is a line: no points
 }
 
 // The shipped example plan opens through the document's reader and is drawn: the middle of every

@@ -29,7 +29,7 @@ constexpr int kMetricWindowExt = 2540;
 constexpr float kGridSpaces[5] = {5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
 
 int GaugeClass() {
-    return 0;
+    return HasTrackApp() ? TheTrackApp().GetGaugeClass() : 0;
 }
 
 } // namespace
