@@ -107,6 +107,7 @@ CTrackDoc::~CTrackDoc() {
 }
 
 void CTrackDoc::InitDefaults() {
+    m_endMap.reserve(499);
     m_nCurrentLayer = 9;
     m_layerVisibility.fill(1);
     for (int i = 0; i < kLayers; ++i) {
