@@ -22,7 +22,7 @@ int CTrackDoc::CalcFootprintArea() {
         CGleisDef* def = nullptr;
         if (!HasTrackApp() || !TheTrackApp().GetGleisList().FindByKey(e->m_nKey, def) || !def->IsPlatte())
             continue;
-        DrawElementOutline(dc, *def, *e);
+        DrawPlate(dc, *def, *e);
     }
     const long outlinePixels = static_cast<long>(dc.CountBlack());
     for (const auto& e : m_elements) {

@@ -1,12 +1,12 @@
 #include "track/document/shape_runner.h"
 
-#include "platform/gdi/null_device.h"
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/end_sink.h"
 #include "track/library/gleis_def.h"
 #include "track/library/placed_element.h"
+#include "track/library/preview_interpreter.h"
 #include "track/library/shape_interpreter.h"
 
 namespace {
@@ -50,15 +50,6 @@ ShapeInterpreter MakeInterpreter() {
                             app.GetScaleRatio());
 }
 
-void SetBounds(platform::Rect& out, const FloatBounds& b, float x, float y) {
-    auto bump = [](float v) { return static_cast<int>(v) + 1; };
-    if (!b.valid) {
-        out = {static_cast<int>(x), static_cast<int>(y), bump(x), bump(y)};
-        return;
-    }
-    out = {static_cast<int>(b.minX), static_cast<int>(b.minY), bump(b.maxX), bump(b.maxY)};
-}
-
 } // namespace
 
 void RunShapeForEnds(CTrackDoc& doc, const CGleisDef& def, CGleis& element) {
@@ -72,30 +63,23 @@ void RunShapeForEnds(CTrackDoc& doc, const CGleisDef& def, CGleis& element) {
 }
 
 void MeasureBounds(CGleis& element, const CGleisDef& def) {
-    platform::NullDevice dc;
-    ShapeDrawArgs args;
-    args.dc = &dc;
-    args.mode = 1;
-    args.draw = true;
-    SetBounds(element.m_rcBounds, MakeInterpreter().Draw(def, Placed(element), args), element.m_x,
-              element.m_y);
+    const std::string& shape = element.HasOwnDescription() ? element.m_strText : def.m_strDescription;
+    platform::Rect r;
+    DrawDescriptionBounds(&r, nullptr, shape, element.m_x, element.m_y, element.m_angle, 1.0f,
+                          element.m_nVariant);
+    element.m_rcBounds = r;
 }
 
 platform::Rect MeasureShape(const CGleisDef& def, float x, float y, float angle, int variant) {
-    platform::NullDevice dc;
-    ShapeDrawArgs args;
-    args.dc = &dc;
-    args.mode = 1;
-    args.draw = true;
-    PlacedElement p;
-    p.x = x;
-    p.y = y;
-    p.angle = angle;
-    p.variant = variant;
-    p.key = def.m_nKey;
     platform::Rect r;
-    SetBounds(r, MakeInterpreter().Draw(def, p, args), x, y);
+    DrawDescriptionBounds(&r, nullptr, def.m_strDescription, x, y, angle, 1.0f, variant);
     return r;
+}
+
+void DrawPlate(platform::Device& dc, const CGleisDef& def, const CGleis& element) {
+    platform::Rect r;
+    DrawDescriptionBounds(&r, &dc, def.m_strDescription, element.m_x, element.m_y, element.m_angle, 1.0f,
+                          element.m_nVariant);
 }
 
 void DrawElementOutline(platform::Device& dc, const CGleisDef& def, const CGleis& element) {

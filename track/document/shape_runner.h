@@ -18,12 +18,15 @@ class Device;
 // one end record per end (0 the reference point, 1 the origin, 2.. the 'E' commands).
 void RunShapeForEnds(CTrackDoc& doc, const CGleisDef& def, CGleis& element);
 
-// The element's bounds in plan units, measured by drawing it on a device that draws nothing
-// (its own text is the shape for key 999).
+// The element's bounds in plan units, measured by the light interpreter (its own text is the
+// shape for key 999).
 void MeasureBounds(CGleis& element, const CGleisDef& def);
 
 // The bounding rectangle of a definition placed at (x, y) with the angle and variant.
 platform::Rect MeasureShape(const CGleisDef& def, float x, float y, float angle, int variant);
+
+// Draws a plate's description with the light interpreter on dc at scale 1.
+void DrawPlate(platform::Device& dc, const CGleisDef& def, const CGleis& element);
 
 // Draws one element in outlines on dc at zoom 1.
 void DrawElementOutline(platform::Device& dc, const CGleisDef& def, const CGleis& element);

@@ -101,7 +101,7 @@ TEST_F(TrackDocTest, EndHitTestPrefersTheNearestAndCollectsCandidates) {
     // Both ends at (100, 0) are candidates; the reference points are farther than 20.
     EXPECT_EQ(doc.HitCandidates().size(), 2u);
     // A reference point inside the element's rectangle is a candidate at any distance.
-    doc.HitTestEnd(30, 0.5f, true, 10);
+    doc.HitTestEnd(70, 0, true, 10);
     bool refCandidate = false;
     for (CVerbindPos* p : doc.HitCandidates())
         refCandidate |= p->m_nEnd == 0 && p->m_pElement == a;
