@@ -683,7 +683,7 @@ void CTrackView::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool sh
             order[static_cast<std::size_t>(i)] = i;
 
     for (int i = 0; i < CTrackDoc::kLayers; ++i) {
-        if (i == s.gridLayer && s.gridOn)
+        if (i == s.gridLayer && s.gridOn && m_map.m_zoomSlot < 8) // pictures of the plan have no grid
             DrawGrid(dc);
         const int layer = order[static_cast<std::size_t>(i)];
         std::vector<CGleis*>& bucket = m_layerBuckets[static_cast<std::size_t>(layer)];

@@ -79,6 +79,23 @@ protected:
     ViewSettings settings;
 };
 
+// One pass of the view's drawing into a recording device, as the screen or a printer would get it.
+std::vector<std::string> RecordPass(CTrackView& view, bool printing, int hint, const char* prefix,
+                                    const platform::Rect* clip = nullptr) {
+    platform::RecordingDevice dc(printing);
+    view.OnPrepareDC(dc);
+    if (clip)
+        dc.SetClipRect(*clip);
+    view.OnUpdate(hint);
+    view.OnDrawForTest(dc);
+    return dc.CallsStartingWith(prefix);
+}
+
+std::size_t CountContaining(const std::vector<std::string>& calls, const std::string& part) {
+    return static_cast<std::size_t>(std::count_if(
+        calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }));
+}
+
 TEST_F(PlanDrawingTest, StraightIsDrawnInItsLayerColourOnWhite) {
     doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
@@ -162,6 +179,24 @@ TEST_F(PlanDrawingTest, OverlayIsDrawnInvertedOverTheCachedPlan) {
     EXPECT_EQ(view->RenderToImage(), plain); // the plan itself was never touched
 }
 
+TEST_F(PlanDrawingTest, PreviewDrawsThePlanAtZoomOneWithoutGridOrMarks) {
+    doc->AddElement(32188, 5000.0f, 0.0f, 0.0f, 0, 3, 0); // far outside the window
+    settings.gridOn = true;
+    settings.gridStyle = 1;
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 0.0f, 0.0f);
+    platform::RecordingDevice dc;
+    view->DrawPreview(dc);
+    EXPECT_EQ(view->DrawnItemCount(), 1);
+    const auto pens = dc.CallsStartingWith("SelectPen");
+    EXPECT_EQ(CountContaining(pens, "solid 0 808080"), 0u); // no grid
+    EXPECT_EQ(CountContaining(pens, "00FFFF"), 0u);         // no open-end marks
+    EXPECT_GE(CountContaining(pens, "solid 2 000000"), 1u); // Strichdicke at zoom 1,
+    EXPECT_EQ(CountContaining(pens, "solid 4 000000"), 0u); // not at the window's zoom 2
+    EXPECT_EQ(view->Mapping().m_zoomSlot, 0);
+    EXPECT_FLOAT_EQ(view->GetZoom(), 2.0f);
+}
+
 TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds) {
     CGleis* hidden = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
     CGleis* far = doc->AddElement(32188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);
@@ -202,23 +237,6 @@ TEST_F(PlanDrawingTest, MarkedElementUsesSelectionColourAndSlotNineSkipsUnmarked
     // The marked-items picture draws only the marked one, and not in the selection colour.
     EXPECT_EQ(pensOfPass(true, 9), 0);
     EXPECT_EQ(view->DrawnItemCount(), 1);
-}
-
-// One pass of the view's drawing into a recording device, as the screen or a printer would get it.
-std::vector<std::string> RecordPass(CTrackView& view, bool printing, int hint, const char* prefix,
-                                    const platform::Rect* clip = nullptr) {
-    platform::RecordingDevice dc(printing);
-    view.OnPrepareDC(dc);
-    if (clip)
-        dc.SetClipRect(*clip);
-    view.OnUpdate(hint);
-    view.OnDrawForTest(dc);
-    return dc.CallsStartingWith(prefix);
-}
-
-std::size_t CountContaining(const std::vector<std::string>& calls, const std::string& part) {
-    return static_cast<std::size_t>(std::count_if(
-        calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }));
 }
 
 TEST_F(PlanDrawingTest, ItemNumbersFollowZoomPrintingAndMode) {
