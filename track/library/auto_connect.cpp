@@ -146,9 +146,20 @@ CAutoConnectSearch::Result CAutoConnectSearch::Run() {
         if (IsUsable(top.record) &&
             (!followEdge ||
              m_p.isOverFramework(top.x, top.y, m_x, m_y, static_cast<float>(m_p.settings.nMinDistance)))) {
-            const float d = std::hypot(m_bx - m_x, m_by - m_y);
+            const float dx = m_bx - m_x, dy = m_by - m_y;
+            const float d = std::sqrt(dx * dx + dy * dy);
             const float e = std::fabs(NormWinkel(m_targetAngle - m_dir));
-            const int g = CountDirectionGroups(levels - 1);
+            // the chain form of the direction groups, carried on from the level below
+            const CGleisVerbindRecord& r = m_records[static_cast<size_t>(top.record)];
+            int g = levels > 1 ? m_levels[m_levels.size() - 2].groups : 0;
+            int last = levels > 1 ? m_levels[m_levels.size() - 2].lastVariant : -1;
+            if (r.fHalfAngle != 0) {
+                if (r.nVariant != last)
+                    ++g;
+                last = r.nVariant;
+            }
+            top.groups = m_groupCount = g;
+            top.lastVariant = m_lastVariant = last;
             if (e <= m_p.angleTolerance &&
                 d <= m_p.distanceTolerance * 0.5f * std::sqrt(static_cast<float>(levels)) && g <= sLimit) {
                 m_chain.clear();

@@ -100,9 +100,10 @@ private:
         int record = -1;
         float distance = 0;        // distance to B when the level was opened
         float x = 0, y = 0, a = 0; // position before this level's piece
+        int groups = 0;            // direction groups of the chain up to this level's piece
+        int lastVariant = -1;      // variant of the last curve up to it
     };
     void Advance();
-    bool Found(float d, float e, int levels) const;
 
     const std::vector<CGleisVerbindRecord>& m_records;
     AutoConnectParams m_p;
