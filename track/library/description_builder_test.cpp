@@ -1,5 +1,6 @@
 #include "track/library/description_builder.h"
 #include "track/library/gleis_def.h"
+#include "track/library/library_file.h"
 #include "track/library/placed_element.h"
 #include "track/library/scoped_track_app.h"
 #include "track/library/shape_test_support.h"
@@ -139,6 +140,29 @@ TEST_F(DescriptionBuilderTest, LengthNameWidthPoleAndMeasure) {
 
     EXPECT_EQ(FormatSizeValue(*Def("L1,", 2, 229.3f)), "229");
     EXPECT_EQ(FormatSizeValue(*Def("L1,", 3, 229.3f)), "115");
+}
+
+TEST_F(DescriptionBuilderTest, ScalingToAnotherGauge) {
+    m_app->AddInstalledSystem(175, "n.trl", "N", 4); // N: ratio 0.544
+    m_app->m_nSystem = 0;
+    m_app->m_fLibParam['b' - 'a'] = 50.0f;
+    struct Case {
+        const char* text;
+        const char* scaled;
+    } cases[] = {
+        {"T30,100,", "T30,54.40,"},
+        {"L50,", "L27.20,"},
+        {"Tp+,b,K-30,360,D15,10,", "Tp+,27.20,K-30,195.84,D15,5.44,"},
+        {"SName,N", "SName,N"},
+    };
+    for (const Case& c : cases) {
+        std::string d = c.text;
+        float first = 5.44f, third = 10.0f;
+        ScaleDescription(d, first, third);
+        EXPECT_EQ(d, c.scaled);
+        EXPECT_FLOAT_EQ(first, 10.0f);
+        EXPECT_FLOAT_EQ(third, 5.44f);
+    }
 }
 
 TEST_F(DescriptionBuilderTest, MirroringTwiceGivesTheTextBack) {
