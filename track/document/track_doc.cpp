@@ -815,6 +815,42 @@ bool CTrackDoc::SnapToFrameworkEdge(float* x, float* y, int mode) const {
     return true;
 }
 
+bool CTrackDoc::SnapToFrameworkCorner(std::span<CFloatPoint> line, int* outState, bool* secondPoint,
+                                      bool shiftHeld) {
+    if (m_arrFrameworkEdges.empty() || line.size() < 2)
+        return false;
+    const FrameworkEdge& own = m_arrFrameworkEdges[0];
+    const CFloatPoint candidate = *secondPoint ? CFloatPoint(own.x1, own.y1) : CFloatPoint(own.x0, own.y0);
+    if (shiftHeld)
+        return false;
+    for (size_t i = 1; i < m_arrFrameworkEdges.size(); ++i) {
+        const FrameworkEdge& edge = m_arrFrameworkEdges[i];
+        int end = -1;
+        if (candidate.Distance(edge.x0, edge.y0) < 30.0f)
+            end = 0;
+        else if (candidate.Distance(edge.x1, edge.y1) < 30.0f)
+            end = 1;
+        if (end < 0)
+            continue;
+        const CFloatPoint snapped = end == 0 ? CFloatPoint(edge.x0, edge.y0) : CFloatPoint(edge.x1, edge.y1);
+        const int index = static_cast<int>(i);
+        if (*secondPoint) {
+            line[1] = snapped;
+            m_snapResults[1] = index * 2 + end;
+        } else {
+            for (size_t k = line.size() - 1; k > 0; --k)
+                line[k] = line[k - 1];
+            line[0] = snapped;
+            m_snapResults[0] = index * 2 - end + 1;
+            m_snapResults[1] = -1;
+            *secondPoint = true;
+        }
+        *outState = 3;
+        return true;
+    }
+    return false;
+}
+
 bool CTrackDoc::IsOverFramework(float x0, float y0, float a0, float x1, float y1, float a1, float tol) const {
     // Halving an arc ends after a bounded depth even for tolerances that can never be met.
     struct Part {

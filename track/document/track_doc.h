@@ -8,6 +8,7 @@
 #include "track/document/gleis.h"
 #include "track/document/undo_history.h"
 #include "track/document/verbind_pos.h"
+#include "track/library/geometry.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -178,6 +180,14 @@ public:
     // Framework edges.
     void CollectFrameworkEdges(float offset);
     bool SnapToFrameworkEdge(float* x, float* y, int mode) const;
+    // While a framework side is placed: the end of the current plate's edge (edge 0) that the
+    // point being placed starts from snaps to an end of another edge within 30. `line` holds the
+    // side's points; *secondPoint tells whether the second point is placed (set when the first
+    // one snapped). Returns whether it snapped; *outState becomes 3 then.
+    bool SnapToFrameworkCorner(std::span<CFloatPoint> line, int* outState, bool* secondPoint, bool shiftHeld);
+    // Which edge end the corner snap took for the first and the second point (edge index * 2 +
+    // end, -1 for none).
+    std::array<int, 2> m_snapResults{-1, -1};
     bool IsOverFramework(float x0, float y0, float a0, float x1, float y1, float a1, float tol) const;
     // The area covered by the base plates in square centimetres of a millimetre plan: plate
     // outlines counted half, the regions they enclose around pieces with ends in full.

@@ -346,4 +346,28 @@ TEST_F(TrackDocTest, SaveAsProposal) {
     EXPECT_EQ(doc.ProposeSaveName(true, true), std::filesystem::path("My.tra"));
 }
 
+TEST_F(TrackDocTest, CornerSnapJoinsTheNeighbouringPlate) {
+    CTrackDoc doc;
+    CGleis* current = doc.AddElement(kPlate, 0, 0, 0, 0, 0, 0); // edge (500, 0) - (-500, 0)
+    doc.AddElement(kPlate, 1010, 10, 0, 0, 0, 0);               // edge (1510, 10) - (510, 10)
+    doc.SetCurrentPos(current);
+    doc.CollectFrameworkEdges(0);
+    ASSERT_EQ(doc.FrameworkEdges().size(), 2u);
+    CFloatPoint line[3] = {{1, 1}, {2, 2}, {3, 3}};
+    int state = 0;
+    bool second = false;
+    EXPECT_FALSE(doc.SnapToFrameworkCorner(line, &state, &second, true)) << "Shift keeps the point free";
+    EXPECT_TRUE(doc.SnapToFrameworkCorner(line, &state, &second, false));
+    EXPECT_EQ(state, 3);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(line[0], CFloatPoint(510, 10)) << "the neighbour's second end";
+    EXPECT_EQ(line[1], CFloatPoint(1, 1)) << "the points moved back by one";
+    EXPECT_EQ(line[2], CFloatPoint(2, 2));
+    EXPECT_EQ(doc.m_snapResults, (std::array<int, 2>{2, -1}));
+    // The second point starts from the far end of the own edge, with no neighbour there.
+    state = 0;
+    EXPECT_FALSE(doc.SnapToFrameworkCorner(line, &state, &second, false));
+    EXPECT_EQ(state, 0);
+}
+
 } // namespace
