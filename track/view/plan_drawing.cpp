@@ -754,7 +754,10 @@ void CTrackView::OnDraw(platform::Device& dc) {
     } else {
         if (HasTrackApp())
             TheTrackApp().RebuildSymbolMaps();
-        CTrackDoc* recordEnds = (m_isCurrentView && (hint == 0 || (hint & 2))) ? m_pDoc : nullptr;
+        const bool recompute = m_isCurrentView && (hint == 0 || (hint & 2));
+        // The update that asked for this pass has already recorded the ends afresh.
+        CTrackDoc* recordEnds = recompute && !m_endsFresh ? m_pDoc : nullptr;
+        m_endsFresh = false;
         const bool showNumbers = m_pDoc->m_nItemNumberMode != 0 && (zoom >= m_map.m_zoom[1] || printing);
         dc.SetBkMode(Settings().itemNumberBackdrop != 0 ? platform::TRANSPARENT : platform::OPAQUE);
         dc.SetTextAlign(platform::TA_CENTER | platform::TA_BASELINE);
@@ -769,7 +772,7 @@ void CTrackView::OnDraw(platform::Device& dc) {
         }
         if (hint == 0 || (hint & 4))
             DrawLayers(dc, recordEnds, showNumbers);
-        if (recordEnds != nullptr && !m_inAreaCheck && m_pDoc->DeleteElementsOutsideArea(false))
+        if (recompute && !m_inAreaCheck && m_pDoc->DeleteElementsOutsideArea(false))
             m_areaCheckPending = true;
         if (!printing && m_map.m_zoomSlot < 7 && m_isCurrentView) {
             DrawCurrentPosition(dc);

@@ -229,6 +229,7 @@ void CTrackView::OnUpdate(int hint, const int* planRect) {
     if (m_pDoc && m_isCurrentView && (hint == 0 || (hint & 2))) {
         m_pDoc->ClearEndPositions();
         m_pDoc->RecalcAllEnds();
+        m_endsFresh = true;
     }
     if (hint == 0 || hint == 4) {
         // The cached picture is redrawn as a whole; only the changed part of the window is shown anew.

@@ -226,6 +226,7 @@ private:
     bool m_areaCheckPending = false;
     InfoBox m_infoBox;
     bool m_inAreaCheck = false;
+    bool m_endsFresh = false; // the last update recorded the ends; its drawing need not again
     void DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc);
     void DrawAdditionalInfo(CGleis& element, platform::Device& dc);
     std::string m_statusText;
