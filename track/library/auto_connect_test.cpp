@@ -276,6 +276,26 @@ TEST_F(AutoConnectTest, DialogRunResumeCancelAndNoConnection) {
     }
 }
 
+TEST_F(AutoConnectTest, SettingsKeepTheirProfileKeysAndDefaults) {
+    AutoConnectSettings s;
+    LoadAutoConnectSettings(m_app->Profile(), s);
+    EXPECT_EQ(s.nTrackMode, 0);
+    EXPECT_EQ(s.nMinRadius, 0);
+    EXPECT_EQ(s.bFollowEdge, 0);
+    EXPECT_EQ(s.nMinDistance, 40);
+    s = AutoConnectSettings{1, 1, 360, 1, 55};
+    SaveAutoConnectSettings(m_app->Profile(), s);
+    EXPECT_EQ(m_app->Profile().GetInt("AutoVerbind", "MinRadius", 0), 360);
+    EXPECT_EQ(m_app->Profile().GetInt("AutoVerbind", "AutoVerbindGleise", 0), 1);
+    m_app->Profile().WriteInt("AutoVerbind", "MinAbstand", 99999); // out of range in the file
+    AutoConnectSettings read;
+    LoadAutoConnectSettings(m_app->Profile(), read);
+    EXPECT_EQ(read.nSCurveMode, 0); // kept for the run of the program only
+    EXPECT_EQ(read.nMinRadius, 360);
+    EXPECT_EQ(read.bFollowEdge, 1);
+    EXPECT_EQ(read.nMinDistance, 10000);
+}
+
 TEST_F(AutoConnectTest, ListLinesAndParallelLookups) {
     std::vector<AutoConnectLine> lines = FillAutoConnectList(m_app->GetGleisList());
     ASSERT_FALSE(lines.empty());

@@ -20,6 +20,10 @@ struct LineCase {
     std::string message; // start of the message shown, "" for none
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ModelLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ModelLineTest, ReadsTheGeneratedLine) {

@@ -16,6 +16,10 @@ struct BoundsCase {
     platform::Rect expected;
 };
 
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+    *os << c.description;
+}
+
 class PreviewTest : public ::testing::TestWithParam<BoundsCase> {};
 
 TEST_P(PreviewTest, MeasuresWithoutDevice) {
