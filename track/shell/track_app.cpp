@@ -126,8 +126,12 @@ bool CTrackApp::InitInstance() {
 
     // The first plan: the command line's, or the autosaved one, or the last one, or a new one.
     CTrackDoc* first = nullptr;
-    if (!m_arguments.empty()) {
-        first = OpenDocumentFile(fs::path(m_arguments.front()));
+    // The plan to open is the first argument that is no option.
+    const auto planArgument = std::find_if(m_arguments.begin(), m_arguments.end(), [](const std::string& a) {
+        return !a.empty() && a.front() != '-';
+    });
+    if (planArgument != m_arguments.end()) {
+        first = OpenDocumentFile(fs::path(*planArgument));
     } else if (m_bFirstInstance) {
         const fs::path autosave = fs::path(GetDataDir()) / kAutosaveFile;
         if (platform::FileExists(autosave) &&

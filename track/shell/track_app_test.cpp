@@ -213,7 +213,7 @@ TEST_F(StartupTest, CommandLinePlanIsOpenedWithoutAutosaveQuestion) {
     const fs::path plan = MakePlan("oval.tra");
     fs::copy_file(plan, Data("AUTOSAVE.TRA"));
     MessageRecorder messages;
-    auto app = MakeApp({plan.string()});
+    auto app = MakeApp({"-nosplash", plan.string()});
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(messages.Count(), 0u);
     ASSERT_EQ(app->Documents().size(), 1u);
