@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -544,6 +546,16 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
     SyncScrollBars();
     viewport()->update();
     event->accept();
+}
+
+void CTrackView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    m_dragScrollStart = {p.x(), p.y()};
+    const PlanPointF plan = ClientToPlan(p.x(), p.y());
+    m_bandPrev = plan;
+    std::snprintf(m_xText.data(), m_xText.size(), "%+06i", ViewMapping::RoundToInt(plan.x));
+    std::snprintf(m_yText.data(), m_yText.size(), "%+06i", ViewMapping::RoundToInt(plan.y));
+    QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void CTrackView::scrollContentsBy(int, int) {

@@ -27,6 +27,7 @@ class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
 class QShowEvent;
+class QMouseEvent;
 class QPainter;
 
 // Font request of the plan texts; an identical request keeps the font already made.
@@ -176,6 +177,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* event) override;
+    // Keeps the coordinate panes' texts at the pointer's plan position.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 protected:
     // Draws the plan into dc (prepared by OnPrepareDC); the document's drawing is added here.

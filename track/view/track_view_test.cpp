@@ -3,7 +3,9 @@
 #include "track/view/view_commands.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWheelEvent>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -278,6 +280,21 @@ TEST_F(ViewTest, CommandsAndTheirMenuState) {
     EXPECT_FALSE(state(ID_VIEW_TRACKING).enabled); // no plan, no current end
 
     EXPECT_EQ(state(ID_INDICATOR_X).text, std::optional<std::string>("+00000"));
+    // Moving the pointer writes its plan position, to the nearest mm, into the coordinate panes.
+    SetZoom(1.0f);
+    view->Mapping().CenterOn(-1234.0f, 567.0f, true);
+    QMouseEvent move(QEvent::MouseMove, QPointF(400, 300), QPointF(400, 300), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    const PlanPointF at = view->ClientToPlan(400, 300);
+    char x[16];
+    char y[16];
+    std::snprintf(x, sizeof x, "%+06i", ViewMapping::RoundToInt(at.x));
+    std::snprintf(y, sizeof y, "%+06i", ViewMapping::RoundToInt(at.y));
+    EXPECT_EQ(state(ID_INDICATOR_X).text, std::optional<std::string>(x));
+    EXPECT_EQ(state(ID_INDICATOR_Y).text, std::optional<std::string>(y));
+    EXPECT_NEAR(at.x, -1234.0f, 3.0f);
+    EXPECT_EQ(std::string(x).substr(0, 3), "-01");
     EXPECT_EQ(state(ID_INDICATOR_DISTANCE).text, std::optional<std::string>("<- ??? ->"));
 }
 
