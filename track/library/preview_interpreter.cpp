@@ -24,6 +24,7 @@ constexpr int kMaxVertices = 81;
 // A description that loops ('>' in part 0, repeats) stops here instead of hanging a list.
 constexpr long kStepBudget = 200000;
 constexpr int kMaxRestarts = 8;
+constexpr long kPaintBudget = 500000;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -328,8 +329,13 @@ platform::Rect DrawDescriptionBounds(platform::Rect* result, Device* dc, std::st
                                      InterpreterState& state, const LibParams& params) {
     const float width = state.CurrentTrackWidth;
     const float half = state.HalfTrackWidth;
+    // Painting work is limited as for one element, so that a broken description (huge arcs
+    // repeated) cannot stall a list of previews.
+    const long budget = state.paintBudget;
+    state.paintBudget = kPaintBudget;
     Preview preview(dc, description, scale, state, params);
     preview.Run(x, y, direction, variant);
+    state.paintBudget = budget;
     state.CurrentTrackWidth = width;
     state.HalfTrackWidth = half;
     platform::Rect r = preview.Result();

@@ -1,3 +1,4 @@
+#include "platform/gdi/null_device.h"
 #include "platform/gdi/recording_device.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/preview_interpreter.h"
@@ -104,6 +105,11 @@ TEST(Preview, TrackWidthIsRestoredAndLoopsEnd) {
     // a restart in part 0 and an endless repeat both stop
     DrawDescriptionBounds(nullptr, nullptr, "L1,>", 0, 0, 0, 1, 0, state, params);
     DrawDescriptionBounds(nullptr, nullptr, "R2000000000,L1,R", 0, 0, 0, 1, 0, state, params);
+    // huge arcs repeated stop when the painting work is used up
+    platform::NullDevice dc;
+    DrawDescriptionBounds(nullptr, &dc, "R100000,K17999,3000,R", 0, 0, 0, 1, 0, state, params);
+    EXPECT_LE(dc.PrimitiveCount(), 500001u);
+    EXPECT_LT(state.paintBudget, 0); // no limit outside a preview
 }
 
 } // namespace
