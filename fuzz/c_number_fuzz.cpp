@@ -51,9 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     (void)platform::ScanC(text, format, &s1, &i3, &c, &s2, &n, &f1);
 
-    // The text itself as a format: never reads past the arguments, never blows up.
+    // The text itself as a format: never reads past the arguments, never blows up. Each of the
+    // six arguments is used at most once, padded to at most 100000 characters.
     const std::string out = platform::FormatC(text, 42, -1.5, "text", 'c', 0xFFFFFFFFu, 1e300);
-    if (out.size() > 64 * text.size() + 3 * 100000 + 4096)
+    if (out.size() > 64 * text.size() + 6 * (100000 + 1024))
         std::abort();
     return 0;
 }

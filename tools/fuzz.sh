@@ -15,7 +15,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for t in build-fuzz/fuzz/*; do [ -x "$t" ] && targets+=("$(basename "$t")"); done
+  for t in build-fuzz/fuzz/*; do [ -f "$t" ] && [ -x "$t" ] && targets+=("$(basename "$t")"); done
 fi
 status=0
 for t in "${targets[@]}"; do
