@@ -200,6 +200,12 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
     if (element.m_bMarked && screen && slot != 9)
         lineColour = s.selectionColour;
     platform::Pen line = platform::Pen::Solid(Round(static_cast<float>(width) * zoom), lineColour);
+    const bool hovered = &element == m_hoverHighlightElement;
+    if (hovered) {
+        // The candidate under the pointer in the candidate menu stands out in a wide pen.
+        line = platform::Pen::Solid(std::max(10, 2 * width), s.selectionColour);
+        dash = 0;
+    }
     if (dash > 0) {
         line.style = platform::PenStyle::UserStyle;
         line.dashes = {dash, dash};
@@ -210,6 +216,13 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
     ++m_drawnItems;
     if (!visible)
         return;
+    if (hovered && m_hasHoverHighlightEnd) {
+        const int r = std::max(1, Round(marker / 2.8f * zoom) / 2);
+        const int x = Round(m_hoverHighlightEnd.m_x * zoom);
+        const int y = Round(m_hoverHighlightEnd.m_y * zoom);
+        const platform::BrushGuard brush(dc, platform::Brush::NullBrush());
+        dc.Ellipse({x - r, y + r, x + r, y - r});
+    }
 
     // Cables with a second colour get it as a dashed line over the first.
     if (element.m_nKey == 999 && element.m_colour2 != kNoColour && !(element.m_wFlags & kFlagProp400)) {
@@ -783,6 +796,30 @@ void CTrackView::OnDraw(platform::Device& dc) {
     m_planClip = nullptr;
     m_lastHint = 4;
     m_changed = 0;
+}
+
+CTrackView::CurrentPositionKey CTrackView::CurrentKey() const {
+    CurrentPositionKey key;
+    if (m_pDoc == nullptr)
+        return key;
+    key.element = m_pDoc->GetCurrentPos();
+    key.endFlag = m_pDoc->m_bCurrentEndFlag;
+    if (key.endFlag) {
+        key.endElement = m_pDoc->m_currentEnd.m_pElement;
+        key.end = m_pDoc->m_currentEnd.m_nEnd;
+        key.x = m_pDoc->m_currentEnd.m_x;
+        key.y = m_pDoc->m_currentEnd.m_y;
+    }
+    return key;
+}
+
+void CTrackView::SetHoverHighlight(CGleis* element, const CVerbindPos* end) {
+    m_hoverHighlightElement = element;
+    m_hasHoverHighlightEnd = end != nullptr;
+    if (end)
+        m_hoverHighlightEnd = *end;
+    m_cacheValid = false;
+    viewport()->update();
 }
 
 void CTrackView::InterpreterPainter(platform::Device& dc, int mode, bool draw, CGleis& element,

@@ -197,6 +197,44 @@ TEST_F(PlanDrawingTest, PreviewDrawsThePlanAtZoomOneWithoutGridOrMarks) {
     EXPECT_FLOAT_EQ(view->GetZoom(), 2.0f);
 }
 
+// Reddish pixels (the selection colour, also where its edges are smoothed) inside a plan rectangle.
+int RedPixels(CTrackView& view, const QImage& img, float x0, float y0, float x1, float y1) {
+    const DevicePoint a = view.Mapping().PlanToDevice(x0, y1);
+    const DevicePoint b = view.Mapping().PlanToDevice(x1, y0);
+    int n = 0;
+    for (int y = std::max(0, a.y); y <= std::min(img.height() - 1, b.y); ++y)
+        for (int x = std::max(0, a.x); x <= std::min(img.width() - 1, b.x); ++x)
+            n += qRed(img.pixel(x, y)) > 150 && qGreen(img.pixel(x, y)) < 100 && qBlue(img.pixel(x, y)) < 100
+                     ? 1
+                     : 0;
+    return n;
+}
+
+TEST_F(PlanDrawingTest, HighlightFollowsTheCurrentElementAndTheHoveredCandidate) {
+    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* b = doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 94.0f, 50.0f);
+    EXPECT_EQ(RedPixels(*view, view->RenderToImage(), 0, -30, 188, 30), 0);
+    doc->SetCurrentPos(a);
+    view->OnUpdate(1);
+    QImage img = view->RenderToImage();
+    EXPECT_GT(RedPixels(*view, img, 0, -30, 188, 30), 50);
+    EXPECT_EQ(RedPixels(*view, img, 0, 70, 188, 130), 0);
+    // Another current element: the old highlight goes although only the overlays were asked for.
+    doc->SetCurrentPos(b);
+    view->OnUpdate(1);
+    img = view->RenderToImage();
+    EXPECT_EQ(RedPixels(*view, img, 0, -30, 188, 30), 0);
+    EXPECT_GT(RedPixels(*view, img, 0, 70, 188, 130), 50);
+    // A hovered candidate stands out, and stops doing so.
+    doc->SetCurrentPos(nullptr);
+    view->SetHoverHighlight(a, nullptr);
+    EXPECT_GT(RedPixels(*view, view->RenderToImage(), 0, -30, 188, 30), 50);
+    view->SetHoverHighlight(nullptr, nullptr);
+    EXPECT_EQ(RedPixels(*view, view->RenderToImage(), 0, -30, 188, 30), 0);
+}
+
 TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds) {
     CGleis* hidden = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
     CGleis* far = doc->AddElement(32188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);

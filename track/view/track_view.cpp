@@ -439,6 +439,7 @@ void CTrackView::RenderPlan(QImage& target, bool full) {
     platform::QPainterDevice dc(painter);
     OnPrepareDC(dc);
     OnDraw(dc);
+    m_drawnCurrent = CurrentKey();
 }
 
 void CTrackView::DrawOverlays(platform::Device& dc, QPainter& painter) {
@@ -491,7 +492,9 @@ void CTrackView::ComposeFrame(QImage& frame) {
         RenderPlan(m_planCache, true);
         m_cacheValid = true;
     } else if (m_lastHint != 4) {
-        RenderPlan(m_planCache, false); // overlays and added elements over the old picture
+        // Overlays and added elements go over the old picture, unless the highlighted current
+        // position moved: the old highlight must go, so the picture is drawn anew.
+        RenderPlan(m_planCache, !(CurrentKey() == m_drawnCurrent));
     }
     frame = m_planCache.copy();
     QPainter painter(&frame);

@@ -168,6 +168,9 @@ public:
         m_overlay = std::move(painter);
         viewport()->update();
     }
+    // The candidate that the pointer rests on in the candidate menu: drawn highlighted (its end
+    // marked when the candidate is an end) until set to none.
+    void SetHoverHighlight(CGleis* element, const CVerbindPos* end);
     // Drops the cached picture of the plan: the next paint draws it anew.
     void InvalidatePlan() { m_cacheValid = false; }
 
@@ -229,7 +232,22 @@ private:
     bool m_areaCheckPending = false;
     InfoBox m_infoBox;
     bool m_inAreaCheck = false;
-    bool m_endsFresh = false; // the last update recorded the ends; its drawing need not again
+    bool m_endsFresh = false;
+    CGleis* m_hoverHighlightElement = nullptr;
+    CVerbindPos m_hoverHighlightEnd;
+    bool m_hasHoverHighlightEnd = false;
+    // The current position that the cached picture shows highlighted.
+    struct CurrentPositionKey {
+        CGleis* element = nullptr;
+        bool endFlag = false;
+        CGleis* endElement = nullptr;
+        int end = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        bool operator==(const CurrentPositionKey&) const = default;
+    };
+    CurrentPositionKey m_drawnCurrent;
+    CurrentPositionKey CurrentKey() const; // the last update recorded the ends; its drawing need not again
     void DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc);
     void DrawAdditionalInfo(CGleis& element, platform::Device& dc);
     std::string m_statusText;
