@@ -4,6 +4,7 @@
 // RestoreNumericLocale), then its application object, and returns Run().
 
 #include "platform/ui/command_target.h"
+#include "platform/ui/timer_set.h"
 
 #include <QMetaObject>
 
@@ -43,6 +44,8 @@ public:
     // The application's own command handlers, last on every route.
     CommandTarget& Commands() { return m_commands; }
     const CommandTarget& Commands() const { return m_commands; }
+    // Timers of the application that no window owns.
+    TimerSet& Timers() { return m_timers; }
 
 protected:
     int m_exitCode = 0;
@@ -50,6 +53,7 @@ protected:
 private:
     MainFrameBase* m_mainFrame = nullptr;
     CommandTarget m_commands;
+    TimerSet m_timers;
     QMetaObject::Connection m_idleConnection;
     bool m_inIdle = false;
 };

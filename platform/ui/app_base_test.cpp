@@ -58,6 +58,23 @@ TEST(AppBase, IdlePassRunsUntilAStepSaysDone) {
     EXPECT_EQ(app.idleCounts.size(), 16u);
 }
 
+TEST(AppBase, TimersRunInTheMessageLoop) {
+    // A real timer, not Fire(): the loop delivers it and its handler ends the loop.
+    struct TimerApp : AppBase {
+        std::vector<unsigned> fired;
+        bool InitInstance() override {
+            Timers().Set(7, 1, [this](unsigned id) {
+                fired.push_back(id);
+                Timers().Kill(id);
+                QApplication::exit(0);
+            });
+            return true;
+        }
+    } app;
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.fired, (std::vector<unsigned>{7}));
+}
+
 TEST(AppBase, NumbersAreCNotationAfterTheApplicationStarts) {
     std::setlocale(LC_NUMERIC, "");
     RestoreNumericLocale();

@@ -5,7 +5,14 @@
 namespace platform {
 
 struct TimerSet::Entry {
-    QTimer timer;
+    Entry() : timer(new QTimer) {}
+    // A timer may be killed from its own handler, while it is still delivering: it goes later.
+    ~Entry() {
+        timer->stop();
+        timer->disconnect();
+        timer->deleteLater();
+    }
+    QTimer* timer;
     Handler handler;
 };
 
@@ -17,15 +24,15 @@ void TimerSet::Set(unsigned id, int milliseconds, Handler handler) {
     if (!entry)
         entry = std::make_unique<Entry>();
     entry->handler = std::move(handler);
-    entry->timer.disconnect();
+    entry->timer->disconnect();
     Entry* e = entry.get();
-    QObject::connect(&e->timer, &QTimer::timeout, [e, id] {
+    QObject::connect(e->timer, &QTimer::timeout, [e, id] {
         // Copy first: the handler may kill or reset its own timer.
         Handler h = e->handler;
         if (h)
             h(id);
     });
-    e->timer.start(milliseconds);
+    e->timer->start(milliseconds);
 }
 
 void TimerSet::Kill(unsigned id) {
@@ -38,7 +45,7 @@ void TimerSet::KillAll() {
 
 int TimerSet::Interval(unsigned id) const {
     auto it = m_timers.find(id);
-    return it == m_timers.end() ? -1 : it->second->timer.interval();
+    return it == m_timers.end() ? -1 : it->second->timer->interval();
 }
 
 bool TimerSet::Fire(unsigned id) {
