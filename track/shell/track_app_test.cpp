@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -458,6 +459,31 @@ TEST_F(StartupTest, AProfileOfAnotherGaugeKeepsTheSystemButTakesTheOtherSettings
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, "Wrong file extension !\n\nNo profile will be saved.");
     app->ExitInstance();
+}
+
+TEST_F(StartupTest, ClosingTheWindowAsksForChangesEndsTheLoopAndWritesTheSettings) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    // The modified new plan: Cancel keeps the window open, No closes it without saving.
+    MessageRecorder messages{platform::IDCANCEL, platform::IDNO};
+    auto app = MakeApp();
+    bool stillOpenAfterCancel = false;
+    QTimer::singleShot(0, [&] {
+        app->Documents().front()->SetModifiedFlag(true);
+        app->GetMainFrame()->close();
+        stillOpenAfterCancel = app->Documents().size() == 1 && app->GetMainFrame()->isVisible();
+        app->GetMainFrame()->close();
+    });
+    app->m_bShowMainWindow = true;
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_TRUE(stillOpenAfterCancel);
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Messages()[0].text, "Save changes to track1?");
+    EXPECT_EQ(messages.Messages()[0].flags & platform::MB_TYPEMASK, platform::MB_YESNOCANCEL);
+    EXPECT_TRUE(app->Documents().empty());
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_TRUE(ini.HasKey("Settings", "Symbolverbinder"));
 }
 
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
