@@ -8,6 +8,7 @@
 #include "track/view/track_view.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
@@ -233,6 +234,34 @@ TEST_F(PlanDrawingTest, HighlightFollowsTheCurrentElementAndTheHoveredCandidate)
     EXPECT_GT(RedPixels(*view, view->RenderToImage(), 0, -30, 188, 30), 50);
     view->SetHoverHighlight(nullptr, nullptr);
     EXPECT_EQ(RedPixels(*view, view->RenderToImage(), 0, -30, 188, 30), 0);
+}
+
+// Records the orientations the application is asked to give the printer.
+class OrientationApp : public CTrackDocApp {
+public:
+    using CTrackDocApp::CTrackDocApp;
+    void SetPrintOrientation(bool portrait) override { asked.push_back(portrait); }
+    std::vector<bool> asked;
+};
+
+TEST(ViewFocus, AnotherPlansViewMakesItsPlanCurrent) {
+    ScopedTrackApp<OrientationApp> app;
+    CTrackDoc first;
+    CTrackDoc second;
+    second.m_bPortrait = true;
+    CTrackView a(&first);
+    CTrackView b(&second);
+    app->m_pCurrentDoc = &first;
+    app->asked.clear();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&b, &in);
+    EXPECT_EQ(app->m_pCurrentDoc, &second);
+    EXPECT_EQ(app->asked, std::vector<bool>{true});
+    QApplication::sendEvent(&b, &in); // already current: nothing more
+    EXPECT_EQ(app->asked.size(), 1u);
+    QApplication::sendEvent(&a, &in);
+    EXPECT_EQ(app->m_pCurrentDoc, &first);
+    EXPECT_EQ(app->asked, (std::vector<bool>{true, false}));
 }
 
 TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds) {

@@ -3,11 +3,13 @@
 #include "platform/base/cp1252.h"
 #include "platform/gdi/qpainter_device.h"
 #include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
 #include "track/library/placed_element.h"
 #include "track/library/track_app_base.h"
 #include "track/view/view_commands.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -559,6 +561,19 @@ void CTrackView::mouseMoveEvent(QMouseEvent* event) {
     std::snprintf(m_xText.data(), m_xText.size(), "%+06i", ViewMapping::RoundToInt(plan.x));
     std::snprintf(m_yText.data(), m_yText.size(), "%+06i", ViewMapping::RoundToInt(plan.y));
     QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CTrackView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // A view of another plan taking the focus makes its plan the current one and gives the
+    // printer that plan's orientation.
+    if (m_pDoc && HasTrackApp()) {
+        CTrackDocApp& app = TheTrackDocApp();
+        if (app.m_pCurrentDoc != m_pDoc) {
+            app.SetPrintOrientation(m_pDoc->m_bPortrait);
+            app.m_pCurrentDoc = m_pDoc;
+        }
+    }
 }
 
 void CTrackView::scrollContentsBy(int, int) {

@@ -28,6 +28,7 @@ class QResizeEvent;
 class QWheelEvent;
 class QShowEvent;
 class QMouseEvent;
+class QFocusEvent;
 class QPainter;
 
 // Font request of the plan texts; an identical request keeps the font already made.
@@ -182,6 +183,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Keeps the coordinate panes' texts at the pointer's plan position.
     void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 protected:
     // Draws the plan into dc (prepared by OnPrepareDC); the document's drawing is added here.
