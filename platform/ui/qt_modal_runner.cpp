@@ -166,7 +166,7 @@ int QtModalRunner::RunModal(Dialog& dialog) {
     auto it = m_forms.find(dialog.DialogId());
     if (it == m_forms.end())
         return IDCANCEL;
-    FormHost form(m_parent, dialog);
+    FormHost form(m_parent ? m_parent() : nullptr, dialog);
     it->second(form, dialog);
     form.ConnectButtons();
     QtExchange dx(form, false);

@@ -19,8 +19,8 @@ public:
     // the button results: "1" OK, "2" Cancel, ...). Buttons named this way end the dialog.
     using FormBuilder = std::function<void(QDialog& form, Dialog& dialog)>;
 
-    explicit QtModalRunner(QWidget* parent = nullptr) : m_parent(parent) {}
-    void SetParent(QWidget* parent) { m_parent = parent; }
+    // `parent` is asked for the window that owns each dialog (the main frame, once it exists).
+    explicit QtModalRunner(std::function<QWidget*()> parent = {}) : m_parent(std::move(parent)) {}
     void RegisterForm(int dialogId, FormBuilder builder);
     bool HasForm(int dialogId) const { return m_forms.count(dialogId) != 0; }
 
@@ -30,7 +30,7 @@ public:
     std::function<void(QDialog&)> beforeExec;
 
 private:
-    QWidget* m_parent;
+    std::function<QWidget*()> m_parent;
     std::map<int, FormBuilder> m_forms;
 };
 

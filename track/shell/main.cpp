@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         return file.toStdString();
     };
     platform::ScopedQtMessageHandler messages([&app]() -> QWidget* { return app.GetMainFrame(); });
-    platform::QtModalRunner dialogs;
+    platform::QtModalRunner dialogs([&app]() -> QWidget* { return app.GetMainFrame(); });
     platform::ScopedModalRunner runner(dialogs);
     return app.Run();
 }
