@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 
@@ -45,8 +46,19 @@ void CMainFrame::BuildFileMenu() {
     file->addAction(CommandAction(ID_FILE_OPEN, "&Open...\tCtrl+O"));
     file->addAction(CommandAction(ID_FILE_SAVE, "&Save\tCtrl+S"));
     file->addAction(CommandAction(ID_FILE_SAVE_AS, "Save &As..."));
+    // The recent plans, shown when there are any.
+    QAction* recentSeparator = file->addSeparator();
+    for (unsigned i = 0; i < unsigned(CTrackApp::kRecentFiles); ++i)
+        file->addAction(CommandAction(ID_FILE_MRU_FILE1 + i));
     file->addSeparator();
     file->addAction(CommandAction(ID_APP_EXIT, "E&xit"));
+    connect(file, &QMenu::aboutToShow, this, [this, recentSeparator] {
+        const std::size_t count = m_app.RecentFiles().size();
+        recentSeparator->setVisible(count > 0);
+        for (unsigned i = 0; i < unsigned(CTrackApp::kRecentFiles); ++i)
+            FindAction(ID_FILE_MRU_FILE1 + i)->setVisible(i < count);
+        UpdateCommandUi();
+    });
     FindAction(ID_FILE_NEW)->setShortcut(QKeySequence::New);
     FindAction(ID_FILE_OPEN)->setShortcut(QKeySequence::Open);
     FindAction(ID_FILE_SAVE)->setShortcut(QKeySequence::Save);
@@ -60,6 +72,21 @@ void CMainFrame::BuildFileMenu() {
             m_app.OpenDocumentFile(file.toStdString());
     });
     app.On(ID_APP_EXIT, [this] { close(); });
+    constexpr unsigned kLastRecent = ID_FILE_MRU_FILE1 + CTrackApp::kRecentFiles - 1;
+    app.OnRange(ID_FILE_MRU_FILE1, kLastRecent,
+                [this](platform::CommandId id) { m_app.OpenRecentFile(int(id - ID_FILE_MRU_FILE1)); });
+    app.OnUpdateRange(ID_FILE_MRU_FILE1, kLastRecent, [this](platform::CommandUi& ui) {
+        const std::size_t index = ui.id - ID_FILE_MRU_FILE1;
+        const auto& files = m_app.RecentFiles();
+        ui.Enable(index < files.size());
+        if (index < files.size()) {
+            // "&1 /plans/oval.tra": an '&' of the name is doubled so that it shows.
+            std::string name = platform::Utf8ToCp1252(files[index]);
+            for (std::size_t at = name.find('&'); at != std::string::npos; at = name.find('&', at + 2))
+                name.insert(at, 1, '&');
+            ui.SetText("&" + std::to_string(index + 1) + " " + name);
+        }
+    });
     Commands().On(ID_FILE_SAVE, [this] {
         if (m_app.m_pActiveDoc)
             m_app.SaveDocument(*m_app.m_pActiveDoc);

@@ -606,6 +606,17 @@ void CTrackApp::AddRecentFile(const fs::path& path) {
         m_recentFiles.resize(kRecentFiles);
 }
 
+CTrackDoc* CTrackApp::OpenRecentFile(int index) {
+    if (index < 0 || std::size_t(index) >= m_recentFiles.size())
+        return nullptr;
+    const std::string entry = m_recentFiles[std::size_t(index)];
+    CTrackDoc* doc = OpenDocumentFile(fs::path(entry));
+    if (!doc)
+        m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), entry),
+                            m_recentFiles.end());
+    return doc;
+}
+
 void CTrackApp::SaveRecentFileList() {
     platform::ProfileFile::Batch batch(Profile());
     for (int i = 1; i <= kRecentFiles; ++i) {

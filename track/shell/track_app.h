@@ -102,6 +102,8 @@ public:
     // Recent plans ("Recent File List", 8 entries, newest first).
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
     void AddRecentFile(const std::filesystem::path& path);
+    // Opens entry `index` of the list; an entry that no longer opens leaves the list.
+    CTrackDoc* OpenRecentFile(int index);
 
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
 

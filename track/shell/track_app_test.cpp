@@ -6,12 +6,14 @@
 #include "platform/gdi/recording_device.h"
 #include "track/document/track_doc.h"
 #include "track/library/own_symbols.h"
+#include "track/shell/command_ids.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/string_ids.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
 #include "track/view/track_view.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QPixmap>
@@ -484,6 +486,35 @@ TEST_F(StartupTest, ClosingTheWindowAsksForChangesEndsTheLoopAndWritesTheSetting
     platform::IniFile ini;
     ASSERT_TRUE(ini.Load(Data("track.ini")));
     EXPECT_TRUE(ini.HasKey("Settings", "Symbolverbinder"));
+}
+
+TEST_F(StartupTest, RecentPlansInTheFileMenu) {
+    const fs::path plan = MakePlan("R&D.tra");
+    const fs::path gone = m_root.Path() / "gone.tra";
+    Write(Data("track.ini"), "[Recent File List]\r\nFile1=" + platform::ToFileName(gone) +
+                                 "\r\nFile2=" + platform::ToFileName(plan) + "\r\n");
+    MessageRecorder messages;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(app->RecentFiles().size(), 2u);
+    CMainFrame& frame = *app->GetMainFrame();
+    frame.UpdateCommandUi();
+    QAction* first = frame.FindAction(ID_FILE_MRU_FILE1);
+    QAction* second = frame.FindAction(ID_FILE_MRU_FILE1 + 1);
+    QAction* third = frame.FindAction(ID_FILE_MRU_FILE1 + 2);
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->text(), "&1 " + QString::fromStdString(gone.string()));
+    EXPECT_EQ(second->text(), "&2 " + QString::fromStdString(plan.string()).replace("&", "&&"));
+    EXPECT_FALSE(third->isEnabled());
+    // The plan that is gone gives the document's message and leaves the list.
+    first->trigger();
+    EXPECT_GE(messages.Count(), 1u);
+    ASSERT_EQ(app->RecentFiles().size(), 1u);
+    EXPECT_EQ(app->RecentFiles().front(), plan.string());
+    frame.UpdateCommandUi();
+    first->trigger();
+    EXPECT_EQ(app->Documents().back()->GetPathName(), plan);
+    app->ExitInstance();
 }
 
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
