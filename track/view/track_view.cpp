@@ -533,6 +533,11 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
     const QPoint angle = event->angleDelta();
     const bool horizontalWheel = angle.x() != 0 && angle.y() == 0;
     int delta = horizontalWheel ? (angle.x() > 0 ? 120 : -120) : angle.y();
+    if (delta == 0) {
+        // Pixel-only scroll events of touchpads carry no notches: nothing to zoom or scroll by.
+        event->ignore();
+        return;
+    }
     if (event->buttons() & Qt::MiddleButton)
         delta *= 10;
     const Qt::KeyboardModifiers mods = event->modifiers();
@@ -540,12 +545,12 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
         m_map.WheelZoomAt(delta, {cursor.x(), cursor.y()});
     } else if ((mods & Qt::ShiftModifier) || horizontalWheel) {
         DevicePoint pos = m_map.GetDeviceScrollPosition();
-        pos.x += ViewMapping::WheelScrollDistance(delta, 2, m_map.LineDevice(), m_map.PageDevice(), true);
+        pos.x += ViewMapping::WheelScrollDistance(delta, 2, m_map.LineDevice(), m_map.PageDevice());
         m_map.ScrollToDevicePosition(pos);
     } else {
         DevicePoint pos = m_map.GetDeviceScrollPosition();
         pos.y += ViewMapping::WheelScrollDistance(delta, QApplication::wheelScrollLines(), m_map.LineDevice(),
-                                                  m_map.PageDevice(), false);
+                                                  m_map.PageDevice());
         m_map.ScrollToDevicePosition(pos);
     }
     SyncScrollBars();

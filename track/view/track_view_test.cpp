@@ -231,6 +231,8 @@ TEST_F(ViewTest, WheelScrollsAndZooms) {
         {{0, -120}, Qt::ShiftModifier, Qt::NoButton, 2 * line, 0, 1.0f},
         {{30, 0}, Qt::NoModifier, Qt::NoButton, -2 * line, 0, 1.0f}, // horizontal: like one notch
         {{0, 120}, Qt::ShiftModifier, Qt::MiddleButton, -page, 0, 1.0f},
+        {{0, 60}, Qt::ShiftModifier, Qt::NoButton, -line, 0, 1.0f}, // half a notch: one line, not a page
+        {{0, 0}, Qt::ControlModifier, Qt::NoButton, 0, 0, 1.0f},    // no notch: no zoom
         {{0, -120}, Qt::NoModifier, Qt::NoButton, 0, QApplication::wheelScrollLines() * line, 1.0f},
         {{0, 120}, Qt::ControlModifier, Qt::NoButton, 0, 0, 1.5f},
         {{0, -120}, Qt::ControlModifier, Qt::NoButton, 0, 0, 1.0f / 1.5f},

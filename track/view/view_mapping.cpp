@@ -223,11 +223,8 @@ void ViewMapping::WheelZoomAt(int delta, DevicePoint cursor) {
     ScrollToDevicePosition({px - cursor.x, py - cursor.y});
 }
 
-int ViewMapping::WheelScrollDistance(int delta, int linesPerNotch, int lineDev, int pageDev,
-                                     bool pageOnMinusOne) {
+int ViewMapping::WheelScrollDistance(int delta, int linesPerNotch, int lineDev, int pageDev) {
     const int lines = MulDiv(-delta, linesPerNotch, 120);
-    if (pageOnMinusOne && lines == -1)
-        return delta > 0 ? -pageDev : pageDev;
     const int dist = lines * lineDev;
     return std::clamp(dist, -pageDev, pageDev);
 }

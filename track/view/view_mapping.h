@@ -108,10 +108,9 @@ public:
 
     // Ctrl+wheel: zoom in (positive delta) or out at the cursor, keeping the plan point under it.
     void WheelZoomAt(int delta, DevicePoint cursor);
-    // Wheel scroll distance in device pixels: MulDiv(-delta, lines, 120) lines, at most one page;
-    // with pageOnMinusOne a line count of -1 scrolls a whole page against the delta's sign.
-    static int WheelScrollDistance(int delta, int linesPerNotch, int lineDev, int pageDev,
-                                   bool pageOnMinusOne);
+    // Wheel scroll distance in device pixels: MulDiv(-delta, lines, 120) lines, at most one page.
+    // A part notch thus scrolls less than a whole one, in the same direction.
+    static int WheelScrollDistance(int delta, int linesPerNotch, int lineDev, int pageDev);
     // Windows' MulDiv: a * b / c rounded half away from zero.
     static int MulDiv(int a, int b, int c);
 

@@ -139,16 +139,14 @@ TEST(ViewMappingTest, WheelScrollDistance) {
     struct Case {
         int delta;
         int lines;
-        bool pageOnMinusOne;
         int expected;
     };
     const Case cases[] = {
-        {120, 2, true, -20},   {-120, 2, true, 20}, {240, 2, true, -40},  {1200, 2, true, -50},
-        {60, 2, true, -50},    {-60, 2, true, 10},  {120, 3, false, -30}, {-40, 3, false, 10},
-        {1200, 3, false, -50}, {0, 3, false, 0},
+        {120, 2, -20}, {-120, 2, 20}, {240, 2, -40}, {1200, 2, -50}, {60, 2, -10},
+        {-60, 2, 10},  {120, 3, -30}, {-40, 3, 10},  {1200, 3, -50}, {0, 3, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ViewMapping::WheelScrollDistance(c.delta, c.lines, 10, 50, c.pageOnMinusOne), c.expected)
+        EXPECT_EQ(ViewMapping::WheelScrollDistance(c.delta, c.lines, 10, 50), c.expected)
             << c.delta << " " << c.lines;
 }
 
