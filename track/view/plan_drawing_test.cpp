@@ -88,7 +88,7 @@ std::vector<std::string> RecordPass(CTrackView& view, bool printing, int hint, c
     if (clip)
         dc.SetClipRect(*clip);
     view.OnUpdate(hint);
-    view.OnDrawForTest(dc);
+    view.DrawInto(dc);
     return dc.CallsStartingWith(prefix);
 }
 
@@ -293,7 +293,7 @@ TEST_F(PlanDrawingTest, MarkedElementUsesSelectionColourAndSlotNineSkipsUnmarked
         view->OnPrepareDC(dc);
         view->Mapping().m_zoomSlot = slot;
         view->OnUpdate(4);
-        view->OnDrawForTest(dc);
+        view->DrawInto(dc);
         view->Mapping().m_zoomSlot = 0;
         const auto pens = dc.CallsStartingWith("SelectPen");
         return std::count(pens.begin(), pens.end(), selectionPen);
@@ -512,7 +512,7 @@ TEST_F(PlanDrawingTest, TheGridIsDrawnInFrontOfItsLayer) {
         platform::RecordingDevice dc;
         view->OnPrepareDC(dc);
         view->OnUpdate(4);
-        view->OnDrawForTest(dc);
+        view->DrawInto(dc);
         const auto& calls = dc.Calls();
         const auto gridPen = std::find(calls.begin(), calls.end(), "SelectPen solid 0 808080");
         const auto trackPen = std::find_if(calls.begin(), calls.end(), [](const std::string& c) {

@@ -161,8 +161,8 @@ public:
 
     // Renders the plan and the overlays as the screen shows them into an image of the client size.
     QImage RenderToImage();
-    // Runs the drawing hook on any device (tests, printing, pictures).
-    void OnDrawForTest(platform::Device& dc) { OnDraw(dc); }
+    // Draws the plan into any prepared device (printing, pictures, measuring).
+    void DrawInto(platform::Device& dc) { OnDraw(dc); }
     // Feedback that the mouse operations draw with an inverting raster operation: drawn at each
     // repaint over the cached picture of the plan, in the view's mapping; none removes it.
     void SetOverlayPainter(std::function<void(platform::Device&)> painter) {
