@@ -370,4 +370,25 @@ TEST_F(TrackDocTest, CornerSnapJoinsTheNeighbouringPlate) {
     EXPECT_EQ(state, 0);
 }
 
+TEST_F(TrackDocTest, CatenaryMastsAndTubes) {
+    AddDef(3100, "Mast", "M1", "", "M", 1, 0, "Mast\n", "T0,5,", 0);
+    AddDef(3101, "Rohr", "R1", "", "U", 1, 0, "Tube\n", "NSrohr,NT0,200,", 0);
+    app().RebuildSymbolMaps();
+    CTrackDoc doc;
+    CGleis* mast = doc.AddElement(3100, 0, 0, 0, 0, 0, 0);
+    CGleis* tube = doc.AddElement(3101, 100, 0, 0, 0, 0, 0);
+    doc.SetEndPosition(0, 0, 0, 0, mast, false);
+    doc.SetEndPosition(100, 0, 0, 0, tube, false);
+    CVerbindPos* tubeHit = nullptr;
+    CVerbindPos* hit = doc.HitTestCatenaryMast(3, 4, &tubeHit);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->m_pElement, mast);
+    EXPECT_EQ(doc.HitTestCatenaryMast(6, 8, &tubeHit), nullptr) << "a distance of 10 is not below 10";
+    EXPECT_EQ(doc.HitTestCatenaryMast(305, 5, &tubeHit), nullptr);
+    ASSERT_NE(tubeHit, nullptr) << "inside the tube's bounds grown by 10";
+    EXPECT_EQ(tubeHit->m_pElement, tube);
+    doc.HitTestCatenaryMast(305, 40, &tubeHit);
+    EXPECT_EQ(tubeHit, nullptr);
+}
+
 } // namespace
