@@ -140,7 +140,7 @@ bool CTrackApp::InitInstance() {
             first = OpenDocumentFile(autosave);
             if (first) {
                 m_recoveredDocs.push_back(first);
-                m_titles[first] = "track0";
+                first->SetTitle("track0");
                 first->SetModifiedFlag(true);
                 if (CTrackChildWnd* frame = FindFrame(first))
                     frame->UpdateTitle();
@@ -506,7 +506,7 @@ CTrackDoc* CTrackApp::OnFileNew() {
     auto doc = std::make_unique<CTrackDoc>();
     if (!doc->OnNewDocument())
         return nullptr;
-    m_titles[doc.get()] = "track" + std::to_string(++m_nUntitled);
+    doc->SetTitle("track" + std::to_string(++m_nUntitled));
     return AddDocument(std::move(doc));
 }
 
@@ -547,7 +547,6 @@ bool CTrackApp::SaveDocument(CTrackDoc& doc, bool saveAs) {
         return false;
     m_recoveredDocs.erase(std::remove(m_recoveredDocs.begin(), m_recoveredDocs.end(), &doc),
                           m_recoveredDocs.end());
-    m_titles.erase(&doc);
     AddRecentFile(target);
     if (CTrackChildWnd* frame = FindFrame(&doc))
         frame->UpdateTitle();
@@ -568,7 +567,6 @@ void CTrackApp::CloseDocument(CTrackDoc* doc) {
         m_pActiveDoc = nullptr;
         m_pActiveView = nullptr;
     }
-    m_titles.erase(doc);
     m_recoveredDocs.erase(std::remove(m_recoveredDocs.begin(), m_recoveredDocs.end(), doc),
                           m_recoveredDocs.end());
     auto it =
@@ -578,8 +576,6 @@ void CTrackApp::CloseDocument(CTrackDoc* doc) {
 }
 
 std::string CTrackApp::GetDocumentTitle(const CTrackDoc* doc) const {
-    if (auto it = m_titles.find(doc); it != m_titles.end())
-        return it->second;
     if (!doc->GetTitle().empty())
         return doc->GetTitle();
     return platform::Utf8ToCp1252(doc->GetPathName().filename().string());

@@ -16,7 +16,6 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -93,7 +92,8 @@ public:
     const std::vector<std::unique_ptr<CTrackDoc>>& Documents() const { return m_documents; }
     CTrackChildWnd* FindFrame(const CTrackDoc* doc) const;
     void CloseDocument(CTrackDoc* doc);
-    // The name a plan's window shows: its title, or "track0" for a recovered autosave.
+    // The name a plan's window shows: its title ("track1", ... for new plans, "track0" for a
+    // recovered autosave), else its file name.
     std::string GetDocumentTitle(const CTrackDoc* doc) const;
     bool IsAutosavePath(const std::filesystem::path& path) const;
     // Asks for a file to save to; empty when cancelled. The window program shows a file dialog.
@@ -176,7 +176,6 @@ private:
     bool m_bGleisBarWasVisible = false;
     std::vector<const CTrackDoc*> m_recoveredDocs; // opened from the autosave file
     std::vector<std::string> m_recentFiles;
-    std::map<const CTrackDoc*, std::string> m_titles; // titles the application gave (new plans)
     int m_nUntitled = 0;
     ViewSettings m_viewSettings;
     std::filesystem::path m_documentsDir;
