@@ -37,6 +37,12 @@ inline constexpr const char* kText269HiddenLayer =
 inline constexpr const char* kMsg280MoveProtected =
     "Throughout this action tracks/symbols will be moved although they are saved against acidential moving "
     "by the followed(ing) argument(s):\n\n%sWould you like to continue anyway?";
+// The Save As dialog's file types (string 86); the chosen index selects the file version code
+// (FileVersionOfFilterIndex).
+inline constexpr const char* kText86SaveFilter =
+    "Brambel file (*.tra)|*.tra|Brambel V11.0-V13.0 (*.tra)|*.tra|Brambel V10.0 (*.tra)|*.tra|Brambel V9.0 "
+    "(*.tra)|*.tra|Brambel V8.0 (*.tra)|*.tra|Brambel V8.0, H0 2L (*.tra)|*.tra|Brambel V7.0 (*.tra)|*.tra|"
+    "Brambel V7.0, H0 2L (*.tra)|*.tra|Brambel V6.1 (*.tra)|*.tra|Brambel V6.1, H0 2L (*.tra)|*.tra|";
 inline constexpr const char* kMsgNoView = "Fehler: Serialize GetTrackView()";
 
 // Names of the undo actions: each entry is the character (code + 128), the name and a line end.
