@@ -3,6 +3,7 @@
 #include "platform/base/message_service.h"
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
+#include "track/library/description_builder.h"
 #include "track/library/end_sink.h"
 #include "track/library/gleis_def.h"
 #include "track/library/interpreter_state.h"
@@ -975,4 +976,32 @@ void CTrackView::DrawPointHandles(platform::Device& dc, CGleis& element) {
         m_extraHandles = mids;
     }
     dc.SetROP2(oldRop);
+}
+
+bool CTrackView::BendFlexTurnout(int delta) {
+    if (m_pDoc == nullptr)
+        return false;
+    CGleis* element = m_pDoc->GetCurrentPos();
+    const CGleisDef* def = element ? FindDef(element->m_nKey) : nullptr;
+    if (def == nullptr || !def->IsFlexTurnout())
+        return false;
+    TurnoutRecord limits;
+    MakeFlexTurnoutDescription(*def, element->m_fExtraFloat, &limits);
+    const float low = std::min(limits.values[0], limits.values[1]);
+    const float high = std::max(limits.values[0], limits.values[1]);
+    float bend = element->m_fExtraFloat + static_cast<float>(delta / 120) * 0.1f;
+    bend = std::clamp(bend, low, high);
+    if (std::fabs(bend) < 0.01f)
+        bend = 0.0f;
+    element->m_fExtraFloat = bend;
+    TurnoutRecord radii;
+    MakeFlexTurnoutDescription(*def, bend, &radii);
+    char text[128];
+    std::snprintf(text, sizeof text, "Curvature: %1f\xB0, Radius; %.0fmm/%.0fmm", static_cast<double>(bend),
+                  static_cast<double>(radii.values[3]), static_cast<double>(radii.values[4]));
+    m_statusText = text;
+    if (m_statusSink)
+        m_statusSink(m_statusText);
+    OnUpdate(0);
+    return true;
 }

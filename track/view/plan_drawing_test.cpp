@@ -264,6 +264,37 @@ TEST(ViewFocus, AnotherPlansViewMakesItsPlanCurrent) {
     EXPECT_EQ(app->asked, (std::vector<bool>{true, false}));
 }
 
+TEST_F(PlanDrawingTest, FlexTurnoutBendsByWheelNotchesWithinItsLimits) {
+    // A flexible turnout that bends between -1 and 2 degrees.
+    app->GetGleisList().Add(
+        std::make_unique<CGleisDef>(55123, "FW1", "", "", "W", 1.0f, 200.0f, 0.0f, "Flex turnout\n",
+                                    "B16,NSflexweiche-1;2;1;200;0;0;200;20;10,#", 3, 1, 0, 0, -1));
+    app->RebuildSymbolMaps();
+    CGleis* turnout = doc->AddElement(55123, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    turnout->m_nVariant = -1; // keeps its definition
+    CGleis* straight = doc->AddElement(32188, 0.0f, 300.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    std::string status;
+    view->SetStatusSink([&](const std::string& text) { status = text; });
+    doc->SetCurrentPos(straight);
+    EXPECT_FALSE(view->BendFlexTurnout(120));
+    doc->SetCurrentPos(turnout);
+    struct Step {
+        int delta;
+        float bend;
+    };
+    const Step steps[] = {{120, 0.1f}, {600, 0.6f}, {60, 0.6f}, {-1200, -0.4f}, {-1200, -1.0f}, {4800, 2.0f}};
+    for (const Step& st : steps) {
+        ASSERT_TRUE(view->BendFlexTurnout(st.delta));
+        EXPECT_NEAR(turnout->m_fExtraFloat, st.bend, 1e-4) << st.delta;
+    }
+    EXPECT_EQ(status.rfind("Curvature: 2.000000\xB0, Radius; ", 0), 0u) << status;
+    // A bend that comes back to nearly straight is straight.
+    turnout->m_fExtraFloat = 0.105f;
+    view->BendFlexTurnout(-120);
+    EXPECT_EQ(turnout->m_fExtraFloat, 0.0f);
+}
+
 TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds) {
     CGleis* hidden = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
     CGleis* far = doc->AddElement(32188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);

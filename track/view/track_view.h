@@ -169,6 +169,9 @@ public:
         m_overlay = std::move(painter);
         viewport()->update();
     }
+    // Bends the current element, a flexible turnout, by wheel notches (120 per notch, 0.1 degree
+    // each) within the bends its definition allows; false when the current element is none.
+    bool BendFlexTurnout(int delta);
     // The candidate that the pointer rests on in the candidate menu: drawn highlighted (its end
     // marked when the candidate is an end) until set to none.
     void SetHoverHighlight(CGleis* element, const CVerbindPos* end);
