@@ -35,7 +35,9 @@ bool LoadOwnSymbols(CTrackAppBase& app) {
             if (last != 0) {
                 def->m_nKey = last;
             } else {
-                list.RemoveByKey(def->m_nKey, false);
+                // The definition just read goes, not another one that shares its key (with every
+                // number taken, a generated definition behind key 999 would have it too).
+                list.DeleteAt(pos);
                 --pos;
                 --end;
             }

@@ -152,10 +152,13 @@ TEST_F(OwnSymbolsTest, FullRangeRemovesWhatWasReadAndSaysSoOnce) {
     ScopedTrackApp<>::WriteFile(File(),
                                 "Eigene Symboldatei\r\n\r\n1\r\na,b,,A\r\n1,0,0,0,0\r\nt\r\nL1,\r\n0\r\n\r\n"
                                 "2\r\nc,d,,A\r\n1,0,0,0,0\r\nt\r\nL2,\r\n0");
-    const int before = m_app->GetGleisList().GetSize();
+    const std::vector<uint16_t> before = Keys();
     platform::MessageRecorder messages;
     LoadOwnSymbols(m_app.app());
-    EXPECT_EQ(m_app->GetGleisList().GetSize(), before);
+    // exactly the two definitions read went; every generated one is still there
+    EXPECT_EQ(Keys(), before);
+    for (const auto& def : m_app->GetGleisList())
+        EXPECT_NE(def->m_strKind, "A") << def->m_nKey;
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, "Symbol memory is complete !");
 }
