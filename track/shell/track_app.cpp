@@ -114,6 +114,7 @@ bool CTrackApp::InitInstance() {
 
     if (!LoadTrackLibrary()) {
         platform::ShowMessage(IDS_SYMBOL_FILE_ERROR, platform::MB_ICONEXCLAMATION);
+        m_exitCode = 1; // the program ends without having started
         return false;
     }
     ScanSymbolFiles(*this);

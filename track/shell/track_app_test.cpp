@@ -119,12 +119,12 @@ TEST_F(StartupTest, FindsTheInstalledSystemsAndLoadsTheLibrary) {
 TEST_F(StartupTest, WithoutALibraryTheStartEndsWithMessage4) {
     MessageRecorder messages;
     auto app = MakeApp();
-    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->Run(), 1); // no message loop: the program ends at once, with a failure code
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, "An error occured while reading the symbol file !");
     EXPECT_EQ(messages.Last().flags & platform::MB_ICONMASK, platform::MB_ICONEXCLAMATION);
     EXPECT_EQ(app->m_nLastSystem, -1);
-    app->ExitInstance();
+    EXPECT_FALSE(app->m_bStarted);
     EXPECT_FALSE(fs::exists(Data("track.ini"))); // a failed start writes no settings
 }
 
