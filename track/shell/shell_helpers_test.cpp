@@ -4,6 +4,8 @@
 #include "track/shell/shell_helpers.h"
 #include "track/shell/string_ids.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -45,6 +47,13 @@ TEST(ShellOpen, MissingFilesAndFailedStartsAreReported) {
             EXPECT_EQ(messages.Last().flags & platform::MB_ICONMASK, platform::MB_ICONERROR);
         }
     }
+}
+
+TEST(ScaleForDpi, ScalesByTheScreensPixelsPerInch) {
+    const int dpi = int(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+    EXPECT_EQ(ScaleForDpi(96), dpi);
+    EXPECT_EQ(ScaleForDpi(10), 10 * dpi / 96); // integer division
+    EXPECT_EQ(ScaleForDpi(0), 0);
 }
 
 } // namespace
