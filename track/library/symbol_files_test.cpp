@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,30 @@ namespace {
 
 class TerminalCounter : public ITerminalSink {
 public:
-    void AddTerminal(float, float, float, int, std::uint8_t number, int, int, int, std::uint8_t,
-                     std::string_view name) override {
+    void AddTerminal(float, float, float, int, std::uint8_t number, int, int circuit, int acceptedKind,
+                     std::uint8_t, std::string_view name) override {
         names.emplace_back(name);
         numbers.push_back(number);
+        circuits.push_back(circuit);
+        accepted.push_back(acceptedKind);
     }
     void DrawTerminal(platform::Device&, float, int, int, int, float, float) override {}
     std::vector<std::string> names;
-    std::vector<int> numbers;
+    std::vector<int> numbers, circuits, accepted;
 };
+
+// The circuit kinds of the electrical model; a description writes a combined kind 32000-32017 as
+// 1000-1017.
+bool IsCircuitKind(int kind) {
+    static const std::set<int> kinds{0,  1,  2,  3,  5,  6,  7,  8,  10, 11, 12, 13, 14, 19, 20,
+                                     21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
+                                     40, 41, 42, 44, 45, 46, 47, 48, 49, 50, 52, 55, 56, 60, 62,
+                                     63, 70, 76, 77, 80, 83, 86, 90, 91, 95, 96, 98, 99, 100};
+    return kinds.contains(kind);
+}
+bool IsAcceptedKind(int kind) {
+    return IsCircuitKind(kind) || (kind >= 1000 && kind <= 1017);
+}
 
 class SymbolFilesTest : public ::testing::Test {
 protected:
@@ -105,8 +121,11 @@ TEST_F(SymbolFilesTest, ComponentsCarryTerminalsSpansAndPoleValues) {
             if (!markOnly) {
                 EXPECT_GE(terminals.names.size(), 2u) << def->m_nKey;
             }
-            for (size_t i = 0; i < terminals.numbers.size(); ++i)
+            for (size_t i = 0; i < terminals.numbers.size(); ++i) {
                 EXPECT_EQ(terminals.numbers[i], static_cast<int>(i + 1)) << def->m_nKey;
+                EXPECT_TRUE(IsCircuitKind(terminals.circuits[i])) << def->m_nKey << " " << i;
+                EXPECT_TRUE(IsAcceptedKind(terminals.accepted[i])) << def->m_nKey << " " << i;
+            }
         }
         if (def->IsCatenaryWire()) {
             float lo = 0, hi = 0;
