@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs in build-release/ and starts the planner.
+# Arguments go to the planner; without any it opens the shipped example plan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,5 +11,8 @@ planner=build-release/bin/track
 if [ ! -x "$planner" ]; then
   echo "Built. The planner program is not part of this build yet, so nothing can be started."
   exit 0
+fi
+if [ $# -eq 0 ] && [ -f build-release/bin/data/examples/beispiel.tra ]; then
+  set -- build-release/bin/data/examples/beispiel.tra
 fi
 exec "$planner" "$@"
