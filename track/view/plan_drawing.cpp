@@ -4,6 +4,7 @@
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
 #include "track/library/description_builder.h"
+#include "track/library/draw_element.h"
 #include "track/library/end_sink.h"
 #include "track/library/gleis_def.h"
 #include "track/library/interpreter_state.h"
@@ -829,6 +830,18 @@ void CTrackView::InterpreterPainter(platform::Device& dc, int mode, bool draw, C
         m_placedStore = std::make_unique<PlacedElement>();
     PlacedElement& placed = *m_placedStore;
     FillPlacedElement(element, m_pDoc, placed);
+    if (mode >= 10) {
+        // The special passes (track bed, bridge, fills) draw with the line pen put aside.
+        if (recordEnds) {
+            DocumentEndSink sink(*recordEnds, element);
+            DrawElement(dc, mode, def, placed, &sink, zoom, nullptr,
+                        static_cast<float>(Settings().lineWidth));
+        } else {
+            DrawElement(dc, mode, def, placed, nullptr, zoom, nullptr,
+                        static_cast<float>(Settings().lineWidth));
+        }
+        return;
+    }
     FloatBounds b;
     if (recordEnds) {
         DocumentEndSink sink(*recordEnds, element);
@@ -836,7 +849,7 @@ void CTrackView::InterpreterPainter(platform::Device& dc, int mode, bool draw, C
     } else {
         b = def.Draw(&dc, mode, draw, placed, nullptr, zoom);
     }
-    if (draw && b.valid && mode < 10)
+    if (draw && b.valid)
         StoreBounds(element, b);
 }
 

@@ -295,6 +295,28 @@ TEST_F(PlanDrawingTest, FlexTurnoutBendsByWheelNotchesWithinItsLimits) {
     EXPECT_EQ(turnout->m_fExtraFloat, 0.0f);
 }
 
+TEST_F(PlanDrawingTest, TrackBedPassDrawsUnderTheLayersPieces) {
+    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* bridge = doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 3, kFlagProp10);
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 94.0f, 50.0f);
+    auto primitives = [&] {
+        platform::RecordingDevice dc;
+        view->OnPrepareDC(dc);
+        view->OnUpdate(4);
+        view->DrawInto(dc);
+        return dc.Calls().size();
+    };
+    bridge->m_wFlags = 0;
+    const std::size_t without = primitives();
+    settings.trackBed = 2;
+    const std::size_t withBed = primitives();
+    EXPECT_GT(withBed, without);
+    // A bridge gets no bed of its own, but its own bridge pass.
+    bridge->m_wFlags = kFlagProp10;
+    EXPECT_NE(primitives(), withBed);
+}
+
 TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds) {
     CGleis* hidden = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
     CGleis* far = doc->AddElement(32188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);
