@@ -156,6 +156,12 @@ platform::Rect DrawRotatedText(Device& dc, std::string_view text, float x, float
     float lineHeight = static_cast<float>(dc.GetTextMetrics().height);
     float textHeight = lineHeight * static_cast<float>(lines.size());
     font.escapement = RadiansToTenthDegrees(angle);
+    // The escapement turns counter-clockwise as the device shows it. A mapping that reverses the
+    // turning sense (y upwards, as the plan's) shows the logical direction turned the other way,
+    // so the glyphs are turned back to run along the box computed below.
+    const platform::Size we = dc.GetWindowExt(), ve = dc.GetViewportExt();
+    if ((static_cast<long long>(we.cx) * ve.cx < 0) != (static_cast<long long>(we.cy) * ve.cy < 0))
+        font.escapement = -font.escapement;
     dc.SelectFont(font);
 
     float ax = zoom * x, ay = zoom * y;

@@ -1,3 +1,4 @@
+#include "platform/gdi/qpainter_device.h"
 #include "platform/gdi/recording_device.h"
 #include "track/library/drawing_primitives.h"
 #include "track/library/interpreter_state.h"
@@ -5,9 +6,13 @@
 #include "track/library/shape_interpreter.h"
 #include "track/library/shape_test_support.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -69,6 +74,57 @@ TEST(DrawingPrimitivesTest, RotatedTextBoxAndLines) {
     EXPECT_EQ(dc.CallsStartingWith("Polyline"),
               (std::vector<std::string>{"Polyline 4,26 10,26 10,19 4,19 4,26"}));
     EXPECT_EQ(dc.CallsStartingWith("LineTo"), (std::vector<std::string>{"LineTo 7,22"}));
+}
+
+// On screen the glyphs run along the text's direction, whether the mapping puts y upwards (the
+// plan's) or downwards; with y upwards they stay inside the box the text reports.
+TEST(DrawingPrimitivesTest, RotatedTextOnScreenFollowsItsDirection) {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance())
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    struct Case {
+        int yExtent; // viewport y extent: -1 puts logical y upwards
+        float degrees;
+        int dx, dy; // sign of the ink's offset from the anchor on screen
+    };
+    const Case cases[] = {{-1, 0, 1, 0},   {-1, 90, 0, -1}, {-1, 180, -1, 0}, {-1, -90, 0, 1},
+                          {-1, 45, 1, -1}, {1, 90, 0, 1},   {1, 0, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y extent " << c.yExtent << ", " << c.degrees << " degrees");
+        QImage image(240, 240, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        platform::QPainterDevice dc(painter);
+        dc.SetViewportExt({1, c.yExtent});
+        dc.SetViewportOrg({120, 120});
+        platform::Rect box = DrawRotatedText(dc, "IIIIIIIIIIII", 0, 0, c.degrees * 0.01745329f, 1, 6, 700,
+                                             false, 0, "DejaVu Sans");
+        painter.end();
+        platform::Point a = dc.LPtoDP({box.left, box.top}), b = dc.LPtoDP({box.right, box.bottom});
+        const int left = std::min(a.x, b.x) - 2, right = std::max(a.x, b.x) + 2;
+        const int top = std::min(a.y, b.y) - 2, bottom = std::max(a.y, b.y) + 2;
+        long sumX = 0, sumY = 0, ink = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    ++ink;
+                    sumX += x - 120;
+                    sumY += y - 120;
+                    if (x < left || x > right || y < top || y > bottom)
+                        ++outside;
+                }
+        ASSERT_GT(ink, 20);
+        if (c.yExtent < 0) {
+            EXPECT_EQ(outside, 0);
+        }
+        const double mx = static_cast<double>(sumX) / ink, my = static_cast<double>(sumY) / ink;
+        auto sign = [](double v) { return v > 8 ? 1 : v < -8 ? -1 : 0; };
+        EXPECT_EQ(sign(mx), c.dx) << mx;
+        EXPECT_EQ(sign(my), c.dy) << my;
+    }
 }
 
 // Sleepers continue at one spacing across the chords of an arc and across pieces.
