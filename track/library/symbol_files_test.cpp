@@ -5,13 +5,14 @@
 #include "track/library/gleis_list.h"
 #include "track/library/own_symbols.h"
 #include "track/library/placed_element.h"
+#include "track/library/preview_interpreter.h"
 #include "track/library/scoped_track_app.h"
 #include "track/library/smooth_curve.h"
 #include "track/library/symbol_files.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,44 +104,121 @@ TEST_F(SymbolFilesTest, ComponentLibrariesLoadCleanlyBeforeKey999) {
     EXPECT_TRUE(found->IsTag4Symbol());
 }
 
-// Every electrical component offers its terminals; catenary wires carry the spans of two systems
-// and poles their arm and height.
-TEST_F(SymbolFilesTest, ComponentsCarryTerminalsSpansAndPoleValues) {
+// Every electrical component offers its terminals, each naming kinds of the electrical model.
+TEST_F(SymbolFilesTest, ComponentsCarryTerminalsOfKnownKinds) {
     platform::MessageRecorder messages;
     LoadAll();
-    std::map<int, int> wireTypes; // wire category -> types
-    int poles = 0;
     for (const auto& def : List()) {
-        if (def->m_nKey >= 21000 && def->m_nKey <= 21999) {
-            TerminalCounter terminals;
-            PlacedElement element;
-            element.key = def->m_nKey;
-            def->Draw(nullptr, 1, true, element, nullptr, 1.0f, nullptr, 1.0f, nullptr, &terminals);
-            const bool markOnly =
-                def->m_strDesignation == "Trennstelle" || def->m_strDesignation == "Einspeisung";
-            if (!markOnly) {
-                EXPECT_GE(terminals.names.size(), 2u) << def->m_nKey;
-            }
-            for (size_t i = 0; i < terminals.numbers.size(); ++i) {
-                EXPECT_EQ(terminals.numbers[i], static_cast<int>(i + 1)) << def->m_nKey;
-                EXPECT_TRUE(IsCircuitKind(terminals.circuits[i])) << def->m_nKey << " " << i;
-                EXPECT_TRUE(IsAcceptedKind(terminals.accepted[i])) << def->m_nKey << " " << i;
-            }
+        if (def->m_nKey < 21000 || def->m_nKey > 21999)
+            continue;
+        TerminalCounter terminals;
+        PlacedElement element;
+        element.key = def->m_nKey;
+        def->Draw(nullptr, 1, true, element, nullptr, 1.0f, nullptr, 1.0f, nullptr, &terminals);
+        const bool markOnly =
+            def->m_strDesignation == "Trennstelle" || def->m_strDesignation == "Einspeisung";
+        if (!markOnly) {
+            EXPECT_GE(terminals.names.size(), 2u) << def->m_nKey;
         }
-        if (def->IsCatenaryWire()) {
-            float lo = 0, hi = 0;
-            ASSERT_EQ(platform::ScanC(def->m_strDescription, "S%f,S%f,", &lo, &hi), 2) << def->m_nKey;
-            EXPECT_LT(lo, hi);
-            ++wireTypes[def->GetCategoryCode()];
-        } else if (def->IsCatenaryPart() && def->m_nKey / 1000 == 30) {
-            EXPECT_GT(GetPoleValue(*def, false), 0.0f) << def->m_nKey;
-            EXPECT_GT(GetPoleValue(*def, true), 0.0f) << def->m_nKey;
-            ++poles;
+        for (size_t i = 0; i < terminals.numbers.size(); ++i) {
+            EXPECT_EQ(terminals.numbers[i], static_cast<int>(i + 1)) << def->m_nKey;
+            EXPECT_TRUE(IsCircuitKind(terminals.circuits[i])) << def->m_nKey << " " << i;
+            EXPECT_TRUE(IsAcceptedKind(terminals.accepted[i])) << def->m_nKey << " " << i;
         }
     }
-    EXPECT_GE(wireTypes[202], 2);
-    EXPECT_GE(wireTypes[203], 2);
-    EXPECT_GE(poles, 4);
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+class CandidateLines : public IWireSink {
+public:
+    struct Line {
+        float x1, y1, x2, y2;
+        int kind;
+    };
+    void AddSegment(float, float, float, float, float) override {}
+    void AddCandidate(float x1, float y1, float x2, float y2, std::uint8_t kind, std::uint16_t) override {
+        lines.push_back(Line{x1, y1, x2, y2, kind});
+    }
+    std::vector<Line> lines;
+};
+
+// Two catenary systems, each with contact wires of two spans and, for every placement step of
+// the pole dialog (poles along a track, single masts, parts on a mast, parts on a tube), parts of
+// the kinds that step lists. Poles and arms give their reach and offer the line on which a wire
+// end is hung; the wire end meets the arm's tip at the element's position.
+TEST_F(SymbolFilesTest, CatenarySystemsOfferPartsForEveryPlacementStep) {
+    platform::MessageRecorder messages;
+    LoadAll();
+    struct System {
+        int poleCategory;
+        int wireCategory;
+    };
+    const char* stepKinds[4] = {"O", "OM", "U", "V"};
+    for (const System system : {System{201, 202}, System{214, 203}}) {
+        int wireTypes = 0, tubes = 0;
+        int listed[4] = {};
+        for (const auto& def : List()) {
+            const int category = def->GetCategoryCode();
+            if (def->IsCatenaryWire() && category == system.wireCategory) {
+                float lo = 0, hi = 0;
+                if (platform::ScanC(def->m_strDescription, "S%f,S%f,", &lo, &hi) == 2) {
+                    EXPECT_LT(lo, hi) << def->m_nKey;
+                    ++wireTypes;
+                }
+            }
+            if (category != system.poleCategory)
+                continue;
+            ASSERT_EQ(def->m_strKind.size(), 1u) << def->m_nKey;
+            const char kind = def->m_strKind[0];
+            for (int step = 0; step < 4; ++step)
+                if (std::string_view(stepKinds[step]).find(kind) != std::string_view::npos &&
+                    (step == 0 || (def->m_nKey != 37320 && def->m_nKey != 37017)))
+                    ++listed[step];
+            tubes += kind == 'U' && def->m_strDescription.find("Srohr,") != std::string::npos;
+            if (kind == 'M') {
+                EXPECT_GT(GetPoleValue(*def, true), 0.0f) << def->m_nKey; // arms sit this far out
+                continue;
+            }
+            const float reach = GetPoleValue(*def, false);
+            EXPECT_GT(reach, 0.0f) << def->m_nKey;
+            if (kind == 'O') {
+                EXPECT_GT(GetPoleValue(*def, true), 0.0f) << def->m_nKey;
+            }
+            CandidateLines candidates;
+            PlacedElement element;
+            element.key = def->m_nKey;
+            element.x = 100;
+            element.y = 50;
+            element.angle = 0.3f;
+            def->Draw(nullptr, 1, true, element, nullptr, 1.0f, nullptr, 1.0f, &candidates, nullptr);
+            ASSERT_FALSE(candidates.lines.empty()) << def->m_nKey;
+            const auto& first = candidates.lines.front();
+            // the first line starts at the mast, `reach` to the left of the element's direction
+            EXPECT_NEAR(first.x1, 100 - reach * std::sin(0.3f), 0.01) << def->m_nKey;
+            EXPECT_NEAR(first.y1, 50 + reach * std::cos(0.3f), 0.01) << def->m_nKey;
+            if (first.kind == 3) {
+                EXPECT_NEAR(first.x2, 100, 0.01) << def->m_nKey;
+                EXPECT_NEAR(first.y2, 50, 0.01) << def->m_nKey;
+            }
+            // the preview shows the arm out to the mast
+            const platform::Rect bounds =
+                DrawDescriptionBounds(nullptr, nullptr, def->m_strDescription, 0, 0, 0, 1.0f, 0);
+            EXPECT_GE(bounds.bottom, static_cast<int>(reach) - 1) << def->m_nKey;
+        }
+        EXPECT_GE(wireTypes, 2) << system.poleCategory;
+        EXPECT_GE(tubes, 1) << system.poleCategory;
+        for (int step = 0; step < 4; ++step)
+            EXPECT_GE(listed[step], 1) << system.poleCategory << " step " << step;
+    }
+    // the generic poles and the keys they become, and the key of a wire that continues a run
+    for (uint16_t key : {37017, 37000, 37001, 37320, 37300, 37301}) {
+        CGleisDef* def = nullptr;
+        ASSERT_TRUE(List().FindByKey(key, def)) << key;
+        EXPECT_EQ(def->GetCategoryCode(), 201) << key;
+    }
+    CGleisDef* continued = nullptr;
+    ASSERT_TRUE(List().FindByKey(39999, continued));
+    EXPECT_TRUE(continued->IsCatenaryWire());
     EXPECT_EQ(messages.Count(), 0u);
 }
 
