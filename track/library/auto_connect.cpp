@@ -139,6 +139,8 @@ CAutoConnectSearch::Result CAutoConnectSearch::Run() {
     const int sLimit = 2 - m_p.settings.nSCurveMode;
     const bool followEdge = m_p.settings.bFollowEdge && m_p.isOverFramework;
     while (!m_levels.empty()) {
+        if (m_steps % kLookInterval == 0 && m_p.showWaitCursor)
+            m_p.showWaitCursor();
         ++m_steps;
         Level& top = m_levels.back();
         const int levels = static_cast<int>(m_levels.size());
@@ -292,6 +294,7 @@ bool AutoConnect(CGleisList& list, IAutoConnectHost& host, AutoConnectSettings& 
         return host.IsOverFramework(x1, y1, x2, y2, tolerance);
     };
     params.cancelRequested = [&host] { return host.CancelRequested(); };
+    params.showWaitCursor = [&host] { host.ShowWaitCursor(); };
     auto makeSearch = [&](const AutoConnectSettings& current) {
         AutoConnectParams p = params;
         p.settings = current;
@@ -311,6 +314,7 @@ bool AutoConnect(CGleisList& list, IAutoConnectHost& host, AutoConnectSettings& 
             std::vector<ChainPiece> pieces = PlaceChain(list.m_arrGleisVerbind, search.Chain(), a, b, lengths,
                                                         host.EndHeightA(), host.EndHeightB());
             host.AddPieces(pieces);
+            host.Beep();
             host.SetStatusText("");
             const int n = static_cast<int>(pieces.size());
             const int button =

@@ -47,6 +47,8 @@ struct AutoConnectParams {
     std::function<bool(float, float, float, float, float)> isOverFramework;
     // One look at waiting input, every 20 steps: true ends the search (a click or Escape).
     std::function<bool()> cancelRequested;
+    // Sets the wait cursor at the first step and every 20 steps after it.
+    std::function<void()> showWaitCursor;
 };
 
 // The search over the connection records. A chain is a list of record indices from end A.
@@ -147,12 +149,17 @@ public:
                            const std::string& status) = 0;
     virtual void CollectFrameworkEdges(float minDistance) = 0;
     virtual bool IsOverFramework(float x1, float y1, float x2, float y2, float tolerance) = 0;
-    // Adds the shown pieces (marked, current layer) and removes them again from the end of the plan.
+    // Adds the shown pieces (marked, current layer) and redraws the views; removes them again from
+    // the end of the plan.
     virtual void AddPieces(const std::vector<ChainPiece>& pieces) = 0;
     virtual void RemovePieces(int count) = 0;
     // Moves, links and gives heights to the accepted pieces, the last n elements of the plan.
     virtual void LinkPieces(const std::vector<ChainPiece>& pieces) = 0;
     virtual bool CancelRequested() = 0;
+    // The wait cursor while the search runs (a cursor the search itself may lose to the dialog).
+    virtual void ShowWaitCursor() {}
+    // The question tone that announces a chain shown in the plan.
+    virtual void Beep() {}
     virtual void SetStatusText(const std::string& text) = 0;
     // Heights at the two ends and the definition length of a key.
     virtual float EndHeightA() = 0;

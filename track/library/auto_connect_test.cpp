@@ -175,14 +175,16 @@ TEST_F(AutoConnectTest, ContinueAfterTwoPiecesKeepsChainsOfTwo) {
 }
 
 TEST_F(AutoConnectTest, CancelEndsTheSearchAtTheNextLook) {
-    int looks = 0;
+    int looks = 0, cursors = 0;
     AutoConnectParams p = Params();
     p.cancelRequested = [&looks] { return ++looks >= 3; };
+    p.showWaitCursor = [&cursors] { ++cursors; };
     // an unreachable target far behind A keeps the search busy
     CAutoConnectSearch search(Records(), p, AutoConnectEnd{0, 0, 0}, AutoConnectEnd{-5000, 3000, 0});
     EXPECT_EQ(search.Run(), CAutoConnectSearch::Result::Cancelled);
     EXPECT_EQ(looks, 3);
     EXPECT_EQ(search.Steps(), 3 * CAutoConnectSearch::kLookInterval);
+    EXPECT_EQ(cursors, 3); // at the start and every 20 steps
 }
 
 TEST_F(AutoConnectTest, PlacedPiecesShareTheGapAndStepHeightsEvenly) {
@@ -221,6 +223,7 @@ public:
     void LinkPieces(const std::vector<ChainPiece>& p) override { linked = static_cast<int>(p.size()); }
     bool CancelRequested() override { return cancel; }
     void SetStatusText(const std::string& t) override { status = t; }
+    void Beep() override { ++beeps; }
     float EndHeightA() override { return 0; }
     float EndHeightB() override { return 0; }
     float PieceLength(uint16_t) override { return 100; }
@@ -228,7 +231,7 @@ public:
     std::vector<int> buttons;
     std::vector<std::string> shows;
     std::vector<bool> previousEnabled;
-    int added = 0, removed = 0, linked = 0;
+    int added = 0, removed = 0, linked = 0, beeps = 0;
     bool cancel = false, overFramework = true;
     std::string status;
 };
@@ -241,6 +244,7 @@ TEST_F(AutoConnectTest, DialogRunResumeCancelAndNoConnection) {
         host.buttons = {193, 1};
         EXPECT_TRUE(AutoConnect(m_app->GetGleisList(), host, settings, a, b, kDistTol, kAngleTol, 360));
         EXPECT_EQ(host.linked, 1);
+        EXPECT_EQ(host.beeps, 1);
         ASSERT_EQ(host.shows.size(), 2u);
         EXPECT_EQ(host.shows[1], "   (<- 0.0mm/0.0\xB0 [0.0mm/0.0\xB0] ->)");
     }
