@@ -70,7 +70,94 @@ QFont ToQFont(const Font& f) {
     return font;
 }
 
+enum class Tile {
+    Diag,
+    BackDiag,
+    Cross,
+    DiagCross,
+    HLines,
+    VLines,
+    Dots,
+    Bricks,
+    Grass,
+    Waves,
+    Speckle,
+    Gravel
+};
+
+struct StockTile {
+    int resource;
+    Tile tile;
+    ColorRef ink;
+    ColorRef ground;
+};
+
+// Our own surface pictures; each number keeps one look wherever it is used (a fill value of a
+// description and the bed of a generated track may name the same one).
+constexpr StockTile kStockTiles[] = {
+    {238, Tile::Diag, 0x000000, 0xFFFFFF},    {239, Tile::Cross, 0x000000, 0xFFFFFF},
+    {240, Tile::Grass, 0x2E8B2E, 0x6ACD9A},   {241, Tile::HLines, 0xC06030, 0xF0C8A0},
+    {242, Tile::Waves, 0xC06030, 0xF0C8A0},   {243, Tile::Bricks, 0x20306A, 0xB0C8E0},
+    {244, Tile::Speckle, 0x505050, 0xA0A0A0}, {245, Tile::DiagCross, 0x000000, 0xFFFFFF},
+    {246, Tile::Dots, 0x000000, 0xFFFFFF},    {247, Tile::HLines, 0x000000, 0xFFFFFF},
+    {248, Tile::VLines, 0x000000, 0xFFFFFF},  {249, Tile::BackDiag, 0x000000, 0xFFFFFF},
+    {250, Tile::Gravel, 0x30609A, 0xB4DCEE},  {251, Tile::Dots, 0x207020, 0xFFFFFF},
+    {252, Tile::Cross, 0x808080, 0xFFFFFF},   {253, Tile::Bricks, 0x606060, 0xC8C8C8},
+    {412, Tile::Speckle, 0x303030, 0x686868}, {413, Tile::Gravel, 0x505050, 0xB8B8B8},
+    {414, Tile::Waves, 0x803000, 0xE0A060},   {415, Tile::Grass, 0x205020, 0x50A050},
+    {416, Tile::Gravel, 0x204A80, 0x90C0E0},  {417, Tile::Bricks, 0x707070, 0xB0B0B0},
+};
+
+bool TileInk(Tile tile, int x, int y) {
+    switch (tile) {
+    case Tile::Diag:
+        return (x + y) % 8 == 7;
+    case Tile::BackDiag:
+        return x == y;
+    case Tile::Cross:
+        return x == 0 || y == 0;
+    case Tile::DiagCross:
+        return x == y || x + y == 7;
+    case Tile::HLines:
+        return y % 4 == 0;
+    case Tile::VLines:
+        return x % 4 == 0;
+    case Tile::Dots:
+        return x % 4 == 1 && y % 4 == 1;
+    case Tile::Bricks:
+        return y % 4 == 3 || (y < 3 && x == 3) || (y > 3 && y < 7 && x == 7);
+    case Tile::Grass:
+        return (x == 1 && (y == 1 || y == 2)) || (x == 5 && (y == 5 || y == 6)) || (x == 2 && y == 6);
+    case Tile::Waves: {
+        static constexpr int kWave[8] = {1, 0, 0, 1, 2, 3, 3, 2};
+        return y % 4 == kWave[x];
+    }
+    case Tile::Speckle:
+        return (x * 5 + y * 3) % 7 == 0;
+    case Tile::Gravel:
+        return (x * 3 + y * 5) % 6 == 0 || (x * 7 + y) % 11 == 4;
+    }
+    return false;
+}
+
 } // namespace
+
+Image QPainterDevice::StockPattern(int resource) {
+    for (const StockTile& t : kStockTiles) {
+        if (t.resource != resource)
+            continue;
+        Image image{8, 8, std::vector<std::uint32_t>(64)};
+        auto argb = [](ColorRef c) {
+            return 0xFF000000u | static_cast<std::uint32_t>(RedOf(c)) << 16 |
+                   static_cast<std::uint32_t>(GreenOf(c)) << 8 | static_cast<std::uint32_t>(BlueOf(c));
+        };
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                image.pixels[static_cast<size_t>(y * 8 + x)] = argb(TileInk(t.tile, x, y) ? t.ink : t.ground);
+        return image;
+    }
+    return Image{};
+}
 
 QPainterDevice::QPainterDevice(QPainter& painter, bool printing) : m_painter(painter), m_printing(printing) {}
 
@@ -210,7 +297,7 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
             m_painter.setBrush(QBrush(color, ToQt(b.hatch)));
             break;
         case BrushStyle::Pattern: {
-            Image pattern = m_patterns ? m_patterns(b.pattern) : Image{};
+            Image pattern = m_patterns ? m_patterns(b.pattern) : StockPattern(b.pattern);
             if (pattern.IsNull() ||
                 pattern.pixels.size() != static_cast<size_t>(pattern.width) * pattern.height)
                 m_painter.setBrush(Qt::NoBrush);

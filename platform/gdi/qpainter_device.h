@@ -23,6 +23,10 @@ public:
     ~QPainterDevice() override;
 
     void SetPatternProvider(PatternProvider provider) { m_patterns = std::move(provider); }
+    // The device's own 8 x 8 pictures of the program's pattern resources (fills 238 to 253 and
+    // 412 to 417: hatchings, grass, water, roads, paths, ballast), used when no provider is set;
+    // a null image for any other number.
+    static Image StockPattern(int resource);
     bool IsPrinting() const override { return m_printing; }
 
     void LineTo(int x, int y) override;

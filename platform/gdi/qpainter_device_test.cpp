@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -91,6 +94,41 @@ TEST_F(QPainterDeviceTest, PolygonFillsWithBrushAndNullPen) {
     painter.end();
     EXPECT_EQ(At(30, 30), 0x0000FFu);
     EXPECT_EQ(At(90, 75), 0xFFFFFFu);
+}
+
+// Pattern fills of the program's surface numbers show the device's own two-colour tiles.
+TEST_F(QPainterDeviceTest, StockPatternsFillWithoutProvider) {
+    const int resources[] = {238, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248,
+                             249, 250, 251, 252, 253, 412, 413, 414, 415, 416, 417};
+    std::vector<std::vector<std::uint32_t>> seen;
+    for (int r : resources) {
+        Image tile = QPainterDevice::StockPattern(r);
+        ASSERT_EQ(tile.width, 8) << r;
+        ASSERT_EQ(tile.pixels.size(), 64u) << r;
+        std::vector<std::uint32_t> colours = tile.pixels;
+        std::sort(colours.begin(), colours.end());
+        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+        EXPECT_EQ(colours.size(), 2u) << r;
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), tile.pixels), seen.end()) << r << " repeats a tile";
+        seen.push_back(tile.pixels);
+    }
+    for (int r : {0, 237, 254, 411, 418})
+        EXPECT_TRUE(QPainterDevice::StockPattern(r).IsNull()) << r;
+
+    QPainter painter(&m_image);
+    QPainterDevice dc(painter);
+    dc.SelectPen(Pen::NullPen());
+    dc.SelectBrush(Brush{BrushStyle::Pattern, 0, HatchStyle::Cross, 240});
+    Point pts[] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+    dc.Polygon(pts);
+    painter.end();
+    Image grass = QPainterDevice::StockPattern(240);
+    std::set<QRgb> inside;
+    for (int y = 12; y < 48; ++y)
+        for (int x = 12; x < 48; ++x)
+            inside.insert(At(x, y));
+    EXPECT_EQ(inside, (std::set<QRgb>{grass.pixels[0] & 0xFFFFFF, grass.pixels[9] & 0xFFFFFF}));
+    EXPECT_EQ(At(70, 70), 0xFFFFFFu);
 }
 
 TEST_F(QPainterDeviceTest, TextAndImageDraw) {
