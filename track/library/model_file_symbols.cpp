@@ -115,11 +115,18 @@ CGleisDef* AddOwnSymbol(CTrackAppBase& app, uint16_t key, std::string_view descr
 
 CGleisDef* ImportModel(CTrackAppBase& app, const std::filesystem::path& modelFile,
                        const std::function<bool(ModelSymbolFields&)>& editPage, int insertAt) {
+    return ImportModel(
+        app, [&modelFile] { return modelFile; }, editPage, insertAt);
+}
+
+CGleisDef* ImportModel(CTrackAppBase& app, const std::function<std::filesystem::path()>& chooseModelFile,
+                       const std::function<bool(ModelSymbolFields&)>& editPage, int insertAt) {
     const uint16_t key = app.FindFreeOwnNumber();
     if (key == 0) {
         ShowLibraryMessage(IDS_LIB_SYMBOL_MEMORY_FULL, kTextSymbolMemoryFull, platform::MB_OK);
         return nullptr;
     }
+    const std::filesystem::path modelFile = chooseModelFile ? chooseModelFile() : std::filesystem::path();
     if (modelFile.empty())
         return nullptr; // the file dialog was cancelled
     const std::string name = platform::ToFileName(modelFile.filename());

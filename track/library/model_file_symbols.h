@@ -54,3 +54,7 @@ CGleisDef* AddOwnSymbol(CTrackAppBase& app, uint16_t key, std::string_view descr
 // name, reads the 2D line and makes the symbol. nullptr when nothing was made.
 CGleisDef* ImportModel(CTrackAppBase& app, const std::filesystem::path& modelFile,
                        const std::function<bool(ModelSymbolFields&)>& editPage, int insertAt = -1);
+// The whole command: the number is reserved before the file dialog (`chooseModelFile`, an empty
+// path when cancelled) is shown, so that with no number left nothing is asked.
+CGleisDef* ImportModel(CTrackAppBase& app, const std::function<std::filesystem::path()>& chooseModelFile,
+                       const std::function<bool(ModelSymbolFields&)>& editPage, int insertAt = -1);

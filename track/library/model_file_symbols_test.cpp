@@ -6,6 +6,7 @@
 #include "track/library/scoped_track_app.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -152,8 +153,14 @@ TEST_F(ModelSymbolTest, NothingIsMadeWhenRefusedOrCancelled) {
     {
         platform::MessageRecorder messages;
         bool asked = false;
-        EXPECT_EQ(ImportModel(m_app.app(), model, [&asked](ModelSymbolFields&) { return asked = true; }),
+        bool chosen = false;
+        const std::function<fs::path()> choose = [&chosen, &model] {
+            chosen = true;
+            return model;
+        };
+        EXPECT_EQ(ImportModel(m_app.app(), choose, [&asked](ModelSymbolFields&) { return asked = true; }),
                   nullptr);
+        EXPECT_FALSE(chosen); // no file dialog without a number for the symbol
         EXPECT_FALSE(asked);
         ASSERT_EQ(messages.Count(), 1u);
         EXPECT_EQ(messages.Last().text, "Symbol memory is complete !");
