@@ -23,16 +23,17 @@ namespace {
 
 class TerminalCounter : public ITerminalSink {
 public:
-    void AddTerminal(float, float, float, int, std::uint8_t number, int, int circuit, int acceptedKind,
+    void AddTerminal(float, float, float, int, std::uint8_t number, int type, int circuit, int acceptedKind,
                      std::uint8_t, std::string_view name) override {
         names.emplace_back(name);
         numbers.push_back(number);
+        types.push_back(type);
         circuits.push_back(circuit);
         accepted.push_back(acceptedKind);
     }
     void DrawTerminal(platform::Device&, float, int, int, int, float, float) override {}
     std::vector<std::string> names;
-    std::vector<int> numbers, circuits, accepted;
+    std::vector<int> numbers, types, circuits, accepted;
 };
 
 // The circuit kinds of the electrical model; a description writes a combined kind 32000-32017 as
@@ -104,13 +105,19 @@ TEST_F(SymbolFilesTest, ComponentLibrariesLoadCleanlyBeforeKey999) {
     EXPECT_TRUE(found->IsTag4Symbol());
 }
 
-// Every electrical component offers its terminals, each naming kinds of the electrical model.
+// Every electrical component is listed with the electrical symbols and offers its terminals, each
+// naming kinds of the electrical model; the feeders give their rail terminals to the track.
 TEST_F(SymbolFilesTest, ComponentsCarryTerminalsOfKnownKinds) {
     platform::MessageRecorder messages;
     LoadAll();
+    // the categories of the symbol bar's electrical type
+    const std::set<int> electricalCategories{199, 180, 198, 197, 193, 196, 181, 183, 189, 195, 194, 192,
+                                             191, 188, 187, 186, 185, 184, 182, 176, 179, 178, 177, 190};
     for (const auto& def : List()) {
         if (def->m_nKey < 21000 || def->m_nKey > 21999)
             continue;
+        EXPECT_TRUE(def->IsSymbolGroup2()) << def->m_nKey;
+        EXPECT_TRUE(electricalCategories.contains(def->GetCategoryCode())) << def->m_nKey;
         TerminalCounter terminals;
         PlacedElement element;
         element.key = def->m_nKey;
@@ -125,6 +132,23 @@ TEST_F(SymbolFilesTest, ComponentsCarryTerminalsOfKnownKinds) {
             EXPECT_TRUE(IsCircuitKind(terminals.circuits[i])) << def->m_nKey << " " << i;
             EXPECT_TRUE(IsAcceptedKind(terminals.accepted[i])) << def->m_nKey << " " << i;
         }
+    }
+    struct Feeder {
+        uint16_t key;
+        std::vector<int> numbers, types;
+    };
+    for (const Feeder& feeder :
+         {Feeder{21041, {1, 3}, {100, 101}}, Feeder{21002, {1, 3, 4, 6}, {100, 101, 103, 104}},
+          Feeder{21043, {1, 3, 4, 6}, {100, 101, 103, 104}}}) {
+        CGleisDef* def = nullptr;
+        ASSERT_TRUE(List().FindByKey(feeder.key, def)) << feeder.key;
+        TerminalCounter terminals;
+        PlacedElement element;
+        element.key = feeder.key;
+        element.flags = PlacedElement::kFeederTerminals;
+        def->Draw(nullptr, 1, true, element, nullptr, 1.0f, nullptr, 1.0f, nullptr, &terminals);
+        EXPECT_EQ(terminals.numbers, feeder.numbers) << feeder.key;
+        EXPECT_EQ(terminals.types, feeder.types) << feeder.key;
     }
     EXPECT_EQ(messages.Count(), 0u);
 }
