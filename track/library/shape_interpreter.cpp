@@ -99,7 +99,7 @@ struct ShapeInterpreter::Run {
     bool savedPenValid = false;
     platform::Pen savedPen;
 
-    bool Drawing() const { return visible && args.draw && args.dc && args.mode != 0; }
+    bool Drawing() const { return visible && args.draw && args.dc; }
     Point Dev(float px, float py) const { return Point{RoundInt(args.zoom * px), RoundInt(args.zoom * py)}; }
     void Bound(float px, float py) {
         if (Drawing())
@@ -507,9 +507,11 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
                 run.trackMode = !run.trackMode;
                 if (dc) {
                     bool tunnelHidden = dashed && args.mode < 10 && settings.tunnelFarbIntens == 0;
-                    if (args.mode <= 1 || tunnelHidden || GetCurrentPenWidth(dc) == 0) {
+                    if (args.mode == 1 || tunnelHidden || GetCurrentPenWidth(dc) == 0) {
                         if (args.mode != 14)
                             run.visible = !run.visible;
+                    } else if (args.mode == 0) {
+                        // the single-line style draws the body as one line in the current pen
                     } else if (args.mode != 14 && run.visible) {
                         if (run.trackMode) {
                             run.savedPen = dc->SelectPen(m_state.pens.trackPen);

@@ -338,8 +338,10 @@ TEST_F(ShapeInterpreterTest, EditHandles) {
 TEST_F(ShapeInterpreterTest, OutlineModeHidesTrackBody) {
     std::vector<std::string> expected = {"MoveTo 0,0", "LineTo 0,5", "MoveTo 100,0", "LineTo 100,-5"};
     EXPECT_EQ(Calls("B30,Dp+,5,BL100,BDp-,5,", 1), expected);
-    // mode 0 draws nothing
-    EXPECT_TRUE(Calls("B30,Dp+,5,BL100,BDp-,5,", 0).empty());
+    // mode 0 draws the body as one line in the current pen and stops at '*'
+    EXPECT_EQ(Calls("B30,Dp+,5,BL100,BDp-,5,*L50,", 0),
+              (std::vector<std::string>{"MoveTo 0,0", "LineTo 0,5", "MoveTo 0,0", "LineTo 100,0",
+                                        "MoveTo 100,0", "LineTo 100,-5"}));
 }
 
 TEST_F(ShapeInterpreterTest, LineModeSelectsTrackPen) {
