@@ -181,11 +181,36 @@ std::string CLibFileWriter::Commit(const std::filesystem::path& path) const {
 
 void WriteWrappedText(CLibFileWriter& file, std::string_view text) {
     const std::size_t length = text.size();
-    for (std::size_t i = 0; i < length; ++i) {
-        file.Put(text[i]);
-        if (i % 80 == 79 && length - i > 20)
+    // The text's own line end closes its last physical line.
+    const std::size_t contentEnd = length > 0 && text[length - 1] == '\n' ? length - 1 : length;
+    // The continuation reader would take a last line whose last '_' has no '#' after it for a
+    // continued one and swallow the line after it; such a line gets one more break, which
+    // leaves an empty last line.
+    auto closeLastLine = [&](std::size_t lineStart) {
+        const std::string_view last = text.substr(lineStart, contentEnd - lineStart);
+        const std::size_t underscore = last.rfind('_');
+        if (underscore != std::string_view::npos && last.find('#', underscore) == std::string_view::npos)
             file.Write("_\n");
+    };
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i == contentEnd)
+            closeLastLine(lineStart);
+        if (i == lineStart && i + 1 < contentEnd && text[i] == '/' && text[i + 1] == '/') {
+            // a physical line beginning with "//" would be skipped as a comment: one '/' alone
+            file.Put('/');
+            file.Write("_\n");
+            lineStart = i + 1;
+            continue;
+        }
+        file.Put(text[i]);
+        if (i % 80 == 79 && length - i > 20) {
+            file.Write("_\n");
+            lineStart = i + 1;
+        }
     }
+    if (contentEnd == length)
+        closeLastLine(lineStart);
 }
 
 void WriteLibraryRecord(CLibFileWriter& file, const CGleisDef& def) {

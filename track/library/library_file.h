@@ -51,6 +51,9 @@ private:
 };
 
 // Writes the text, adding "_\n" after every 80th character while more than 20 characters remain.
+// Two more breaks keep every text readable by CLibFile::ReadContinued: a last line that would
+// read as continued ends with one, and a line that would begin with "//" (a comment) is broken
+// after its first '/'.
 void WriteWrappedText(CLibFileWriter& file, std::string_view text);
 
 // Appends one record in the own-symbol file form: an empty line, key, names, numbers, text,

@@ -4,6 +4,7 @@
 #include "track/library/library_file.h"
 #include "track/library/scoped_track_app.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -432,6 +433,15 @@ TEST(WriteWrappedText, BreaksEvery80CharactersUnlessLittleRemains) {
         {a80 + b20 + "c", a80 + "_\r\n" + b20 + "c"},
         {a80 + a80 + b19, a80 + "_\r\n" + a80 + b19},
         {a80 + a80 + b20 + "\n", a80 + "_\r\n" + a80 + "_\r\n" + b20 + "\r\n"},
+        // lines the continuation reader would misread get one more break
+        {"G10,5,0,1,my_pic.jpg,\n", "G10,5,0,1,my_pic.jpg,_\r\n\r\n"},
+        {"a_b", "a_b_\r\n"},
+        {"a_#\n", "a_#\r\n"}, // a '#' behind the last '_' ends the line already
+        {"a#_\n", "a#__\r\n\r\n"},
+        {"//S,\n", "/_\r\n/S,\r\n"},
+        {"///\n", "/_\r\n/_\r\n/\r\n"},
+        {a80 + "//" + b20, a80 + "_\r\n/_\r\n/" + b20},
+        {"a//", "a//"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Wrapped(c.text), c.written) << c.text.size();
@@ -443,13 +453,16 @@ TEST(WriteWrappedText, RoundTripsThroughTheContinuationReader) {
         std::string text;
         for (std::size_t i = 0; i < n; ++i)
             text += "L5,\xA1#Tp+_\xAC,"[i % 11];
-        // The last physical line (at most 100 characters) must not hold an unmarked '_'.
-        for (std::size_t i = text.size() > 100 ? text.size() - 100 : 0; i < text.size(); ++i)
-            if (text[i] == '_')
-                text[i] = 'x';
         texts.push_back(text + "\n");
+        text.erase(std::remove(text.begin(), text.end(), '#'), text.end());
+        texts.push_back(text + "\n"); // underscores without a '#' behind them
+        for (std::size_t i = 0; i < text.size(); i += 7)
+            text[i] = '/';
+        texts.push_back(text + "\n"); // slashes at line starts
     }
     texts.push_back(std::string(200, '\xA1') + "\n");
+    texts.push_back(std::string(170, '/') + "\n");
+    texts.push_back(std::string(170, '_') + "\n");
     for (const std::string& text : texts) {
         CLibFileWriter writer;
         WriteWrappedText(writer, text);
