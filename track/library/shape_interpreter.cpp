@@ -857,8 +857,8 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             if (!run.Drawing() || args.mode >= 10)
                 break;
             const std::string& desc = def.m_strDescription;
-            if (def.IsPlatte() && desc.find('#') != std::string::npos &&
-                desc.find('\xA1') != std::string::npos && desc.find("Ku") != std::string::npos) {
+            // a plate whose first part is followed by a backdrop section is marked by a triangle
+            if (def.IsPlatte() && desc.find("#\xA1Ku") != std::string::npos) {
                 float x1 = run.x, y1 = run.y, x2 = run.x, y2 = run.y;
                 PolarStep(&x1, &y1, run.dir + kPi / 4, 100);
                 PolarStep(&x2, &y2, run.dir + 3 * kPi / 4, 100);

@@ -492,6 +492,40 @@ TEST_F(ShapeInterpreterTest, TextsAndPictures) {
     EXPECT_EQ(found, expected);
 }
 
+// A base plate with a backdrop section behind its first part marks its texts with a triangle.
+TEST_F(ShapeInterpreterTest, PlateWithBackdropMarksItsTexts) {
+    struct Case {
+        const char* designation;
+        const char* desc;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"Platte", "T0,0,Dp,100,S60 cm,#\xA1Ku1,2,3,4,5,6,7,8,0,0,k.jpg", true},
+        {"Platte", "T0,0,Dp,100,S,#\xA1Ku1,2,3,4,5,6,7,8,0,0,k.jpg", true},    // also for an empty text
+        {"Platte", "T0,0,Dp,100,SKurve\xA1 1,#", false},                       // '#', 0xA1 and "Ku" apart
+        {"Platte", "T0,0,Dp,100,L10,#\xA1Ku1,2,3,4,5,6,7,8,0,0,k.jpg", false}, // no text
+        {"Spante", "T0,0,Dp,100,S60 cm,#\xA1Ku1,2,3,4,5,6,7,8,0,0,k.jpg", false},
+    };
+    for (const Case& c : cases) {
+        auto def = MakeDef(c.desc, 0);
+        def->m_strDesignation = c.designation;
+        platform::RecordingDevice dc;
+        ShapeDrawArgs args;
+        args.dc = &dc;
+        args.mode = 2;
+        args.draw = true;
+        FloatBounds bounds = interp.Draw(*def, PlacedElement{}, args);
+        // the text sits at the origin facing 0 degrees: corners 100 away at 45 and 135 degrees
+        auto polylines = dc.CallsStartingWith("Polyline");
+        const std::string triangle = "Polyline 0,0 71,71 -71,71 0,0";
+        EXPECT_EQ(std::find(polylines.begin(), polylines.end(), triangle) != polylines.end(), c.marked)
+            << c.desc;
+        if (c.marked) {
+            EXPECT_NEAR(bounds.maxY, 70.71f, 0.01f) << c.desc; // the corners extend the bounds
+        }
+    }
+}
+
 TEST_F(ShapeInterpreterTest, TerminalMarksAndMasts) {
     TerminalRecorder circuit;
     DrawingView view;
