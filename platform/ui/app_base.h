@@ -7,7 +7,9 @@
 #include "platform/ui/timer_set.h"
 
 #include <QMetaObject>
+#include <memory>
 
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -36,6 +38,10 @@ public:
     int Run();
     // The idle pass as the message loop runs it when the queue has run empty (tests call it).
     void RunIdle();
+    // Whether an event has arrived since the last idle pass, so that the loop runs another one
+    // before it waits. Repaints and the title and action changes that an idle pass itself causes
+    // do not count: they would otherwise wake the loop for an idle pass again and again.
+    bool IdlePending() const { return m_idlePending; }
 
     // The main window; nullptr until the program made one.
     MainFrameBase* MainFrame() const { return m_mainFrame; }
@@ -55,7 +61,10 @@ private:
     CommandTarget m_commands;
     TimerSet m_timers;
     QMetaObject::Connection m_idleConnection;
+    std::unique_ptr<QObject> m_idleWatch;
     bool m_inIdle = false;
+    bool m_idlePending = true;
+    friend class IdleWatch;
 };
 
 } // namespace platform

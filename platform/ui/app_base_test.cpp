@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -73,6 +75,48 @@ TEST(AppBase, TimersRunInTheMessageLoop) {
     } app;
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.fired, (std::vector<unsigned>{7}));
+}
+
+// Runs the message loop for `ms` milliseconds; each idle pass first does `step`.
+struct LoopApp : AppBase {
+    int passes = 0;
+    int ms = 100;
+    std::function<void(int pass)> step;
+    bool InitInstance() override {
+        QTimer::singleShot(ms, [] { QApplication::exit(0); });
+        return true;
+    }
+    bool OnIdle(int count) override {
+        if (count == 0 && step)
+            step(passes++);
+        return false;
+    }
+};
+
+TEST(AppBase, WhatAnIdlePassCausesItselfDoesNotStartAnother) {
+    // Repaints and title changes that the pass makes would wake the loop for a pass again and
+    // again, keeping the processor busy while the program only waits.
+    QWidget window;
+    LoopApp app;
+    app.step = [&](int pass) {
+        window.setWindowModified(pass % 2 != 0);
+        QCoreApplication::postEvent(&window, new QEvent(QEvent::UpdateRequest));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_GE(app.passes, 1);
+    EXPECT_LE(app.passes, 4);
+}
+
+TEST(AppBase, AnEventThatArrivesAfterThePassStartsAnother) {
+    QObject receiver;
+    LoopApp app;
+    app.step = [&](int pass) {
+        if (pass < 3)
+            QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_GE(app.passes, 4);
+    EXPECT_LE(app.passes, 6);
 }
 
 TEST(AppBase, NumbersAreCNotationAfterTheApplicationStarts) {

@@ -21,8 +21,14 @@ CTrackChildWnd::~CTrackChildWnd() {
 }
 
 void CTrackChildWnd::UpdateTitle() {
-    setWindowTitle(QString::fromStdString(platform::Cp1252ToUtf8(m_app.GetDocumentTitle(m_pDoc))) + "[*]");
-    setWindowModified(m_pDoc->IsModified());
+    // Called on every idle pass: only a real change touches the window, whose title the main
+    // frame and the window system show.
+    const QString title =
+        QString::fromStdString(platform::Cp1252ToUtf8(m_app.GetDocumentTitle(m_pDoc))) + "[*]";
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    if (isWindowModified() != m_pDoc->IsModified())
+        setWindowModified(m_pDoc->IsModified());
 }
 
 bool CTrackChildWnd::CanClose() {
