@@ -46,6 +46,12 @@ int Device::SetBkMode(int mode) {
     return old;
 }
 
+ColorRef Device::SetBkColor(ColorRef color) {
+    ColorRef old = m_bkColor;
+    m_bkColor = color;
+    return old;
+}
+
 unsigned Device::SetTextAlign(unsigned align) {
     unsigned old = m_textAlign;
     m_textAlign = align;

@@ -34,6 +34,9 @@ public:
     ColorRef GetTextColor() const { return m_textColor; }
     virtual int SetBkMode(int mode);
     int GetBkMode() const { return m_bkMode; }
+    // Colour behind opaque text.
+    virtual ColorRef SetBkColor(ColorRef color);
+    ColorRef GetBkColor() const { return m_bkColor; }
     virtual unsigned SetTextAlign(unsigned align);
     unsigned GetTextAlign() const { return m_textAlign; }
     virtual int SetPolyFillMode(int mode);
@@ -92,6 +95,7 @@ private:
     int m_rop = R2_COPYPEN;
     ColorRef m_textColor = 0;
     int m_bkMode = OPAQUE;
+    ColorRef m_bkColor = 0xFFFFFF;
     unsigned m_textAlign = TA_LEFT | TA_TOP;
     int m_fillMode = ALTERNATE;
     Point m_windowOrg;

@@ -415,6 +415,7 @@ void QPainterDevice::TextOut(int x, int y, std::string_view text) {
     m_painter.save();
     m_painter.resetTransform();
     m_painter.setFont(font);
+    m_painter.setBackground(QBrush(ToQColor(GetBkColor())));
     m_painter.setPen(ToQColor(GetROP2() == R2_NOT ? 0 : GetTextColor()));
     m_painter.translate(d.x, d.y);
     m_painter.rotate(-GetFont().escapement / 10.0);

@@ -151,5 +151,22 @@ TEST_F(QPainterDeviceTest, TextAndImageDraw) {
     EXPECT_EQ(At(30, 90), 0x00FF00u);
 }
 
+TEST_F(QPainterDeviceTest, OpaqueTextStandsOnTheBackgroundColour) {
+    QPainter painter(&m_image);
+    QPainterDevice dc(painter);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(Rgb(0, 0, 255));
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SelectFont(Font{-30, 0, 400, false, "Sans"});
+    dc.TextOut(5, 5, "i");
+    painter.end();
+    // The cell around the narrow letter is filled with the background colour.
+    int blue = 0;
+    for (int y = 5; y < 30; ++y)
+        for (int x = 5; x < 10; ++x)
+            blue += At(x, y) == 0x0000FFu;
+    EXPECT_GT(blue, 20);
+}
+
 } // namespace
 } // namespace platform
