@@ -1,5 +1,6 @@
 // Runs arbitrary bytes as a description through the preview interpreter, measuring without a
-// device and drawing on a null device at two scales. The first byte picks the variant.
+// device, drawing on a null device at two scales and fitted into a preview cell. The first byte
+// picks the variant.
 
 #include "platform/gdi/null_device.h"
 #include "track/library/interpreter_state.h"
@@ -20,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::NullDevice dc;
     DrawDescriptionBounds(nullptr, &dc, text, -5, 7, 3.0f, 0.25f, variant, state, params);
     DrawDescriptionBounds(nullptr, &dc, text, 0, 0, 0, 4.0f, variant, state, params);
+    DrawDescriptionPreview(dc, text, platform::Rect{0, 0, 64, 32}, PreviewFit{});
     return 0;
 }

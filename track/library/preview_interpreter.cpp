@@ -355,3 +355,50 @@ platform::Rect DrawDescriptionBounds(platform::Rect* result, Device* dc, std::st
     const LibParams none{};
     return DrawDescriptionBounds(result, dc, description, x, y, direction, scale, variant, state, none);
 }
+
+platform::Point PreviewPlacement::Origin() const {
+    return Point{RoundInt(scale * offsetX), RoundInt(scale * offsetY)};
+}
+
+PreviewPlacement FitDescriptionPreview(std::string_view description, const platform::Rect& image,
+                                       const PreviewFit& fit) {
+    PreviewPlacement placement;
+    const float width = static_cast<float>(image.right - image.left);
+    const float height = static_cast<float>(image.bottom - image.top);
+    if (width <= 0 || height == 0)
+        return placement;
+    platform::Rect bounds;
+    DrawDescriptionBounds(&bounds, nullptr, description, 0, 0, 0, 1.0f, 0);
+    int mode = fit.sizeMode;
+    if (mode == 2)
+        mode = fit.endCount > 0 ? 1 : 0;
+    float scale = 0;
+    if (mode == 0) {
+        scale = std::min(width / static_cast<float>(bounds.right - bounds.left + 1),
+                         std::fabs(height / static_cast<float>(bounds.bottom - bounds.top + 1))) *
+                0.9f;
+        scale = std::min(scale, 20.0f);
+    } else {
+        scale = static_cast<float>(fit.cellWidth) * fit.firstNumber * 0.0011f * fit.symbolSize;
+    }
+    // A symbol without a size (or a broken one) is not drawn rather than divided by zero.
+    if (!(scale > 0) || !std::isfinite(scale))
+        return placement;
+    placement.scale = scale;
+    placement.offsetX = (static_cast<float>(image.left + image.right) / scale -
+                         static_cast<float>(bounds.left + bounds.right)) *
+                        0.5f;
+    placement.offsetY = (static_cast<float>(image.top + image.bottom) / scale -
+                         static_cast<float>(bounds.top + bounds.bottom)) *
+                        0.5f;
+    return placement;
+}
+
+PreviewPlacement DrawDescriptionPreview(Device& dc, std::string_view description, const platform::Rect& image,
+                                        const PreviewFit& fit) {
+    const PreviewPlacement placement = FitDescriptionPreview(description, image, fit);
+    if (placement.scale > 0)
+        DrawDescriptionBounds(nullptr, &dc, description, placement.offsetX, placement.offsetY, 0,
+                              placement.scale, 0);
+    return placement;
+}

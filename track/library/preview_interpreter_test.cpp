@@ -112,4 +112,62 @@ TEST(Preview, TrackWidthIsRestoredAndLoopsEnd) {
     EXPECT_LT(state.paintBudget, 0); // no limit outside a preview
 }
 
+// Fitting into a cell's image area: the scale by size mode, and the symbol centred in the image.
+struct FitCase {
+    const char* name;
+    const char* description;
+    platform::Rect image;
+    PreviewFit fit;
+    float scale; // 0: nothing drawn
+};
+
+class PreviewFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(PreviewFitTest, ScalesAndCentres) {
+    const FitCase& c = GetParam();
+    platform::RecordingDevice dc;
+    const PreviewPlacement placement = DrawDescriptionPreview(dc, c.description, c.image, c.fit);
+    EXPECT_NEAR(placement.scale, c.scale, 1e-4f);
+    if (c.scale == 0) {
+        EXPECT_TRUE(dc.Calls().empty());
+        return;
+    }
+    // the drawn figure's bounds sit in the middle of the image
+    platform::Rect drawn = DrawDescriptionBounds(nullptr, nullptr, c.description, placement.offsetX,
+                                                 placement.offsetY, 0, 1.0f, 0);
+    EXPECT_NEAR(placement.scale * (drawn.left + drawn.right) / 2, (c.image.left + c.image.right) / 2.0f,
+                1.0f);
+    EXPECT_NEAR(placement.scale * (drawn.top + drawn.bottom) / 2, (c.image.top + c.image.bottom) / 2.0f,
+                1.0f);
+    EXPECT_FALSE(dc.CallsStartingWith("LineTo").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewFitTest,
+    ::testing::Values(
+        // 0.9 of the tighter of 200 / 101 and 100 / 1
+        FitCase{"fit", "T0,0,L100,", {0, 0, 200, 100}, {}, 200.0f / 101 * 0.9f},
+        FitCase{"fit_in_offset_cell", "T0,0,L100,Tp+,40,", {300, 20, 500, 60}, {}, 40.0f / 41 * 0.9f},
+        FitCase{"fit_at_most_20", "T0,0,L1,", {0, 0, 1000, 1000}, {}, 20.0f},
+        FitCase{"to_scale", "T0,0,L100,", {0, 0, 200, 100}, {1, 0, 1.0f, 100, 2.0f}, 0.22f},
+        FitCase{"pieces_with_ends_to_scale", "T0,0,L100,", {0, 0, 200, 100}, {2, 2, 1.5f, 100, 1.0f}, 0.165f},
+        FitCase{"symbols_without_ends_fitted",
+                "T0,0,L100,",
+                {0, 0, 200, 100},
+                {2, 0, 1.5f, 100, 1.0f},
+                200.0f / 101 * 0.9f},
+        FitCase{"no_image", "T0,0,L100,", {0, 0, 200, 0}, {}, 0.0f},
+        FitCase{"no_size_to_scale", "T0,0,L100,", {0, 0, 200, 100}, {1, 0, 0.0f, 100, 1.0f}, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreviewFit, OriginIsTheDescriptionStartInPixels) {
+    platform::RecordingDevice dc;
+    const PreviewPlacement placement = DrawDescriptionPreview(dc, "T0,0,L100,", {0, 0, 200, 100}, {});
+    const platform::Point origin = placement.Origin();
+    ASSERT_FALSE(dc.Calls().empty());
+    EXPECT_EQ(dc.Calls()[0], "MoveTo " + std::to_string(origin.x) + "," + std::to_string(origin.y));
+    EXPECT_EQ(origin.y, 50);
+    EXPECT_EQ(origin.x, 11); // (200 - 1.78 * 100) / 2
+}
+
 } // namespace
