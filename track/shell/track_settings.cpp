@@ -23,6 +23,20 @@ int Scan(const platform::IniFile& ini, const char* section, const char* key, con
     return n < 0 ? 0 : n;
 }
 
+// A plain key: a value that does not start with a number (after blanks and a sign) is no value
+// and gives the default like a missing key; "12abc" still reads 12.
+int ReadInt(const platform::IniFile& ini, const char* section, const char* key, int def) {
+    if (!ini.HasKey(section, key))
+        return def;
+    const std::string text = ini.GetString(section, key);
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i != std::string::npos && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    if (i == std::string::npos || i >= text.size() || text[i] < '0' || text[i] > '9')
+        return def;
+    return ini.GetInt(section, key, def);
+}
+
 int ScanColours(const std::string& text, std::array<std::uint32_t, 16>& out) {
     // Sixteen "%lu" fields separated by commas.
     std::string format = "%lu";
@@ -51,7 +65,7 @@ std::string JoinColours(const std::array<std::uint32_t, 16>& colours) {
 void CTrackSettings::Load(const platform::IniFile& ini, bool full, const SettingsEnvironment& env) {
     const CTrackSettings def;
     auto Int = [&](const char* key, int d, const char* section = kSettings) {
-        return ini.GetInt(section, key, d);
+        return ReadInt(ini, section, key, d);
     };
 
     GleisSystem = Int("GleisSystem", 0);

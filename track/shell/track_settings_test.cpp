@@ -51,7 +51,13 @@ TEST(TrackSettings, CompositeKeysFallBackByFieldCount) {
     const Case cases[] = {
         {"Detail=2", [](auto& s) { return s.Detail == 3; }},
         {"Detail=4", [](auto& s) { return s.Detail == 4; }},
-        {"Detail=abc", [](auto& s) { return s.Detail == 0; }}, // a profile integer without digits reads 0
+        // A plain key without a number gives its default; a number followed by rubbish reads the number.
+        {"Detail=abc", [](auto& s) { return s.Detail == 3; }},
+        {"Strichdicke=", [](auto& s) { return s.Strichdicke == 2; }},
+        {"AutoSave= -", [](auto& s) { return s.AutoSave == 10; }},
+        {"Mauszeiger=12abc", [](auto& s) { return s.Mauszeiger == 12; }},
+        {"RButton= -1", [](auto& s) { return s.RButton == -1; }},
+        {"UndoLevels=0x10", [](auto& s) { return s.UndoLevels == 16; }},
         {"Raster50=0,5,255,2,3",
          [&](auto& s) {
              return s.Raster50.shown == 1 && s.Raster50.mainEvery == 10 &&
