@@ -8,6 +8,7 @@
 #include "track/library/track_app_base.h"
 
 #include <cstdio>
+#include <optional>
 
 int GetKey999Index(const CGleisList& list) {
     for (int i = 0; i < list.GetSize(); ++i)
@@ -83,4 +84,28 @@ int RemoveOwnSymbols(CTrackAppBase& app) {
         ++removed;
     }
     return removed;
+}
+
+bool AppendSymbolRecords(const std::filesystem::path& file, const std::vector<const CGleisDef*>& defs) {
+    CLibFileWriter writer;
+    if (platform::FileExists(file)) {
+        std::optional<std::string> old = platform::ReadFile(file, nullptr, std::uintmax_t{64} << 20);
+        if (!old)
+            return false;
+        // the writer turns each line feed into CR LF again
+        std::string text;
+        text.reserve(old->size());
+        for (size_t i = 0; i < old->size(); ++i)
+            if (!((*old)[i] == '\r' && i + 1 < old->size() && (*old)[i + 1] == '\n'))
+                text += (*old)[i];
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        writer.Write(text.empty() ? std::string("Eigene Symboldatei\n") : text);
+    } else {
+        writer.Write("Eigene Symboldatei\n");
+    }
+    for (const CGleisDef* def : defs)
+        if (def)
+            WriteLibraryRecord(writer, *def);
+    return writer.Commit(file).empty();
 }

@@ -4,8 +4,11 @@
 // in the symbol folder) read into the library just before the key-999 definition and renumbered
 // into free own numbers, and written back from the own-number definitions in front of it.
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+class CGleisDef;
 class CGleisList;
 class CTrackAppBase;
 
@@ -29,3 +32,8 @@ bool SaveOwnSymbols(CTrackAppBase& app);
 // Removes the own-number definitions just in front of the key-999 definition (walking towards
 // the front, stopping at the first other key); returns how many went.
 int RemoveOwnSymbols(CTrackAppBase& app);
+
+// Appends the records of the definitions to another own-symbol file, which is created with its
+// title line when missing; the file is replaced atomically. False, with the file unchanged, when
+// it cannot be read or written.
+bool AppendSymbolRecords(const std::filesystem::path& file, const std::vector<const CGleisDef*>& defs);

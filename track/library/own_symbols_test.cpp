@@ -172,4 +172,31 @@ TEST_F(OwnSymbolsTest, MissingFolderWarnsAtLoad) {
     EXPECT_EQ(Keys(), (std::vector<uint16_t>{3000, 999, 60000}));
 }
 
+TEST_F(OwnSymbolsTest, ChosenSymbolsAppendToAnotherFile) {
+    const CGleisDef* a = Add(55000, "A", 1);
+    const CGleisDef* b = Add(55001, "A", 2, "NT0,0," + std::string(120, 'L') + ",A#\n");
+    const fs::path other = m_symbols / "other.tre";
+    const std::string old = "Eigene Symboldatei\r\n\r\n1\r\nx,y,,A\r\n1.0,0.0,0,0,0\r\nt\r\nL1,\r\n0\r\n";
+    ScopedTrackApp<>::WriteFile(other, old);
+    ASSERT_TRUE(AppendSymbolRecords(other, {a, b}));
+    const std::string bytes = ReadBytes(other);
+    EXPECT_EQ(bytes.rfind(old + "\r\n55000\r\nStellwerk,SW55000,", 0), 0u) << bytes;
+    EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
+    // the file reads back with all three records
+    CGleisList& list = m_app->GetGleisList();
+    const int size = list.GetSize();
+    platform::MessageRecorder messages;
+    ASSERT_TRUE(list.ReadLibraryFile(other, GetKey999Index(list), false));
+    EXPECT_EQ(list.GetSize(), size + 3);
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(list.GetAt(GetKey999Index(list) - 1)->m_strDescription, b->m_strDescription);
+
+    // a file that does not exist yet starts with its title; a missing folder fails
+    const fs::path fresh = m_symbols / "fresh.tre";
+    ASSERT_TRUE(AppendSymbolRecords(fresh, {a}));
+    EXPECT_EQ(ReadBytes(fresh).rfind("Eigene Symboldatei\r\n\r\n55000\r\n", 0), 0u);
+    EXPECT_FALSE(AppendSymbolRecords(m_symbols / "missing" / "x.tre", {a}));
+    EXPECT_FALSE(fs::exists(m_symbols / "missing"));
+}
+
 } // namespace
