@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -124,6 +125,61 @@ TEST(DrawingPrimitivesTest, RotatedTextOnScreenFollowsItsDirection) {
         auto sign = [](double v) { return v > 8 ? 1 : v < -8 ? -1 : 0; };
         EXPECT_EQ(sign(mx), c.dx) << mx;
         EXPECT_EQ(sign(my), c.dy) << my;
+    }
+}
+
+// A straight of width 30 drawn on screen in the plan's mapping: the bed fills the band in the pen
+// colour, the sleeper style shows sleepers and black rails, a pattern fill shows its tile.
+TEST(DrawingPrimitivesTest, TrackStylesOnScreen) {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance())
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    struct Case {
+        const char* desc;
+        int mode;
+        std::vector<QRgb> inside; // colours found in the band (QRgb 0xRRGGBB)
+    };
+    const Case cases[] = {
+        {"B30,BL100,B", 3, {0x800000}},                 // pen colour 0x000080 as BGR
+        {"B30,BL100,B", 4, {0x603000, 0x000000}},       // sleepers 0x003060, rails black
+        {"IL100,ITp+,30,ITp+,100,I-3,", 2, {0x2E8B2E}}, // grass tile ink
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        QImage image(140, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        platform::QPainterDevice dc(painter);
+        dc.SetViewportExt({1, -1}); // y upwards
+        dc.SetViewportOrg({20, 40});
+        dc.SelectPen(platform::Pen::Solid(1, 0x000080));
+        InterpreterState state;
+        state.pens.trackPen = platform::Pen::Solid(1, 0x000080);
+        LibParams params{};
+        ShapeInterpreter interp(state, params, 1.0f, 1.0f);
+        auto def = MakeDef(c.desc, 0);
+        ShapeDrawArgs args;
+        args.dc = &dc;
+        args.mode = c.mode;
+        args.draw = true;
+        PlacedElement el;
+        el.y = c.mode == 2 ? -15.0f : 0.0f; // the polygon runs from y -15 to 15 like the band
+        interp.Draw(*def, el, args);
+        painter.end();
+        std::set<QRgb> inside;
+        for (int y = 28; y <= 52; ++y)
+            for (int x = 30; x <= 110; ++x)
+                inside.insert(image.pixel(x, y) & 0xFFFFFF);
+        for (QRgb want : c.inside)
+            EXPECT_TRUE(inside.count(want)) << std::hex << want;
+        // nothing beyond the band's half width of 15 (a pixel of smoothing aside)
+        for (int x = 0; x < 140; ++x) {
+            EXPECT_EQ(image.pixel(x, 40 - 18) & 0xFFFFFF, 0xFFFFFFu) << x;
+            EXPECT_EQ(image.pixel(x, 40 + 18) & 0xFFFFFF, 0xFFFFFFu) << x;
+        }
     }
 }
 
