@@ -13,6 +13,8 @@
 #include "track/library/track_app_base.h"
 #include "track/view/track_view.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -46,6 +48,24 @@ const CGleisDef* FindDef(uint16_t key) {
     if (!HasTrackApp())
         return nullptr;
     return TheTrackApp().FindGleisDef(key);
+}
+
+// The system's window colour, the background of the plan on the screen.
+platform::ColorRef WindowColour() {
+    const QColor c = QApplication::palette().color(QPalette::Base);
+    return platform::Rgb(c.red(), c.green(), c.blue());
+}
+
+// The line pen of a plan element: geometric, at least one unit wide; a dash length above 0
+// makes dashes of that length with gaps as long plus the pen's width and one.
+platform::Pen LinePen(int width, platform::ColorRef colour, int dash) {
+    platform::Pen p = platform::Pen::Solid(std::max(1, width), colour);
+    p.geometric = true;
+    if (dash > 0) {
+        p.style = platform::PenStyle::UserStyle;
+        p.dashes = {dash, dash + p.width + 1};
+    }
+    return p;
 }
 
 platform::ColorRef ReplaceLightGrey(platform::ColorRef c) {
@@ -201,17 +221,10 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
         width = 0;
     if (element.m_bMarked && screen && slot != 9)
         lineColour = s.selectionColour;
-    platform::Pen line = platform::Pen::Solid(Round(static_cast<float>(width) * zoom), lineColour);
+    platform::Pen line = LinePen(Round(static_cast<float>(width) * zoom), lineColour, dash);
     const bool hovered = &element == m_hoverHighlightElement;
-    if (hovered) {
-        // The candidate under the pointer in the candidate menu stands out in a wide pen.
+    if (hovered) // the candidate under the pointer in the candidate menu stands out in a wide pen
         line = platform::Pen::Solid(std::max(10, 2 * width), s.selectionColour);
-        dash = 0;
-    }
-    if (dash > 0) {
-        line.style = platform::PenStyle::UserStyle;
-        line.dashes = {dash, dash};
-    }
     const platform::PenGuard penGuard(dc, line);
 
     m_painter(dc, s.detail, visible, element, def, recordEnds, zoom);
@@ -476,6 +489,12 @@ void CTrackView::DrawCurrentPosition(platform::Device& dc) {
         status = "<-- " + status;
     m_statusText = status;
     m_infoElement = element;
+    // The points by which the element is reshaped, as the interpreter collected them just now.
+    const std::size_t count = std::min(m_drawingView.handles.size(), std::size_t{DrawingView::kMaxHandles});
+    for (std::size_t i = 0; i < count; ++i)
+        m_points[i] = {m_drawingView.handles[i].x, m_drawingView.handles[i].y};
+    m_pointCount = static_cast<int>(count);
+    DrawPointHandles(dc, *element);
 }
 
 void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc) {
@@ -491,6 +510,7 @@ void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::De
     f.face = s.fontFace;
     const platform::FontGuard font(dc, f);
     const int oldBk = dc.SetBkMode(platform::OPAQUE);
+    const platform::ColorRef oldBkColour = dc.SetBkColor(platform::Rgb(255, 255, 255));
     const platform::ColorRef oldColour = dc.GetTextColor();
     char text[16];
     for (int i = 0; i < ends; ++i) {
@@ -510,6 +530,7 @@ void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::De
         dc.TextOut(Round(p->m_x * zoom), Round(p->m_y * zoom), text);
     }
     dc.SetTextColor(oldColour);
+    dc.SetBkColor(oldBkColour);
     dc.SetBkMode(oldBk);
 }
 
@@ -572,8 +593,9 @@ void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Devi
         return;
     const bool street = def.IsStreetKind();
     const int ends = def.GetStateCount();
-    // The text after the backslash is shown whenever additional information is on; otherwise the
-    // item number follows the numbering switches.
+    // With additional information on, the text after the backslash is shown; otherwise only
+    // numbered elements of the kinds the document's number mode selects get their number (the
+    // flag is on in every new plan, so it cannot mean "label everything").
     std::string text;
     if (m_pDoc->m_bAdditionalInfo) {
         const std::size_t slash = element.m_strText.find('\\');
@@ -632,12 +654,20 @@ void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Devi
         size *= room / textLength;
     if (zoom * size <= 2.0f)
         return;
-    float angle = m_pState->SymbolRefPoint.angle;
+    // Labels follow the piece unless item numbers are set horizontal, and never read upside down.
+    const float pieceAngle = s.itemNumberAlignment != 0 ? m_pState->SymbolRefPoint.angle : 0.0f;
+    float angle = pieceAngle;
     if (angle > 1.8325462f)
         angle -= 3.14159265f;
     else if (angle < -1.8325462f)
         angle += 3.14159265f;
-    float shift = ends > 0 ? (s.detail == 0 ? 6.0f : 0.65f * marker) : 5.0f;
+    float shift;
+    if (ends > 0)
+        shift = s.detail == 0 ? 6.0f : 0.65f * marker;
+    else if (angle != pieceAngle)
+        shift = -5.0f - size; // turned round: the text hangs below the symbol's other side
+    else
+        shift = 5.0f;
     if (element.m_wFlags & kFlagProp4)
         shift = -shift;
     const float x = m_pState->SymbolRefPoint.x - std::sin(angle) * shift;
@@ -759,9 +789,23 @@ void CTrackView::OnDraw(platform::Device& dc) {
         m_textWidthFactor = static_cast<float>(std::abs(extent.cx)) / 7.0f / 100.0f;
     }
 
-    if (!printing && m_map.m_zoomSlot < 7 && m_rulerSink)
-        m_rulerSink(clip, zoom);
+    if (!printing && m_map.m_zoomSlot < 7 && m_rulerSink) {
+        const platform::Point a = dc.DPtoLP({0, 0});
+        const platform::Point b = dc.DPtoLP({m_map.ClientWidthPx(), m_map.ClientHeightPx()});
+        m_rulerSink(platform::Rect{a.x, a.y, b.x, b.y}.Normalized(), zoom);
+    }
     m_statusText.clear();
+    dc.SetBkColor(printing ? platform::Rgb(255, 255, 255) : WindowColour());
+
+    // The interpreter collects the current element's handles into this view and leaves out what
+    // the picture passes (the plan's preview, the marked items) do not show.
+    DrawingView* const previousView = m_pState ? m_pState->drawingView : nullptr;
+    if (m_pState) {
+        m_drawingView.handles.clear();
+        m_drawingView.drawingPreviewBitmap = m_map.m_zoomSlot == 8;
+        m_drawingView.redrawingMarked = m_map.m_zoomSlot == 9;
+        m_pState->drawingView = &m_drawingView;
+    }
 
     if (m_pDoc == nullptr) {
         if (Settings().gridOn)
@@ -795,6 +839,8 @@ void CTrackView::OnDraw(platform::Device& dc) {
                 m_statusSink(m_statusText);
         }
     }
+    if (m_pState)
+        m_pState->drawingView = previousView;
     m_planClip = nullptr;
     m_lastHint = 4;
     m_changed = 0;
@@ -968,7 +1014,14 @@ void CTrackView::DrawPointHandles(platform::Device& dc, CGleis& element) {
             std::snprintf(number, sizeof number, "%i", i + 1);
             const int rop = dc.SetROP2(platform::R2_COPYPEN);
             const int bk = dc.SetBkMode(platform::OPAQUE);
+            const platform::ColorRef c = Settings().selectionColour;
+            auto light = [](int ch) { return ch / 10 + 230; };
+            const platform::ColorRef bkColour = dc.SetBkColor(platform::Rgb(
+                light(platform::RedOf(c)), light(platform::GreenOf(c)), light(platform::BlueOf(c))));
+            const unsigned align = dc.SetTextAlign(platform::TA_CENTER | platform::TA_BOTTOM);
             dc.TextOut(p.x, p.y + r, number);
+            dc.SetTextAlign(align);
+            dc.SetBkColor(bkColour);
             dc.SetBkMode(bk);
             dc.SetROP2(rop);
         } else {

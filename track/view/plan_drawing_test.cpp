@@ -339,7 +339,8 @@ TEST_F(PlanDrawingTest, MarkedElementUsesSelectionColourAndSlotNineSkipsUnmarked
     doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 50.0f);
-    const std::string selectionPen = "SelectPen solid 4 0000FF"; // Strichdicke 2 x zoom 2, red
+    const std::string selectionPen =
+        "SelectPen solid 4 0000FF geometric round"; // Strichdicke 2 x zoom 2, red
     auto pensOfPass = [&](bool marked, int slot) {
         a->m_bMarked = marked;
         platform::RecordingDevice dc;
@@ -357,6 +358,110 @@ TEST_F(PlanDrawingTest, MarkedElementUsesSelectionColourAndSlotNineSkipsUnmarked
     // The marked-items picture draws only the marked one, and not in the selection colour.
     EXPECT_EQ(pensOfPass(true, 9), 0);
     EXPECT_EQ(view->DrawnItemCount(), 1);
+}
+
+// The line pen: geometric, at least one unit wide; tunnel pieces at the detailed levels dashed with
+// gaps as long as the dash plus the pen width and one.
+TEST_F(PlanDrawingTest, LinePenOfPlainTunnelAndDockedElements) {
+    CGleis* e = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 94.0f, 0.0f);
+    struct Case {
+        uint16_t flags;
+        int variant;
+        int detail;
+        bool dashed;
+        const char* pen;
+    };
+    const Case cases[] = {
+        {0, 0, 3, true, "SelectPen solid 4 000000 geometric round"},
+        {kFlagTunnel, 0, 3, true, "SelectPen user 4 000000 geometric round 8 13"}, // dash 4 x zoom 2
+        {kFlagTunnel, 0, 3, false, "SelectPen solid 4 000000 geometric round"},
+        {kFlagTunnel, 0, 1, true, "SelectPen solid 4 000000 geometric round"}, // not at the outline levels
+        {0, 250, 3, true, "SelectPen solid 1 000000 geometric round"},         // docked: width 0 counts as 1
+    };
+    for (const Case& c : cases) {
+        e->m_wFlags = c.flags;
+        e->m_nVariant = c.variant;
+        settings.detail = c.detail;
+        settings.tunnelDashed = c.dashed;
+        settings.tunnelOutlineInLayerColour = false;
+        settings.tunnelIntensity = 10; // the tunnel keeps its layer colour
+        doc->m_layerColour.fill(0);
+        const auto pens = RecordPass(*view, false, 4, "SelectPen");
+        EXPECT_GE(std::count(pens.begin(), pens.end(), c.pen), 1) << c.pen;
+        if (std::string_view(c.pen).find("user") == std::string_view::npos) {
+            EXPECT_EQ(CountContaining(pens, "SelectPen user"), 0u) << c.pen;
+        }
+    }
+}
+
+// Horizontal item numbers stay at angle 0; numbers along the piece turn with it but never read
+// upside down.
+TEST_F(PlanDrawingTest, ItemNumberAngleFollowsThePieceUnlessHorizontal) {
+    CGleis* e = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagProp2);
+    doc->m_nItemNumberMode = 3;
+    auto view = MakeView(*doc);
+    struct Case {
+        float angle; // degrees
+        int alignment;
+        int escapement; // tenths of degrees
+    };
+    const Case cases[] = {
+        {30.0f, 1, 300}, {30.0f, 0, 0}, {160.0f, 1, -200}, {-150.0f, 2, 300}, {100.0f, 1, 1000}};
+    for (const Case& c : cases) {
+        e->m_angle = c.angle / 57.2957795f;
+        settings.itemNumberAlignment = c.alignment;
+        Show(*view, 2.0f, 0.0f, 0.0f);
+        const auto fonts = RecordPass(*view, false, 0, "SelectFont");
+        const std::string face = " " + settings.itemNumberFace;
+        bool found = false;
+        for (const std::string& f : fonts) {
+            int height = 0;
+            int escapement = 0;
+            if (f.ends_with(face) && std::sscanf(f.c_str(), "SelectFont %d %d", &height, &escapement) == 2 &&
+                height < -2 && height != -100)
+                found = found || std::abs(escapement - c.escapement) <= 1;
+        }
+        EXPECT_TRUE(found) << c.angle << " " << c.alignment;
+    }
+}
+
+// The current element publishes its reshaping points: a freehand line gets a square at each point
+// and a half-size one between each two, drawn inverted.
+TEST_F(PlanDrawingTest, CurrentFreehandLineShowsItsPointHandles) {
+    auto def = std::make_unique<CGleisDef>();
+    def->m_nKey = 55001;
+    def->m_strDesignation = "Line";
+    def->m_strKind = "A";
+    def->m_strDescription = "NPRL0,L100,L100,";
+    ASSERT_TRUE(def->IsFreehandLine());
+    app->GetGleisList().Add(std::move(def));
+    app->RebuildSymbolMaps();
+    CGleis* line = doc->AddElement(55001, 10.0f, 20.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 100.0f, 20.0f);
+    const auto pass = [&] {
+        platform::RecordingDevice dc;
+        view->OnPrepareDC(dc);
+        view->OnUpdate(4);
+        view->DrawInto(dc);
+        return dc.CallsStartingWith("Rectangle");
+    };
+    EXPECT_EQ(view->m_pointCount, 0);
+    pass();
+    EXPECT_EQ(view->m_pointCount, 0); // not current: no handles
+    doc->SetCurrentPos(line);
+    const auto rects = pass();
+    ASSERT_EQ(view->m_pointCount, 2);
+    EXPECT_FLOAT_EQ(view->m_points[0].x, 110.0f);
+    EXPECT_FLOAT_EQ(view->m_points[1].x, 210.0f);
+    EXPECT_FLOAT_EQ(view->m_points[1].y, 20.0f);
+    EXPECT_EQ(view->m_extraHandles, 1);
+    EXPECT_FLOAT_EQ(view->m_points[2].x, 160.0f); // the midpoint
+    // r = max(8, 3 x zoom 2) around the points (logical x 2 zoom), r / 2 around the midpoints.
+    EXPECT_EQ(CountContaining(rects, "Rectangle 212,48,228,32"), 1u);
+    EXPECT_EQ(CountContaining(rects, "Rectangle 316,44,324,36"), 1u);
 }
 
 TEST_F(PlanDrawingTest, ItemNumbersFollowZoomPrintingAndMode) {

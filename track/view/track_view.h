@@ -4,6 +4,7 @@
 #include "platform/ui/command_target.h"
 #include "track/document/track_doc.h"
 #include "track/document/verbind_pos.h"
+#include "track/library/interpreter_state.h"
 #include "track/view/view_mapping.h"
 #include "track/view/view_settings.h"
 
@@ -20,7 +21,6 @@
 class CTrackDoc;
 class CGleis;
 class CGleisDef;
-struct InterpreterState;
 struct PlacedElement;
 struct FloatBounds;
 class QPaintEvent;
@@ -225,6 +225,9 @@ private:
                             CTrackDoc* recordEnds, float zoom);
     static void StoreBounds(CGleis& element, const FloatBounds& bounds);
     std::unique_ptr<PlacedElement> m_placedStore;
+    // What the interpreter reads of this view while it draws: the handle list of the current
+    // element and the flags of the picture passes.
+    DrawingView m_drawingView;
     std::unique_ptr<CGleisDef> m_shapeDef; // carries one-off descriptions (marks, end marker)
     void DrawShapeAt(platform::Device& dc, const char* description, float x, float y, float angle);
     void DrawCurrentPosition(platform::Device& dc);
