@@ -263,7 +263,8 @@ CFloatPoint FitBetweenPoints(CGleisDef& def, float x1, float y1, float x2, float
         std::string rest = hash == std::string::npos ? std::string() : d.substr(hash + 1);
         float v = 0;
         std::string head;
-        if (ScanC(d, "NT%*f,%*f,T%f,", &v) == 1) {
+        // An arc without angle has no radius: it is laid as the straight between the points.
+        if (ScanC(d, "NT%*f,%*f,T%f,", &v) == 1 && std::fabs(v) > 1e-4f) {
             v = -2 * v;
             const float rad = h / std::sin(std::fabs(v) * kDegToRad / 2);
             if (!label.empty())

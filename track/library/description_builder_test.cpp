@@ -216,6 +216,10 @@ TEST_F(DescriptionBuilderTest, FitBetweenPoints) {
     FitBetweenPoints(*arc, 100, 0, 0, 0);
     EXPECT_EQ(arc->m_strDescription,
               "NT0.0000,50.00,T10.0000,0,NTp,0,PR2,PK-10.00,287.94,RZANTp-,9,Tp-,0,NSr=29 cm/l=10 cm,#\n");
+
+    auto flat = Def("NT0,0,T0,0,NTp,0,PR2,PK0,1,RZANTp-,9,Tp-,0,NSx,#\n");
+    FitBetweenPoints(*flat, 100, 0, 0, 0);
+    EXPECT_EQ(flat->m_strDescription, "T0.0000,0,Dp,50.00,APNTp+,9,Tp-,0,NS10 cm,ZL50.00,#\n");
 }
 
 TEST_F(DescriptionBuilderTest, BackdropsRoundTrip) {
