@@ -52,6 +52,7 @@ class ICableTerminals;
 struct DrawingView {
     static constexpr int kMaxHandles = 80;
     std::vector<CFloatPoint> handles; // plan points by which the current element is reshaped
+    float pictureRotation = 0.0f;     // rotation value of the picture ('G') whose corners are the handles
     int outlineState = 0;             // 1 suppresses polygon fills
     bool drawingPreviewBitmap = false;
     bool redrawingMarked = false;

@@ -622,7 +622,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
         case 'G': {
             float w = ReadNumberArg(cur, m_params);
             float h = ReadNumberArg(cur, m_params);
-            ReadNumberArg(cur, m_params); // rotation: the view's business
+            float rotation = ReadNumberArg(cur, m_params); // goes with the handles to the view
             float kind = ReadNumberArg(cur, m_params);
             std::string name;
             if (kind == 1.0f)
@@ -635,6 +635,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             if (drawing && args.mode < 10 && run.collectHandles) {
                 view->handles = {CFloatPoint(run.x, run.y - h), CFloatPoint(run.x, run.y),
                                  CFloatPoint(run.x + w, run.y), CFloatPoint(run.x + w, run.y - h)};
+                view->pictureRotation = rotation;
             }
             if (!drawing || args.mode >= 10 || kind != 1.0f || (view && view->drawingPreviewBitmap))
                 break;

@@ -327,9 +327,15 @@ TEST_F(ShapeInterpreterTest, EditHandles) {
     ASSERT_EQ(view.handles.size(), 3u);
     EXPECT_FLOAT_EQ(view.handles[1].x, 20);
     EXPECT_NEAR(view.handles[2].y, 10, 1e-4f);
+    // a picture replaces them by its four corners and passes its rotation value on
+    interp.Draw(*MakeDef("L10,G20,10,45,1,bild.bmp,", 2), el, args);
+    ASSERT_EQ(view.handles.size(), 4u);
+    EXPECT_FLOAT_EQ(view.handles[0].y, -10);
+    EXPECT_FLOAT_EQ(view.handles[2].x, 30);
+    EXPECT_FLOAT_EQ(view.pictureRotation, 45);
     el.isCurrent = false;
     interp.Draw(*MakeDef("L50,", 2), el, args);
-    EXPECT_EQ(view.handles.size(), 3u);
+    EXPECT_EQ(view.handles.size(), 4u);
     state.drawingView = nullptr;
 }
 
