@@ -19,7 +19,7 @@
 #include <QMimeData>
 
 CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
-    setWindowTitle("Brambel");
+    setWindowTitle(kAppTitle);
     resize(1024, 768);
     setAcceptDrops(true);
     BuildFileMenu();
@@ -110,6 +110,24 @@ CTrackChildWnd* CMainFrame::CreatePlanWindow(CTrackDoc* doc) {
     m_app.m_pActiveView = child->GetView();
     MarkCurrentView(child);
     return child;
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    QString title = kAppTitle;
+    bool maximised = false;
+    if (auto* active = dynamic_cast<CTrackChildWnd*>(ActiveChild())) {
+        maximised = active->isMaximized();
+        // The MDI area names a maximised window with its title as set, "[*]" modified mark
+        // included, which the window system shows without the mark.
+        title += maximised ? " - [" + active->windowTitle() + "]"
+                           : " - " + QString::fromStdString(platform::Cp1252ToUtf8(
+                                         m_app.GetDocumentTitle(active->GetDocument())));
+    }
+    if (windowTitle() == title)
+        return; // nothing changed: the window is left alone
+    // While a plan window is maximised the MDI area adds " - [plan]" to whatever title this
+    // window has, so it gets the bare program name; otherwise the whole title.
+    setWindowTitle(maximised ? QString(kAppTitle) : title);
 }
 
 void CMainFrame::MarkCurrentView(CTrackChildWnd* active) {

@@ -15,6 +15,10 @@ public:
 
     // Makes the child window of a plan and shows it (the first one maximised).
     CTrackChildWnd* CreatePlanWindow(CTrackDoc* doc);
+    // The title names the active plan: "Brambel - plan.tra", or "Brambel - [plan.tra]" while its
+    // window is maximised; the 3D view reads the plan's name from it. Runs on the idle pass.
+    void UpdateFrameTitle();
+    static constexpr const char* kAppTitle = "Brambel";
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -630,10 +630,12 @@ void CTrackApp::SaveRecentFileList() {
 
 bool CTrackApp::OnIdle(int count) {
     const bool more = AppBase::OnIdle(count);
-    if (count == 0 && m_pMainFrame)
+    if (count == 0 && m_pMainFrame) {
         for (const auto& doc : m_documents)
             if (CTrackChildWnd* frame = FindFrame(doc.get()))
                 frame->UpdateTitle();
+        m_pMainFrame->UpdateFrameTitle();
+    }
     return more;
 }
 
@@ -651,7 +653,10 @@ int CTrackApp::ExitInstance() {
     ClearClipboardList();
     m_listClipboardEnds.clear();
     DeleteStandardPens();
-    m_pGleisList->SaveAutoConnectFlags();
+    // Only a library that was read holds the user's automatic-connection choices; after a failed
+    // start, saving would overwrite them with those of a half-read file.
+    if (m_bStarted)
+        m_pGleisList->SaveAutoConnectFlags();
     m_pGleisList->Unload(true);
     RebuildSymbolMaps();
 

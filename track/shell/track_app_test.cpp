@@ -128,6 +128,21 @@ TEST_F(StartupTest, WithoutALibraryTheStartEndsWithMessage4) {
     EXPECT_FALSE(fs::exists(Data("track.ini"))); // a failed start writes no settings
 }
 
+TEST_F(StartupTest, AFailedLibraryKeepsItsSavedConnectionChoices) {
+    // The main file is there but its base plates are not: the library counts as unreadable.
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    fs::remove(m_folders.programDir / "basispl.trl");
+    Write(Data("track.ini"), "[AutoVerbind]\r\nmae_h024.trl=1-1-\r\n");
+    MessageRecorder messages;
+    auto app = MakeApp();
+    EXPECT_EQ(app->Run(), 1);
+    ASSERT_GE(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, "An error occured while reading the symbol file !");
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetString("AutoVerbind", "mae_h024.trl"), "1-1-");
+}
+
 TEST_F(StartupTest, MissingPartLibrariesAreReportedAndTheStartGoesOn) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     fs::remove(m_folders.programDir / "digital.trl");
@@ -538,6 +553,11 @@ TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
     EXPECT_EQ(ini.GetInt("Settings", "GleisSystem", -1), 1);
 }
 
+// A window title as the window system shows it: without the "[*]" modified mark.
+std::string Shown(QString title) {
+    return title.remove("[*]").toStdString();
+}
+
 TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
     const fs::path plan = MakePlan("oval.tra");
     const fs::path example = fs::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra";
@@ -560,12 +580,24 @@ TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
         EXPECT_GT(app->Documents().front()->GetElementCount(), 0);
     }
     EXPECT_TRUE(child->isMaximized());
-    EXPECT_TRUE(frame->windowTitle().startsWith("Brambel - "));
+    const QString name = haveExample ? "beispiel.tra" : "oval.tra";
+    app->RunIdle();
+    EXPECT_EQ(Shown(frame->windowTitle()), ("Brambel - [" + name + "]").toStdString());
+    // A restored window: the plan's name after " - ", as the 3D view reads it; no plan, no name.
+    child->showNormal();
+    app->RunIdle();
+    EXPECT_EQ(Shown(frame->windowTitle()), ("Brambel - " + name).toStdString());
+    child->showMaximized();
+    app->RunIdle();
+    EXPECT_EQ(Shown(frame->windowTitle()), ("Brambel - [" + name + "]").toStdString());
     const QImage shot = frame->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     // The view fills the window's middle: the picture there is the plan's, not the MDI backdrop.
     const QPoint mid = child->GetView()->mapTo(frame, child->GetView()->rect().center());
     EXPECT_NE(shot.pixelColor(mid), frame->MdiArea()->background().color());
+    delete child;
+    app->RunIdle();
+    EXPECT_EQ(Shown(frame->windowTitle()), "Brambel");
     app->ExitInstance();
 }
 
