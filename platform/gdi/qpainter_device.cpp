@@ -301,8 +301,12 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
             if (pattern.IsNull() ||
                 pattern.pixels.size() != static_cast<size_t>(pattern.width) * pattern.height)
                 m_painter.setBrush(Qt::NoBrush);
-            else
-                m_painter.setBrush(QBrush(ToQImage(pattern)));
+            else {
+                // the tile covers 8 x 8 device pixels, not logical units: undo the mapping's scale
+                QBrush brush(ToQImage(pattern));
+                brush.setTransform(QTransform::fromScale(1.0 / sx, 1.0 / sy));
+                m_painter.setBrush(brush);
+            }
             break;
         }
         case BrushStyle::Null:

@@ -131,6 +131,44 @@ TEST_F(QPainterDeviceTest, StockPatternsFillWithoutProvider) {
     EXPECT_EQ(At(70, 70), 0xFFFFFFu);
 }
 
+// A pattern tile covers 8 x 8 device pixels whatever the mapping, as on the original devices.
+TEST_F(QPainterDeviceTest, PatternTilesKeepTheirPixelSizeUnderAMapping) {
+    struct Case {
+        Size windowExt, viewportExt;
+    };
+    const Case cases[] = {{{1, 1}, {1, 1}}, {{2540, 2540}, {960, -960}}, {{1, 1}, {3, -3}}};
+    const Image tile = QPainterDevice::StockPattern(239); // lines along the tile's first row and column
+    const QRgb ink = tile.pixels[0] & 0xFFFFFF;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.viewportExt.cx << "/" << c.windowExt.cx);
+        m_image.fill(Qt::white);
+        QPainter painter(&m_image);
+        QPainterDevice dc(painter);
+        dc.SetWindowExt(c.windowExt);
+        dc.SetViewportExt(c.viewportExt);
+        dc.SetViewportOrg({0, c.viewportExt.cy < 0 ? 99 : 0});
+        dc.SelectPen(Pen::NullPen());
+        dc.SelectBrush(Brush{BrushStyle::Pattern, 0, HatchStyle::Cross, 239});
+        Point far = dc.DPtoLP({99, c.viewportExt.cy < 0 ? 0 : 99});
+        Point pts[] = {{0, 0}, {far.x, 0}, far, {0, far.y}};
+        dc.Polygon(pts);
+        painter.end();
+        // along a row between the tile's lines, ink every 8 pixels
+        int row = -1;
+        for (int y = 10; y < 90 && row < 0; ++y)
+            if (At(50, y) != ink && At(51, y) != ink && At(52, y) != ink)
+                row = y;
+        ASSERT_GE(row, 0);
+        std::vector<int> inked;
+        for (int x = 10; x < 90; ++x)
+            if (At(x, row) == ink)
+                inked.push_back(x);
+        ASSERT_GE(inked.size(), 9u);
+        for (size_t i = 1; i < inked.size(); ++i)
+            EXPECT_EQ(inked[i] - inked[i - 1], 8) << inked[i];
+    }
+}
+
 TEST_F(QPainterDeviceTest, TextAndImageDraw) {
     QPainter painter(&m_image);
     QPainterDevice dc(painter);
