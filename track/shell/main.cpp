@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     platform::RestoreNumericLocale();
     QApplication::setApplicationName("Brambel");
-    QApplication::setQuitOnLastWindowClosed(false); // the application object ends the loop
+    QApplication::setWindowIcon(CMainFrame::ProgramIcon()); // also the icon of every plan window
+    QApplication::setQuitOnLastWindowClosed(false);         // the application object ends the loop
 
     platform::SetActiveStringTable(&TrackStringTable());
     std::vector<std::string> arguments;

@@ -17,9 +17,40 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+
+QIcon CMainFrame::ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = size;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(58, 122, 70));
+        p.drawRoundedRect(QRectF(0.5, 0.5, s - 1.0, s - 1.0), s / 6.0, s / 6.0);
+        const QRectF oval(s * 0.16, s * 0.28, s * 0.68, s * 0.44);
+        // Bed, then the two rails on either side of the centre line.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(230, 199, 96), s * 0.16));
+        p.drawRoundedRect(oval, oval.height() / 2.0, oval.height() / 2.0);
+        const qreal gauge = s * 0.045;
+        p.setPen(QPen(QColor(40, 40, 40), std::max(1.0, s / 32.0)));
+        for (qreal d : {-gauge, gauge}) {
+            const QRectF rail = oval.adjusted(d, d, -d, -d);
+            p.drawRoundedRect(rail, rail.height() / 2.0, rail.height() / 2.0);
+        }
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
     setWindowTitle(kAppTitle);
+    setWindowIcon(ProgramIcon());
     resize(1024, 768);
     setAcceptDrops(true);
     BuildFileMenu();

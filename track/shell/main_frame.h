@@ -4,6 +4,8 @@
 
 #include "platform/ui/main_frame_base.h"
 
+#include <QIcon>
+
 class CTrackApp;
 class CTrackChildWnd;
 class CTrackDoc;
@@ -19,6 +21,8 @@ public:
     // window is maximised; the 3D view reads the plan's name from it. Runs on the idle pass.
     void UpdateFrameTitle();
     static constexpr const char* kAppTitle = "Brambel";
+    // The program's icon: an oval of track on a green board, drawn at the usual icon sizes.
+    static QIcon ProgramIcon();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -580,6 +580,7 @@ TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
         EXPECT_GT(app->Documents().front()->GetElementCount(), 0);
     }
     EXPECT_TRUE(child->isMaximized());
+    EXPECT_TRUE(frame->windowIcon().availableSizes().contains(QSize(32, 32)));
     const QString name = haveExample ? "beispiel.tra" : "oval.tra";
     app->RunIdle();
     EXPECT_EQ(Shown(frame->windowTitle()), ("Brambel - [" + name + "]").toStdString());
