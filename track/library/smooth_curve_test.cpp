@@ -5,6 +5,8 @@
 #include "track/library/shape_test_support.h"
 #include "track/library/smooth_curve.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,35 @@ TEST_F(SmoothCurveTest, StraightSegmentTakesFourSteps) {
     curve.DrawSegment(&dc, 0);
     EXPECT_EQ(dc.Calls(), (std::vector<std::string>{"Polyline 0,0 250,0 500,0 750,0 1000,0"}));
     EXPECT_NEAR(curve.Length(), 1000, 1e-2f);
+}
+
+// One step per degree of turning, reduced for short segments to one per 40 units but not below
+// half the turning count, within 3 to 50 steps plus one.
+TEST_F(SmoothCurveTest, StepCountFollowsTurningAndLength) {
+    struct Case {
+        float turnDeg; // total turning of the control polygon, split evenly over both tangents
+        float length;
+        size_t points; // steps + 1, every sample more than 1 unit from the previous one
+    };
+    const Case cases[] = {
+        {45.5f, 100, 25},  // k 46, then 23 (46 / 2 beats 100 / 40), then 24 steps
+        {0, 100, 5},       // k 1 raised to 3, then 4 steps
+        {20.5f, 4000, 23}, // long enough: k 21 stays, 22 steps
+        {120, 1000, 52},   // k 121, then 60, limited to 50, 51 steps
+    };
+    for (const Case& c : cases) {
+        float half = c.turnDeg / 2 * kDegToRad;
+        CSmoothCurve curve(env, params.data(), false, std::cos(half), std::sin(half), 0, 1.0f, 5.0f,
+                           platform::Pen::Solid(1, 0), 3.0f, CurveOutputs{});
+        CFloatPoint pts[] = {{0, 0}, {c.length, 0}};
+        curve.SetSegment(2, pts, 0, std::cos(-half), std::sin(-half));
+        platform::RecordingDevice dc;
+        curve.DrawSegment(&dc, 0);
+        ASSERT_EQ(dc.Calls().size(), 1u) << c.turnDeg;
+        const std::string& call = dc.Calls()[0];
+        EXPECT_EQ(static_cast<size_t>(std::count(call.begin(), call.end(), ' ')), c.points)
+            << c.turnDeg << " " << c.length << ": " << call;
+    }
 }
 
 TEST_F(SmoothCurveTest, EvaluateFollowsDeCasteljau) {
