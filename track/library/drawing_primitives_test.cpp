@@ -183,6 +183,41 @@ TEST(DrawingPrimitivesTest, TrackStylesOnScreen) {
     }
 }
 
+// A picture ('G') stands upright on screen in the plan's mapping: its first row at the top.
+TEST(DrawingPrimitivesTest, PictureUprightOnScreen) {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance())
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    platform::QPainterDevice dc(painter);
+    dc.SetViewportExt({1, -1});
+    dc.SetViewportOrg({10, 90});
+    InterpreterState state;
+    // red above, blue below, left half, right half green
+    state.loadPicture = [](const std::string&) {
+        return platform::Image{2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF00FF00u}};
+    };
+    LibParams params{};
+    ShapeInterpreter interp(state, params, 1.0f, 1.0f);
+    auto def = MakeDef("G80,60,0,1,bild.bmp,", 0);
+    ShapeDrawArgs args;
+    args.dc = &dc;
+    args.mode = 2;
+    args.draw = true;
+    PlacedElement el;
+    el.y = 70; // the picture hangs from y 70 down to y 10
+    interp.Draw(*def, el, args);
+    painter.end();
+    EXPECT_EQ(image.pixel(25, 35) & 0xFFFFFF, 0xFF0000u); // top left
+    EXPECT_EQ(image.pixel(25, 65) & 0xFFFFFF, 0x0000FFu); // bottom left
+    EXPECT_EQ(image.pixel(75, 35) & 0xFFFFFF, 0x00FF00u); // right
+}
+
 // Sleepers continue at one spacing across the chords of an arc and across pieces.
 TEST(DrawingPrimitivesTest, SleeperSpacingAcrossChordJoints) {
     InterpreterState state;
