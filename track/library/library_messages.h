@@ -6,6 +6,8 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 
+#include <string>
+
 inline int ShowLibraryMessage(unsigned id, const char* text, unsigned flags) {
     if (platform::ActiveStringTable().Has(id))
         return platform::ShowMessage(id, flags);
@@ -48,3 +50,13 @@ inline constexpr const char* kTextConnectionUnderEdge =
     "Impossible connection!\nThe current track end underruns the minimum distance to the framework edge.";
 inline constexpr unsigned IDS_LIB_CLICK_TO_CANCEL = 75;
 inline constexpr const char* kTextClickToCancel = "Click mouse to cancel";
+
+// Texts of the library code from the program's string table, else the text given here.
+inline std::string LibraryText(unsigned id, const char* text) {
+    return platform::ActiveStringTable().Has(id) ? platform::LoadString(id) : std::string(text);
+}
+
+// Names of the feeder terminals on a track's left rail, centre conductor and right rail.
+inline constexpr unsigned IDS_LIB_FEEDER_LEFT = 315;
+inline constexpr unsigned IDS_LIB_FEEDER_CENTRE = 316;
+inline constexpr unsigned IDS_LIB_FEEDER_RIGHT = 317;

@@ -6,6 +6,7 @@
 #include "track/library/end_sink.h"
 #include "track/library/gleis_def.h"
 #include "track/library/interpreter_state.h"
+#include "track/library/library_messages.h"
 #include "track/library/placed_element.h"
 
 #include <algorithm>
@@ -352,19 +353,21 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
             (run.endCount == 2 && run.variant != 0))
             a = NormWinkel(a + kPi);
         float w = 0.4f * std::min(28.0f * m_gaugeRatio, m_state.CurrentTrackWidth);
+        const std::string left = LibraryText(IDS_LIB_FEEDER_LEFT, "Left");
+        const std::string right = LibraryText(IDS_LIB_FEEDER_RIGHT, "Right");
         std::string feeder;
         if (el.flags & PlacedElement::kCentreConductor)
             feeder = platform::FormatC(
                 "PNTp+,%.1f,Tp-,5,NX1,100,0,0,,%s,ZNL10,NX2,102,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX3,101,0,0,,%s,#",
-                w, "Left", "Center", w, "Right");
+                w, left, LibraryText(IDS_LIB_FEEDER_CENTRE, "Center"), w, right);
         else
             feeder = platform::FormatC("PNTp+,%.1f,Tp-,5,NX1,100,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX3,101,0,0,,%s,#",
-                                       w, "Left", w, "Right");
+                                       w, left, w, right);
         if (def.m_nKey == 21043 || def.m_nKey == 21002) {
             feeder.pop_back();
             feeder += platform::FormatC(
                 "ZNTp+,33,Tp-,0,NPNTp+,%.1f,Tp-,5,NX4,103,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX6,104,0,0,,%s,#", w,
-                "Left", w, "Right");
+                left, w, right);
         }
         Run feed;
         feed.def = &def;

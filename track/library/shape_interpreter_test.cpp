@@ -1,3 +1,4 @@
+#include "platform/base/string_table.h"
 #include "platform/gdi/null_device.h"
 #include "platform/gdi/recording_device.h"
 #include "track/library/description_builder.h"
@@ -593,6 +594,16 @@ TEST_F(ShapeInterpreterTest, FeederTerminalsAtTheReferencePoint) {
     interp.Draw(*def, el, args);
     ASSERT_EQ(terminals.added.size(), 3u);
     EXPECT_EQ(terminals.added[1], "60.0 0.0 1.5708 0 2 102 0 0 0 Center");
+    // the names come from the program's string table when it has them
+    const platform::StringEntry names[] = {{315, "Links"}, {316, "Mitte"}, {317, "Rechts"}};
+    platform::StringTable table(names);
+    platform::ScopedStringTable active(table);
+    terminals.added.clear();
+    interp.Draw(*def, el, args);
+    ASSERT_EQ(terminals.added.size(), 3u);
+    EXPECT_EQ(terminals.added[0], "55.0 11.2 1.5708 0 1 100 0 0 0 Links");
+    EXPECT_EQ(terminals.added[1], "60.0 0.0 1.5708 0 2 102 0 0 0 Mitte");
+    EXPECT_EQ(terminals.added[2], "50.0 -11.2 1.5708 0 3 101 0 0 0 Rechts");
 }
 
 TEST_F(ShapeInterpreterTest, FlexTurnoutsAndRibHandles) {
