@@ -204,7 +204,12 @@ void CTrackApp::RenameModelFiles() {
                 fixed[at] = kNewLetters[i];
         if (fixed == name)
             continue;
-        fs::rename(entry.path(), folder / platform::Cp1252ToUtf8(fixed), ec); // a failure is ignored
+        // A model that already carries the new name is never replaced (a rename here would
+        // overwrite it); the old one keeps its name then. A failure is ignored.
+        const fs::path target = folder / platform::Cp1252ToUtf8(fixed);
+        if (fs::exists(target, ec) || ec)
+            continue;
+        fs::rename(entry.path(), target, ec);
     }
 }
 

@@ -366,6 +366,13 @@ TEST_F(StartupTest, StockCopiesAndOldModelNamesAtStart) {
                              "cke.fwk"),
                  "m");
     WriteProgram(std::string("models/Tr\xF5ger.fwk"), "m");
+    // A model that has the new name already is not overwritten by the old-named one.
+    WriteProgram(std::string("models/S\xF7"
+                             "ckel.fwk"),
+                 "old");
+    WriteProgram("models/S\xC3\xB6"
+                 "ckel.fwk",
+                 "new");
     WriteProgram("models/Caf\xC3\xA9.fwk", "m");  // valid UTF-8 names stay, even with such bytes inside:
     WriteProgram("models/\xE5\xAF\xB3.fwk", "m"); // a character outside cp1252 holding 0xAF and 0xB3
     Write(Data("~status.tmp"), "stale");
@@ -386,7 +393,13 @@ TEST_F(StartupTest, StockCopiesAndOldModelNamesAtStart) {
     EXPECT_TRUE(fs::exists(models / "Tr\xC3\xA4ger.fwk"));
     EXPECT_TRUE(fs::exists(models / "Caf\xC3\xA9.fwk"));
     EXPECT_TRUE(fs::exists(models / "\xE5\xAF\xB3.fwk"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(models), fs::directory_iterator()), 4);
+    EXPECT_EQ(Read(models / ("S\xC3\xB6"
+                             "ckel.fwk")),
+              "new");
+    EXPECT_EQ(Read(models / std::string("S\xF7"
+                                        "ckel.fwk")),
+              "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(models), fs::directory_iterator()), 6);
     EXPECT_FALSE(fs::exists(Data("~status.tmp")));
     EXPECT_FALSE(fs::exists(Data("~status3d.tmp")));
     app->ExitInstance();
