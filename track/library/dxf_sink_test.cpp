@@ -99,9 +99,12 @@ TEST(DxfSinkTest, ReaderAuditsTheEntities) {
                       " -c \"import sys, ezdxf; from ezdxf import recover; "
                       "doc, aud = recover.readfile(sys.argv[1]); "
                       "[print(e.message) for e in aud.errors]; "
-                      "kinds = sorted(e.dxftype() for e in doc.modelspace()); print(kinds); "
-                      "sys.exit(1 if aud.has_errors else (0 if kinds == "
-                      "['ARC','ARC','LINE','LINE','LINE','LINE','TEXT','TEXT'] else 2))\" " +
+                      "msp = doc.modelspace(); kinds = sorted(e.dxftype() for e in msp); print(kinds); "
+                      "texts = [(e.dxf.text, e.dxf.layer) for e in msp.query('TEXT')]; print(texts); "
+                      "radii = sorted(round(e.dxf.radius, 2) for e in msp.query('ARC')); print(radii); "
+                      "ok = kinds == ['ARC','ARC','LINE','LINE','LINE','LINE','TEXT','TEXT'] and "
+                      "texts == [('Halt', '4'), ('Weiche', '4')] and radii == [5.0, 200.0]; "
+                      "sys.exit(1 if aud.has_errors else (0 if ok else 2))\" " +
                       file.string();
     int rc = std::system(cmd.c_str());
     std::filesystem::remove_all(dir);
