@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QSessionManager>
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -35,6 +36,17 @@ int main(int argc, char** argv) {
             file += ".tra";
         return file.toStdString();
     };
+#if QT_CONFIG(sessionmanager)
+    // The desktop session is ending: modified plans are offered for saving first; the settings
+    // are written by the normal end that follows.
+    QObject::connect(&qt, &QGuiApplication::commitDataRequest, [&app](QSessionManager& session) {
+        if (session.allowsInteraction()) {
+            if (!app.SaveAllModified())
+                session.cancel();
+            session.release();
+        }
+    });
+#endif
     platform::ScopedQtMessageHandler messages([&app]() -> QWidget* { return app.GetMainFrame(); });
     platform::QtModalRunner dialogs([&app]() -> QWidget* { return app.GetMainFrame(); });
     platform::ScopedModalRunner runner(dialogs);

@@ -568,6 +568,14 @@ CTrackChildWnd* CTrackApp::FindFrame(const CTrackDoc* doc) const {
     return nullptr;
 }
 
+bool CTrackApp::SaveAllModified() {
+    // By index: the save question runs an event loop, in which a plan may close.
+    for (std::size_t i = 0; i < m_documents.size(); ++i)
+        if (CTrackChildWnd* frame = FindFrame(m_documents[i].get()); frame && !frame->CanClose())
+            return false;
+    return true;
+}
+
 void CTrackApp::CloseDocument(CTrackDoc* doc) {
     if (m_pActiveDoc == doc) {
         m_pActiveDoc = nullptr;

@@ -91,6 +91,9 @@ public:
     bool SaveDocument(CTrackDoc& doc, bool saveAs = false);
     const std::vector<std::unique_ptr<CTrackDoc>>& Documents() const { return m_documents; }
     CTrackChildWnd* FindFrame(const CTrackDoc* doc) const;
+    // Before the desktop session ends: asks for every modified plan whether to save it (the plans
+    // stay open); false when the user cancelled or a save failed, so that the session waits.
+    bool SaveAllModified();
     void CloseDocument(CTrackDoc* doc);
     // The name a plan's window shows: its title ("track1", ... for new plans, "track0" for a
     // recovered autosave), else its file name.

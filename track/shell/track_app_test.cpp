@@ -516,6 +516,22 @@ TEST_F(StartupTest, ClosingTheWindowAsksForChangesEndsTheLoopAndWritesTheSetting
     EXPECT_TRUE(ini.HasKey("Settings", "Symbolverbinder"));
 }
 
+TEST_F(StartupTest, BeforeTheSessionEndsModifiedPlansAreOfferedForSaving) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    MessageRecorder messages{platform::IDCANCEL, platform::IDNO};
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_TRUE(app->SaveAllModified()); // nothing modified: no question
+    EXPECT_EQ(messages.Count(), 0u);
+    app->OnFileNew()->SetModifiedFlag(true);
+    EXPECT_FALSE(app->SaveAllModified()); // cancelled: the session waits
+    EXPECT_TRUE(app->SaveAllModified());  // not saved, but the session may end
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Last().text, "Save changes to track2?");
+    EXPECT_EQ(app->Documents().size(), 2u); // the plans stay open until the program ends
+    app->ExitInstance();
+}
+
 TEST_F(StartupTest, RecentPlansInTheFileMenu) {
     const fs::path plan = MakePlan("R&D.tra");
     const fs::path gone = m_root.Path() / "gone.tra";
