@@ -511,6 +511,7 @@ void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::De
     const platform::FontGuard font(dc, f);
     const int oldBk = dc.SetBkMode(platform::OPAQUE);
     const platform::ColorRef oldBkColour = dc.SetBkColor(platform::Rgb(255, 255, 255));
+    const unsigned oldAlign = dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
     const platform::ColorRef oldColour = dc.GetTextColor();
     char text[16];
     for (int i = 0; i < ends; ++i) {
@@ -527,8 +528,11 @@ void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::De
         }
         dc.SetTextColor(colour);
         std::snprintf(text, sizeof text, "%i", h);
-        dc.TextOut(Round(p->m_x * zoom), Round(p->m_y * zoom), text);
+        // Centred on the end point both ways (y grows upwards: the top edge lies above it).
+        const int half = std::abs(dc.GetTextExtent(text).cy) / 2;
+        dc.TextOut(Round(p->m_x * zoom), Round(p->m_y * zoom) + half, text);
     }
+    dc.SetTextAlign(oldAlign);
     dc.SetTextColor(oldColour);
     dc.SetBkColor(oldBkColour);
     dc.SetBkMode(oldBk);

@@ -595,6 +595,12 @@ TEST_F(PlanDrawingTest, HeightsAtEndsShowDisagreeingJointsInRed) {
     EXPECT_EQ(CountContaining(texts, "\"12\""), 2u);
     EXPECT_EQ(CountContaining(texts, "\"30\""), 1u);
     EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SetTextColor"), "0000FF"), 0u);
+    // The figure stands on white, centred on the joint: the track does not show through there
+    const QImage img = view->RenderToImage();
+    // (white or the blue-green of the figure; the track and its joint stroke have no blue)
+    for (float dy : {-6.0f, 0.0f, 6.0f})
+        EXPECT_GT(qBlue(PixelAt(*view, img, 188.3f, dy)), 0) << dy;
+    EXPECT_EQ(PixelAt(*view, img, 120.0f, 0.0f), QColor(0, 160, 0).rgb());
     b->m_nHeight0 = 14; // 2 mm apart at the joint
     EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SetTextColor"), "0000FF"), 2u);
     settings.heightsMode = 1; // heights not shown
