@@ -1,5 +1,8 @@
 #include "track/library/track_app_base.h"
 
+#include "platform/base/folders.h"
+#include "platform/image/dib_file.h"
+
 #include <stdexcept>
 
 namespace {
@@ -24,6 +27,28 @@ std::string WithSeparator(const std::filesystem::path& folder) {
     return text;
 }
 
+// The picture file of a description ('G') as its name is written, found case-insensitively; an
+// empty image when there is none or it does not read as a picture.
+platform::Image LoadDescriptionPicture(const std::string& name) {
+    if (name.empty())
+        return {};
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::current_path(ec);
+    if (ec)
+        base = "/";
+    const std::optional<std::filesystem::path> path = platform::ResolveNoCase(base, name);
+    if (!path || !platform::FileExists(*path))
+        return {};
+    try {
+        const std::optional<platform::Dib> dib = platform::DibRead(*path);
+        if (!dib || dib->IsEmpty())
+            return {};
+        return platform::Image{dib->Width(), dib->Height(), platform::DibToArgb32(*dib)};
+    } catch (const std::exception&) {
+        return {}; // a picture too large to hold is shown by its name like a missing one
+    }
+}
+
 } // namespace
 
 CTrackAppBase::CTrackAppBase(std::filesystem::path programDir, std::filesystem::path dataDir)
@@ -33,6 +58,7 @@ CTrackAppBase::CTrackAppBase(std::filesystem::path programDir, std::filesystem::
     if (g_pTrackApp != nullptr)
         throw std::logic_error("a second track application object was made");
     g_pTrackApp = this;
+    m_interpreterState.loadPicture = LoadDescriptionPicture;
 }
 
 CTrackAppBase::~CTrackAppBase() {

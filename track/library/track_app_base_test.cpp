@@ -1,6 +1,9 @@
+#include "platform/image/dib.h"
+#include "platform/image/dib_file.h"
 #include "track/library/scoped_track_app.h"
 #include "track/library/track_app_base.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +19,25 @@ TEST(CTrackAppBase, OneApplicationObjectAtATime) {
         EXPECT_EQ(app->GetDataDir(), app.DataDir().string() + "/");
     }
     EXPECT_FALSE(HasTrackApp());
+}
+
+// Pictures of descriptions load through the application's interpreter state: by the name as
+// written (any case), top row first; a missing or broken file gives an empty image.
+TEST(CTrackAppBase, DescriptionPicturesLoad) {
+    ScopedTrackApp<> app;
+    const std::uint32_t pixels[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    ASSERT_EQ(platform::DibWriteBmp(app.DataDir() / "bild.bmp", platform::DibFromArgb32(2, 2, pixels, 2)),
+              "");
+    std::ofstream(app.DataDir() / "kaputt.bmp") << "BM not a picture";
+    const auto& load = app->m_interpreterState.loadPicture;
+    ASSERT_TRUE(load);
+    const std::string folder = app.DataDir().string() + "/";
+    platform::Image image = load(folder + "BILD.BMP");
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 2);
+    EXPECT_EQ(image.pixels, std::vector<std::uint32_t>(std::begin(pixels), std::end(pixels)));
+    for (const std::string& name : {folder + "fehlt.bmp", folder + "kaputt.bmp", folder, std::string()})
+        EXPECT_TRUE(load(name).IsNull()) << name;
 }
 
 TEST(CTrackAppBase, InstalledSystemsAndGaugeTables) {
