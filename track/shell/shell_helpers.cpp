@@ -7,6 +7,7 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QUrl>
 
@@ -57,4 +58,13 @@ int ScaleForDpi(int value) {
         return screen ? int(screen->logicalDotsPerInchX()) : 96;
     }();
     return value * dpi / 96;
+}
+
+bool HasMiddleButton(int reportedButtons) {
+    return reportedButtons <= 0 || reportedButtons >= 3;
+}
+
+int PointerButtonCount() {
+    const QPointingDevice* device = QPointingDevice::primaryPointingDevice();
+    return device ? device->buttonCount() : 0;
 }

@@ -13,3 +13,10 @@ bool ShellOpen(const std::string& pathOrLink, const std::function<bool(const std
 // value × the screen's horizontal pixels per logical inch / 96 (integer division); the screen's
 // value is read once.
 int ScaleForDpi(int value);
+
+// Whether the pointer is taken to have a middle button, from the number of buttons the desktop
+// reports for it (0 = not known). The window system counts the wheel's steps as buttons too, so
+// any count from 3 up has one; an unknown count is taken as a usual three-button wheel mouse.
+bool HasMiddleButton(int reportedButtons);
+// The number of buttons of the primary pointing device, 0 when the desktop does not tell.
+int PointerButtonCount();

@@ -56,4 +56,14 @@ TEST(ScaleForDpi, ScalesByTheScreensPixelsPerInch) {
     EXPECT_EQ(ScaleForDpi(0), 0);
 }
 
+TEST(HasMiddleButton, FromTheReportedButtonCount) {
+    struct Case {
+        int buttons;
+        bool middle;
+    };
+    // Wheel steps count as buttons: a three-button wheel mouse reports 7 or more.
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, true}, Case{7, true}})
+        EXPECT_EQ(HasMiddleButton(c.buttons), c.middle) << c.buttons;
+}
+
 } // namespace

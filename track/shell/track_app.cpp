@@ -11,6 +11,7 @@
 #include "track/library/smooth_curve.h"
 #include "track/library/symbol_files.h"
 #include "track/shell/main_frame.h"
+#include "track/shell/shell_helpers.h"
 #include "track/shell/string_ids.h"
 #include "track/shell/track_child_wnd.h"
 #include "track/shell/track_systems.h"
@@ -226,13 +227,17 @@ void CTrackApp::CopyStockFiles() {
 
 // ---- Settings ----
 
-void CTrackApp::LoadSettings(bool full) {
+SettingsEnvironment CTrackApp::SettingsDefaults() const {
     SettingsEnvironment env;
     // Without a documents folder the own symbols and models stay in the data folder, so that no
     // file lands in whatever the current folder happens to be.
     env.documentsFolder = m_documentsDir.empty() ? GetDataDir() : m_documentsDir.string() + "/";
-    env.threeButtonMouse = true;
-    m_settings.Load(Profile().Ini(), full, env);
+    env.threeButtonMouse = HasMiddleButton(PointerButtonCount());
+    return env;
+}
+
+void CTrackApp::LoadSettings(bool full) {
+    m_settings.Load(Profile().Ini(), full, SettingsDefaults());
     ApplySettings();
 }
 
@@ -256,9 +261,7 @@ bool CTrackApp::LoadProfileFile(const fs::path& path) {
     m_strProfileFile = path;
     platform::IniFile profile;
     profile.Load(path); // a missing or unreadable profile gives the defaults of every key
-    SettingsEnvironment env;
-    env.documentsFolder = m_documentsDir.empty() ? GetDataDir() : m_documentsDir.string() + "/";
-    m_settings.Load(profile, false, env);
+    m_settings.Load(profile, false, SettingsDefaults());
     ApplySettings();
 
     int wanted = m_nSystem;

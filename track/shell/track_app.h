@@ -163,6 +163,8 @@ public:
     CTrackView* m_pActiveView = nullptr;
 
 private:
+    // What the settings' defaults depend on: the documents folder and the pointer's buttons.
+    SettingsEnvironment SettingsDefaults() const;
     void ApplySettings();
     void CollectSettings();
     void RenameModelFiles();
