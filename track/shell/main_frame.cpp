@@ -154,6 +154,10 @@ void CMainFrame::UpdateFrameTitle() {
                            : " - " + QString::fromStdString(platform::Cp1252ToUtf8(
                                          m_app.GetDocumentTitle(active->GetDocument())));
     }
+    // The MDI area passes a maximised plan's modified mark on to this window; the program's title
+    // carries the plan's name only, which is what the 3D view reads from it.
+    if (isWindowModified())
+        setWindowModified(false);
     if (windowTitle() == title)
         return; // nothing changed: the window is left alone
     // While a plan window is maximised the MDI area adds " - [plan]" to whatever title this

@@ -620,6 +620,13 @@ TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
     child->showMaximized();
     app->RunIdle();
     EXPECT_EQ(Shown(frame->windowTitle()), ("Brambel - [" + name + "]").toStdString());
+    // A modified plan shows its mark in its own window only, not in the program's title.
+    child->GetDocument()->SetModifiedFlag(true);
+    app->RunIdle();
+    EXPECT_TRUE(child->isWindowModified());
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_EQ(Shown(frame->windowTitle()), ("Brambel - [" + name + "]").toStdString());
+    child->GetDocument()->SetModifiedFlag(false);
     const QImage shot = frame->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     // The view fills the window's middle: the picture there is the plan's, not the MDI backdrop.
