@@ -224,9 +224,11 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
         m_painter.setCompositionMode(mode);
 
     const Pen& p = GetPen();
+    // Device pixels per logical unit of the pen's width.
+    const double penScale = std::abs(static_cast<double>(GetViewportExt().cx) / GetWindowExt().cx);
     if (!withPen || p.style == PenStyle::Null) {
         m_painter.setPen(Qt::NoPen);
-    } else if (m_penCached && forced == m_cachedForced && p == m_cachedPen) {
+    } else if (m_penCached && forced == m_cachedForced && p == m_cachedPen && penScale == m_cachedPenScale) {
         // The same pen as the last primitive: building the QPen again is most of a short line's cost.
         m_painter.setPen(m_qpen);
     } else {
@@ -234,7 +236,10 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
         QPen pen(color);
         if (p.hatched)
             pen.setBrush(QBrush(color, ToQt(p.hatch)));
-        if (p.width <= 0) {
+        // A line thinner than a pixel is drawn one pixel wide, as on the original devices; Qt's
+        // one-pixel lines are also far cheaper than stroking a thinner outline.
+        const bool hairline = p.width <= 0 || p.width * penScale < 1.0;
+        if (hairline) {
             pen.setWidth(0);
             pen.setCosmetic(true);
         } else {
@@ -256,8 +261,8 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
             break;
         case PenStyle::UserStyle:
             if (p.dashes.size() >= 2) {
-                // Qt measures dashes in pen widths
-                double w = p.width > 0 ? p.width : 1.0;
+                // Qt measures dashes in pen widths, those of a one-pixel line in pixels
+                double w = hairline ? (penScale > 0.0 ? 1.0 / penScale : 1.0) : p.width;
                 QList<qreal> pattern;
                 for (int d : p.dashes)
                     pattern.append(std::max(0.01, d / w));
@@ -281,6 +286,7 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
         m_qpen = pen;
         m_cachedPen = p;
         m_cachedForced = forced;
+        m_cachedPenScale = penScale;
         m_penCached = true;
     }
 

@@ -56,6 +56,7 @@ private:
     QPen m_qpen;
     Pen m_cachedPen;
     ColorRef m_cachedForced = 0;
+    double m_cachedPenScale = 0.0;
     bool m_penCached = false;
 };
 

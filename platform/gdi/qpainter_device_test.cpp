@@ -206,5 +206,44 @@ TEST_F(QPainterDeviceTest, OpaqueTextStandsOnTheBackgroundColour) {
     EXPECT_GT(blue, 20);
 }
 
+// A pen thinner than a device pixel still draws a solid one-pixel line.
+TEST_F(QPainterDeviceTest, SubPixelPensDrawOnePixelLines) {
+    struct Case {
+        int width;
+        int dash; // 0 solid
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{2, 20}}) {
+        SCOPED_TRACE(c.width);
+        m_image.fill(Qt::white);
+        QPainter painter(&m_image);
+        QPainterDevice dc(painter);
+        dc.SetWindowExt({2540, 2540});
+        dc.SetViewportExt({960, -960});
+        dc.SetViewportOrg({0, 50});
+        Pen pen = Pen::Solid(c.width, 0);
+        pen.geometric = true;
+        if (c.dash > 0) {
+            pen.style = PenStyle::UserStyle;
+            pen.dashes = {c.dash, c.dash};
+        }
+        dc.SelectPen(pen);
+        dc.MoveTo(0, 0);
+        dc.LineTo(250, 0); // about 94 pixels
+        painter.end();
+        // Columns covered by a whole pixel of ink (spread over two rows by the smoothing).
+        int inked = 0;
+        for (int x = 0; x < 100; ++x) {
+            int ink = 0;
+            for (int y = 45; y <= 55; ++y)
+                ink += 255 - static_cast<int>(At(x, y) >> 16);
+            inked += ink >= 200;
+        }
+        if (c.dash > 0) // dashes of 20 units, about 7.5 pixels, every 15 pixels
+            EXPECT_NEAR(inked, 47, 8);
+        else
+            EXPECT_GE(inked, 90);
+    }
+}
+
 } // namespace
 } // namespace platform
