@@ -226,6 +226,7 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     const Pen& p = GetPen();
     // Device pixels per logical unit of the pen's width.
     const double penScale = std::abs(static_cast<double>(GetViewportExt().cx) / GetWindowExt().cx);
+    const bool hairline = p.width <= 0 || p.width * penScale < 1.0;
     if (!withPen || p.style == PenStyle::Null) {
         m_painter.setPen(Qt::NoPen);
     } else if (m_penCached && forced == m_cachedForced && p == m_cachedPen && penScale == m_cachedPenScale) {
@@ -236,9 +237,8 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
         QPen pen(color);
         if (p.hatched)
             pen.setBrush(QBrush(color, ToQt(p.hatch)));
-        // A line thinner than a pixel is drawn one pixel wide, as on the original devices; Qt's
+        // A line thinner than a pixel is drawn one pixel wide, as a plain screen device does; Qt's
         // one-pixel lines are also far cheaper than stroking a thinner outline.
-        const bool hairline = p.width <= 0 || p.width * penScale < 1.0;
         if (hairline) {
             pen.setWidth(0);
             pen.setCosmetic(true);
@@ -322,8 +322,12 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     const Qt::BGMode bg = GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode;
     if (m_painter.backgroundMode() != bg)
         m_painter.setBackgroundMode(bg);
-    if (m_painter.testRenderHint(QPainter::Antialiasing) != (rop == R2_COPYPEN))
-        m_painter.setRenderHint(QPainter::Antialiasing, rop == R2_COPYPEN);
+    // Plain lines one pixel wide are drawn crisp, as a plain screen device draws them; smoothing
+    // them costs more than the rest of a plan's drawing.
+    const bool smooth =
+        rop == R2_COPYPEN && !(withPen && !withBrush && hairline && p.style != PenStyle::Null);
+    if (m_painter.testRenderHint(QPainter::Antialiasing) != smooth)
+        m_painter.setRenderHint(QPainter::Antialiasing, smooth);
     return true;
 }
 
