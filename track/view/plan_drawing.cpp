@@ -597,9 +597,8 @@ void CTrackView::DrawLabel(CGleis& element, const CGleisDef& def, platform::Devi
         return;
     const bool street = def.IsStreetKind();
     const int ends = def.GetStateCount();
-    // With additional information on, the text after the backslash is shown; otherwise only
-    // numbered elements of the kinds the document's number mode selects get their number (the
-    // flag is on in every new plan, so it cannot mean "label everything").
+    // With additional information on, the text after the backslash is the label; otherwise only
+    // numbered elements of the kinds the document's number mode selects get their number.
     std::string text;
     if (m_pDoc->m_bAdditionalInfo) {
         const std::size_t slash = element.m_strText.find('\\');

@@ -236,6 +236,9 @@ void CTrackView::OnUpdate(int hint, const int* planRect) {
         m_endsFresh = true;
     }
     if (hint == 0 || hint == 4) {
+        // The info element and end are those of the picture being replaced.
+        m_infoElement = nullptr;
+        m_hasInfoEnd = false;
         // The cached picture is redrawn as a whole; only the changed part of the window is shown anew.
         m_cacheValid = false;
         if (planRect) {
