@@ -785,8 +785,14 @@ TEST(ExamplePlanDrawing, ShippedExampleIsDrawnAtFitToWindow) {
         view.RenderToImage(); // records the ends and the extents
         doc.RecalcExtents();
         view.OnZoomFullscreen();
-        const QImage img = view.RenderToImage();
+        view.RenderToImage();
         EXPECT_EQ(view.DrawnItemCount(), doc.GetElementCount());
+        // What the window shows, grabbed from the painted widget and read back from a PNG file.
+        view.show();
+        const std::filesystem::path png = dataDir / "plan.png";
+        ASSERT_TRUE(view.viewport()->grab().save(QString::fromStdString(png.string()), "PNG"));
+        const QImage img(QString::fromStdString(png.string()));
+        ASSERT_EQ(img.size(), QSize(view.Mapping().ClientWidthPx(), view.Mapping().ClientHeightPx()));
         EXPECT_EQ(messages.Count(), 0u);
 
         float sx = 0.0f;
