@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QString>
+#include <QVarLengthArray>
 #include <cmath>
 #include <numbers>
 
@@ -349,10 +350,12 @@ void QPainterDevice::Polyline(std::span<const Point> points) {
 void QPainterDevice::Polygon(std::span<const Point> points) {
     if (points.size() < 2 || !Prepare(true, true))
         return;
-    QPolygon poly;
+    // Plans fill many small bands: keep their corners off the heap.
+    QVarLengthArray<QPoint, 32> poly;
     for (const Point& p : points)
-        poly << QPoint(p.x, p.y);
-    m_painter.drawPolygon(poly, GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        poly.append(QPoint(p.x, p.y));
+    m_painter.drawPolygon(poly.constData(), static_cast<int>(poly.size()),
+                          GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
 void QPainterDevice::Rectangle(const Rect& r) {

@@ -436,7 +436,7 @@ void CTrackView::DrawCrosshair(const DevicePoint* point) {
 void CTrackView::RenderPlan(QImage& target, bool full) {
     QPainter painter(&target);
     if (full) {
-        painter.fillRect(target.rect(), Qt::white);
+        painter.fillRect(target.rect(), QApplication::palette().color(QPalette::Base)); // the window colour
         // A fresh picture needs the layers whatever the last update asked for.
         if (m_lastHint == 1 || m_lastHint == 2)
             m_lastHint |= 4;
