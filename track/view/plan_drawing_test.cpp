@@ -113,6 +113,17 @@ TEST_F(PlanDrawingTest, StraightIsDrawnInItsLayerColourOnWhite) {
     EXPECT_EQ(view->DrawnItemCount(), 1);
 }
 
+// Far out, where the line width times the zoom rounds to 0, the body is still filled: the line
+// pen is never thinner than one unit, so the interpreter does not take it for an invisible pen.
+TEST_F(PlanDrawingTest, StraightKeepsItsBodyWhenZoomedFarOut) {
+    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    auto view = MakeView(*doc);
+    for (float zoom : {2.0f, 0.2f, 0.1f}) {
+        Show(*view, zoom, 94.0f, 0.0f);
+        EXPECT_GE(RecordPass(*view, false, 4, "Polygon").size(), 1u) << zoom;
+    }
+}
+
 TEST_F(PlanDrawingTest, SavedPlanOpensAndDraws) {
     doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     doc->AddElement(32188, 0.0f, 300.0f, 1.5707964f, 0, 4, 0); // upright, x 0, y 300..488
