@@ -50,6 +50,20 @@ const CGleisDef* FindDef(uint16_t key) {
     return TheTrackApp().FindGleisDef(key);
 }
 
+// Elements without ends that carry heights (freehand lines, symbols placed in height).
+constexpr uint16_t kFlagHeights = 0x0008;
+
+// The height of such an element and the rise it spans: the second height is the rise, or an
+// absolute end height stored 10000 up when it lies above 1000.
+struct SymbolHeight {
+    int height = 0;
+    int difference = 0;
+};
+SymbolHeight SymbolHeightOf(const CGleis& e) {
+    const int second = e.m_nHeight1 > 1000 ? e.m_nHeight1 - 10000 - e.m_nHeight0 : e.m_nHeight1;
+    return {e.m_nHeight0, second};
+}
+
 // The system's window colour, the background of the plan on the screen.
 platform::ColorRef WindowColour() {
     const QColor c = QApplication::palette().color(QPalette::Base);
@@ -480,6 +494,13 @@ void CTrackView::DrawCurrentPosition(platform::Device& dc) {
     if (element->m_nKey == 999) {
         std::snprintf(text, sizeof text, "%.2fm/", static_cast<double>(element->m_fExtraFloat) / 1000.0);
         label = text;
+    } else if (def->IsFreehandLine() && (element->m_wFlags & kFlagHeights)) {
+        const SymbolHeight h = SymbolHeightOf(*element);
+        if (h.difference != 0)
+            std::snprintf(text, sizeof text, "h=%i%+i/", h.height, h.difference);
+        else
+            std::snprintf(text, sizeof text, "h=%i/", h.height);
+        label = text + label;
     } else if (def->m_fFirstNumber >= 0.1f) {
         std::snprintf(text, sizeof text, "%gmm/", static_cast<double>(def->m_fFirstNumber));
         label = text + label;
@@ -501,7 +522,8 @@ void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::De
     const ViewSettings& s = Settings();
     const float zoom = GetZoom();
     const int ends = std::min(def.GetStateCount(), static_cast<int>(element.m_arrEndLinks.size()));
-    if (ends <= 0)
+    const bool symbolHeights = def.GetStateCount() == 0 && (element.m_wFlags & kFlagHeights) != 0;
+    if (ends <= 0 && !symbolHeights)
         return;
     platform::Font f;
     f.height = -std::max(1, Round(zoom * std::fabs(static_cast<float>(s.heightsFontHeight))));
@@ -513,7 +535,18 @@ void CTrackView::DrawHeights(CGleis& element, const CGleisDef& def, platform::De
     const platform::ColorRef oldBkColour = dc.SetBkColor(platform::Rgb(255, 255, 255));
     const unsigned oldAlign = dc.SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
     const platform::ColorRef oldColour = dc.GetTextColor();
-    char text[16];
+    char text[32];
+    if (symbolHeights) {
+        // A symbol placed in height: its height and the rise it spans.
+        const SymbolHeight h = SymbolHeightOf(element);
+        if (h.difference != 0)
+            std::snprintf(text, sizeof text, "%i /%+i", h.height, h.difference);
+        else
+            std::snprintf(text, sizeof text, "%i", h.height);
+        dc.SetTextColor(s.heightsColour);
+        const int half = std::abs(dc.GetTextExtent(text).cy) / 2;
+        dc.TextOut(Round(element.m_x * zoom), Round(element.m_y * zoom) + half, text);
+    }
     for (int i = 0; i < ends; ++i) {
         const CVerbindPos* p = m_pDoc->FindEndPosition(&element, static_cast<uint8_t>(i + 1));
         if (p == nullptr)

@@ -75,6 +75,18 @@ protected:
         return img.pixel(p.x, p.y);
     }
 
+    // Own symbol 55001: a freehand line of two 100 mm strokes.
+    void AddFreehandLineDefinition() {
+        auto def = std::make_unique<CGleisDef>();
+        def->m_nKey = 55001;
+        def->m_strDesignation = "Line";
+        def->m_strKind = "A";
+        def->m_strDescription = "NPRL0,L100,L100,";
+        ASSERT_TRUE(def->IsFreehandLine());
+        app->GetGleisList().Add(std::move(def));
+        app->RebuildSymbolMaps();
+    }
+
     ScopedTrackApp<CTrackDocApp> app;
     std::unique_ptr<CTrackDoc> doc;
     ViewSettings settings;
@@ -441,14 +453,7 @@ TEST_F(PlanDrawingTest, ItemNumberAngleFollowsThePieceUnlessHorizontal) {
 // The current element publishes its reshaping points: a freehand line gets a square at each point
 // and a half-size one between each two, drawn inverted.
 TEST_F(PlanDrawingTest, CurrentFreehandLineShowsItsPointHandles) {
-    auto def = std::make_unique<CGleisDef>();
-    def->m_nKey = 55001;
-    def->m_strDesignation = "Line";
-    def->m_strKind = "A";
-    def->m_strDescription = "NPRL0,L100,L100,";
-    ASSERT_TRUE(def->IsFreehandLine());
-    app->GetGleisList().Add(std::move(def));
-    app->RebuildSymbolMaps();
+    AddFreehandLineDefinition();
     CGleis* line = doc->AddElement(55001, 10.0f, 20.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 100.0f, 20.0f);
@@ -616,6 +621,46 @@ TEST_F(PlanDrawingTest, HeightsAtEndsShowDisagreeingJointsInRed) {
     EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SetTextColor"), "0000FF"), 2u);
     settings.heightsMode = 1; // heights not shown
     EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "TextOut"), "\"14\""), 0u);
+}
+
+// A freehand line placed in height shows its height and rise at its position and in the status
+// text; the rise is stored as such, or as an absolute height 10000 up.
+TEST_F(PlanDrawingTest, FreehandLineInHeightShowsHeightAndRise) {
+    AddFreehandLineDefinition();
+    CGleis* line = doc->AddElement(55001, 10.0f, 20.0f, 0.0f, 0, 3, 0);
+    doc->m_b3dHeights = true;
+    auto view = MakeView(*doc);
+    std::string status;
+    view->SetStatusSink([&](const std::string& text) { status = text; });
+    doc->SetCurrentPos(line);
+    struct Case {
+        uint16_t flags;
+        int h0;
+        int h1;
+        const char* figure; // nullptr: none
+        const char* detail;
+    };
+    const Case cases[] = {
+        {0x0008, 40, 0, "\"40\"", "/h=40/"},
+        {0x0008, 40, 12, "\"40 /+12\"", "/h=40+12/"},
+        {0x0008, 40, 10030, "\"40 /-10\"", "/h=40-10/"},
+        {0, 40, 12, nullptr, "Line/4-"},
+    };
+    doc->m_layerName[3] = "Scenery";
+    for (const Case& c : cases) {
+        line->m_wFlags = c.flags;
+        line->m_nHeight0 = c.h0;
+        line->m_nHeight1 = c.h1;
+        Show(*view, 2.0f, 100.0f, 20.0f);
+        const auto texts = RecordPass(*view, false, 4, "TextOut");
+        if (c.figure)
+            EXPECT_EQ(CountContaining(texts, c.figure), 1u) << c.figure;
+        else
+            EXPECT_EQ(CountContaining(texts, "\"40"), 0u);
+        view->OnUpdate(4);
+        view->RenderToImage();
+        EXPECT_NE(status.find(c.detail), std::string::npos) << status;
+    }
 }
 
 TEST_F(PlanDrawingTest, PrintedCoordinatesOnlyOnPrintoutsOfFlaggedPieces) {
