@@ -340,8 +340,12 @@ void CTrackView::DrawGrid(platform::Device& dc) {
     if (lineStep * pxPerUnit < 10.0)
         return;
     platform::Pen pen = platform::Pen::Solid(0, s.gridColour);
-    if (s.gridStyle == 0 || s.gridStyle == 2)
-        pen.style = platform::PenStyle::Dot;
+    if (s.gridStyle == 0 || s.gridStyle == 2) {
+        // Dotted: one pixel on, one off.
+        const int dot = std::max(1, ViewMapping::RoundToInt(1.0 / pxPerUnit));
+        pen.style = platform::PenStyle::UserStyle;
+        pen.dashes = {dot, dot};
+    }
     const platform::PenGuard guard(dc, pen);
     const int i0 = static_cast<int>(std::ceil(area.left / lineStep));
     const int i1 = static_cast<int>(std::floor(area.right / lineStep));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -93,6 +94,16 @@ TEST_F(ViewTest, GridDrawsPointsAndLinesOnlyWhenLargeEnough) {
         const bool points = !Calls("Rectangle").empty();
         EXPECT_EQ(points, c.points) << c.zoom << " " << c.sizeIndex << " " << c.style;
         EXPECT_EQ(lines, c.lines) << c.zoom << " " << c.sizeIndex << " " << c.style;
+        if (lines) {
+            // Styles 0 and 2 dot the lines one pixel on, one off (3 units of 0.38 px), the others
+            // draw them solid; both one pixel wide.
+            const bool dotted = c.style == 0 || c.style == 2;
+            const auto pens = Calls("SelectPen");
+            EXPECT_EQ(std::count(pens.begin(), pens.end(),
+                                 dotted ? "SelectPen user 0 808080 3 3" : "SelectPen solid 0 808080"),
+                      1)
+                << c.style;
+        }
     }
 }
 
