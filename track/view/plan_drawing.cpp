@@ -198,26 +198,10 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
         return;
     }
 
-    // Marker size: the width code of a leading "B" command, else the interpreter's current width.
-    int code = LeadingWidthCode(def.m_strDescription);
-    float marker =
-        code >= 0
-            ? static_cast<float>(code % 1000)
-            : (m_pState ? static_cast<float>(static_cast<int>(m_pState->CurrentTrackWidth) % 1000) : 16.0f);
-    if (marker <= 0.0f)
-        marker = 16.0f;
-
+    const float marker = PrepareBodyPen(element, def);
     const int ends = def.GetStateCount();
     const bool tunnel = (element.m_wFlags & kFlagTunnel) != 0;
     const platform::ColorRef itemColour = ItemColour(element, def);
-
-    // Track body pen: flat ends, as wide as the marker size.
-    if (m_pState) {
-        platform::Pen flat = platform::Pen::Solid(Round(marker * zoom), itemColour);
-        flat.geometric = true;
-        flat.cap = platform::PenCap::Flat;
-        m_pState->pens.trackPen = flat;
-    }
 
     // Line pen.
     int width = s.lineWidth;
@@ -281,6 +265,25 @@ void CTrackView::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* reco
         DrawAdditionalInfo(element, dc);
     if (screen && slot < 7)
         DrawItemMarks(element, def, dc, marker);
+}
+
+float CTrackView::PrepareBodyPen(const CGleis& element, const CGleisDef& def) {
+    // Marker size: the width code of a leading "B" command, else the interpreter's current width.
+    const int code = LeadingWidthCode(def.m_strDescription);
+    float marker =
+        code >= 0
+            ? static_cast<float>(code % 1000)
+            : (m_pState ? static_cast<float>(static_cast<int>(m_pState->CurrentTrackWidth) % 1000) : 16.0f);
+    if (marker <= 0.0f)
+        marker = 16.0f;
+    // Track body pen: flat ends, as wide as the marker size, in the item colour.
+    if (m_pState) {
+        platform::Pen flat = platform::Pen::Solid(Round(marker * GetZoom()), ItemColour(element, def));
+        flat.geometric = true;
+        flat.cap = platform::PenCap::Flat;
+        m_pState->pens.trackPen = flat;
+    }
+    return marker;
 }
 
 void CTrackView::DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker) {
@@ -475,9 +478,10 @@ void CTrackView::DrawCurrentPosition(platform::Device& dc) {
     const CGleisDef* def = FindDef(element->m_nKey);
     if (def == nullptr)
         return;
-    // Highlighted once more over the plan.
+    // Highlighted once more over the plan, its body in its own colour.
     const bool marked = element->m_bMarked;
     element->m_bMarked = true;
+    PrepareBodyPen(*element, *def);
     if (m_painter)
         m_painter(dc, s.detail, true, *element, *def, nullptr, zoom);
     element->m_bMarked = marked;

@@ -136,6 +136,20 @@ TEST_F(PlanDrawingTest, StraightKeepsItsBodyWhenZoomedFarOut) {
     }
 }
 
+// The current element is drawn again over the plan with its own body colour, not with that of
+// the element drawn last.
+TEST_F(PlanDrawingTest, CurrentElementKeepsItsBodyColour) {
+    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 4, 0);
+    doc->m_layerColour[4] = platform::Rgb(0, 0, 200);
+    doc->SetCurrentPos(a);
+    auto view = MakeView(*doc);
+    Show(*view, 2.0f, 94.0f, 50.0f);
+    const QImage img = view->RenderToImage();
+    EXPECT_EQ(PixelAt(*view, img, 40.0f, 0.0f), QColor(0, 160, 0).rgb());
+    EXPECT_EQ(PixelAt(*view, img, 40.0f, 100.0f), QColor(0, 0, 200).rgb());
+}
+
 TEST_F(PlanDrawingTest, SavedPlanOpensAndDraws) {
     doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     doc->AddElement(32188, 0.0f, 300.0f, 1.5707964f, 0, 4, 0); // upright, x 0, y 300..488

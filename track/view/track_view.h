@@ -265,6 +265,8 @@ private:
     std::function<void(platform::Device&)> m_overlay;
     void RegisterCommands();
     void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
+    // Sets the interpreter's track pen for the element's body; returns its marker size.
+    float PrepareBodyPen(const CGleis& element, const CGleisDef& def);
 
 public:
     // Fields shared with the drawing and mouse code.
