@@ -64,6 +64,12 @@ int Device::SetPolyFillMode(int mode) {
     return old;
 }
 
+double Device::LogicalToDeviceScale() const {
+    const double sx = std::abs(static_cast<double>(m_viewportExt.cx) / m_windowExt.cx);
+    const double sy = std::abs(static_cast<double>(m_viewportExt.cy) / m_windowExt.cy);
+    return std::min(sx, sy);
+}
+
 void Device::SetWindowOrg(Point org) {
     m_windowOrg = org;
 }

@@ -53,6 +53,8 @@ public:
     Size GetViewportExt() const { return m_viewportExt; }
     Point LPtoDP(Point p) const;
     Point DPtoLP(Point p) const;
+    // Device pixels per logical unit along the axis that shrinks most (never negative).
+    double LogicalToDeviceScale() const;
 
     // Clipping in logical units; without a clip rectangle everything is drawn.
     virtual void SetClipRect(const Rect& r);

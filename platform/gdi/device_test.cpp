@@ -26,6 +26,10 @@ TEST(DeviceTest, MappingRoundsAndInverts) {
         EXPECT_EQ(dc.LPtoDP(c.logical), c.device) << c.logical.x << "," << c.logical.y;
     }
     EXPECT_EQ(dc.DPtoLP({11, 296}), (Point{110, 60}));
+    // the flipped y axis counts by its size; the smaller of the two axes wins
+    EXPECT_DOUBLE_EQ(dc.LogicalToDeviceScale(), 0.4);
+    dc.SetViewportExt({8, 2});
+    EXPECT_DOUBLE_EQ(dc.LogicalToDeviceScale(), 0.2);
 }
 
 TEST(DeviceTest, ZeroExtentIsRefused) {

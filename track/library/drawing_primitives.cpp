@@ -381,6 +381,42 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
     }
 }
 
+namespace {
+
+// Chords shorter than this many device pixels are merged.
+constexpr double kMergeBelowPixels = 2.0;
+
+// How many 2-degree chords of an arc are painted as one piece. Each chord is its own piece at
+// any zoom where a chord spans a couple of device pixels or more. Below that, the chords are merged as long
+// as the merged chord keeps within a quarter pixel of the arc (and turns no more than 45 degrees),
+// so the arc looks the same at that size for a fraction of the bands. Only plain screen painting
+// is merged: what goes to DXF, to the circuit model or to the view's probe keeps every chord.
+int ChordsPerPiece(const DrawEnv& env, const Device* dc, float radius, float zoom, int style) {
+    if (!dc || dc->IsPrinting() || env.state->DxfSink)
+        return 1;
+    switch (style) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+    case 11:
+    case 13:
+        break;
+    default:
+        return 1;
+    }
+    const double deviceRadius = std::fabs(static_cast<double>(radius) * zoom) * dc->LogicalToDeviceScale();
+    const double chordAngle = 2.0 * kDeg1;
+    if (!std::isfinite(deviceRadius) || deviceRadius * chordAngle >= kMergeBelowPixels)
+        return 1;
+    const double maxAngle =
+        deviceRadius > 0.0 ? std::min(std::sqrt(2.0 / deviceRadius), kPi / 4.0) : kPi / 4.0;
+    return std::max(1, static_cast<int>(maxAngle / chordAngle));
+}
+
+} // namespace
+
 void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, float x, float y,
                    float startDirection, float endX, float endY, float zoom, int style, IWireSink* wires) {
     const float chord = radius * 0.0349048f;
@@ -392,6 +428,10 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
     // its last piece alone instead of tens of thousands of chords.
     if (total > 100.0f * kPi)
         turned = total;
+    const int perPiece = wires ? 1 : ChordsPerPiece(env, dc, radius, zoom, style);
+    // Start of the piece being gathered when chords are merged: its point and its first chord.
+    float pieceX = cx, pieceY = cy, pieceTurned = turned;
+    int inPiece = 0;
     while (turned + kDeg1 < total) {
         if (!SpendPaint(*env.state, 1))
             break;
@@ -400,10 +440,20 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
         PolarStep(&nx, &ny, dir, chord);
         if (wires)
             wires->AddSegment(cx, cy, nx, ny, sign * 0.0349048f);
-        else
+        else if (perPiece == 1)
             PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
                               startDirection + sign * (turned - kDeg1),
                               startDirection + sign * (turned + kDeg1));
+        else if (++inPiece == perPiece) {
+            PaintTrackSegment(env, dc, pieceX, pieceY, nx, ny,
+                              startDirection + sign * (pieceTurned + turned) / 2, zoom, style,
+                              startDirection + sign * (pieceTurned - kDeg1),
+                              startDirection + sign * (turned + kDeg1));
+            pieceX = nx;
+            pieceY = ny;
+            pieceTurned = turned + 2 * kDeg1;
+            inPiece = 0;
+        }
         cx = nx;
         cy = ny;
         turned += 2 * kDeg1;
@@ -412,6 +462,11 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
     if (wires) {
         float bend = sweep >= 0 ? sweep - turned + 2 * kDeg1 : turned + sweep - 2 * kDeg1;
         wires->AddSegment(cx, cy, endX, endY, bend);
+    } else if (inPiece > 0) {
+        // the gathered chords and the closing piece as one
+        float from = startDirection + sign * (pieceTurned - kDeg1);
+        PaintTrackSegment(env, dc, pieceX, pieceY, endX, endY, (from + startDirection + sweep) / 2, zoom,
+                          style, from, startDirection + sweep);
     } else {
         PaintTrackSegment(env, dc, cx, cy, endX, endY, (current + startDirection + sweep) / 2, zoom, style,
                           current, startDirection + sweep);

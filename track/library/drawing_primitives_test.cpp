@@ -1,6 +1,7 @@
 #include "platform/gdi/qpainter_device.h"
 #include "platform/gdi/recording_device.h"
 #include "track/library/drawing_primitives.h"
+#include "track/library/dxf_sink.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
 #include "track/library/shape_interpreter.h"
@@ -257,6 +258,127 @@ TEST(DrawingPrimitivesTest, ArcChordsToWires) {
     // the closing piece carries turned + sweep - 2 degrees, turned being 5 degrees when the loop ended
     EXPECT_NEAR(wires.segments[2][4], 5 * 0.01745329f - 0.1f - 2 * 0.01745329f, 1e-5f);
     EXPECT_FLOAT_EQ(wires.segments[2][2], 0.4998f);
+}
+
+// A 30-degree arc of radius 360 through the painter onto a recording device whose mapping shrinks
+// by windowExt : viewportExt. The recorded calls are in logical units, so a different mapping
+// changes them only where the painter chooses another path.
+std::vector<std::string> ArcCalls(int style, int windowExt, int viewportExt, bool printing = false,
+                                  DxfTextSink* dxf = nullptr) {
+    InterpreterState state;
+    state.DxfSink = dxf;
+    DrawEnv env{&state, nullptr, "", 1, 1};
+    RecordingDevice dc(printing);
+    dc.SetWindowExt({windowExt, windowExt});
+    dc.SetViewportExt({viewportExt, viewportExt});
+    const float sweep = 30 * 0.01745329f;
+    PaintTrackArc(env, &dc, 360, sweep, 0, 0, 0, 360 * std::sin(sweep), 360 * (1 - std::cos(sweep)), 1, style,
+                  nullptr);
+    return dc.Calls();
+}
+
+std::vector<std::string> Words(const std::string& call) {
+    std::vector<std::string> words;
+    for (size_t start = 0; start <= call.size();) {
+        size_t space = call.find(' ', start);
+        if (space == std::string::npos)
+            space = call.size();
+        words.push_back(call.substr(start, space - start));
+        start = space + 1;
+    }
+    return words;
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& calls, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+        if (c.rfind(prefix, 0) == 0)
+            out.push_back(c);
+    return out;
+}
+
+TEST(DrawingPrimitivesTest, SubPixelChordsArePaintedAsLongerPieces) {
+    const std::vector<std::string> exact = ArcCalls(3, 1, 1);
+    const std::vector<std::string> bands = Only(exact, "Polygon");
+    ASSERT_EQ(bands.size(), 16u); // chords at 1, 3 ... 29 degrees and a closing sliver
+    // chords of 2.5 pixels (scale 1/5), printers, and styles whose pieces leave the screen
+    // (sleepers, circuit bands, DXF) keep every chord
+    EXPECT_EQ(ArcCalls(3, 5, 1), exact);
+    EXPECT_EQ(ArcCalls(3, 20, 1, true), exact);
+    for (int style : {4, 12})
+        EXPECT_EQ(ArcCalls(style, 20, 1), ArcCalls(style, 1, 1)) << style;
+    DxfTextSink fine, coarse;
+    EXPECT_EQ(ArcCalls(10, 1, 1, false, &fine), ArcCalls(10, 20, 1, false, &coarse));
+    EXPECT_FALSE(fine.Text().empty());
+    EXPECT_EQ(coarse.Text(), fine.Text());
+
+    // scale 1/20: chords of 0.63 pixels are merged; the band still starts and ends where it did
+    const std::vector<std::string> merged = Only(ArcCalls(3, 20, 1), "Polygon");
+    ASSERT_GE(merged.size(), 2u);
+    EXPECT_LE(merged.size(), 4u);
+    const auto first = Words(bands.front()), last = Words(bands.back());
+    const auto mFirst = Words(merged.front()), mLast = Words(merged.back());
+    ASSERT_EQ(mFirst.size(), 5u);
+    ASSERT_EQ(mLast.size(), 5u);
+    EXPECT_EQ(mFirst[1], first[1]);
+    EXPECT_EQ(mFirst[4], first[4]);
+    EXPECT_EQ(mLast[2], last[2]);
+    EXPECT_EQ(mLast[3], last[3]);
+    // the pieces join: each starts where the one before ended
+    for (size_t i = 1; i < merged.size(); ++i) {
+        EXPECT_EQ(Words(merged[i])[1], Words(merged[i - 1])[2]) << i;
+        EXPECT_EQ(Words(merged[i])[4], Words(merged[i - 1])[3]) << i;
+    }
+
+    // the line style likewise: fewer lines from the same start to the same end
+    const std::vector<std::string> lines = Only(ArcCalls(2, 1, 1), "LineTo");
+    const std::vector<std::string> coarseLines = Only(ArcCalls(2, 20, 1), "LineTo");
+    EXPECT_EQ(lines.size(), 16u);
+    EXPECT_LT(coarseLines.size(), 5u);
+    EXPECT_EQ(coarseLines.back(), lines.back());
+    EXPECT_EQ(Only(ArcCalls(2, 20, 1), "MoveTo").front(), Only(ArcCalls(2, 1, 1), "MoveTo").front());
+}
+
+// Ends and bounds of a curve do not depend on how finely it is painted.
+TEST(DrawingPrimitivesTest, CoarsePaintingKeepsEndsAndBounds) {
+    struct Result {
+        std::vector<std::string> calls;
+        EndRecorder doc;
+        FloatBounds bounds;
+    };
+    auto draw = [](int windowExt) {
+        InterpreterState state;
+        LibParams params{};
+        ShapeInterpreter interp(state, params, 1.0f, 1.0f);
+        auto def = MakeDef("B28,Dp+,14,BK30,360,BDp-,14,E", 2);
+        Result r;
+        RecordingDevice dc;
+        dc.SetWindowExt({windowExt, windowExt});
+        ShapeDrawArgs args;
+        args.dc = &dc;
+        args.mode = 3;
+        args.draw = true;
+        args.doc = &r.doc;
+        r.bounds = interp.Draw(*def, PlacedElement{}, args);
+        r.calls = dc.Calls();
+        return r;
+    };
+    Result fine = draw(1), coarse = draw(20);
+    EXPECT_LT(Only(coarse.calls, "Polygon").size(), Only(fine.calls, "Polygon").size());
+    ASSERT_TRUE(fine.bounds.valid && coarse.bounds.valid);
+    EXPECT_EQ(coarse.bounds.minX, fine.bounds.minX);
+    EXPECT_EQ(coarse.bounds.minY, fine.bounds.minY);
+    EXPECT_EQ(coarse.bounds.maxX, fine.bounds.maxX);
+    EXPECT_EQ(coarse.bounds.maxY, fine.bounds.maxY);
+    ASSERT_EQ(fine.doc.ends.size(), 2u);
+    ASSERT_EQ(coarse.doc.ends.size(), fine.doc.ends.size());
+    for (const auto& [end, e] : fine.doc.ends) {
+        const RecordedEnd& c = coarse.doc.ends.at(end);
+        EXPECT_EQ(c.x, e.x) << end;
+        EXPECT_EQ(c.y, e.y) << end;
+        EXPECT_EQ(c.angle, e.angle) << end;
+    }
+    EXPECT_EQ(coarse.doc.extents.size(), fine.doc.extents.size());
 }
 
 TEST(DrawingPrimitivesTest, TrasseWidthFollowsTheTrackWidth) {
