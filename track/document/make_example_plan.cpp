@@ -6,10 +6,39 @@
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+namespace {
+
+// The view the example is saved with: zoom 1.5, scrolled so that the plan sits in the middle of a
+// 1000 x 700 pixel window at 96 dots per inch, so that it opens in sight.
+class ExampleViewLink : public CPlanViewLink {
+public:
+    explicit ExampleViewLink(CTrackDoc& doc) : m_doc(doc), m_preview(doc) {}
+    float GetZoom() const override { return kZoom; }
+    platform::Point GetScrollPosition() const override {
+        constexpr double kPixelsPerUnit = 96.0 / 254.0;
+        const auto& e = m_doc.m_planExtents;
+        const double cx = (e[0] + e[1]) / 2.0 * kZoom;
+        const double cy = (e[2] + e[3]) / 2.0 * kZoom;
+        const int h = static_cast<int>(kZoom * static_cast<float>(m_doc.GetAreaLimit()) / 2.0f);
+        const double left = cx - 500 / kPixelsPerUnit;
+        const double top = cy + 350 / kPixelsPerUnit;
+        return {static_cast<int>(std::lround(left + h)), static_cast<int>(std::lround(top - h))};
+    }
+    void DrawPreview(platform::Device& dc) override { m_preview.DrawPreview(dc); }
+
+private:
+    static constexpr float kZoom = 1.5f;
+    CTrackDoc& m_doc;
+    CPreviewOnlyView m_preview;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -25,7 +54,7 @@ int main(int argc, char** argv) {
         if (LoadExampleLibrary(app)) {
             CTrackDoc doc;
             doc.OnNewDocument();
-            CPreviewOnlyView view(doc);
+            ExampleViewLink view(doc);
             doc.SetTrackView(&view);
             if (BuildExamplePlan(doc) && doc.DoSave(argv[2]))
                 result = 0;
