@@ -295,30 +295,38 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     if (!withBrush || b.style == BrushStyle::Null) {
         m_painter.setBrush(Qt::NoBrush);
     } else {
-        QColor color = ToQColor(forced == 0x1000000 ? b.color : forced);
-        switch (b.style) {
-        case BrushStyle::Solid:
-            m_painter.setBrush(QBrush(color));
-            break;
-        case BrushStyle::Hatched:
-            m_painter.setBrush(QBrush(color, ToQt(b.hatch)));
-            break;
-        case BrushStyle::Pattern: {
-            Image pattern = m_patterns ? m_patterns(b.pattern) : StockPattern(b.pattern);
-            if (pattern.IsNull() ||
-                pattern.pixels.size() != static_cast<size_t>(pattern.width) * pattern.height)
-                m_painter.setBrush(Qt::NoBrush);
-            else {
-                // the tile covers 8 x 8 device pixels, not logical units: undo the mapping's scale
-                QBrush brush(ToQImage(pattern));
-                brush.setTransform(QTransform::fromScale(1.0 / sx, 1.0 / sy));
-                m_painter.setBrush(brush);
+        if (!m_brushCached || forced != m_cachedBrushForced || !(b == m_cachedBrush) ||
+            sx != m_cachedBrushSx || sy != m_cachedBrushSy) {
+            QColor color = ToQColor(forced == 0x1000000 ? b.color : forced);
+            QBrush brush(Qt::NoBrush);
+            switch (b.style) {
+            case BrushStyle::Solid:
+                brush = QBrush(color);
+                break;
+            case BrushStyle::Hatched:
+                brush = QBrush(color, ToQt(b.hatch));
+                break;
+            case BrushStyle::Pattern: {
+                Image pattern = m_patterns ? m_patterns(b.pattern) : StockPattern(b.pattern);
+                if (!pattern.IsNull() &&
+                    pattern.pixels.size() == static_cast<size_t>(pattern.width) * pattern.height) {
+                    // the tile covers 8 x 8 device pixels, not logical units: undo the mapping's scale
+                    brush = QBrush(ToQImage(pattern));
+                    brush.setTransform(QTransform::fromScale(1.0 / sx, 1.0 / sy));
+                }
+                break;
             }
-            break;
+            case BrushStyle::Null:
+                break;
+            }
+            m_qbrush = brush;
+            m_cachedBrush = b;
+            m_cachedBrushForced = forced;
+            m_cachedBrushSx = sx;
+            m_cachedBrushSy = sy;
+            m_brushCached = true;
         }
-        case BrushStyle::Null:
-            break;
-        }
+        m_painter.setBrush(m_qbrush);
     }
     const Qt::BGMode bg = GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode;
     if (m_painter.backgroundMode() != bg)

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/device.h"
 
+#include <QBrush>
 #include <QPen>
 #include <functional>
 
@@ -22,7 +23,10 @@ public:
     explicit QPainterDevice(QPainter& painter, bool printing = false);
     ~QPainterDevice() override;
 
-    void SetPatternProvider(PatternProvider provider) { m_patterns = std::move(provider); }
+    void SetPatternProvider(PatternProvider provider) {
+        m_patterns = std::move(provider);
+        m_brushCached = false;
+    }
     // The device's own 8 x 8 pictures of the program's pattern resources (fills 238 to 253 and
     // 412 to 417: hatchings, grass, water, roads, paths, ballast), used when no provider is set;
     // a null image for any other number.
@@ -58,6 +62,12 @@ private:
     ColorRef m_cachedForced = 0;
     double m_cachedPenScale = 0.0;
     bool m_penCached = false;
+    // Likewise the Qt brush of the last filled primitive (pattern tiles are converted once).
+    QBrush m_qbrush;
+    Brush m_cachedBrush;
+    ColorRef m_cachedBrushForced = 0;
+    double m_cachedBrushSx = 0.0, m_cachedBrushSy = 0.0;
+    bool m_brushCached = false;
 };
 
 } // namespace platform

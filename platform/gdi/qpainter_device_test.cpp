@@ -96,6 +96,39 @@ TEST_F(QPainterDeviceTest, PolygonFillsWithBrushAndNullPen) {
     EXPECT_EQ(At(90, 75), 0xFFFFFFu);
 }
 
+// One device filling many shapes reuses its Qt brush; each fill still follows the brush, the raster
+// operation and the pattern provider selected at that moment.
+TEST_F(QPainterDeviceTest, ConsecutiveFillsFollowTheirBrush) {
+    QPainter painter(&m_image);
+    QPainterDevice dc(painter);
+    dc.SelectPen(Pen::NullPen());
+    auto square = [&](int x, int y) {
+        Point pts[] = {{x, y}, {x + 20, y}, {x + 20, y + 20}, {x, y + 20}};
+        dc.Polygon(pts);
+    };
+    dc.SelectBrush(Brush::SolidBrush(Rgb(0, 0, 255)));
+    square(0, 0);
+    dc.SelectBrush(Brush::SolidBrush(Rgb(255, 0, 0)));
+    square(30, 0);
+    dc.SetROP2(R2_BLACK);
+    square(60, 0);
+    dc.SetROP2(R2_COPYPEN);
+    square(0, 30);
+    const Image green{1, 1, {0xFF00FF00u}}, grey{1, 1, {0xFF808080u}};
+    dc.SelectBrush(Brush{BrushStyle::Pattern, 0, HatchStyle::Cross, 7});
+    dc.SetPatternProvider([&](int) { return green; });
+    square(30, 30);
+    dc.SetPatternProvider([&](int) { return grey; });
+    square(60, 30);
+    painter.end();
+    EXPECT_EQ(At(10, 10), 0x0000FFu);
+    EXPECT_EQ(At(40, 10), 0xFF0000u);
+    EXPECT_EQ(At(70, 10), 0x000000u);
+    EXPECT_EQ(At(10, 40), 0xFF0000u);
+    EXPECT_EQ(At(40, 40), 0x00FF00u);
+    EXPECT_EQ(At(70, 40), 0x808080u);
+}
+
 // Pattern fills of the program's surface numbers show the device's own two-colour tiles.
 TEST_F(QPainterDeviceTest, StockPatternsFillWithoutProvider) {
     const int resources[] = {238, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248,
