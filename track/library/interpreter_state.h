@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DxfTextSink;
@@ -123,4 +124,7 @@ struct InterpreterState {
     std::function<platform::Image(const std::string&)> loadPicture;
     // Folder of the active document's file (with separator), tried for pictures not found.
     std::string documentFolder;
+    // Plain straights drawn in one stroke: the rewritten description by the library text, so a
+    // redraw does not build it again for every element.
+    std::unordered_map<std::string, std::string> straightRewrites;
 };

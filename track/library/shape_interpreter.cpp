@@ -129,7 +129,8 @@ std::string ShapeInterpreter::ChooseDescription(const CGleisDef& def, const Plac
 }
 
 std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const PlacedElement& el,
-                                                     bool withDevice, std::string& storage) {
+                                                     bool withDevice, std::string& storage,
+                                                     std::unordered_map<std::string, std::string>* rewrites) {
     if (el.hasOwnDescription) {
         if (!(el.flags & PlacedElement::kCable) || withDevice)
             return el.ownText;
@@ -164,16 +165,27 @@ std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const
         return d;
     }
     // A plain straight with a tail after '*' is drawn in one stroke with its reference point kept.
+    if (d.size() <= 2 || d[0] != 'B' || d.find(",BDp-,b,E*") == std::string::npos)
+        return d;
+    if (rewrites) {
+        if (auto known = rewrites->find(d); known != rewrites->end())
+            return known->second.empty() ? std::string_view(d) : std::string_view(known->second);
+    }
     float w = 0, l1 = 0, l2 = 0;
     int consumed = 0;
-    if (d.size() > 2 && d[0] == 'B' && d.find(",BDp-,b,E*") != std::string::npos &&
-        platform::ScanC(d, "B%f,Dp+,b,BL%f,AL%f,BDp-,b,E*%n", &w, &l1, &l2, &consumed) == 3 && consumed > 0 &&
-        static_cast<size_t>(consumed) < d.size()) {
-        storage = platform::FormatC("B%.1f,Dp+,b,PNL%.1f,NAZBL%.2f,BDp-,b,E%s", w, l2, l1 + l2,
-                                    std::string_view(d).substr(static_cast<size_t>(consumed)));
-        return storage;
+    std::string rewritten; // empty: the text is drawn as it stands
+    if (platform::ScanC(d, "B%f,Dp+,b,BL%f,AL%f,BDp-,b,E*%n", &w, &l1, &l2, &consumed) == 3 && consumed > 0 &&
+        static_cast<size_t>(consumed) < d.size())
+        rewritten = platform::FormatC("B%.1f,Dp+,b,PNL%.1f,NAZBL%.2f,BDp-,b,E%s", w, l2, l1 + l2,
+                                      std::string_view(d).substr(static_cast<size_t>(consumed)));
+    // A library has a few hundred straights; past a few thousand texts (edited ones) the rest are
+    // built each time. Entries are never removed: a view handed out stays valid while the state lives.
+    if (rewrites && rewrites->size() < 4096) {
+        const std::string& kept = rewrites->emplace(d, std::move(rewritten)).first->second;
+        return kept.empty() ? std::string_view(d) : std::string_view(kept);
     }
-    return d;
+    storage = std::move(rewritten);
+    return storage.empty() ? std::string_view(d) : std::string_view(storage);
 }
 
 bool ShapeInterpreter::MakeCableDescription(const PlacedElement& cable, ICableTerminals& terminals,
@@ -321,7 +333,7 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         sv = storage;
         cableDrawn = true;
     } else {
-        sv = ChooseDescription(def, el, args.dc != nullptr, storage);
+        sv = ChooseDescription(def, el, args.dc != nullptr, storage, &m_state.straightRewrites);
     }
 
     // variant start

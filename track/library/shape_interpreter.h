@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CGleisDef;
@@ -60,9 +61,12 @@ public:
     // the plain-straight rewrite).
     static std::string ChooseDescription(const CGleisDef& def, const PlacedElement& element, bool withDevice);
     // The same without copying: a view of the definition's or element's text, or of storage
-    // when the text had to be rewritten.
-    static std::string_view ChooseDescription(const CGleisDef& def, const PlacedElement& element,
-                                              bool withDevice, std::string& storage);
+    // when the text had to be rewritten. With a table of straight rewrites, a plain straight's
+    // rewrite is built once per library text and then viewed from the table.
+    static std::string_view
+    ChooseDescription(const CGleisDef& def, const PlacedElement& element, bool withDevice,
+                      std::string& storage,
+                      std::unordered_map<std::string, std::string>* straightRewrites = nullptr);
 
     // The drawn form of a cable from the terminals at its ends: leads and labels. False when the
     // cable's own text is drawn unchanged (its circuit is shown, or a terminal is missing).

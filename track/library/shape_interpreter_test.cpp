@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <unordered_map>
 
 namespace {
 
@@ -640,6 +641,21 @@ TEST_F(ShapeInterpreterTest, DescriptionChoice) {
     // without a tail the straight stays as written
     def->m_strDescription = "B28,Dp+,b,BL94.15,AL94.15,BDp-,b,E*";
     EXPECT_EQ(ShapeInterpreter::ChooseDescription(*def, el, true), def->m_strDescription);
+
+    // with a table of rewrites, the same answers for each text, again and again
+    std::unordered_map<std::string, std::string> table;
+    const std::pair<const char*, const char*> straights[] = {
+        {"B28,Dp+,b,BL94.15,AL94.15,BDp-,b,E*ZNTp+,b,", "B28.0,Dp+,b,PNL94.2,NAZBL188.30,BDp-,b,EZNTp+,b,"},
+        {"B28,Dp+,b,BL50,AL50,BDp-,b,E*Tp+,b,", "B28.0,Dp+,b,PNL50.0,NAZBL100.00,BDp-,b,ETp+,b,"},
+        {"B28,Dp+,b,BL94.15,AL94.15,BDp-,b,E*", "B28,Dp+,b,BL94.15,AL94.15,BDp-,b,E*"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [text, drawn] : straights) {
+            def->m_strDescription = text;
+            std::string storage;
+            EXPECT_EQ(ShapeInterpreter::ChooseDescription(*def, el, true, storage, &table), drawn) << round;
+        }
+    EXPECT_EQ(table.size(), 3u);
 
     el.hasOwnDescription = true;
     el.ownText = "NS3,NT1,2,T3,4,T5,6,";
