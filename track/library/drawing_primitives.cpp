@@ -429,9 +429,35 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
     if (total > 100.0f * kPi)
         turned = total;
     const int perPiece = wires ? 1 : ChordsPerPiece(env, dc, radius, zoom, style);
-    // Start of the piece being gathered when chords are merged: its point and its first chord.
-    float pieceX = cx, pieceY = cy, pieceTurned = turned;
-    int inPiece = 0;
+    if (perPiece > 1) {
+        // Whole pieces of perPiece chords, each stepped at once along its mean direction (the
+        // chords' resultant); the chords left over join the closing piece.
+        const float pieceChord = chord * std::sin(static_cast<float>(perPiece) * kDeg1) / std::sin(kDeg1);
+        for (;;) {
+            float next = turned, lastMid = turned;
+            int n = 0;
+            while (n < perPiece && next + kDeg1 < total) {
+                lastMid = next;
+                next += 2 * kDeg1;
+                ++n;
+            }
+            if (n < perPiece || !SpendPaint(*env.state, perPiece))
+                break;
+            const float dir = startDirection + sign * (turned + lastMid) / 2;
+            float nx = cx, ny = cy;
+            PolarStep(&nx, &ny, dir, pieceChord);
+            PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
+                              startDirection + sign * (turned - kDeg1),
+                              startDirection + sign * (lastMid + kDeg1));
+            cx = nx;
+            cy = ny;
+            turned = next;
+        }
+        const float from = startDirection + sign * (turned - kDeg1);
+        PaintTrackSegment(env, dc, cx, cy, endX, endY, (from + startDirection + sweep) / 2, zoom, style, from,
+                          startDirection + sweep);
+        return;
+    }
     while (turned + kDeg1 < total) {
         if (!SpendPaint(*env.state, 1))
             break;
@@ -440,20 +466,10 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
         PolarStep(&nx, &ny, dir, chord);
         if (wires)
             wires->AddSegment(cx, cy, nx, ny, sign * 0.0349048f);
-        else if (perPiece == 1)
+        else
             PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
                               startDirection + sign * (turned - kDeg1),
                               startDirection + sign * (turned + kDeg1));
-        else if (++inPiece == perPiece) {
-            PaintTrackSegment(env, dc, pieceX, pieceY, nx, ny,
-                              startDirection + sign * (pieceTurned + turned) / 2, zoom, style,
-                              startDirection + sign * (pieceTurned - kDeg1),
-                              startDirection + sign * (turned + kDeg1));
-            pieceX = nx;
-            pieceY = ny;
-            pieceTurned = turned + 2 * kDeg1;
-            inPiece = 0;
-        }
         cx = nx;
         cy = ny;
         turned += 2 * kDeg1;
@@ -462,11 +478,6 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
     if (wires) {
         float bend = sweep >= 0 ? sweep - turned + 2 * kDeg1 : turned + sweep - 2 * kDeg1;
         wires->AddSegment(cx, cy, endX, endY, bend);
-    } else if (inPiece > 0) {
-        // the gathered chords and the closing piece as one
-        float from = startDirection + sign * (pieceTurned - kDeg1);
-        PaintTrackSegment(env, dc, pieceX, pieceY, endX, endY, (from + startDirection + sweep) / 2, zoom,
-                          style, from, startDirection + sweep);
     } else {
         PaintTrackSegment(env, dc, cx, cy, endX, endY, (current + startDirection + sweep) / 2, zoom, style,
                           current, startDirection + sweep);

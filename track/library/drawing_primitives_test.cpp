@@ -324,10 +324,16 @@ TEST(DrawingPrimitivesTest, SubPixelChordsArePaintedAsLongerPieces) {
     EXPECT_EQ(mFirst[4], first[4]);
     EXPECT_EQ(mLast[2], last[2]);
     EXPECT_EQ(mLast[3], last[3]);
-    // the pieces join: each starts where the one before ended
-    for (size_t i = 1; i < merged.size(); ++i) {
-        EXPECT_EQ(Words(merged[i])[1], Words(merged[i - 1])[2]) << i;
-        EXPECT_EQ(Words(merged[i])[4], Words(merged[i - 1])[3]) << i;
+    // the pieces join (each starts where the one before ended) and their ends lie on the arc
+    // around (0, 360)
+    for (size_t i = 0; i < merged.size(); ++i) {
+        if (i > 0) {
+            EXPECT_EQ(Words(merged[i])[1], Words(merged[i - 1])[2]) << i;
+            EXPECT_EQ(Words(merged[i])[4], Words(merged[i - 1])[3]) << i;
+        }
+        int px = 0, py = 0;
+        ASSERT_EQ(std::sscanf(Words(merged[i])[2].c_str(), "%d,%d", &px, &py), 2);
+        EXPECT_NEAR(std::hypot(px, py - 360.0), 360.0, 1.0) << merged[i];
     }
 
     // the line style likewise: fewer lines from the same start to the same end
