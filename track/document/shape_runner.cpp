@@ -9,38 +9,40 @@
 #include "track/library/preview_interpreter.h"
 #include "track/library/shape_interpreter.h"
 
+void DocumentEndSink::SetEndPosition(int end, float x, float y, float angle, bool extendExtents) {
+    m_doc.SetEndPosition(x, y, angle, static_cast<uint8_t>(end), &m_element, !extendExtents);
+}
+
+void DocumentEndSink::ExtendPlanExtents(float x, float y) {
+    m_doc.ExtendPlanExtents(static_cast<int>(x), static_cast<int>(y));
+}
+
+void FillPlacedElement(const CGleis& element, PlacedElement& out) {
+    out.x = element.m_x;
+    out.y = element.m_y;
+    out.angle = element.m_angle;
+    out.variant = element.m_nVariant;
+    out.layer = element.m_nLayer;
+    out.flags = element.m_wFlags;
+    out.color = element.m_colour;
+    out.hasOwnDescription = element.HasOwnDescription();
+    if (out.hasOwnDescription)
+        out.ownText = element.m_strText;
+    else
+        out.ownText.clear();
+    out.height1 = static_cast<float>(element.m_nHeight0);
+    out.length = element.m_fExtraFloat;
+    out.bendAngle = element.m_fExtraFloat;
+    out.listPosition = 0;
+    out.key = element.m_nKey;
+    out.isCurrent = false;
+}
+
 namespace {
-
-// Hands the interpreter's end records of one element to its document.
-class DocumentEndSink : public IEndSink {
-public:
-    DocumentEndSink(CTrackDoc& doc, CGleis& element) : m_doc(doc), m_element(element) {}
-    void SetEndPosition(int end, float x, float y, float angle, bool extendExtents) override {
-        m_doc.SetEndPosition(x, y, angle, static_cast<uint8_t>(end), &m_element, !extendExtents);
-    }
-    void ExtendPlanExtents(float x, float y) override {
-        m_doc.ExtendPlanExtents(static_cast<int>(x), static_cast<int>(y));
-    }
-
-private:
-    CTrackDoc& m_doc;
-    CGleis& m_element;
-};
 
 PlacedElement Placed(const CGleis& e) {
     PlacedElement p;
-    p.x = e.m_x;
-    p.y = e.m_y;
-    p.angle = e.m_angle;
-    p.variant = e.m_nVariant;
-    p.layer = e.m_nLayer;
-    p.flags = e.m_wFlags;
-    p.color = e.m_colour;
-    p.hasOwnDescription = e.HasOwnDescription();
-    p.ownText = e.m_strText;
-    p.height1 = static_cast<float>(e.m_nHeight0);
-    p.bendAngle = e.m_fExtraFloat;
-    p.key = e.m_nKey;
+    FillPlacedElement(e, p);
     return p;
 }
 

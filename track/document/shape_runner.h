@@ -3,6 +3,8 @@
 // element's bounds and drawing the plan's elements for the preview picture.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/library/end_sink.h"
+#include "track/library/placed_element.h"
 
 #include <string>
 
@@ -13,6 +15,22 @@ class CTrackDoc;
 namespace platform {
 class Device;
 }
+
+// Hands the interpreter's end records of one element to its document.
+class DocumentEndSink : public IEndSink {
+public:
+    DocumentEndSink(CTrackDoc& doc, CGleis& element) : m_doc(doc), m_element(element) {}
+    void SetEndPosition(int end, float x, float y, float angle, bool extendExtents) override;
+    void ExtendPlanExtents(float x, float y) override;
+
+private:
+    CTrackDoc& m_doc;
+    CGleis& m_element;
+};
+
+// What the interpreter reads of a placed element; every field is set, so one value can be
+// reused from element to element.
+void FillPlacedElement(const CGleis& element, PlacedElement& out);
 
 // Runs the definition's description for the element without a device; the document receives
 // one end record per end (0 the reference point, 1 the origin, 2.. the 'E' commands).

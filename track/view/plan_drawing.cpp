@@ -2,6 +2,7 @@
 
 #include "platform/base/message_service.h"
 #include "track/document/gleis.h"
+#include "track/document/shape_runner.h"
 #include "track/document/track_doc.h"
 #include "track/library/description_builder.h"
 #include "track/library/draw_element.h"
@@ -88,43 +89,6 @@ platform::ColorRef ReplaceLightGrey(platform::ColorRef c) {
 
 int Round(float v) {
     return ViewMapping::RoundToInt(v);
-}
-
-// Hands the interpreter's end positions of one element to the document.
-class DocumentEndSink : public IEndSink {
-public:
-    DocumentEndSink(CTrackDoc& doc, CGleis& element) : m_doc(doc), m_element(element) {}
-    void SetEndPosition(int end, float x, float y, float angle, bool extendExtents) override {
-        m_doc.SetEndPosition(x, y, angle, static_cast<uint8_t>(end), &m_element, !extendExtents);
-    }
-    void ExtendPlanExtents(float x, float y) override {
-        m_doc.ExtendPlanExtents(static_cast<int>(x), static_cast<int>(y));
-    }
-
-private:
-    CTrackDoc& m_doc;
-    CGleis& m_element;
-};
-
-void FillPlacedElement(const CGleis& element, const CTrackDoc* doc, PlacedElement& out) {
-    out.x = element.m_x;
-    out.y = element.m_y;
-    out.angle = element.m_angle;
-    out.variant = element.m_nVariant;
-    out.layer = element.m_nLayer;
-    out.flags = element.m_wFlags;
-    out.color = element.m_colour;
-    out.hasOwnDescription = element.HasOwnDescription();
-    if (out.hasOwnDescription)
-        out.ownText = element.m_strText;
-    else
-        out.ownText.clear();
-    out.height1 = static_cast<float>(element.m_nHeight0);
-    out.length = element.m_fExtraFloat;
-    out.bendAngle = element.m_fExtraFloat;
-    out.listPosition = 0;
-    out.key = element.m_nKey;
-    out.isCurrent = doc != nullptr && doc->GetCurrentPos() == &element;
 }
 
 } // namespace
@@ -915,7 +879,8 @@ void CTrackView::InterpreterPainter(platform::Device& dc, int mode, bool draw, C
     if (!m_placedStore)
         m_placedStore = std::make_unique<PlacedElement>();
     PlacedElement& placed = *m_placedStore;
-    FillPlacedElement(element, m_pDoc, placed);
+    FillPlacedElement(element, placed);
+    placed.isCurrent = m_pDoc != nullptr && m_pDoc->GetCurrentPos() == &element;
     if (mode >= 10) {
         // The special passes (track bed, bridge, fills) draw with the line pen put aside.
         if (recordEnds) {
