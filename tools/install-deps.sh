@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   python3 python3-ezdxf
   libjpeg-dev libpng-dev
+  fonts-dejavu-core
 )
 
 missing=()
