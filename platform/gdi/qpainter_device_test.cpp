@@ -1,4 +1,5 @@
 #include "platform/gdi/qpainter_device.h"
+#include "platform/gdi/qt_test_environment.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -12,24 +13,16 @@
 namespace platform {
 namespace {
 
+const bool kQtApp = InstallQtTestEnvironment<QGuiApplication>();
+
 class QPainterDeviceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            s_app = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-    static void TearDownTestSuite() { s_app.reset(); }
     void SetUp() override {
         m_image = QImage(100, 100, QImage::Format_RGB32);
         m_image.fill(Qt::white);
     }
     QRgb At(int x, int y) const { return m_image.pixel(x, y) & 0xFFFFFF; }
 
-    static inline std::unique_ptr<QGuiApplication> s_app;
     QImage m_image;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/gdi/qpainter_device.h"
+#include "platform/gdi/qt_test_environment.h"
 #include "platform/gdi/recording_device.h"
 #include "track/library/drawing_primitives.h"
 #include "track/library/dxf_sink.h"
@@ -17,6 +18,8 @@
 #include <set>
 
 namespace {
+
+const bool kQtApp = platform::InstallQtTestEnvironment<QGuiApplication>();
 
 using platform::RecordingDevice;
 
@@ -81,12 +84,6 @@ TEST(DrawingPrimitivesTest, RotatedTextBoxAndLines) {
 // On screen the glyphs run along the text's direction, whether the mapping puts y upwards (the
 // plan's) or downwards; with y upwards they stay inside the box the text reports.
 TEST(DrawingPrimitivesTest, RotatedTextOnScreenFollowsItsDirection) {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance())
-        app = std::make_unique<QGuiApplication>(argc, argv);
     struct Case {
         int yExtent; // viewport y extent: -1 puts logical y upwards
         float degrees;
@@ -132,12 +129,6 @@ TEST(DrawingPrimitivesTest, RotatedTextOnScreenFollowsItsDirection) {
 // A straight of width 30 drawn on screen in the plan's mapping: the bed fills the band in the pen
 // colour, the sleeper style shows sleepers and black rails, a pattern fill shows its tile.
 TEST(DrawingPrimitivesTest, TrackStylesOnScreen) {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance())
-        app = std::make_unique<QGuiApplication>(argc, argv);
     struct Case {
         const char* desc;
         int mode;
@@ -186,12 +177,6 @@ TEST(DrawingPrimitivesTest, TrackStylesOnScreen) {
 
 // A picture ('G') stands upright on screen in the plan's mapping: its first row at the top.
 TEST(DrawingPrimitivesTest, PictureUprightOnScreen) {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance())
-        app = std::make_unique<QGuiApplication>(argc, argv);
     QImage image(100, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

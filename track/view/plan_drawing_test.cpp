@@ -12,26 +12,15 @@
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include "platform/gdi/qt_test_environment.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdlib.h>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "plan_drawing_test";
-        static char* argv[] = {arg0, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto* const kQtEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
 
 constexpr platform::ColorRef kLayerColour = platform::Rgb(0, 160, 0);
 constexpr QRgb kWhite = 0xFFFFFFFF;

@@ -7,26 +7,15 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
+#include "platform/gdi/qt_test_environment.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "track_view_test";
-        static char* argv[] = {arg0, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto* const kQtEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
 
 // A view of a fixed client size with no document.
 class ViewTest : public ::testing::Test {
