@@ -2,7 +2,7 @@
 
 #include "platform/base/c_number.h"
 #include "platform/base/message_service.h"
-#include "track/document/document_texts.h"
+#include "platform/base/string_table.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_articles.h"
 #include "track/document/track_doc.h"
@@ -10,6 +10,7 @@
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
 #include "track/library/palette.h"
+#include "track/library/string_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +154,7 @@ void CGleis::Load(platform::ArchiveReader& ar) {
     key = MigrateArticleKey(key, NormalizePlanSystemCode(app.m_nPlanSystemCode));
     int ends = app.AdjustOwnSymbolNumber(&key);
     if (key == 0) {
-        platform::ShowMessage(app.m_bCompanionFileRead ? kMsg98CompanionIncorrect : kMsg124CompanionMissing,
+        platform::ShowMessage(app.m_bCompanionFileRead ? IDS_COMPANION_INCORRECT : IDS_COMPANION_MISSING,
                               platform::MB_OK | platform::MB_ICONERROR);
         throw PlanLoadReported("element without library definition");
     }
@@ -228,8 +229,8 @@ void CGleis::Load(platform::ArchiveReader& ar) {
         if (app.m_bBothRailsQuestionPending && IsBothRailsArticle(key)) {
             app.m_bBothRailsQuestionPending = false;
             app.m_bBothRailsChoice =
-                platform::ShowMessage(kMsg301BothRails, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-                platform::IDYES;
+                platform::ShowMessage(IDS_BOTH_RAILS_CONNECTED,
+                                      platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
         }
         flags = static_cast<uint16_t>(flags & ~(kFlagBothRails | kFlagMiddleRail));
         if (IsBothRailsArticle(key) && app.m_bBothRailsChoice)
@@ -254,8 +255,9 @@ void CGleis::Load(platform::ArchiveReader& ar) {
     if (ends < 0 && !noLinksFollow) {
         // Without a definition the number of link words is unknown; guessing would misread every
         // record after this one.
-        platform::ShowMessage(platform::FormatC(kMsgUnknownArticle, static_cast<unsigned>(key)),
-                              platform::MB_OK | platform::MB_ICONERROR);
+        platform::ShowMessage(
+            platform::ActiveStringTable().Format(IDS_UNKNOWN_ARTICLE, static_cast<unsigned>(key)),
+            platform::MB_OK | platform::MB_ICONERROR);
         throw PlanLoadReported("element without library definition");
     }
     m_nKey = key;

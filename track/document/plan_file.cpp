@@ -8,13 +8,14 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
-#include "track/document/document_texts.h"
+#include "platform/base/string_table.h"
 #include "track/document/element_record.h"
 #include "track/document/plan_articles.h"
 #include "track/document/plan_preview.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/gleis_list.h"
+#include "track/library/string_ids.h"
 
 #include <cmath>
 #include <string_view>
@@ -92,7 +93,7 @@ int FileVersionOfFilterIndex(int filterIndex, bool* h02l) {
 bool ConfirmOlderFormat(int fileVersion) {
     if (fileVersion == 140)
         return true;
-    return platform::ShowMessage(kMsg87OlderFormat, platform::MB_YESNO) == platform::IDYES;
+    return platform::ShowMessage(IDS_SAVE_OLDER_FORMAT, platform::MB_YESNO) == platform::IDYES;
 }
 
 const platform::ArchiveClassRegistry* CTrackDoc::SnapshotClasses() const {
@@ -109,7 +110,7 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     } else if (m_pView != nullptr) {
         WritePreviewBitmap(*this, *m_pView, ar);
     } else {
-        platform::ShowMessage(kMsgNoView, platform::MB_OK);
+        platform::ShowMessage("Fehler: Serialize GetTrackView()", platform::MB_OK);
     }
     ar.WriteByte(static_cast<uint8_t>(app.m_bH02L ? 3 : m_nGleisSystem));
     StoreGleisList(*this, ar, app.m_nFileVersionCode);
@@ -240,7 +241,7 @@ void CTrackDoc::Serialize(platform::ArchiveReader& ar) {
     CTrackDocApp& app = TheTrackDocApp();
     const int gauge = ReadPlanHeader(ar);
     if (gauge != app.GetGaugeClass() && !app.ChangeLibraryToGaugeClass(gauge)) {
-        platform::ShowMessage(kMsgOtherGauge, platform::MB_OK | platform::MB_ICONERROR);
+        platform::ShowMessage(IDS_OTHER_GAUGE_MISSING, platform::MB_OK | platform::MB_ICONERROR);
         throw PlanLoadReported("no library of the plan's gauge class");
     }
     m_nGleisSystem = gauge;
@@ -391,7 +392,7 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
         }
     }
     if (!app.IsWinNT4OrLater() && m_nAreaLimit != 15000) {
-        platform::ShowMessage(kMsg246OldWindows, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::ShowMessage(IDS_PLAN_FROM_NEWER_WINDOWS, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         m_nAreaLimit = 15000;
     }
     // A planning area of no size would put every element outside it.
@@ -413,7 +414,7 @@ bool HasPlanExtension(const std::filesystem::path& path) {
 
 bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
     if (!HasPlanExtension(path)) {
-        platform::ShowMessage(kMsg5WrongExtension, platform::MB_OK | platform::MB_ICONERROR);
+        platform::ShowMessage(IDS_NEED_TRA_EXTENSION, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     std::string companion = path.string();
@@ -438,10 +439,10 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
         while (library.GetSize() > librarySize)
             library.DeleteAt(library.GetSize() - 1);
         TheTrackApp().RebuildSymbolMaps();
-        platform::ShowMessage(platform::FormatC(kMsgDamagedPlan,
-                                                platform::PathForMessage(path.filename()).c_str(),
-                                                error.what()),
-                              platform::MB_OK | platform::MB_ICONERROR);
+        platform::ShowMessage(
+            platform::ActiveStringTable().Format(
+                IDS_PLAN_DAMAGED, platform::PathForMessage(path.filename()).c_str(), error.what()),
+            platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
     m_path = path;
@@ -469,7 +470,7 @@ void CTrackDoc::LoadPlanProfile() {
 
 bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {
     if (!HasPlanExtension(path)) {
-        platform::ShowMessage(kMsg5WrongExtension, platform::MB_OK);
+        platform::ShowMessage(IDS_NEED_TRA_EXTENSION, platform::MB_OK);
         return false;
     }
     try {
@@ -477,7 +478,7 @@ bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {
         Serialize(ar);
         ar.SaveToFile(path);
     } catch (const platform::ArchiveError& error) {
-        platform::ShowMessage(platform::FormatC(kMsgCannotWrite, error.what()),
+        platform::ShowMessage(platform::ActiveStringTable().Format(IDS_PLAN_NOT_SAVED, error.what()),
                               platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }

@@ -1,11 +1,12 @@
 #include "platform/base/archive.h"
-#include "track/document/document_texts.h"
+#include "platform/base/string_table.h"
 #include "track/document/element_record.h"
 #include "track/document/plan_file.h"
 #include "track/document/plan_preview.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/preview_block.h"
 #include "track/library/geometry.h"
+#include "track/library/string_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,7 +239,7 @@ TEST_F(PlanFileTest, ReadsAnUntaggedOldPlan) {
     EXPECT_EQ(sig->m_nHeight1, 2000) << "version 49 reads as 50: more than the height section";
     EXPECT_EQ(c->m_wFlags, kFlagBothRails | kFlagMiddleRail);
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Last().text, kMsg301BothRails);
+    EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_BOTH_RAILS_CONNECTED));
     EXPECT_EQ(doc.m_nCurrentLayer, 50);
     EXPECT_EQ(doc.m_nItemNumberMode, 3);
     EXPECT_EQ(doc.m_layerName[0], "Alpha");
@@ -406,7 +407,7 @@ TEST_F(PlanFileTest, FilterIndexChoosesTheFormat) {
     EXPECT_FALSE(ConfirmOlderFormat(90));
     EXPECT_TRUE(ConfirmOlderFormat(90));
     EXPECT_EQ(answers.Count(), 2u);
-    EXPECT_EQ(answers.Last().text, kMsg87OlderFormat);
+    EXPECT_EQ(answers.Last().text, platform::LoadString(IDS_SAVE_OLDER_FORMAT));
 }
 
 TEST_F(PlanFileTest, TruncatedFilesFailCleanly) {
@@ -494,7 +495,7 @@ TEST_F(PlanFileTest, OpenAndSaveThroughFiles) {
     EXPECT_EQ(messages.Count(), 2u);
     EXPECT_EQ(std::filesystem::file_size(path), size);
     EXPECT_FALSE(doc.DoSave(Root() / "plan.txt"));
-    EXPECT_EQ(messages.Last().text, kMsg5WrongExtension);
+    EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_NEED_TRA_EXTENSION));
     messages.Clear();
 
     CTrackDoc opened;
@@ -547,7 +548,8 @@ TEST_F(PlanFileTest, MissingOwnSymbolNamesTheCompanionFile) {
         platform::MessageRecorder messages;
         EXPECT_FALSE(Load(back, file));
         ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.Last().text, companion ? kMsg98CompanionIncorrect : kMsg124CompanionMissing);
+        EXPECT_EQ(messages.Last().text,
+                  platform::LoadString(companion ? IDS_COMPANION_INCORRECT : IDS_COMPANION_MISSING));
     }
 }
 
@@ -699,7 +701,7 @@ TEST(PlanAreaLimit, OlderSystemsCutLargeAreasBack) {
     platform::ArchiveReader in(ar.TakeBytes(), &PlanClassRegistry());
     back.Serialize(in);
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Last().text, kMsg246OldWindows);
+    EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_PLAN_FROM_NEWER_WINDOWS));
     EXPECT_EQ(messages.Last().flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     EXPECT_EQ(back.GetAreaLimit(), 15000);
 }

@@ -3,7 +3,7 @@
 #include "platform/base/c_number.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
-#include "track/document/document_texts.h"
+#include "platform/base/string_table.h"
 #include "track/document/plan_articles.h"
 #include "track/document/plan_geometry.h"
 #include "track/document/shape_runner.h"
@@ -11,6 +11,7 @@
 #include "track/library/app_helpers.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
+#include "track/library/string_ids.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -614,14 +615,14 @@ bool CTrackDoc::ConfirmMoveMarked() const {
     }
     std::string collected;
     if (fixedLayer)
-        collected += kText268FixedLayer;
+        collected += platform::LoadString(IDS_MOVE_FIXED_LAYER);
     if (fixedElement)
-        collected += kText188FixedElement;
+        collected += platform::LoadString(IDS_MOVE_FIXED_ELEMENT);
     if (hiddenLayer)
-        collected += kText269HiddenLayer;
+        collected += platform::LoadString(IDS_MOVE_HIDDEN_LAYER);
     if (collected.empty())
         return true;
-    const std::string text = platform::FormatC(kMsg280MoveProtected, collected.c_str());
+    const std::string text = platform::ActiveStringTable().Format(IDS_MOVE_PROTECTED, collected.c_str());
     return platform::ShowMessage(text, platform::MB_YESNO | platform::MB_ICONWARNING |
                                            platform::MB_DEFBUTTON2) != platform::IDNO;
 }
@@ -929,13 +930,13 @@ void CTrackDoc::OnEditRedo() {
 }
 
 std::string CTrackDoc::GetActionName(int code) {
-    const std::string_view names = kActionNames;
+    const std::string names = platform::LoadString(IDS_UNDO_ACTION_NAMES);
     const char lead = static_cast<char>(code + 128);
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i] != lead)
             continue;
         const size_t end = names.find('\n', i + 1);
-        return std::string(names.substr(i + 1, end == std::string_view::npos ? end : end - i - 1));
+        return names.substr(i + 1, end == std::string::npos ? end : end - i - 1);
     }
     return {};
 }

@@ -1,8 +1,9 @@
 #include "platform/base/c_number.h"
-#include "track/document/document_texts.h"
+#include "platform/base/string_table.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/track_doc.h"
 #include "track/library/geometry.h"
+#include "track/library/string_ids.h"
 
 #include <cmath>
 
@@ -216,10 +217,11 @@ TEST_F(TrackDocTest, MoveConfirmationCollectsItsReasons) {
     platform::MessageRecorder answers{platform::IDNO, platform::IDYES};
     EXPECT_FALSE(doc.ConfirmMoveMarked());
     ASSERT_EQ(answers.Count(), 1u);
-    EXPECT_EQ(answers.Last().text,
-              platform::FormatC(
-                  kMsg280MoveProtected,
-                  (std::string(kText268FixedLayer) + kText188FixedElement + kText269HiddenLayer).c_str()));
+    EXPECT_EQ(answers.Last().text, platform::ActiveStringTable().Format(
+                                       IDS_MOVE_PROTECTED, (platform::LoadString(IDS_MOVE_FIXED_LAYER) +
+                                                            platform::LoadString(IDS_MOVE_FIXED_ELEMENT) +
+                                                            platform::LoadString(IDS_MOVE_HIDDEN_LAYER))
+                                                               .c_str()));
     EXPECT_EQ(answers.Last().flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
     EXPECT_TRUE(doc.ConfirmMoveMarked());
     fixed->m_bMarked = false;

@@ -2,8 +2,10 @@
 
 #include "platform/base/c_number.h"
 #include "platform/base/ini_file.h"
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
 #include "track/library/geometry.h"
-#include "track/library/library_messages.h"
+#include "track/library/string_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,8 +283,7 @@ bool AutoConnect(CGleisList& list, IAutoConnectHost& host, AutoConnectSettings& 
     if (s.bFollowEdge) {
         host.CollectFrameworkEdges(static_cast<float>(s.nMinDistance));
         if (!host.IsOverFramework(a.x, a.y, a.x, a.y, 1.0f)) {
-            ShowLibraryMessage(IDS_LIB_CONNECTION_UNDER_EDGE, kTextConnectionUnderEdge,
-                               platform::MB_ICONERROR);
+            platform::ShowMessage(IDS_CONNECTION_UNDER_EDGE, platform::MB_ICONERROR);
             return false;
         }
     }
@@ -301,9 +302,7 @@ bool AutoConnect(CGleisList& list, IAutoConnectHost& host, AutoConnectSettings& 
         return p;
     };
     CAutoConnectSearch search(list.m_arrGleisVerbind, makeSearch(s), a, b);
-    const std::string clickToCancel = platform::ActiveStringTable().Has(IDS_LIB_CLICK_TO_CANCEL)
-                                          ? platform::LoadString(IDS_LIB_CLICK_TO_CANCEL)
-                                          : std::string(kTextClickToCancel);
+    const std::string clickToCancel = platform::LoadString(IDS_CLICK_TO_CANCEL);
     host.SetStatusText(clickToCancel);
     while (true) {
         if (search.Run() == CAutoConnectSearch::Result::Found) {
@@ -337,8 +336,8 @@ bool AutoConnect(CGleisList& list, IAutoConnectHost& host, AutoConnectSettings& 
             continue;
         }
         host.SetStatusText("");
-        const int answer = ShowLibraryMessage(IDS_LIB_NO_CONNECTION, kTextNoConnection,
-                                              platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
+        const int answer =
+            platform::ShowMessage(IDS_NO_CONNECTION_FOUND, platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
         if (answer == platform::IDOK && search.RestartFromLastFound()) {
             host.SetStatusText(clickToCancel);
             continue;

@@ -3,10 +3,11 @@
 #include "platform/base/c_number.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
-#include "track/library/library_messages.h"
 #include "track/library/own_symbols.h"
+#include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
 
 #include <algorithm>
@@ -51,18 +52,18 @@ std::string ReadModelSymbolText(std::string_view rest) {
         while (!description.empty() && IsBlank(description.back()))
             description.pop_back();
         if (description.find('A') == std::string::npos) {
-            ShowLibraryMessage(IDS_LIB_FWK_NO_HANDLE, kTextFwkNoHandle, platform::MB_ICONWARNING);
+            platform::ShowMessage(IDS_FWK_NO_HANDLE, platform::MB_ICONWARNING);
             description += 'A';
         }
         return description;
     }
-    ShowLibraryMessage(IDS_LIB_FWK_NOT_FOUND, kTextFwkNotFound, platform::MB_ICONERROR);
+    platform::ShowMessage(IDS_FWK_AREA_NOT_FOUND, platform::MB_ICONERROR);
     return {};
 }
 
 bool CheckModelFileName(std::string_view fileName) {
     if (fileName.size() > 30 || fileName.find(',') != std::string_view::npos) {
-        ShowLibraryMessage(IDS_LIB_FWK_NAME_TOO_LONG, kTextFwkNameTooLong, platform::MB_OK);
+        platform::ShowMessage(IDS_FWK_NAME_TOO_LONG, platform::MB_OK);
         return false;
     }
     return true;
@@ -123,7 +124,7 @@ CGleisDef* ImportModel(CTrackAppBase& app, const std::function<std::filesystem::
                        const std::function<bool(ModelSymbolFields&)>& editPage, int insertAt) {
     const uint16_t key = app.FindFreeOwnNumber();
     if (key == 0) {
-        ShowLibraryMessage(IDS_LIB_SYMBOL_MEMORY_FULL, kTextSymbolMemoryFull, platform::MB_OK);
+        platform::ShowMessage(IDS_SYMBOL_MEMORY_FULL, platform::MB_OK);
         return nullptr;
     }
     const std::filesystem::path modelFile = chooseModelFile ? chooseModelFile() : std::filesystem::path();

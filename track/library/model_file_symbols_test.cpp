@@ -29,6 +29,7 @@ class ModelLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ModelLineTest, ReadsTheGeneratedLine) {
     const LineCase& c = GetParam();
+    ScopedTrackApp<> app;
     platform::MessageRecorder messages;
     EXPECT_EQ(ReadModelSymbolText(c.content), c.expected);
     if (c.message.empty()) {

@@ -1,10 +1,12 @@
 #include "track/library/own_symbols.h"
 
 #include "platform/base/folders.h"
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
 #include "track/library/library_file.h"
-#include "track/library/library_messages.h"
+#include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
 
 #include <cstdio>
@@ -44,12 +46,12 @@ bool LoadOwnSymbols(CTrackAppBase& app) {
             }
         }
         if (last == 0)
-            ShowLibraryMessage(IDS_LIB_SYMBOL_MEMORY_FULL, kTextSymbolMemoryFull, platform::MB_ICONERROR);
+            platform::ShowMessage(IDS_SYMBOL_MEMORY_FULL, platform::MB_ICONERROR);
         app.RebuildSymbolMaps();
     }
     // New own symbols would be lost at the end of the session when the file cannot be written.
     if (app.m_strSymbolDir.empty() || !DeleteIfEmpty(file))
-        ShowLibraryMessage(IDS_LIB_SYMBOL_FOLDER_MISSING, kTextSymbolFolderMissing, platform::MB_ICONWARNING);
+        platform::ShowMessage(IDS_SYMBOL_FOLDER_MISSING, platform::MB_ICONWARNING);
     return true;
 }
 
@@ -68,7 +70,7 @@ bool SaveOwnSymbols(CTrackAppBase& app) {
     std::string error =
         app.m_strSymbolDir.empty() ? std::string("no symbol folder") : writer.Commit(OwnSymbolFilePath(app));
     if (!error.empty()) {
-        ShowLibraryMessage(IDS_LIB_OWN_SYMBOLS_NOT_SAVED, kTextOwnSymbolsNotSaved, platform::MB_ICONWARNING);
+        platform::ShowMessage(IDS_OWN_SYMBOLS_NOT_SAVED, platform::MB_ICONWARNING);
         return false;
     }
     app.m_bOwnSymbolsModified = false;

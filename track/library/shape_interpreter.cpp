@@ -1,13 +1,15 @@
 #include "track/library/shape_interpreter.h"
 
 #include "platform/base/c_number.h"
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
 #include "track/library/description_builder.h"
 #include "track/library/dxf_sink.h"
 #include "track/library/end_sink.h"
 #include "track/library/gleis_def.h"
 #include "track/library/interpreter_state.h"
-#include "track/library/library_messages.h"
 #include "track/library/placed_element.h"
+#include "track/library/string_ids.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -365,13 +367,13 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
             (run.endCount == 2 && run.variant != 0))
             a = NormWinkel(a + kPi);
         float w = 0.4f * std::min(28.0f * m_gaugeRatio, m_state.CurrentTrackWidth);
-        const std::string left = LibraryText(IDS_LIB_FEEDER_LEFT, "Left");
-        const std::string right = LibraryText(IDS_LIB_FEEDER_RIGHT, "Right");
+        const std::string left = platform::LoadString(IDS_FEEDER_LEFT);
+        const std::string right = platform::LoadString(IDS_FEEDER_RIGHT);
         std::string feeder;
         if (el.flags & PlacedElement::kCentreConductor)
             feeder = platform::FormatC(
                 "PNTp+,%.1f,Tp-,5,NX1,100,0,0,,%s,ZNL10,NX2,102,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX3,101,0,0,,%s,#",
-                w, left, LibraryText(IDS_LIB_FEEDER_CENTRE, "Center"), w, right);
+                w, left, platform::LoadString(IDS_FEEDER_CENTRE), w, right);
         else
             feeder = platform::FormatC("PNTp+,%.1f,Tp-,5,NX1,100,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX3,101,0,0,,%s,#",
                                        w, left, w, right);

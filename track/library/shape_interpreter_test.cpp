@@ -47,6 +47,7 @@ protected:
         return dc.Calls();
     }
 
+    ScopedTrackApp<> m_app;
     LibParams params{};
     InterpreterState state;
     ShapeInterpreter interp{state, params, 1.0f, 1.0f};

@@ -2,9 +2,10 @@
 
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
 #include "track/library/gleis_list.h"
-#include "track/library/library_messages.h"
 #include "track/library/own_symbols.h"
+#include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
 
 #include <cctype>
@@ -114,7 +115,7 @@ bool ChangeLibrary(CTrackAppBase& app, int system, const std::string& symbolFold
 
     bool result = true;
     if (!app.LoadTrackLibrary()) {
-        ShowLibraryMessage(IDS_LIB_SYMBOL_FILE_ERROR, kTextSymbolFileError, platform::MB_ICONWARNING);
+        platform::ShowMessage(IDS_SYMBOL_FILE_ERROR, platform::MB_ICONWARNING);
         result = false;
         // The previous system's library is read once more; when that fails too the change ends
         // here with whatever could be read.

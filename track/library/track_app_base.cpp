@@ -2,6 +2,7 @@
 
 #include "platform/base/folders.h"
 #include "platform/image/dib_file.h"
+#include "track/library/string_ids.h"
 
 #include <stdexcept>
 
@@ -52,7 +53,8 @@ platform::Image LoadDescriptionPicture(const std::string& name) {
 } // namespace
 
 CTrackAppBase::CTrackAppBase(std::filesystem::path programDir, std::filesystem::path dataDir)
-    : m_strAppDir(WithSeparator(programDir)), m_strDataDir(WithSeparator(dataDir)),
+    : m_strings(TrackStringTable()), m_strAppDir(WithSeparator(programDir)),
+      m_strDataDir(WithSeparator(dataDir)),
       m_pProfile(std::make_unique<platform::ProfileFile>(dataDir / "track.ini")),
       m_pGleisList(std::make_unique<CGleisList>()) {
     if (g_pTrackApp != nullptr)

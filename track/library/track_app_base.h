@@ -4,9 +4,11 @@
 // library with its key and name maps, the header parameters of the loaded library, the
 // program and data folders, the profile, the table of installed track systems and the current
 // system. The shell's application object derives from it. Exactly one lives at a time; the
-// constructor publishes it to TheTrackApp() and the destructor withdraws it.
+// constructor publishes it to TheTrackApp() and the destructor withdraws it. While it lives the
+// planner's string table is the active one.
 
 #include "platform/base/ini_file.h"
+#include "platform/base/string_table.h"
 #include "track/library/gleis_list.h"
 #include "track/library/interpreter_state.h"
 
@@ -73,6 +75,9 @@ public:
     // Loading. Reads the current system's library file from the program folder as the main
     // library (general and base-plate symbols included) and rebuilds the maps.
     bool LoadTrackLibrary();
+
+    // First member, so that every other member may show messages from the table.
+    platform::ScopedStringTable m_strings;
 
     // State; names as the rest of the planner knows them.
     std::string m_strAppDir;

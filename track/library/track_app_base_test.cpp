@@ -1,6 +1,8 @@
+#include "platform/base/string_table.h"
 #include "platform/image/dib.h"
 #include "platform/image/dib_file.h"
 #include "track/library/scoped_track_app.h"
+#include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
 
 #include <fstream>
@@ -19,6 +21,23 @@ TEST(CTrackAppBase, OneApplicationObjectAtATime) {
         EXPECT_EQ(app->GetDataDir(), app.DataDir().string() + "/");
     }
     EXPECT_FALSE(HasTrackApp());
+}
+
+// The planner's messages come from its one table while the application object lives: the
+// library, document and view look their texts up by id.
+TEST(CTrackAppBase, MakesThePlannerStringTableActive) {
+    const platform::StringEntry other[] = {{IDS_NEED_TRA_EXTENSION, "other"}};
+    const platform::StringTable table(other);
+    platform::ScopedStringTable outer(table);
+    {
+        ScopedTrackApp<> app;
+        EXPECT_EQ(&platform::ActiveStringTable(), &TrackStringTable());
+        EXPECT_EQ(platform::LoadString(IDS_NEED_TRA_EXTENSION),
+                  "Track plan file must have the extension *.tra !");
+        EXPECT_EQ(platform::LoadString(IDS_OUTSIDE_PLANNING_AREA).substr(0, 46),
+                  "Tracks/symbols out of range of planning area !");
+    }
+    EXPECT_EQ(platform::LoadString(IDS_NEED_TRA_EXTENSION), "other");
 }
 
 // Pictures of descriptions load through the application's interpreter state: by the name as

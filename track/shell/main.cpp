@@ -1,12 +1,10 @@
 // The planner `track`: a plan named on the command line opens at start.
 
-#include "platform/base/string_table.h"
 #include "platform/ui/app_base.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_modal_runner.h"
 #include "track/shell/main_frame.h"
-#include "track/shell/string_ids.h"
 #include "track/shell/track_app.h"
 
 #include <QApplication>
@@ -20,7 +18,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(CMainFrame::ProgramIcon()); // also the icon of every plan window
     QApplication::setQuitOnLastWindowClosed(false);         // the application object ends the loop
 
-    platform::SetActiveStringTable(&TrackStringTable());
     std::vector<std::string> arguments;
     for (const QString& a : QApplication::arguments().mid(1))
         arguments.push_back(a.toStdString());

@@ -2,7 +2,7 @@
 
 #include "platform/base/cp1252.h"
 #include "track/document/track_doc.h"
-#include "track/shell/command_ids.h"
+#include "track/library/command_ids.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
 #include "track/view/track_view.h"

@@ -3,7 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
-#include "track/shell/string_ids.h"
+#include "track/library/string_ids.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/base/test_folder.h"
+#include "track/library/string_ids.h"
 #include "track/shell/shell_helpers.h"
-#include "track/shell/string_ids.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -5,10 +5,10 @@
 #include "platform/base/test_folder.h"
 #include "platform/gdi/recording_device.h"
 #include "track/document/track_doc.h"
+#include "track/library/command_ids.h"
 #include "track/library/own_symbols.h"
-#include "track/shell/command_ids.h"
+#include "track/library/string_ids.h"
 #include "track/shell/main_frame.h"
-#include "track/shell/string_ids.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
 #include "track/view/track_view.h"
@@ -169,13 +169,14 @@ TEST_F(StartupTest, SystemIndexAndHiddenSystems) {
         app->ExitInstance();
     }
     // A display name beginning with '-' keeps a system out of the list even though its file is there.
+    Write(Data("track.ini"), "[Settings]\r\nGleisSystem=0\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    // Over the table that the application object made active.
     platform::StringTable table = TrackStringTable();
     const platform::StringEntry hidden[] = {{48, "-Marklin H0 C-track"}};
     table.Add(hidden);
     platform::ScopedStringTable scope(table);
-    Write(Data("track.ini"), "[Settings]\r\nGleisSystem=0\r\n");
-    MessageRecorder quiet;
-    auto app = MakeApp();
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(app->m_nLastSystem, 0);
     EXPECT_EQ(app->m_strSystemFile[0], "mae_z.trl");

@@ -11,6 +11,7 @@
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
 #include "track/library/smooth_curve.h"
+#include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
 #include "track/view/track_view.h"
 
@@ -915,10 +916,8 @@ void CTrackView::CheckPlanningArea() {
     if (m_pDoc == nullptr || m_inAreaCheck || !m_pDoc->DeleteElementsOutsideArea(false))
         return;
     m_inAreaCheck = true;
-    const int answer = platform::ShowMessage(
-        "Tracks/symbols out of range of planning area !\n\n Clic 'OK' to delete this tracks/symbols.\nClick "
-        "'Cancel' to undo last move.",
-        platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION);
+    const int answer = platform::ShowMessage(IDS_OUTSIDE_PLANNING_AREA,
+                                             platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION);
     if (answer == platform::IDOK)
         m_pDoc->DeleteElementsOutsideArea(true);
     else

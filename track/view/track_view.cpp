@@ -4,9 +4,9 @@
 #include "platform/gdi/qpainter_device.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
+#include "track/library/command_ids.h"
 #include "track/library/placed_element.h"
 #include "track/library/track_app_base.h"
-#include "track/view/view_commands.h"
 
 #include <QApplication>
 #include <QFocusEvent>

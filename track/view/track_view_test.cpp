@@ -1,14 +1,13 @@
+#include "platform/gdi/qt_test_environment.h"
 #include "platform/gdi/recording_device.h"
+#include "track/library/command_ids.h"
 #include "track/view/track_view.h"
-#include "track/view/view_commands.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
-#include "platform/gdi/qt_test_environment.h"
-
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

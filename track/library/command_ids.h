@@ -1,6 +1,7 @@
 #pragma once
-// Command ids of the planner's menus and tool bars. The framework's standard commands keep
-// their usual numbers, so that ids stored in tool bar layouts and help contexts stay valid.
+// Command, status pane and dialog ids of the planner, one table for the library, document,
+// view and shell. The framework's standard commands keep their usual numbers, so that ids
+// stored in tool bar layouts and help contexts stay valid.
 
 // Framework commands.
 constexpr unsigned ID_FILE_NEW = 0xE100;
@@ -28,6 +29,20 @@ constexpr unsigned ID_CHECK_GRADE = 32901;          // "Check &grade..."
 constexpr unsigned ID_MODULE_CREATE = 32993;        // "Modules/Module transition/Create module..."
 constexpr unsigned ID_INSERT_PLATFORM = 33015;      // "&Insert/Pla&tform/ Sidewalk..."
 constexpr unsigned ID_FILE_BACKUP = 33039;          // "&File/Backup..."
+
+// View commands.
+constexpr unsigned ID_VIEW_ZOOM_IN = 32795;         // "&View/&Zoom in\t+"
+constexpr unsigned ID_VIEW_ZOOM_OUT = 32796;        // "&View/Z&oom out\t-"
+constexpr unsigned ID_VIEW_TRACKING = 32797;        // "&View/Trac&king"
+constexpr unsigned ID_VIEW_ZOOM_FULLSCREEN = 32879; // "&View/Zoom &fullscreen\t*"
+constexpr unsigned ID_VIEW_PAGE_LAYOUT = 32883;     // "&View/&Page layout"
+constexpr unsigned ID_VIEW_DRAW_NEW = 32887;        // "&View/Draw n&ew\tCtrl+B"
+constexpr unsigned ID_VIEW_ZOOM_OUT_CUTOUT = 33079; // "&View/Zoom out (cutout)\tAlt+-"
+
+// Status bar panes that the plan view fills.
+constexpr unsigned ID_INDICATOR_X = 59142;      // pane "+00000": the mouse's plan x
+constexpr unsigned ID_INDICATOR_Y = 59143;      // pane "+00000": the mouse's plan y
+constexpr unsigned ID_INDICATOR_DISTANCE = 193; // pane "<- 00000 ->": distance from the last click
 
 // Help contexts: 65536 + command id for a command's topic, 131072 + dialog id for a dialog's.
 constexpr unsigned kHelpCommandBase = 0x10000;

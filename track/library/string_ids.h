@@ -1,0 +1,64 @@
+#pragma once
+// String table ids of the planner, one table for the library, document, view and shell. The
+// texts are in track_strings.cpp; the display names of the track systems have the ids of the
+// track system table (track/shell/track_systems.h). The application object makes the table
+// active while it lives.
+
+constexpr unsigned IDS_SYMBOL_FILE_ERROR = 4;
+constexpr unsigned IDS_NEED_TRA_EXTENSION = 5;
+constexpr unsigned IDS_MACRO_OPEN_ERROR = 6;
+constexpr unsigned IDS_MACRO_OTHER_SYSTEM = 7;
+constexpr unsigned IDS_CLOSE_PLANS_FOR_LIBRARY = 20;
+constexpr unsigned IDS_LEGEND_MEMORY_FULL = 33;
+constexpr unsigned IDS_FLEX_MEMORY_FULL = 36;
+constexpr unsigned IDS_OUTSIDE_PLANNING_AREA = 38;
+constexpr unsigned IDS_NO_CONNECTION_FOUND = 42;
+constexpr unsigned IDS_STRUCTURE_MEMORY_FULL = 45;
+constexpr unsigned IDS_FREEHAND_MEMORY_FULL = 46;
+// The undo action names: each entry is the character (code + 128), the name and a line end.
+constexpr unsigned IDS_UNDO_ACTION_NAMES = 61;
+constexpr unsigned IDS_CLICK_TO_CANCEL = 75;
+constexpr unsigned IDS_SYMBOL_MEMORY_FULL = 79;
+// The Save As dialog's file types; the chosen index selects the file version code.
+constexpr unsigned IDS_SAVE_FILTER = 86;
+constexpr unsigned IDS_SAVE_OLDER_FORMAT = 87;
+constexpr unsigned IDS_COMPANION_INCORRECT = 98;
+constexpr unsigned IDS_LAYERS_CAPTION = 101;
+constexpr unsigned IDS_PROPERTIES_CAPTION = 103;
+constexpr unsigned IDS_COMPANION_MISSING = 124;
+constexpr unsigned IDS_FWK_AREA_NOT_FOUND = 128;
+constexpr unsigned IDS_FWK_NO_HANDLE = 129;
+constexpr unsigned IDS_GRADE_CHECK_RESULT = 140;
+constexpr unsigned IDS_OFFER_AUTOSAVE = 166;
+constexpr unsigned IDS_MOVE_FIXED_ELEMENT = 188;
+constexpr unsigned IDS_SYMBOL_FOLDER_MISSING = 190;
+constexpr unsigned IDS_OWN_SYMBOLS_NOT_SAVED = 191;
+constexpr unsigned IDS_TURNOUT_ACCESSORIES_CAPTION = 239;
+constexpr unsigned IDS_PLAN_FROM_NEWER_WINDOWS = 246;
+constexpr unsigned IDS_MOVE_FIXED_LAYER = 268;
+constexpr unsigned IDS_MOVE_HIDDEN_LAYER = 269;
+constexpr unsigned IDS_PROFILE_WRONG_EXTENSION = 279;
+constexpr unsigned IDS_MOVE_PROTECTED = 280;
+constexpr unsigned IDS_FWK_NAME_TOO_LONG = 281;
+constexpr unsigned IDS_BOTH_RAILS_CONNECTED = 301;
+// Names of the feeder terminals on a track's left rail, centre conductor and right rail.
+constexpr unsigned IDS_FEEDER_LEFT = 315;
+constexpr unsigned IDS_FEEDER_CENTRE = 316;
+constexpr unsigned IDS_FEEDER_RIGHT = 317;
+constexpr unsigned IDS_CONNECTION_UNDER_EDGE = 343;
+constexpr unsigned IDS_LINK_NOT_FOUND = 399;
+constexpr unsigned IDS_NO_APPLICATION = 400;
+constexpr unsigned IDS_CHOOSE_SYMBOL_FILES = 32779;
+
+// Texts of this program's own checks, above the ids of the program's resources and below the
+// menu prompts.
+constexpr unsigned IDS_PLAN_DAMAGED = 28672;
+constexpr unsigned IDS_PLAN_NOT_SAVED = 28673;
+constexpr unsigned IDS_UNKNOWN_ARTICLE = 28674;
+constexpr unsigned IDS_OTHER_GAUGE_MISSING = 28675;
+
+namespace platform {
+class StringTable;
+}
+// The planner's string table (made on first use, never changed afterwards).
+const platform::StringTable& TrackStringTable();

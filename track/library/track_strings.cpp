@@ -1,0 +1,315 @@
+#include "platform/base/string_table.h"
+#include "track/library/string_ids.h"
+
+namespace {
+
+// cp1252 bytes, exactly as the user sees them.
+constexpr platform::StringEntry kStrings[] = {
+    {IDS_SYMBOL_FILE_ERROR, "An error occured while reading the symbol file !"},
+    {IDS_NEED_TRA_EXTENSION, "Track plan file must have the extension *.tra !"},
+    {IDS_MACRO_OPEN_ERROR, "An error occured while opening macro/module"},
+    {IDS_MACRO_OTHER_SYSTEM, "Macro/module couldn't be found. It's part of another track system."},
+    {IDS_CLOSE_PLANS_FOR_LIBRARY,
+     "The choosen track library or the choosen track plan could only be opened after all "
+     "opened track plans were closed.\n\nClose track plan now ?"},
+    {IDS_LEGEND_MEMORY_FULL, "Legend memory is complete !"},
+    {IDS_FLEX_MEMORY_FULL, "Flex track memory is complete !"},
+    {IDS_STRUCTURE_MEMORY_FULL, "Structure memory is complete !"},
+    {IDS_FREEHAND_MEMORY_FULL, "Freehand line memory is complete !"},
+    {IDS_SYMBOL_MEMORY_FULL, "Symbol memory is complete !"},
+    {IDS_LAYERS_CAPTION, "Layers"},
+    {IDS_PROPERTIES_CAPTION, "Properties"},
+    {IDS_GRADE_CHECK_RESULT, "There were %i track(s) found for which elevation was bigger then %.1f %%."},
+    {IDS_OFFER_AUTOSAVE,
+     "Your last work with BRAMBEL couldn't be finished correctly. It's possible that the plan you actually "
+     "worked on is not saved.\nShould it be tried to open the last autosave file?"},
+    {IDS_SYMBOL_FOLDER_MISSING, "The \"Own symbols\" would be saved in a seperate file. Unfortunately the "
+                                "folder doesn't exsist.\n\n Please "
+                                "adjust the path for this file in the menu options | symbol files. Otherwise "
+                                "new symbols couldn't be saved "
+                                "and will be lost if you close this session."},
+    {IDS_OWN_SYMBOLS_NOT_SAVED, "An error occured while saving the own symbols !\n\nBecause of an incorrect "
+                                "naming of the path the newly "
+                                "created symbols couldn't get saved. To protect from this in the future, "
+                                "please correct with menu optios | "
+                                "symbol files."},
+    {IDS_TURNOUT_ACCESSORIES_CAPTION, "Insert turnout accessories"},
+    {IDS_PROFILE_WRONG_EXTENSION, "Wrong file extension !\n\nNo profile will be saved."},
+    {IDS_LINK_NOT_FOUND, "The file or link couldn't be found.\n\nIf it is a link, perhaps its prefix (such "
+                         "as \"http://\") is missing."},
+    {IDS_NO_APPLICATION, "The according application for this file couldn't be started."},
+    {IDS_CHOOSE_SYMBOL_FILES, "Choose symbol files"},
+    {IDS_OUTSIDE_PLANNING_AREA, "Tracks/symbols out of range of planning area !\n\n Clic 'OK' to delete this "
+                                "tracks/symbols.\nClick 'Cancel' to undo last move."},
+    {IDS_NO_CONNECTION_FOUND, "Search was canceled or BRAMBEL didn't found a suitable "
+                              "connection !\n\nIf available use last connection found ?"},
+    {IDS_UNDO_ACTION_NAMES, "\x81"
+                            "Cut\n"
+                            "\x82"
+                            "Remove\n"
+                            "\x83"
+                            "Remove && Tracking\n"
+                            "\x84"
+                            "Paste\n"
+                            "\x85"
+                            "Bend\n"
+                            "\x88"
+                            "Move symbols\n"
+                            "\x89"
+                            "Scroll\n"
+                            "\x8A"
+                            "Connect\n"
+                            "\x8B"
+                            "Link/Disconnect\n"
+                            "\x8C"
+                            "Scroll track plan\n"
+                            "\x8D"
+                            "Add track\n"
+                            "\x8F"
+                            "Insert track\n"
+                            "\x90"
+                            "Structure\n"
+                            "\x91"
+                            "Freehand line\n"
+                            "\x92"
+                            "Plate\n"
+                            "\x93"
+                            "Elevation\n"
+                            "\x94"
+                            "Legend\n"
+                            "\x95"
+                            "Cable\n"
+                            "\x96"
+                            "Ribs\n"
+                            "\x97"
+                            "Delete all\n"
+                            "\x98"
+                            "Properies\n"
+                            "\x99"
+                            "Rotate track\n"
+                            "\x9A"
+                            "Z-position\n"
+                            "\x9B"
+                            "All item numbers\n"
+                            "\x9C"
+                            "Needfull item numbers\n"
+                            "\x9D"
+                            "Parallel track\n"
+                            "\x9E"
+                            "Baseplate\n"
+                            "\x9F"
+                            "Helix\n"
+                            "\xA1"
+                            "Layers\n"
+                            "\xA2"
+                            "Save view\n"
+                            "\xA3"
+                            "Scroll additional informations\n"
+                            "\xA4"
+                            "Change freehand line/cable\n"
+                            "\xA5"
+                            "Change flex track\n"
+                            "\xA6"
+                            "Set elevation\n"
+                            "\xA7"
+                            "Insert catenary\n"
+                            "\xA8"
+                            "Dock symbols\n"
+                            "\xA9"
+                            "Disconnect docked symbols\n"
+                            "\xAA"
+                            "Inclined plane\n"
+                            "\xAB"
+                            "Insert image\n"
+                            "\xAC"
+                            "Image size\n"
+                            "\xAD"
+                            "Insert module intersection\n"
+                            "\xAE"
+                            "Insert module\n"
+                            "\xAF"
+                            "Delete module\n"
+                            "\xB0"
+                            "Update module\n"
+                            "\xB1"
+                            "Create module\n"
+                            "\xB2"
+                            "Insert dimensioning\n"
+                            "\xB3"
+                            "Insert platform\n"
+                            "\xB4"
+                            "Assign/remove profile\n"
+                            "\xB5"
+                            "Isolation\n"
+                            "\xB6"
+                            "Delete view\n"
+                            "\xB7"
+                            "Mirror tracks\n"
+                            "\xB8"
+                            "Divide Flex track\n"
+                            "\xB9"
+                            "Combine flex track\n"
+                            "\xBA"
+                            "Insert connection\n"
+                            "\xBB"
+                            "Insert simulation start\n"
+                            "\xBC"
+                            "Desolve symbol\n"
+                            "\xBD"
+                            "Transfer properties\n"
+                            "\xBE"
+                            "Insert camera position\n"
+                            "\xBF"
+                            "Bend flexible turnout\n"
+                            "\xC0"
+                            "Change framework side(s)\n"
+                            "\xC1"
+                            "Convert track plan\n"
+                            "\xC2"
+                            "Flexgleis ersetzen\n"},
+    {IDS_CLICK_TO_CANCEL, "Click mouse to cancel"},
+    {IDS_SAVE_FILTER,
+     "Brambel file (*.tra)|*.tra|Brambel V11.0-V13.0 (*.tra)|*.tra|Brambel V10.0 (*.tra)|*.tra|Brambel V9.0 "
+     "(*.tra)|*.tra|Brambel V8.0 (*.tra)|*.tra|Brambel V8.0, H0 2L (*.tra)|*.tra|Brambel V7.0 (*.tra)|*.tra|"
+     "Brambel V7.0, H0 2L (*.tra)|*.tra|Brambel V6.1 (*.tra)|*.tra|Brambel V6.1, H0 2L (*.tra)|*.tra|"},
+    {IDS_SAVE_OLDER_FORMAT,
+     "You've choosen the format of the actual Brambel version to save your track plan. This should be done "
+     "if "
+     "you want to open the plan with an older version. But it's not absolutly assure that this is realy "
+     "possible. Because the following problems could occure:\n-The plan contains symbols which were not "
+     "included in older versions.\n-The plan contains symbols which has changed their item number.\n-The "
+     "plan "
+     "contains a mixture of Dc and AC Marklin tracks.\n\nIn all this cases the opening with an older version "
+     "and the message \"Unexpected file format\" appears. It's not absoluty sure that this file couldn'T be "
+     "reopened with the actual version.\nIt's strongly advised to save the file with a different name in the "
+     "actual format.\n\nDo you want to continue anyway?"},
+    {IDS_COMPANION_INCORRECT,
+     "An error occured while loading the track plan !\n\nThe according .trs file to this plan is incorrect. "
+     "Out of this reason the plan couldn't get started."},
+    {IDS_COMPANION_MISSING,
+     "An error occured while loading the track plan !\n \nThe according .trs file for this plan is missing. "
+     "Out of this reason the plan couldn't be opened."},
+    {IDS_FWK_AREA_NOT_FOUND, "'//Formwerk'-area not found.\n\n(The content of this area "
+                             "is data for 2D view. It'll be created by Formwerk "
+                             "while calling for 3D view.)"},
+    {IDS_FWK_NO_HANDLE,
+     "In the description of the symbols the hint 'handle 2D' is missing !\n\nThe position or the handling "
+     "rectangle is choosen by BRAMBEL."},
+    {IDS_MOVE_FIXED_ELEMENT,
+     "Throughout this activity a track/symbol will be scrolled which was marked with the attribute 'Fixed' "
+     "against unintendent scrolling.\n\n Would you like to continue?"},
+    {IDS_PLAN_FROM_NEWER_WINDOWS,
+     "This plan was made with a version of MS Windows XP or higher.\n\nIt's possible that there are faults "
+     "in "
+     "display on your computer. Especially after opening the file the section of the plan must be selected."},
+    {IDS_MOVE_FIXED_LAYER, "- At least one track/symbol is part of a layer which staus is 'fixed'.\n"},
+    {IDS_MOVE_HIDDEN_LAYER, "- At least one track/symbol is part of a blanked or inactiv layer.\n"},
+    {IDS_MOVE_PROTECTED,
+     "Throughout this action tracks/symbols will be moved although they are saved against acidential moving "
+     "by the followed(ing) argument(s):\n\n%sWould you like to continue anyway?"},
+    {IDS_FWK_NAME_TOO_LONG,
+     "Filename for the fwk-file too long.\nPlease reduce the filename before the import to max. 25 chars."},
+    {IDS_BOTH_RAILS_CONNECTED,
+     "You're opening a track plan with Maerklin C- or M-track. This plan was saved  with an older version, "
+     "in "
+     "which there was no possiblility to make a short circuit test.\nYou can now make settings how Brambel "
+     "handle this trackplan and all future loading and inserting of C-/M-tracks.\n\nShould both rails be "
+     "marked as electrically connected with this tracks?\nIn case of doubt you should chose \"Yes\", because "
+     "these tracks are dlivered with this connection.\nThis setting can be made in the menu Options | "
+     "Settings | Divers at any time."},
+    {IDS_FEEDER_LEFT, "Left"},
+    {IDS_FEEDER_CENTRE, "Center"},
+    {IDS_FEEDER_RIGHT, "Right"},
+    {IDS_CONNECTION_UNDER_EDGE,
+     "Impossible connection!\nThe current track end underruns the minimum distance to the framework edge."},
+    {IDS_PLAN_DAMAGED,
+     "The track plan file \"%s\" could not be read: it is damaged or not a track plan.\n\n%s"},
+    {IDS_PLAN_NOT_SAVED, "The track plan could not be saved:\n\n%s"},
+    {IDS_UNKNOWN_ARTICLE,
+     "The track plan contains the item number %u, which is not in the loaded track library."},
+    {IDS_OTHER_GAUGE_MISSING,
+     "The track plan was made for another track system whose library is not installed."},
+    // Display names of the track systems.
+    {48, "Marklin H0 C-track"},
+    {8, "Marklin H0 K-track"},
+    {9, "Marklin H0 M-track"},
+    {257, "Marklin H0 Metal track (1953 - 1957)"},
+    {10, "Marklin mini-club Z"},
+    {11, "Marklin No. 1 to '87"},
+    {12, "Marklin No. 1 from '87"},
+    {13, "Marklin No. 1 from '93"},
+    {14, "Huebner No. 1 Gauge"},
+    {47, "Fleischmann Profi-track H0"},
+    {41, "Fleischmann Modell-track H0"},
+    {49, "Fleischmann piccolo-track N"},
+    {180, "Trix C-track H0"},
+    {50, "Trix H0"},
+    {126, "Trix Express H0"},
+    {51, "MiniTrix N scale"},
+    {442, "MiniTrix N scale concrete"},
+    {71, "Arnold Rapido N scale"},
+    {234, "Roco geoLINE H0"},
+    {53, "RocoLine without bedding"},
+    {54, "RocoLine with bedding"},
+    {55, "Roco 2,5 mm H0"},
+    {122, "Roco H0e for DC"},
+    {56, "Roco/Fleischmann N scale"},
+    {39, "Lima H0 nickel silver"},
+    {66, "Peco H0 Code 100"},
+    {67, "Peco H0 Code 75"},
+    {262, "Peco H0 Code 83"},
+    {263, "Peco H0m for 2L"},
+    {264, "Peco H0e for 2L"},
+    {68, "Peco N Code 80"},
+    {69, "Peco N Code 55"},
+    {375, "Peco 0 Code 124"},
+    {141, "Peco 0e Code 100"},
+    {290, "KATO Unitrack H0 scale"},
+    {175, "KATO Unitrack N Scale"},
+    {287, "Hornby N scale"},
+    {72, "Tillig/PILZ TT Modell track"},
+    {164, "Tillig TT track with bedding"},
+    {421, "Tillig TT-track with bedding brown"},
+    {70, "Tillig TT Standard track"},
+    {81, "Tillig H0 Elite"},
+    {174, "Tillig H0 Standard"},
+    {159, "Tillig H0m"},
+    {380, "Tillig H0m Bettungsgleis"},
+    {393, "Tillig H0m TT-Model track"},
+    {161, "Tillig H0e Elite"},
+    {353, "Tillig Luna-Tram H0 scale"},
+    {394, "Tillig Luna-Tram TT"},
+    {165, "Piko H0 A-track"},
+    {425, "Piko H0 A-track with bedding"},
+    {350, "Piko G"},
+    {73, "Bemo H0m"},
+    {74, "Bemo H0m (Code 70)"},
+    {173, "Bemo H0e"},
+    {111, "LGB (Lehmann-Gro\xDF-Bahn)"},
+    {254, "LGB (Lehmann-Gro\xDF-Bahn) nickel-plated"},
+    {288, "Lenz 0 scale"},
+    {355, "Ferro-Flex scale 0m"},
+    {327, "Tomix N scale"},
+    {329, "Rokuhan Spur Z"},
+    {347, "Kuehn-modell TT"},
+    {423, "Roco TTm with N-track"},
+    {352, "Busch/M\xE4rklin H0f (Z)"},
+    {426, "M\xE4rklin gauge Nm (with Z-track)"},
+    {374, "Weinert Mein Gleis H0"},
+    {351, "Brawa, NOCH, Hapo H0 scale"},
+    {378, "KM1 Modellbau Echtholz"},
+    {379, "KM1 Modellbau Schmalspur 1e Echtholz"},
+    {444, "KM1 Modellbau gauge 0 Echtholz"},
+    {25, "Heki GBS (Display interlocking machine)"},
+    {76, "Display interlocking machine"},
+    {131, "Road (Faller) H0 gauge"},
+    {142, "Road (Vollmer), H0 gauge"},
+    {143, "Road (Faller), misc. N gauge"},
+};
+
+} // namespace
+
+const platform::StringTable& TrackStringTable() {
+    static const platform::StringTable table(kStrings);
+    return table;
+}
