@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 namespace platform {
 
@@ -141,8 +142,11 @@ public:
             QtExchange dx(*this, true);
             m_dialog.DoDataExchange(dx);
             if (dx.Failed()) {
+                QWidget* w = findChild<QWidget*>(QString::number(dx.failedControl));
+                if (w)
+                    ShowTabOf(w);
                 QMessageBox::warning(this, windowTitle(), ToQt(dx.message));
-                if (QWidget* w = findChild<QWidget*>(QString::number(dx.failedControl)))
+                if (w)
                     w->setFocus();
                 return;
             }
@@ -153,6 +157,13 @@ public:
     }
 
 private:
+    // A control on a tab that is not shown: its tab comes to the front first.
+    static void ShowTabOf(QWidget* control) {
+        for (QWidget* w = control; w; w = w->parentWidget())
+            for (QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(up); tabs && tabs->indexOf(w) >= 0)
+                    tabs->setCurrentWidget(w);
+    }
     Dialog& m_dialog;
 };
 

@@ -83,6 +83,8 @@ int ScriptedRunner::RunModal(Dialog& dialog) {
     }
     Step step = std::move(m_steps.front());
     m_steps.pop_front();
+    Action act = std::move(m_acts.front());
+    m_acts.pop_front();
     if (step.dialogId != 0 && step.dialogId != dialog.DialogId()) {
         record.error =
             "expected dialog " + std::to_string(step.dialogId) + ", got " + std::to_string(dialog.DialogId());
@@ -93,6 +95,8 @@ int ScriptedRunner::RunModal(Dialog& dialog) {
     const std::map<int, std::string> none;
     ScriptExchange show(false, &record.shown, &none);
     dialog.DoDataExchange(show);
+    if (act)
+        act(dialog);
 
     if (step.result == IDOK) {
         ScriptExchange enter(true, &record.shown, &step.values);

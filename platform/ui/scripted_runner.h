@@ -6,6 +6,7 @@
 #include "platform/ui/modal_runner.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,13 @@ public:
         std::string error;    // a range error, or what went wrong with the script
     };
 
-    void Push(Step step) { m_steps.push_back(std::move(step)); }
+    // `act` is what the user does with the open dialog besides typing (buttons, clicks): it runs
+    // after the dialog showed its values and before the scripted values are entered.
+    using Action = std::function<void(Dialog&)>;
+    void Push(Step step, Action act = {}) {
+        m_steps.push_back(std::move(step));
+        m_acts.push_back(std::move(act));
+    }
     int RunModal(Dialog& dialog) override;
 
     const std::vector<Record>& Records() const { return m_records; }
@@ -35,6 +42,7 @@ public:
 
 private:
     std::deque<Step> m_steps;
+    std::deque<Action> m_acts;
     std::vector<Record> m_records;
 };
 
