@@ -283,9 +283,14 @@ void StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion
             e->m_nNumber = 0;
             continue;
         }
-        e->m_nNumber = ++number;
         ++count;
+        e->m_nNumber = count <= CTrackDoc::kMaxElements ? ++number : 0;
     }
+    // Links past the last 16-bit number would name other elements: such a plan is not written.
+    if (count > CTrackDoc::kMaxElements)
+        throw platform::ArchiveError(platform::ArchiveError::Cause::WriteFailed,
+                                     platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE),
+                                                       static_cast<unsigned long long>(count)));
     ar.WriteCount(count);
     for (const auto& e : doc.Elements()) {
         if (skipOwnDescriptions && e->HasOwnDescription())
@@ -298,6 +303,10 @@ void StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion
 void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
     const uint64_t n = ar.ReadCount();
     ar.CheckCount(n, kMinRecordBytes, "elements");
+    if (n > CTrackDoc::kMaxElements)
+        ar.Fail(
+            platform::ArchiveError::Cause::BadFormat,
+            platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE), static_cast<unsigned long long>(n)));
     std::vector<CGleis*> table(static_cast<size_t>(n) + 1, nullptr);
     for (uint64_t i = 1; i <= n; ++i) {
         platform::ArchiveReader::ObjectRead read = ar.ReadObject();

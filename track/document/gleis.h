@@ -134,5 +134,9 @@ private:
     POSITION m_pos = nullptr;
     // Copies in a temporary document share their original's definition and must not remove it.
     bool m_bSharesDefinition = false;
+    // Working state of the document's passes over many elements: set while the element is being
+    // removed, and its docking distance while docked elements are collected.
+    bool m_bRemoving = false;
+    int m_nDockSteps = -1;
     std::list<std::unique_ptr<CGleis>>::iterator m_it; // place in the owning document's list
 };

@@ -717,3 +717,77 @@ TEST_F(PlanFileTest, KindValuesOutsideTheVersionByteAreNotWritten) {
 }
 
 } // namespace
+
+// Element numbers are 16-bit: a plan of exactly 65,535 elements keeps every link through a file
+// and an undo snapshot, one more element is refused, and a file that claims more is refused.
+TEST_F(PlanFileTest, PlansStopAtTheLastElementNumber) {
+    CTrackDoc doc;
+    CGleis* first = nullptr;
+    CGleis* previous = nullptr;
+    for (int i = 0; i < CTrackDoc::kMaxElements; ++i) {
+        CGleis* e = doc.AddElement(kStraight, static_cast<float>(i % 100) * 100, static_cast<float>(i / 100),
+                                   0, 0, 3, 0);
+        ASSERT_NE(e, nullptr) << i;
+        if (previous != nullptr) {
+            previous->m_arrEndLinks[1] = e;
+            e->m_arrEndLinks[0] = previous;
+        }
+        first = first != nullptr ? first : e;
+        previous = e;
+    }
+    CGleis* last = previous;
+    last->m_arrEndLinks[1] = first;
+    first->m_arrEndLinks[0] = last;
+    first->m_pAnchor1 = last;
+
+    {
+        platform::MessageRecorder messages;
+        EXPECT_EQ(doc.AddElement(kStraight, 0, 0, 0, 0, 3, 0), nullptr);
+        EXPECT_EQ(doc.AppendElement(std::make_unique<CGleis>()), nullptr);
+        ASSERT_EQ(messages.Count(), 2u);
+        EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_PLAN_FULL));
+        EXPECT_FALSE(doc.CanAddElements(1, false));
+        EXPECT_TRUE(doc.CanAddElements(0, false));
+        EXPECT_EQ(messages.Count(), 2u) << "asked quietly, nothing is shown";
+    }
+    EXPECT_EQ(doc.GetElementCount(), CTrackDoc::kMaxElements);
+
+    // The ring's closing links name the last number, 65,535.
+    auto expectRing = [](const CTrackDoc& d, const char* where) {
+        const CGleis* head = d.Elements().front().get();
+        const CGleis* tail = d.Elements().back().get();
+        EXPECT_EQ(head->m_arrEndLinks[0], tail) << where;
+        EXPECT_EQ(tail->m_arrEndLinks[1], head) << where;
+        EXPECT_EQ(head->m_pAnchor1, tail) << where;
+        EXPECT_EQ(tail->m_arrEndLinks[0], std::next(d.Elements().rbegin())->get()) << where;
+    };
+    const Bytes file = Store(doc, 140);
+    CTrackDoc reread;
+    ASSERT_TRUE(Load(reread, file));
+    EXPECT_EQ(reread.GetElementCount(), CTrackDoc::kMaxElements);
+    expectRing(reread, "file");
+
+    platform::MessageRecorder quiet;
+    doc.CheckPoint(13);
+    doc.Elements().back()->m_arrEndLinks[1] = nullptr;
+    doc.RestoreCurrent();
+    expectRing(doc, "undo snapshot");
+
+    // The count is 0xFFFF and a DWORD from offset 1 on; one more is refused with the reason.
+    Bytes claimsMore = file;
+    ASSERT_EQ(claimsMore[1], 0xFF);
+    ASSERT_EQ(claimsMore[2], 0xFF);
+    claimsMore[3] = 0x00;
+    claimsMore[4] = 0x00;
+    claimsMore[5] = 0x01;
+    claimsMore[6] = 0x00;
+    CTrackDoc refused;
+    try {
+        platform::ArchiveReader ar(std::span<const uint8_t>(claimsMore), &PlanClassRegistry());
+        refused.Serialize(ar);
+        ADD_FAILURE() << "a plan of 65,536 elements was read";
+    } catch (const platform::ArchiveError& error) {
+        EXPECT_NE(std::string(error.what()).find("65536 tracks and symbols"), std::string::npos)
+            << error.what();
+    }
+}

@@ -199,8 +199,19 @@ CGleis* CTrackDoc::GetNextElement(POSITION& pos) const {
     return element;
 }
 
+bool CTrackDoc::CanAddElements(size_t count, bool tell) const {
+    if (m_elements.size() + count <= static_cast<size_t>(kMaxElements))
+        return true;
+    if (tell)
+        platform::ShowMessage(platform::LoadString(IDS_PLAN_FULL),
+                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
 CGleis* CTrackDoc::AddElement(uint16_t key, float x, float y, float angle, int variant, int layer,
                               uint16_t flags) {
+    if (!CanAddElements(1))
+        return nullptr;
     const bool bothRails = HasTrackApp() && TheTrackDocApp().m_bBothRailsChoice;
     flags = static_cast<uint16_t>(flags & ~(kFlagBothRails | kFlagMiddleRail));
     if (IsBothRailsArticle(key) && bothRails)
@@ -223,6 +234,8 @@ CGleis* CTrackDoc::AddElement(uint16_t key, float x, float y, float angle, int v
 }
 
 CGleis* CTrackDoc::AppendElement(std::unique_ptr<CGleis> element) {
+    if (!CanAddElements(1))
+        return nullptr;
     CGleis* raw = element.get();
     m_elements.push_back(std::move(element));
     raw->m_it = std::prev(m_elements.end());
@@ -231,41 +244,7 @@ CGleis* CTrackDoc::AppendElement(std::unique_ptr<CGleis> element) {
 }
 
 void CTrackDoc::RemoveElement(POSITION pos) {
-    if (pos == nullptr)
-        return;
-    // Nothing may keep pointing at the element once it is gone.
-    for (auto& e : m_elements) {
-        for (POSITION& link : e->m_arrEndLinks)
-            if (link == pos)
-                link = nullptr;
-        if (e->m_pAnchor1 == pos)
-            e->m_pAnchor1 = nullptr;
-        if (e->m_pAnchor2 == pos)
-            e->m_pAnchor2 = nullptr;
-    }
-    if (m_posCurrent == pos)
-        SetCurrentPos(nullptr);
-    if (m_pLastInserted == pos)
-        m_pLastInserted = nullptr;
-    if (m_posDockTarget == pos)
-        m_posDockTarget = nullptr;
-    if (m_pLastRecordedEnd != nullptr && m_pLastRecordedEnd->m_pElement == pos)
-        m_pLastRecordedEnd = nullptr;
-    if (m_currentEnd.m_pElement == pos)
-        m_currentEnd.m_pElement = nullptr;
-    if (m_secondEnd.m_pElement == pos)
-        m_secondEnd.m_pElement = nullptr;
-    if (pos->m_bMarked && m_nMarkedCount > 0)
-        --m_nMarkedCount;
-    // Its end records go too: a record of a deleted element would be a dangling position.
-    for (int end = 0; end < 256; ++end) {
-        auto it = m_endMap.find(EndKey{static_cast<uint8_t>(end), pos});
-        if (it == m_endMap.end())
-            continue;
-        std::erase(m_arrHitCandidates, it->second.get());
-        m_endMap.erase(it);
-    }
-    m_elements.erase(pos->m_it);
+    RemoveElements(std::span<const POSITION>(&pos, 1), false);
 }
 
 void CTrackDoc::DeleteContents() {
@@ -416,47 +395,6 @@ void CTrackDoc::CalcHeightRange() {
         m_nHeightMax = std::max(m_nHeightMax, e->m_nHeight0);
         m_nHeightMin = std::min(m_nHeightMin, e->m_nHeight0);
     }
-}
-
-bool CTrackDoc::DeleteElementsOutsideArea(bool doDelete) {
-    const float half = static_cast<float>(m_nAreaLimit / 2);
-    std::vector<POSITION> outside;
-    for (const auto& [key, p] : m_endMap) {
-        if (p->m_x < -half || p->m_x > half || p->m_y < -half || p->m_y > half) {
-            if (!doDelete)
-                return true;
-            if (std::find(outside.begin(), outside.end(), p->m_pElement) == outside.end())
-                outside.push_back(p->m_pElement);
-        }
-    }
-    // The deletion works on marks: the user's marks are put aside and given back to the
-    // elements that stay.
-    std::vector<POSITION> marked;
-    for (auto& e : m_elements) {
-        if (e->m_bMarked)
-            marked.push_back(e.get());
-        e->m_bMarked = false;
-    }
-    m_nMarkedCount = 0;
-    for (POSITION element : outside) {
-        // An element docked to an earlier one may already be gone.
-        bool alive = false;
-        for (auto& e : m_elements)
-            alive = alive || e.get() == element;
-        if (!alive)
-            continue;
-        platform::Rect r;
-        element->m_bMarked = true;
-        m_nMarkedCount = 1;
-        DeleteMarkedAndDocked(&r, element);
-    }
-    for (auto& e : m_elements) {
-        if (std::find(marked.begin(), marked.end(), e.get()) != marked.end()) {
-            e->m_bMarked = true;
-            ++m_nMarkedCount;
-        }
-    }
-    return !outside.empty();
 }
 
 // Hit tests ----------------------------------------------------------------------------------
@@ -682,46 +620,6 @@ bool CTrackDoc::DetachMarkedSymbols(bool apply) {
         }
     }
     return any;
-}
-
-platform::Rect* CTrackDoc::DeleteMarkedAndDocked(platform::Rect* out, POSITION anchor) {
-    for (auto& e : m_elements) {
-        if (IsDockedTo(e.get(), anchor) && !e->m_bMarked) {
-            e->m_bMarked = true;
-            ++m_nMarkedCount;
-        }
-    }
-    bool first = true;
-    platform::Rect acc;
-    std::vector<POSITION> doomed;
-    for (auto& e : m_elements)
-        if (e->m_bMarked)
-            doomed.push_back(e.get());
-    for (POSITION e : doomed) {
-        platform::Rect r;
-        e->GetExtendedBounds(&r);
-        r = r.Normalized();
-        if (first) {
-            acc = r;
-            first = false;
-        } else {
-            acc = {std::min(acc.left, r.left), std::min(acc.top, r.top), std::max(acc.right, r.right),
-                   std::max(acc.bottom, r.bottom)};
-        }
-        for (int end = 0; end < 256; ++end) {
-            auto it = m_endMap.find(EndKey{static_cast<uint8_t>(end), e});
-            if (it == m_endMap.end())
-                break;
-            if (m_pLastRecordedEnd == it->second.get())
-                m_pLastRecordedEnd = nullptr;
-            std::erase(m_arrHitCandidates, it->second.get());
-            m_endMap.erase(it);
-        }
-        RemoveElement(e);
-    }
-    RecalcExtents();
-    *out = acc;
-    return out;
 }
 
 void CTrackDoc::SetFlagsOfDocked(POSITION anchor, uint16_t set, uint16_t clear) {

@@ -54,6 +54,9 @@ public:
     static constexpr int kCameraRecords = 20;
     static constexpr int kCameraRecordSize = 29;
     static constexpr int kModules = 255;
+    // Element numbers in plan files and undo snapshots are 16-bit: a plan holds at most this
+    // many elements, so that every link it stores names the right element.
+    static constexpr int kMaxElements = 65535;
 
     CTrackDoc();
     // A one-element plan of a definition, for previews.
@@ -125,11 +128,22 @@ public:
     CGleis* GetElement(POSITION pos) const { return pos; }
     int GetElementCount() const { return static_cast<int>(m_elements.size()); }
     const std::list<std::unique_ptr<CGleis>>& Elements() const { return m_elements; }
+    // Whether `count` more elements fit under kMaxElements; when not and `tell` is set, the user
+    // is told that the plan is full.
+    bool CanAddElements(size_t count, bool tell = true) const;
+    // A new element at the tail (or head); nullptr, with the message of a full plan, when the plan
+    // already holds kMaxElements.
     CGleis* AddElement(uint16_t key, float x, float y, float angle, int variant, int layer, uint16_t flags);
-    // Takes an element that was made elsewhere (file reader) to the tail of the list.
+    // Takes an element that was made elsewhere (file reader) to the tail of the list; nullptr
+    // (the element is deleted) when the plan is full.
     CGleis* AppendElement(std::unique_ptr<CGleis> element);
-    // Removes and deletes one element; links and anchors to it are not touched.
+    // Removes and deletes one element; links, anchors, end records and the current element and
+    // end that name it are cleared. The extents stay as they are.
     void RemoveElement(POSITION pos);
+    // Removes and deletes many elements at once (nulls and repeats are ignored), clearing what
+    // names them as RemoveElement does, in time linear in the size of the plan; then computes the
+    // extents once when recalcExtents is set.
+    void RemoveElements(std::span<const POSITION> elements, bool recalcExtents = true);
 
     // End positions.
     CVerbindPos* SetEndPosition(float x, float y, float angle, uint8_t end, POSITION element, bool noExtents);
@@ -278,6 +292,9 @@ public:
 
 private:
     void InitDefaults();
+    // Gives every element its docking distance to the elements whose distance is already 0 (at
+    // most `limit` anchor steps; -1 for none) in one pass per step.
+    void LabelDockingSteps(int limit);
     void ReadSettingsLayerName(int layer, const std::string& text);
 
     std::list<std::unique_ptr<CGleis>> m_elements;

@@ -196,6 +196,76 @@ TEST_F(TrackDocTest, RemovedElementsLeaveNoLinks) {
     EXPECT_EQ(doc.EndPositions().size(), 3u);
 }
 
+TEST_F(TrackDocTest, RemovingManyAtOnceClearsWhatNamesThem) {
+    CTrackDoc doc;
+    std::vector<CGleis*> e;
+    for (int i = 0; i < 5; ++i)
+        e.push_back(doc.AddElement(kStraight, static_cast<float>(i) * 100, 0, 0, 0, 0, 0));
+    for (int i = 0; i + 1 < 5; ++i) {
+        e[i]->m_arrEndLinks[1] = e[i + 1];
+        e[i + 1]->m_arrEndLinks[0] = e[i];
+    }
+    e[0]->m_pAnchor1 = e[4];
+    e[2]->m_pAnchor2 = e[3];
+    doc.RecalcAllEnds();
+    doc.RecalcExtents();
+    EXPECT_EQ(doc.m_planExtents[1], 500);
+    e[3]->m_bMarked = e[1]->m_bMarked = true;
+    doc.m_nMarkedCount = 2;
+    doc.SetCurrentPos(e[4]);
+    doc.m_currentEnd.m_pElement = e[3];
+    doc.HitTestEnd(400, 0, true, 60);
+    ASSERT_FALSE(doc.HitCandidates().empty());
+
+    const POSITION doomed[] = {e[3], nullptr, e[4], e[3]};
+    doc.RemoveElements(doomed);
+    EXPECT_EQ(doc.GetElementCount(), 3);
+    EXPECT_EQ(doc.m_nMarkedCount, 1);
+    EXPECT_EQ(doc.GetCurrentPos(), nullptr);
+    EXPECT_EQ(doc.m_currentEnd.m_pElement, nullptr);
+    EXPECT_EQ(e[0]->m_pAnchor1, nullptr);
+    EXPECT_EQ(e[2]->m_pAnchor2, nullptr);
+    EXPECT_EQ(e[2]->m_arrEndLinks[1], nullptr);
+    EXPECT_EQ(e[2]->m_arrEndLinks[0], e[1]) << "links between survivors stay";
+    EXPECT_TRUE(doc.HitCandidates().empty());
+    EXPECT_EQ(doc.EndPositions().size(), 9u) << "three records of each survivor";
+    EXPECT_EQ(doc.m_planExtents[1], 300) << "extents computed once afterwards";
+}
+
+// Deleting what is docked collects exactly what the docking walk reaches: chains, branches and
+// cycles of anchors, with and without an anchor given.
+TEST_F(TrackDocTest, DeletingDockedElementsMatchesTheDockingWalk) {
+    for (int round = 0; round < 6; ++round) {
+        CTrackDoc doc;
+        std::vector<CGleis*> e;
+        for (int i = 0; i < 60; ++i)
+            e.push_back(doc.AddElement(kSymbol, static_cast<float>(i), 0, 0, 0, 0, 0));
+        // A chain of 30 anchors, then pseudo-random anchors including cycles.
+        uint32_t seed = 12345u + static_cast<uint32_t>(round);
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        for (int i = 1; i < 30; ++i)
+            e[i]->m_pAnchor1 = e[i - 1];
+        for (int i = 30; i < 60; ++i) {
+            e[i]->m_pAnchor1 = next() % 3 != 0 ? e[next() % 60] : nullptr;
+            e[i]->m_pAnchor2 = next() % 4 == 0 ? e[next() % 60] : nullptr;
+        }
+        const bool withAnchor = round % 2 == 0;
+        POSITION anchor = withAnchor ? e[next() % 60] : nullptr;
+        e[static_cast<size_t>(round * 7)]->m_bMarked = true;
+        doc.m_nMarkedCount = 1;
+        std::vector<bool> expectGone;
+        for (CGleis* x : e)
+            expectGone.push_back(x->m_bMarked || doc.IsDockedTo(x, anchor));
+        platform::Rect r;
+        doc.DeleteMarkedAndDocked(&r, anchor);
+        std::vector<bool> gone(e.size(), true);
+        for (const auto& kept : doc.Elements())
+            gone[static_cast<size_t>(std::find(e.begin(), e.end(), kept.get()) - e.begin())] = false;
+        EXPECT_EQ(gone, expectGone) << "round " << round;
+        EXPECT_EQ(doc.m_nMarkedCount, 0);
+    }
+}
+
 TEST_F(TrackDocTest, RepairDropsOneSidedLinks) {
     CTrackDoc doc;
     CGleis* a = doc.AddElement(kStraight, 0, 0, 4.0f, 0, 0, 0);

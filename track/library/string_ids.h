@@ -56,6 +56,8 @@ constexpr unsigned IDS_PLAN_DAMAGED = 28672;
 constexpr unsigned IDS_PLAN_NOT_SAVED = 28673;
 constexpr unsigned IDS_UNKNOWN_ARTICLE = 28674;
 constexpr unsigned IDS_OTHER_GAUGE_MISSING = 28675;
+constexpr unsigned IDS_PLAN_FULL = 28676;
+constexpr unsigned IDS_PLAN_TOO_LARGE = 28677;
 
 namespace platform {
 class StringTable;

@@ -229,6 +229,9 @@ constexpr platform::StringEntry kStrings[] = {
      "The track plan contains the item number %u, which is not in the loaded track library."},
     {IDS_OTHER_GAUGE_MISSING,
      "The track plan was made for another track system whose library is not installed."},
+    {IDS_PLAN_FULL,
+     "The track plan cannot hold more than 65,535 tracks and symbols.\n\nNothing more can be added to it."},
+    {IDS_PLAN_TOO_LARGE, "the plan has %llu tracks and symbols; at most 65,535 can be stored"},
     // Display names of the track systems.
     {48, "Marklin H0 C-track"},
     {8, "Marklin H0 K-track"},
