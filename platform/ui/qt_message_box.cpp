@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -46,10 +48,32 @@ QMessageBox::Icon IconFor(unsigned flags) {
     }
 }
 
+// Keeps a box centred on its owner's window: the box takes its final size only while it is
+// shown, after the dialog placed it by its first size.
+class CentreOnOwner : public QObject {
+public:
+    CentreOnOwner(QWidget* box, QWidget* owner) : QObject(box), m_box(box), m_owner(owner->window()) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+            m_owner && m_owner->isVisible()) {
+            // move() places the window frame, as frameGeometry() measures it.
+            const QRect frame = m_box->frameGeometry();
+            m_box->move(m_owner->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+    QPointer<QWidget> m_owner;
+};
+
 } // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const Message& message, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
+    if (parent)
+        box->installEventFilter(new CentreOnOwner(box.get(), parent));
     QString caption = QString::fromStdString(Cp1252ToUtf8(message.caption));
     box->setWindowTitle(caption.isEmpty() ? QCoreApplication::applicationName() : caption);
     box->setText(QString::fromStdString(Cp1252ToUtf8(message.text)));

@@ -59,3 +59,26 @@ TEST(QtMessageBox, InstalledHandlerReturnsThePressedButton) {
 
 } // namespace
 } // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(QtMessageBox, TheBoxIsCentredOnItsWindow) {
+    QWidget owner;
+    owner.setGeometry(300, 200, 900, 700);
+    owner.show();
+    ScopedQtMessageHandler handler([&owner] { return &owner; });
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        centre = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessage("The character string you are looking for isn't part of a legend.", MB_OK | MB_ICONEXCLAMATION);
+    const QPoint want = owner.frameGeometry().center();
+    EXPECT_LE((centre - want).manhattanLength(), 4) << centre.x() << "," << centre.y();
+}
+
+} // namespace
+} // namespace platform

@@ -334,6 +334,23 @@ void CTrackDoc::RecalcAllEnds() {
         RecalcElementEnds(e.get());
 }
 
+void CTrackDoc::AddView(CPlanViewLink* view) {
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CTrackDoc::RemoveView(CPlanViewLink* view) {
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CTrackDoc::UpdateAllViews(int hint, const int* planRect, const CPlanViewLink* except) {
+    // By index and on a copy: a view may go away while it handles the update.
+    const std::vector<CPlanViewLink*> views = m_views;
+    for (CPlanViewLink* view : views)
+        if (view != except && std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->OnUpdate(hint, planRect);
+}
+
 std::filesystem::path CTrackDoc::ProposeSaveName(bool saveAs, bool replace) const {
     if (saveAs && HasTrackApp()) {
         const CTrackDocApp& app = TheTrackDocApp();

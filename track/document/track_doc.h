@@ -40,6 +40,9 @@ public:
     virtual platform::Point GetScrollPosition() const = 0;
     // Draws the whole plan for the preview (output target 8) into dc, whose mapping is set.
     virtual void DrawPreview(platform::Device& dc) = 0;
+    // The plan changed: hint 0 all of it, 1/2 the current position or overlays, 4 the rectangle
+    // (plan mm: left, top, right, bottom) when one is given.
+    virtual void OnUpdate(int /*hint*/, const int* /*planRect*/) {}
 };
 
 struct FrameworkEdge {
@@ -101,6 +104,12 @@ public:
 
     CPlanViewLink* GetTrackView() const { return m_pView; }
     void SetTrackView(CPlanViewLink* view) { m_pView = view; }
+    // The views that show this plan, in the order they were added; every change of the plan
+    // reaches them through UpdateAllViews (all but `except`).
+    void AddView(CPlanViewLink* view);
+    void RemoveView(CPlanViewLink* view);
+    const std::vector<CPlanViewLink*>& Views() const { return m_views; }
+    void UpdateAllViews(int hint, const int* planRect = nullptr, const CPlanViewLink* except = nullptr);
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     const std::filesystem::path& GetPathName() const { return m_path; }
@@ -302,6 +311,7 @@ private:
     std::vector<CVerbindPos*> m_arrHitCandidates;
     std::vector<FrameworkEdge> m_arrFrameworkEdges;
     CPlanViewLink* m_pView = nullptr;
+    std::vector<CPlanViewLink*> m_views;
     bool m_bModified = false;
     std::filesystem::path m_path;
     std::string m_strTitle;

@@ -4,15 +4,68 @@
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "platform/base/cp1252.h"
 #include "track/shell/main_frame.h"
+#include "track/shell/shell_helpers.h"
 #include "track/shell/track_app.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QSessionManager>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Says in one line why the window system could not start instead of the plugin's long message.
+QtMessageHandler g_qtMessages = nullptr;
+void ReportDisplayProblems(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const std::string problem = DisplayProblemOfQtMessage(message.toStdString());
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::_Exit(1);
+    }
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+}
+
+// The file dialog of Open and Save As: the types of the request, its start folder or file, and
+// the plan extension added to a saved name that has none.
+CTrackApp::FileChoice RunFileDialog(CTrackApp& app, const CTrackApp::FileRequest& request) {
+    QStringList types = QString::fromStdString(platform::Cp1252ToUtf8(request.filter)).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < types.size(); i += 2)
+        filters << types[i];
+    QFileDialog dialog(app.GetMainFrame(), request.save ? "Save As" : "Open");
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    const QString start = QString::fromStdString(request.start.string());
+    if (request.save && !request.start.has_filename())
+        dialog.setDirectory(start);
+    else if (request.save)
+        dialog.selectFile(start);
+    else
+        dialog.setDirectory(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    QString file = dialog.selectedFiles().front();
+    if (request.save && !file.endsWith(".tra", Qt::CaseInsensitive))
+        file += ".tra";
+    return {file.toStdString(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (const std::string problem = DisplayProblem(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"));
+        !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+    g_qtMessages = qInstallMessageHandler(ReportDisplayProblems);
     QApplication qt(argc, argv);
+    qInstallMessageHandler(g_qtMessages);
     platform::RestoreNumericLocale();
     QApplication::setApplicationName("Brambel");
     QApplication::setWindowIcon(CMainFrame::ProgramIcon()); // also the icon of every plan window
@@ -23,16 +76,7 @@ int main(int argc, char** argv) {
         arguments.push_back(a.toStdString());
 
     CTrackApp app(TrackAppFolders::FromEnvironment(), std::move(arguments));
-    app.chooseFile = [&app](const CTrackDoc&) -> std::filesystem::path {
-        QString file = QFileDialog::getSaveFileName(app.GetMainFrame(), "Save As",
-                                                    QString::fromStdString(app.m_settings.Pfad),
-                                                    "Brambel files (*.tra)");
-        if (file.isEmpty())
-            return {};
-        if (!file.endsWith(".tra", Qt::CaseInsensitive))
-            file += ".tra";
-        return file.toStdString();
-    };
+    app.chooseFile = [&app](const CTrackApp::FileRequest& request) { return RunFileDialog(app, request); };
 #if QT_CONFIG(sessionmanager)
     // The desktop session is ending: modified plans are offered for saving first; the settings
     // are written by the normal end that follows.

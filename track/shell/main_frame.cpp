@@ -8,6 +8,7 @@
 #include "track/view/track_view.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -96,12 +97,7 @@ void CMainFrame::BuildFileMenu() {
 
     platform::CommandTarget& app = m_app.Commands();
     app.On(ID_FILE_NEW, [this] { m_app.OnFileNew(); });
-    app.On(ID_FILE_OPEN, [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, "Open", QString::fromStdString(m_app.m_settings.Pfad), "Brambel files (*.tra)");
-        if (!file.isEmpty())
-            m_app.OpenDocumentFile(file.toStdString());
-    });
+    app.On(ID_FILE_OPEN, [this] { m_app.OnFileOpen(); });
     app.On(ID_APP_EXIT, [this] { close(); });
     constexpr unsigned kLastRecent = ID_FILE_MRU_FILE1 + CTrackApp::kRecentFiles - 1;
     app.OnRange(ID_FILE_MRU_FILE1, kLastRecent,
@@ -134,6 +130,10 @@ void CMainFrame::BuildFileMenu() {
 CTrackChildWnd* CMainFrame::CreatePlanWindow(CTrackDoc* doc) {
     const bool first = MdiArea()->subWindowList().isEmpty();
     auto* child = new CTrackChildWnd(m_app, doc);
+    // Every plan window gets a size of its own to come back to when it is restored; the first one
+    // then opens maximised.
+    const QSize area = MdiArea()->size().width() > 200 ? MdiArea()->size() : size();
+    child->resize(std::max(480, area.width() * 3 / 4), std::max(360, area.height() * 3 / 4));
     AddChild(child);
     if (first)
         child->showMaximized();
@@ -146,23 +146,26 @@ CTrackChildWnd* CMainFrame::CreatePlanWindow(CTrackDoc* doc) {
 void CMainFrame::UpdateFrameTitle() {
     QString title = kAppTitle;
     bool maximised = false;
+    bool modified = false;
     if (auto* active = dynamic_cast<CTrackChildWnd*>(ActiveChild())) {
         maximised = active->isMaximized();
+        modified = active->GetDocument()->IsModified();
         // The MDI area names a maximised window with its title as set, "[*]" modified mark
-        // included, which the window system shows without the mark.
+        // included, which the window system shows as "*" while this window is marked modified.
         title += maximised ? " - [" + active->windowTitle() + "]"
-                           : " - " + QString::fromStdString(platform::Cp1252ToUtf8(
-                                         m_app.GetDocumentTitle(active->GetDocument())));
+                           : " - " +
+                                 QString::fromStdString(
+                                     platform::Cp1252ToUtf8(m_app.GetDocumentTitle(active->GetDocument()))) +
+                                 "[*]";
     }
-    // The MDI area passes a maximised plan's modified mark on to this window; the program's title
-    // carries the plan's name only, which is what the 3D view reads from it.
-    if (isWindowModified())
-        setWindowModified(false);
-    if (windowTitle() == title)
-        return; // nothing changed: the window is left alone
     // While a plan window is maximised the MDI area adds " - [plan]" to whatever title this
     // window has, so it gets the bare program name; otherwise the whole title.
-    setWindowTitle(maximised ? QString(kAppTitle) : title);
+    if (windowTitle() != title)
+        setWindowTitle(maximised ? QString(kAppTitle) : title);
+    // The active plan's modified mark shows in the program's title too.
+    modified = modified && windowTitle().contains("[*]");
+    if (isWindowModified() != modified)
+        setWindowModified(modified);
 }
 
 void CMainFrame::MarkCurrentView(CTrackChildWnd* active) {

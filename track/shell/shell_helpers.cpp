@@ -68,3 +68,29 @@ int PointerButtonCount() {
     const QPointingDevice* device = QPointingDevice::primaryPointingDevice();
     return device ? device->buttonCount() : 0;
 }
+
+namespace {
+
+constexpr const char* kNeedsDisplay =
+    "The planner needs a desktop display (X11 or XWayland); on a machine without one, run it as "
+    "`xvfb-run tools/run.sh`.";
+
+bool Set(const char* value) {
+    return value && *value;
+}
+
+} // namespace
+
+std::string DisplayProblem(const char* qpaPlatform, const char* display) {
+    if (Set(qpaPlatform) && std::string_view(qpaPlatform).substr(0, 3) != "xcb")
+        return {}; // another window system (offscreen, a Wayland plugin...) reports for itself
+    return Set(display) ? std::string() : std::string(kNeedsDisplay);
+}
+
+std::string DisplayProblemOfQtMessage(const std::string& message) {
+    for (const char* sign : {"could not connect to display", "Could not load the Qt platform plugin",
+                             "no Qt platform plugin could be initialized"})
+        if (message.find(sign) != std::string::npos)
+            return kNeedsDisplay;
+    return {};
+}

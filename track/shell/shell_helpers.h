@@ -20,3 +20,13 @@ int ScaleForDpi(int value);
 bool HasMiddleButton(int reportedButtons);
 // The number of buttons of the primary pointing device, 0 when the desktop does not tell.
 int PointerButtonCount();
+
+// The planner draws in an X11 window (also under XWayland). Without a display to connect to,
+// the one line that says so and how to run it without one; empty when there is a display or
+// another window system was asked for (QT_QPA_PLATFORM, e.g. "offscreen"). Arguments are the
+// values of QT_QPA_PLATFORM and DISPLAY (nullptr when unset); a Wayland session offers X11
+// windows through XWayland and sets DISPLAY for them.
+std::string DisplayProblem(const char* qpaPlatform, const char* display);
+// The same line, for the window system's own message when it could not start (a display that is
+// set but cannot be reached); empty for any other message.
+std::string DisplayProblemOfQtMessage(const std::string& message);

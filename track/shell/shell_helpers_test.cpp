@@ -67,3 +67,31 @@ TEST(HasMiddleButton, FromTheReportedButtonCount) {
 }
 
 } // namespace
+
+TEST(DisplayProblem, OneLineWhenThereIsNoDisplayToConnectTo) {
+    struct Case {
+        const char* qpa;
+        const char* display;
+        bool problem;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true}, {nullptr, "", true},          {"xcb", nullptr, true},
+        {nullptr, ":0", false},   {"xcb", ":1", false},         {"offscreen", nullptr, false},
+        {"wayland", nullptr, false}, {"", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = DisplayProblem(c.qpa, c.display);
+        EXPECT_EQ(!text.empty(), c.problem) << (c.qpa ? c.qpa : "-") << " " << (c.display ? c.display : "-");
+        if (!text.empty()) {
+            EXPECT_EQ(text.find('\n'), std::string::npos);
+            EXPECT_NE(text.find("X11 or XWayland"), std::string::npos);
+            EXPECT_NE(text.find("xvfb-run tools/run.sh"), std::string::npos);
+        }
+    }
+    // The window system's own words for an unreachable display get the same line; others none.
+    EXPECT_EQ(DisplayProblemOfQtMessage("qt.qpa.xcb: could not connect to display :7"), DisplayProblem(nullptr, nullptr));
+    EXPECT_EQ(DisplayProblemOfQtMessage("This application failed to start because no Qt platform plugin "
+                                        "could be initialized."),
+              DisplayProblem(nullptr, nullptr));
+    EXPECT_EQ(DisplayProblemOfQtMessage("QPainter::begin: Paint device returned engine == 0"), "");
+}

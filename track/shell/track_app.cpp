@@ -1,9 +1,12 @@
 #include "track/shell/track_app.h"
 
+#include "platform/base/c_number.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
+#include "track/document/document_texts.h"
+#include "track/document/plan_file.h"
 #include "track/document/track_doc.h"
 #include "track/library/geometry.h"
 #include "track/library/library_file.h"
@@ -29,6 +32,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kRecentSection = "Recent File List";
+constexpr const char* kTextPlanFilter = "Brambel file (*.tra)|*.tra|";
+constexpr const char* kTextPlanNotFound = "The track plan '%s' was not found.";
 
 bool SamePath(const fs::path& a, const fs::path& b) {
     std::error_code ec;
@@ -274,9 +279,8 @@ bool CTrackApp::LoadProfileFile(const fs::path& path) {
     if (wanted == system && wantedDir == symbolDir) {
         m_strSymbolFile = symbolFile;
     } else {
-        LibraryChangeHooks hooks;
-        hooks.closePlans = [this] { return CloseAllPlansForLibraryChange(); };
-        ChangeLibrary(*this, wanted, wantedDir == symbolDir ? std::string() : wantedDir, hooks);
+        ChangeLibrary(*this, wanted, wantedDir == symbolDir ? std::string() : wantedDir,
+                      LibraryChangeHooksFor(false));
     }
     UpdateAllPlans();
     return true;
@@ -466,15 +470,30 @@ void CTrackApp::ToggleGleisBarForDialog() {
 
 // ---- Library parts ----
 
-bool CTrackApp::ChangeLibraryToGaugeClass(int gaugeClass) {
+LibraryChangeHooks CTrackApp::LibraryChangeHooksFor(bool openingPlan) {
     LibraryChangeHooks hooks;
     hooks.closePlans = [this] { return CloseAllPlansForLibraryChange(); };
     hooks.clearClipboard = [this] {
         ClearClipboardList();
         m_listClipboardEnds.clear();
     };
+    hooks.afterChange = [this, openingPlan] {
+        // The plans still open count their pieces against the new library.
+        for (const auto& doc : m_documents)
+            doc->RecalcAllEnds();
+        // A plan being read gets its window (the only one now, so maximised) when it is read;
+        // otherwise the user is never left without a plan.
+        if (!openingPlan && m_documents.empty())
+            OnFileNew();
+        m_settings.AktFlexgleis = 0;
+        UpdateAllPlans();
+    };
+    return hooks;
+}
+
+bool CTrackApp::ChangeLibraryToGaugeClass(int gaugeClass) {
     // Installed systems are known by their gauge class, which a plan file names.
-    return ChangeLibrary(*this, -gaugeClass, std::string(), hooks);
+    return ChangeLibrary(*this, -gaugeClass, std::string(), LibraryChangeHooksFor(true));
 }
 
 bool CTrackApp::CloseAllPlansForLibraryChange() {
@@ -519,6 +538,19 @@ CTrackDoc* CTrackApp::OnFileNew() {
     return AddDocument(std::move(doc));
 }
 
+fs::path CTrackApp::OpenStartFolder() const {
+    if (m_pActiveDoc && !m_pActiveDoc->GetPathName().empty() && !IsAutosavePath(m_pActiveDoc->GetPathName()))
+        return m_pActiveDoc->GetPathName().parent_path();
+    return platform::FromFileName(m_settings.Pfad);
+}
+
+void CTrackApp::OnFileOpen() {
+    const FileChoice choice =
+        chooseFile ? chooseFile({false, OpenStartFolder(), kTextPlanFilter}) : FileChoice{};
+    if (!choice.path.empty())
+        OpenDocumentFile(choice.path);
+}
+
 CTrackDoc* CTrackApp::OpenDocumentFile(const fs::path& path) {
     for (const auto& open : m_documents)
         if (!open->GetPathName().empty() && SamePath(open->GetPathName(), path)) {
@@ -526,6 +558,13 @@ CTrackDoc* CTrackApp::OpenDocumentFile(const fs::path& path) {
                 m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
             return open.get();
         }
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        // A name that leads nowhere is no damaged plan.
+        platform::ShowMessage(platform::FormatC(kTextPlanNotFound, platform::PathForMessage(path).c_str()),
+                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     auto doc = std::make_unique<CTrackDoc>();
     if (!doc->OnOpenDocument(path))
         return nullptr; // the document reported why
@@ -547,12 +586,23 @@ bool CTrackApp::SaveDocument(CTrackDoc& doc, bool saveAs) {
         std::find(m_recoveredDocs.begin(), m_recoveredDocs.end(), &doc) != m_recoveredDocs.end();
     // A recovered plan still points at the autosave file; saving there would hand the work to the
     // next exit, which moves that file away. Such a plan is saved under a name the user chooses.
+    int fileVersion = 140;
+    bool h02l = false;
     if (saveAs || target.empty() || recovered || IsAutosavePath(target)) {
-        target = chooseFile ? chooseFile(doc) : fs::path();
+        // The dialog proposes the plan's file, or its title in the plan folder before the first
+        // save of this run, and offers every file version the plan can be written in.
+        FileRequest request{true, doc.ProposeSaveName(true, true), kText86SaveFilter};
+        if (recovered || IsAutosavePath(request.start))
+            request.start = fs::path(OpenStartFolder()) / GetDocumentTitle(&doc);
+        const FileChoice choice = chooseFile ? chooseFile(request) : FileChoice{};
+        target = choice.path;
         if (target.empty() || IsAutosavePath(target))
             return false;
+        fileVersion = FileVersionOfFilterIndex(choice.filterIndex, &h02l);
+        if (!ConfirmOlderFormat(fileVersion))
+            return false;
     }
-    if (!doc.DoSave(target))
+    if (!doc.DoSave(target, fileVersion, h02l))
         return false;
     m_recoveredDocs.erase(std::remove(m_recoveredDocs.begin(), m_recoveredDocs.end(), &doc),
                           m_recoveredDocs.end());

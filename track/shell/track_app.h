@@ -10,6 +10,7 @@
 #include "track/document/verbind_pos.h"
 #include "track/library/geometry.h"
 #include "track/library/plan_pens.h"
+#include "track/library/symbol_files.h"
 #include "track/shell/track_settings.h"
 #include "track/view/view_settings.h"
 
@@ -81,6 +82,10 @@ public:
     bool ChangeLibraryToGaugeClass(int gaugeClass) override;
     // Closes every open plan before a change of track system; false when the user refused.
     bool CloseAllPlansForLibraryChange();
+    // What the shell does around a library change: plans closed, clipboard emptied, and after it
+    // a new plan when none is left (unless a plan is being opened), the module menu and the
+    // current flex track.
+    LibraryChangeHooks LibraryChangeHooksFor(bool openingPlan);
 
     // Plans. The application owns the open plans; each has one child window with its view.
     CTrackDoc* OnFileNew();
@@ -99,8 +104,23 @@ public:
     // recovered autosave), else its file name.
     std::string GetDocumentTitle(const CTrackDoc* doc) const;
     bool IsAutosavePath(const std::filesystem::path& path) const;
-    // Asks for a file to save to; empty when cancelled. The window program shows a file dialog.
-    std::function<std::filesystem::path(const CTrackDoc&)> chooseFile;
+
+    // A file dialog: open or save, the folder or proposed file it starts at, the file types
+    // ("Text (*.txt)|*.txt|...", cp1252); the answer is the chosen file (empty when cancelled) and
+    // the 1-based index of the chosen type. The window program shows a Qt file dialog.
+    struct FileRequest {
+        bool save = false;
+        std::filesystem::path start;
+        std::string filter;
+    };
+    struct FileChoice {
+        std::filesystem::path path;
+        int filterIndex = 1;
+    };
+    std::function<FileChoice(const FileRequest&)> chooseFile;
+    // File/Open: starts in the active plan's folder, else in the plan folder of the settings.
+    void OnFileOpen();
+    std::filesystem::path OpenStartFolder() const;
 
     // Recent plans ("Recent File List", 8 entries, newest first).
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }

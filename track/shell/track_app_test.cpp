@@ -14,6 +14,7 @@
 #include "track/view/track_view.h"
 
 #include <QAction>
+#include <QWindow>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QPixmap>
@@ -264,10 +265,10 @@ TEST_F(StartupTest, AutosavedPlanIsOfferedAndNeverSavedBackIntoTheAutosaveFile) 
 
     // Save asks for a name: without one nothing is written, and never into the autosave file.
     EXPECT_FALSE(app->SaveDocument(doc));
-    app->chooseFile = [&](const CTrackDoc&) { return Data("AUTOSAVE.TRA"); };
+    app->chooseFile = [&](const CTrackApp::FileRequest&) { return CTrackApp::FileChoice{Data("AUTOSAVE.TRA")}; };
     EXPECT_FALSE(app->SaveDocument(doc));
     const fs::path rescued = m_root.Path() / "rescued.tra";
-    app->chooseFile = [&](const CTrackDoc&) { return rescued; };
+    app->chooseFile = [&](const CTrackApp::FileRequest&) { return CTrackApp::FileChoice{rescued}; };
     EXPECT_TRUE(app->SaveDocument(doc));
     EXPECT_TRUE(fs::exists(rescued));
     EXPECT_EQ(doc.GetPathName(), rescued);
@@ -621,13 +622,22 @@ TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
     child->showMaximized();
     app->RunIdle();
     EXPECT_EQ(Shown(frame->windowTitle()), ("Brambel - [" + name + "]").toStdString());
-    // A modified plan shows its mark in its own window only, not in the program's title.
+    // A modified plan shows its mark in its own window and in the program's title, maximised or
+    // not; the window system shows the title with the mark as "*".
     child->GetDocument()->SetModifiedFlag(true);
     app->RunIdle();
     EXPECT_TRUE(child->isWindowModified());
-    EXPECT_FALSE(frame->isWindowModified());
-    EXPECT_EQ(Shown(frame->windowTitle()), ("Brambel - [" + name + "]").toStdString());
+    EXPECT_EQ(frame->windowHandle()->title().toStdString(), ("Brambel - [" + name + "*]").toStdString());
+    child->showNormal();
+    app->RunIdle();
+    EXPECT_EQ(frame->windowHandle()->title().toStdString(), ("Brambel - " + name + "*").toStdString());
+    // Restored, the plan window has a size to work in, not the bare minimum in the corner.
+    EXPECT_GE(child->width(), frame->MdiArea()->viewport()->width() / 2);
+    EXPECT_GE(child->height(), frame->MdiArea()->viewport()->height() / 2);
+    child->showMaximized();
     child->GetDocument()->SetModifiedFlag(false);
+    app->RunIdle();
+    EXPECT_EQ(frame->windowHandle()->title().toStdString(), ("Brambel - [" + name + "]").toStdString());
     const QImage shot = frame->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     // The view fills the window's middle: the picture there is the plan's, not the MDI backdrop.
@@ -757,3 +767,90 @@ TEST_F(StartupTest, AFloatingSymbolBarGivesWayToDialogs) {
 }
 
 } // namespace
+
+TEST_F(StartupTest, OpenAndSaveAsStartAtThePlanAndOfferEveryFileVersion) {
+    const fs::path plan = MakePlan("oval.tra");
+    const fs::path folder = m_root.Path() / "plans";
+    fs::create_directories(folder);
+    MessageRecorder messages{platform::IDNO};
+    auto app = MakeApp({plan.string()});
+    ASSERT_TRUE(app->InitInstance());
+    std::vector<CTrackApp::FileRequest> asked;
+    CTrackApp::FileChoice answer;
+    app->chooseFile = [&](const CTrackApp::FileRequest& r) {
+        asked.push_back(r);
+        return answer;
+    };
+    // Open starts in the folder of the active plan.
+    app->OnFileOpen();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].save);
+    EXPECT_EQ(asked[0].start, plan.parent_path());
+
+    // Save As proposes the plan's file and offers the ten file versions of the plan format.
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    EXPECT_FALSE(app->SaveDocument(doc, true)); // cancelled
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].save);
+    EXPECT_EQ(asked[1].start, plan);
+    EXPECT_EQ(asked[1].filter.rfind("Brambel file (*.tra)|*.tra|Brambel V11.0-V13.0 (*.tra)|", 0), 0u);
+    EXPECT_EQ(std::count(asked[1].filter.begin(), asked[1].filter.end(), '|'), 20);
+
+    // An older version asks message 87 first: No writes nothing, Yes writes that version.
+    answer = {folder / "old.tra", 3};
+    EXPECT_FALSE(app->SaveDocument(doc, true));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text.substr(0, 30), "You've choosen the format of t");
+    EXPECT_FALSE(fs::exists(folder / "old.tra"));
+    messages.QueueAnswer(platform::IDYES);
+    EXPECT_TRUE(app->SaveDocument(doc, true));
+    ASSERT_TRUE(fs::exists(folder / "old.tra"));
+    std::ifstream in(folder / "old.tra", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(bytes.find("A.0"), std::string::npos); // the version tag of file version 100
+    // The current version asks nothing; the next Open starts where the plan now is.
+    messages.Clear();
+    answer = {folder / "new.tra", 1};
+    EXPECT_TRUE(app->SaveDocument(doc, true));
+    EXPECT_EQ(messages.Count(), 0u);
+    app->OnFileOpen();
+    EXPECT_EQ(asked.back().start, folder);
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, AMissingPlanIsReportedAsNotFound) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    MessageRecorder messages;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->OpenDocumentFile(m_root.Path() / "nowhere" / "gone.tra"), nullptr);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Last().text.find("not found"), std::string::npos) << messages.Last().text;
+    EXPECT_NE(messages.Last().text.find("gone.tra"), std::string::npos);
+    EXPECT_EQ(messages.Last().text.find("damaged"), std::string::npos);
+    app->ExitInstance();
+}
+
+TEST_F(StartupTest, AfterALibraryChangeThePlannerIsLeftWithAPlanAndNoOldFlexTrack) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188)); // H0
+    WriteProgram("kato_uni.trl", TinyLibrary(20000)); // N
+    Write(Data("track.ini"), "[Settings]\r\nGleisSystem=0\r\nAktFlexgleis=2\r\n");
+    MessageRecorder messages{platform::IDYES};
+    auto app = MakeApp();
+    app->m_bShowMainWindow = true;
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(app->m_settings.AktFlexgleis, 2);
+    app->Documents().front()->AddElement(24188, 0, 0, 0, 0, 0, 0);
+    app->Documents().front()->SetModifiedFlag(false);
+    // The library sheet's change to the N system: the plan closes, a new one takes its place,
+    // maximised.
+    ASSERT_TRUE(ChangeLibrary(*app, 1, std::string(), app->LibraryChangeHooksFor(false)));
+    EXPECT_EQ(app->m_nSystem, 1);
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_EQ(app->Documents().front()->GetElementCount(), 0);
+    CTrackChildWnd* child = app->FindFrame(app->Documents().front().get());
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->isMaximized());
+    EXPECT_EQ(app->m_settings.AktFlexgleis, 0);
+    app->ExitInstance();
+}

@@ -52,6 +52,8 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent) : QAbstractScrollArea(p
     viewport()->setMouseTracking(true);
     if (m_pDoc && m_pDoc->GetTrackView() == nullptr)
         m_pDoc->SetTrackView(this);
+    if (m_pDoc)
+        m_pDoc->AddView(this);
     RegisterCommands();
 }
 
@@ -91,6 +93,8 @@ void CTrackView::UpdateClientSize() {
 }
 
 CTrackView::~CTrackView() {
+    if (m_pDoc)
+        m_pDoc->RemoveView(this);
     if (m_pDoc && m_pDoc->GetTrackView() == this)
         m_pDoc->SetTrackView(nullptr);
 }

@@ -90,7 +90,7 @@ public:
     void SetStatusSink(std::function<void(const std::string&)> sink) { m_statusSink = std::move(sink); }
 
     // Document updates: hint 0/4 repaint (rect in plan mm or none), 1/2 overlays.
-    void OnUpdate(int hint, const int* planRect = nullptr);
+    void OnUpdate(int hint, const int* planRect = nullptr) override;
 
     // Plan point under a client pixel.
     PlanPointF ClientToPlan(int px, int py) const;
