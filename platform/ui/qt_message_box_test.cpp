@@ -75,7 +75,8 @@ TEST(QtMessageBox, TheBoxIsCentredOnItsWindow) {
         centre = box->frameGeometry().center();
         box->button(QMessageBox::Ok)->click();
     });
-    ShowMessage("The character string you are looking for isn't part of a legend.", MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage("The character string you are looking for isn't part of a legend.",
+                MB_OK | MB_ICONEXCLAMATION);
     const QPoint want = owner.frameGeometry().center();
     EXPECT_LE((centre - want).manhattanLength(), 4) << centre.x() << "," << centre.y();
 }

@@ -464,3 +464,44 @@ TEST_F(TrackDocTest, CatenaryMastsAndTubes) {
 }
 
 } // namespace
+
+namespace {
+
+// A view that only counts the updates it got.
+struct CountingView : CPlanViewLink {
+    float GetZoom() const override { return 1.0f; }
+    platform::Point GetScrollPosition() const override { return {}; }
+    void DrawPreview(platform::Device&) override {}
+    void OnUpdate(int hint, const int* rect) override {
+        hints.push_back(hint);
+        if (rect)
+            lastRect.assign(rect, rect + 4);
+        if (onUpdate)
+            onUpdate();
+    }
+    std::vector<int> hints;
+    std::vector<int> lastRect;
+    std::function<void()> onUpdate;
+};
+
+} // namespace
+
+TEST_F(TrackDocTest, EveryViewOfThePlanHearsOfItsChanges) {
+    CTrackDoc doc;
+    CountingView a, b, c;
+    doc.AddView(&a);
+    doc.AddView(&b);
+    doc.AddView(&b); // once only
+    doc.AddView(&c);
+    const int rect[4] = {-10, 20, 30, -40};
+    doc.UpdateAllViews(4, rect, &a);
+    EXPECT_TRUE(a.hints.empty());
+    EXPECT_EQ(b.hints, std::vector<int>{4});
+    EXPECT_EQ(c.lastRect, std::vector<int>(rect, rect + 4));
+    // A view that goes away while it hears of a change is not called afterwards.
+    b.onUpdate = [&] { doc.RemoveView(&c); };
+    doc.UpdateAllViews(0);
+    EXPECT_EQ(a.hints, std::vector<int>{0});
+    EXPECT_EQ(c.hints, std::vector<int>{4});
+    EXPECT_EQ(doc.Views().size(), 2u);
+}

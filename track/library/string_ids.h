@@ -58,6 +58,7 @@ constexpr unsigned IDS_UNKNOWN_ARTICLE = 28674;
 constexpr unsigned IDS_OTHER_GAUGE_MISSING = 28675;
 constexpr unsigned IDS_PLAN_FULL = 28676;
 constexpr unsigned IDS_PLAN_TOO_LARGE = 28677;
+constexpr unsigned IDS_PLAN_NOT_FOUND = 28678;
 
 namespace platform {
 class StringTable;

@@ -232,6 +232,7 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_PLAN_FULL,
      "The track plan cannot hold more than 65,535 tracks and symbols.\n\nNothing more can be added to it."},
     {IDS_PLAN_TOO_LARGE, "the plan has %llu tracks and symbols; at most 65,535 can be stored"},
+    {IDS_PLAN_NOT_FOUND, "The track plan file \"%s\" was not found."},
     // Display names of the track systems.
     {48, "Marklin H0 C-track"},
     {8, "Marklin H0 K-track"},

@@ -1,10 +1,10 @@
 // The planner `track`: a plan named on the command line opens at start.
 
+#include "platform/base/cp1252.h"
 #include "platform/ui/app_base.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_modal_runner.h"
-#include "platform/base/cp1252.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/shell_helpers.h"
 #include "track/shell/track_app.h"

@@ -8,7 +8,6 @@
 #include "track/view/track_view.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -20,6 +19,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 QIcon CMainFrame::ProgramIcon() {
     QIcon icon;

@@ -75,8 +75,8 @@ TEST(DisplayProblem, OneLineWhenThereIsNoDisplayToConnectTo) {
         bool problem;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true}, {nullptr, "", true},          {"xcb", nullptr, true},
-        {nullptr, ":0", false},   {"xcb", ":1", false},         {"offscreen", nullptr, false},
+        {nullptr, nullptr, true},    {nullptr, "", true},  {"xcb", nullptr, true},
+        {nullptr, ":0", false},      {"xcb", ":1", false}, {"offscreen", nullptr, false},
         {"wayland", nullptr, false}, {"", nullptr, true},
     };
     for (const Case& c : cases) {
@@ -89,7 +89,8 @@ TEST(DisplayProblem, OneLineWhenThereIsNoDisplayToConnectTo) {
         }
     }
     // The window system's own words for an unreachable display get the same line; others none.
-    EXPECT_EQ(DisplayProblemOfQtMessage("qt.qpa.xcb: could not connect to display :7"), DisplayProblem(nullptr, nullptr));
+    EXPECT_EQ(DisplayProblemOfQtMessage("qt.qpa.xcb: could not connect to display :7"),
+              DisplayProblem(nullptr, nullptr));
     EXPECT_EQ(DisplayProblemOfQtMessage("This application failed to start because no Qt platform plugin "
                                         "could be initialized."),
               DisplayProblem(nullptr, nullptr));

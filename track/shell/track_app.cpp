@@ -5,7 +5,6 @@
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
-#include "track/document/document_texts.h"
 #include "track/document/plan_file.h"
 #include "track/document/track_doc.h"
 #include "track/library/geometry.h"
@@ -33,7 +32,6 @@ namespace {
 
 constexpr const char* kRecentSection = "Recent File List";
 constexpr const char* kTextPlanFilter = "Brambel file (*.tra)|*.tra|";
-constexpr const char* kTextPlanNotFound = "The track plan '%s' was not found.";
 
 bool SamePath(const fs::path& a, const fs::path& b) {
     std::error_code ec;
@@ -561,8 +559,9 @@ CTrackDoc* CTrackApp::OpenDocumentFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         // A name that leads nowhere is no damaged plan.
-        platform::ShowMessage(platform::FormatC(kTextPlanNotFound, platform::PathForMessage(path).c_str()),
-                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::ShowMessage(
+            platform::ActiveStringTable().Format(IDS_PLAN_NOT_FOUND, platform::PathForMessage(path).c_str()),
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return nullptr;
     }
     auto doc = std::make_unique<CTrackDoc>();
@@ -591,7 +590,7 @@ bool CTrackApp::SaveDocument(CTrackDoc& doc, bool saveAs) {
     if (saveAs || target.empty() || recovered || IsAutosavePath(target)) {
         // The dialog proposes the plan's file, or its title in the plan folder before the first
         // save of this run, and offers every file version the plan can be written in.
-        FileRequest request{true, doc.ProposeSaveName(true, true), kText86SaveFilter};
+        FileRequest request{true, doc.ProposeSaveName(true, true), platform::LoadString(IDS_SAVE_FILTER)};
         if (recovered || IsAutosavePath(request.start))
             request.start = fs::path(OpenStartFolder()) / GetDocumentTitle(&doc);
         const FileChoice choice = chooseFile ? chooseFile(request) : FileChoice{};

@@ -14,11 +14,11 @@
 #include "track/view/track_view.h"
 
 #include <QAction>
-#include <QWindow>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QTimer>
+#include <QWindow>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -265,7 +265,9 @@ TEST_F(StartupTest, AutosavedPlanIsOfferedAndNeverSavedBackIntoTheAutosaveFile) 
 
     // Save asks for a name: without one nothing is written, and never into the autosave file.
     EXPECT_FALSE(app->SaveDocument(doc));
-    app->chooseFile = [&](const CTrackApp::FileRequest&) { return CTrackApp::FileChoice{Data("AUTOSAVE.TRA")}; };
+    app->chooseFile = [&](const CTrackApp::FileRequest&) {
+        return CTrackApp::FileChoice{Data("AUTOSAVE.TRA")};
+    };
     EXPECT_FALSE(app->SaveDocument(doc));
     const fs::path rescued = m_root.Path() / "rescued.tra";
     app->chooseFile = [&](const CTrackApp::FileRequest&) { return CTrackApp::FileChoice{rescued}; };
