@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -374,8 +375,9 @@ PreviewPlacement FitDescriptionPreview(std::string_view description, const platf
         mode = fit.endCount > 0 ? 1 : 0;
     float scale = 0;
     if (mode == 0) {
-        scale = std::min(width / static_cast<float>(bounds.right - bounds.left + 1),
-                         std::fabs(height / static_cast<float>(bounds.bottom - bounds.top + 1))) *
+        // Bounds may span the whole int range: extents and sums are taken in 64 bits.
+        scale = std::min(width / static_cast<float>(std::int64_t{bounds.right} - bounds.left + 1),
+                         std::fabs(height / static_cast<float>(std::int64_t{bounds.bottom} - bounds.top + 1))) *
                 0.9f;
         scale = std::min(scale, 20.0f);
     } else {
@@ -385,11 +387,11 @@ PreviewPlacement FitDescriptionPreview(std::string_view description, const platf
     if (!(scale > 0) || !std::isfinite(scale))
         return placement;
     placement.scale = scale;
-    placement.offsetX = (static_cast<float>(image.left + image.right) / scale -
-                         static_cast<float>(bounds.left + bounds.right)) *
+    placement.offsetX = (static_cast<float>(std::int64_t{image.left} + image.right) / scale -
+                         static_cast<float>(std::int64_t{bounds.left} + bounds.right)) *
                         0.5f;
-    placement.offsetY = (static_cast<float>(image.top + image.bottom) / scale -
-                         static_cast<float>(bounds.top + bounds.bottom)) *
+    placement.offsetY = (static_cast<float>(std::int64_t{image.top} + image.bottom) / scale -
+                         static_cast<float>(std::int64_t{bounds.top} + bounds.bottom)) *
                         0.5f;
     return placement;
 }

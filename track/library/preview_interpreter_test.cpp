@@ -4,6 +4,8 @@
 #include "track/library/preview_interpreter.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"no_image", "T0,0,L100,", {0, 0, 200, 0}, {}, 0.0f},
         FitCase{"no_size_to_scale", "T0,0,L100,", {0, 0, 200, 100}, {1, 0, 0.0f, 100, 1.0f}, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Descriptions whose bounds reach the ends of the int range are fitted without overflow (the
+// sanitizer build stops on one) and drawn.
+TEST(PreviewFit, HugeBoundsAreFittedWithoutOverflow) {
+    for (const char* description : {"L1540101010", "T-2000000000,0,L1540101010,", "T0,2000000000,L-1,"}) {
+        SCOPED_TRACE(description);
+        const platform::Rect image{0, 0, 64, 32};
+        const PreviewPlacement placement = FitDescriptionPreview(description, image, PreviewFit{});
+        ASSERT_GT(placement.scale, 0.0f);
+        EXPECT_TRUE(std::isfinite(placement.offsetX) && std::isfinite(placement.offsetY));
+        platform::RecordingDevice dc;
+        DrawDescriptionPreview(dc, description, image, PreviewFit{});
+    }
+}
 
 TEST(PreviewFit, OriginIsTheDescriptionStartInPixels) {
     platform::RecordingDevice dc;
