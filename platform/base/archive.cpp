@@ -2,6 +2,7 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/cp1252.h"
+#include "platform/base/folders.h"
 
 #include <bit>
 #include <cstring>
@@ -207,19 +208,12 @@ ArchiveReader::ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegi
 
 ArchiveReader ArchiveReader::FromFile(const std::filesystem::path& path,
                                       const ArchiveClassRegistry* registry) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        throw ArchiveError(ArchiveError::Cause::EndOfFile, "cannot open " + path.string());
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        throw ArchiveError(ArchiveError::Cause::EndOfFile, "cannot read " + path.string());
-    if (static_cast<uint64_t>(size) > kMaxFileSize)
-        throw ArchiveError(ArchiveError::Cause::EndOfFile, path.string() + " is too large to be read");
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        throw ArchiveError(ArchiveError::Cause::EndOfFile, "cannot read " + path.string());
-    return ArchiveReader(std::move(bytes), registry);
+    // The bounded reader: folders, pipes and devices are refused rather than read forever.
+    std::string error;
+    const std::optional<std::string> bytes = ReadFile(path, &error, kMaxFileSize);
+    if (!bytes)
+        throw ArchiveError(ArchiveError::Cause::EndOfFile, error);
+    return ArchiveReader(std::vector<uint8_t>(bytes->begin(), bytes->end()), registry);
 }
 
 void ArchiveReader::Fail(ArchiveError::Cause cause, std::string_view detail) const {

@@ -66,21 +66,6 @@ TEST(AtomicFile, StreamingWriterCommitsOrLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(file).value(), "ab");
 }
 
-// Runs `body` in a child process that has no right to write where it was not given one (root
-// gives up its rights first); true when the body returned true.
-bool InUnprivilegedChild(const std::function<bool()>& body) {
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(AtomicFile, FailuresKeepTheOldFileAndSayWhy) {
     TestFolder dir;
     ::chmod(dir.Path().c_str(), 0777);

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -225,26 +225,45 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string* error, st
             *error = "Cannot read \"" + PathForMessage(file) + "\": " + why;
         return std::nullopt;
     };
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (fs::is_directory(status))
-        return fail("it is a folder");
-    // A pipe or device would block or never end.
-    if (fs::exists(status) && !fs::is_regular_file(status))
-        return fail("it is not a regular file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Opened without waiting (a pipe would block the open until a writer comes), then the open file
+    // itself is checked, so that nothing can be swapped in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (err == EACCES && ::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return fail("it is a folder, not a file");
+        return fail(err == EACCES ? "permission denied" : std::strerror(err));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
         return fail(std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
+    if (S_ISDIR(st.st_mode))
+        return fail("it is a folder, not a file");
+    // A pipe or device would block or never end.
+    if (!S_ISREG(st.st_mode))
+        return fail("it is not a regular file");
+    if (st.st_size < 0)
         return fail("its size cannot be determined");
-    if (static_cast<std::uintmax_t>(size) > maxBytes)
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         return fail("the file is too large");
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (size > 0 && !in.read(bytes.data(), size))
-        return fail("read error");
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno == EISDIR ? "it is a folder, not a file" : std::strerror(errno));
+        if (n == 0)
+            break; // the file shrank while it was read
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
     return bytes;
 }
 

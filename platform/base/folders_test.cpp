@@ -187,9 +187,17 @@ TEST(Folders, ReadFileRefusesWhatItCannotRead) {
     EXPECT_EQ(ReadFile(dir.Path() / "missing", &error), std::nullopt);
     EXPECT_NE(error.find("missing"), std::string::npos);
     EXPECT_EQ(ReadFile(dir.Path(), &error), std::nullopt);
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
     ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
     EXPECT_EQ(ReadFile(dir.Path() / "pipe", &error), std::nullopt); // refused, not waited on
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
+    // Without the right to read, the message says so rather than calling the file damaged.
+    ::chmod(dir.Path().c_str(), 0755);
+    ::chmod((dir.Path() / "f").c_str(), 0600);
+    EXPECT_TRUE(InUnprivilegedChild([&] {
+        std::string why;
+        return !ReadFile(dir.Path() / "f", &why) && why.find("permission denied") != std::string::npos;
+    }));
 }
 
 } // namespace

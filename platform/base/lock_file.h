@@ -23,7 +23,7 @@ public:
     // alive when this one was made: the program is not the first instance.
     bool AlreadyExisted() const { return m_alreadyExisted; }
     // False when the lock file could not be opened at all (see Error()); then AlreadyExisted()
-    // is false, so the program behaves as the first instance.
+    // is false and nothing is known about other instances.
     bool IsValid() const { return m_fd >= 0; }
     const std::string& Error() const { return m_error; }
     const std::filesystem::path& LockPath() const { return m_path; }

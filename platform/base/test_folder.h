@@ -1,12 +1,15 @@
 #pragma once
 
 // For tests: a fresh folder under the system's temporary folder, removed with everything in it
-// when the object ends.
+// when the object ends; and a child process without root's rights.
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <stdlib.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -36,5 +39,20 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// Runs `body` in a child process that has no right to read or write where it was not given one
+// (root gives up its rights first); true when the body returned true.
+inline bool InUnprivilegedChild(const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace platform

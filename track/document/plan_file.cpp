@@ -18,6 +18,9 @@
 #include "track/library/string_ids.h"
 
 #include <cmath>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -422,11 +425,28 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
         companion[dot + 3] = 's';
     m_companionPath = companion;
 
+    // The bounded reader refuses folders, pipes and devices (which would block) and oversized files.
+    std::string readError;
+    std::optional<std::string> bytes =
+        platform::ReadFile(path, &readError, platform::ArchiveReader::kMaxFileSize);
+    if (!bytes) {
+        platform::ShowMessage(
+            platform::ActiveStringTable().Format(
+                IDS_PLAN_UNREADABLE, platform::PathForMessage(path.filename()).c_str(), readError.c_str()),
+            platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
     CGleisList& library = TheTrackApp().GetGleisList();
     const int librarySize = library.GetSize();
     DeleteContents();
     try {
-        platform::ArchiveReader ar = platform::ArchiveReader::FromFile(path, &PlanClassRegistry());
+        // A file that a crash left filled with zero bytes would read as an empty plan.
+        if (!bytes->empty() && bytes->find_first_not_of('\0') == std::string::npos)
+            throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat,
+                                         "the file holds only zero bytes");
+        platform::ArchiveReader ar(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+            &PlanClassRegistry());
         Serialize(ar);
     } catch (const PlanLoadReported&) {
         DeleteContents();

@@ -1,4 +1,5 @@
 #include "platform/base/archive.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/string_table.h"
 #include "track/document/element_record.h"
 #include "track/document/plan_file.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -510,6 +512,33 @@ TEST_F(PlanFileTest, OpenAndSaveThroughFiles) {
     EXPECT_EQ(messages.Last().flags, platform::MB_OK | platform::MB_ICONERROR);
     EXPECT_FALSE(wrong.OnOpenDocument(Root() / "absent.tra"));
     EXPECT_EQ(messages.Count(), 2u);
+}
+
+// Files that are no plan are refused with a message that says what is wrong; none of them
+// blocks (a pipe) or opens as an empty plan (zero bytes left by a crash).
+TEST_F(PlanFileTest, HostileFilesAreRefusedWithAClearMessage) {
+    std::filesystem::create_directories(Root() / "folder.tra");
+    ASSERT_EQ(::mkfifo((Root() / "pipe.tra").c_str(), 0600), 0);
+    ASSERT_EQ(platform::WriteFileAtomic(Root() / "zeros.tra", std::string(64, '\0')), "");
+    ASSERT_EQ(platform::WriteFileAtomic(Root() / "few_zeros.tra", std::string(8, '\0')), "");
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"folder.tra", "not a file"},
+        {"pipe.tra", "not a regular file"},
+        {"zeros.tra", "damaged"},
+        {"few_zeros.tra", "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        platform::MessageRecorder messages;
+        CTrackDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(Root() / c.file));
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_NE(messages.Last().text.find(c.says), std::string::npos) << messages.Last().text;
+        EXPECT_EQ(doc.GetElementCount(), 0);
+    }
 }
 
 TEST_F(PlanFileTest, GeneratedDefinitionsTravelInThePlan) {

@@ -59,6 +59,7 @@ constexpr unsigned IDS_OTHER_GAUGE_MISSING = 28675;
 constexpr unsigned IDS_PLAN_FULL = 28676;
 constexpr unsigned IDS_PLAN_TOO_LARGE = 28677;
 constexpr unsigned IDS_PLAN_NOT_FOUND = 28678;
+constexpr unsigned IDS_PLAN_UNREADABLE = 28690;
 
 namespace platform {
 class StringTable;

@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -88,7 +89,11 @@ CTrackApp::CTrackApp(const TrackAppFolders& folders, std::vector<std::string> ar
     : CTrackDocApp(folders.programDir, folders.dataDir), m_arguments(std::move(arguments)),
       m_mutex(std::make_unique<platform::NamedMutex>(kMutexName, folders.lockDir)),
       m_documentsDir(folders.documentsDir) {
-    m_bFirstInstance = !m_mutex->AlreadyExisted();
+    // A lock that cannot be taken proves nothing: the instance then counts as not the first, so
+    // that it neither offers nor moves the autosaved plan of one that may be running.
+    if (!m_mutex->IsValid())
+        std::cerr << "track: " << m_mutex->Error() << "\n";
+    m_bFirstInstance = m_mutex->IsValid() && !m_mutex->AlreadyExisted();
 }
 
 CTrackApp::~CTrackApp() {

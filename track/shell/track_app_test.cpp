@@ -312,6 +312,22 @@ TEST_F(StartupTest, ASecondInstanceNeitherOffersNorMovesTheAutosave) {
     EXPECT_FALSE(fs::exists(Data("_AUTOSAVE.TRA")));
 }
 
+TEST_F(StartupTest, ALockThatCannotBeTakenCountsAsASecondInstance) {
+    const fs::path plan = MakePlan("oval.tra");
+    fs::copy_file(plan, Data("AUTOSAVE.TRA"));
+    m_folders.lockDir = m_root.Path() / "no such folder";
+    MessageRecorder messages;
+    ::testing::internal::CaptureStderr();
+    auto app = MakeApp();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(app->m_bFirstInstance);
+    EXPECT_NE(errors.find("lock file"), std::string::npos) << errors;
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(messages.Count(), 0u);
+    app->ExitInstance();
+    EXPECT_TRUE(fs::exists(Data("AUTOSAVE.TRA")));
+}
+
 TEST_F(StartupTest, LastPlanOpensOnlyWhenItStillExists) {
     const fs::path plan = MakePlan("oval.tra");
     for (bool exists : {true, false}) {
