@@ -1,0 +1,672 @@
+#include "track/document/element_properties.h"
+
+#include "platform/base/c_number.h"
+#include "track/document/gleis.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/description_builder.h"
+#include "track/library/geometry.h"
+#include "track/library/gleis_def.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+const char* const kMixedText = "<divers>";
+
+namespace {
+
+constexpr uint32_t Bits(std::initializer_list<int> bits) {
+    uint32_t m = 0;
+    for (int b : bits)
+        m |= PmBit(b);
+    return m;
+}
+
+bool Has(uint32_t mask, int bit) {
+    return (mask & PmBit(bit)) != 0;
+}
+
+// Bits that stay when several elements are edited at once.
+constexpr uint32_t kMultiKeep =
+    Bits({1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 19}) | PmBit(28) | PmBit(29) | PmBit(30) | PmBit(31);
+
+std::string Format(const char* format, auto... values) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, values...);
+    return buf;
+}
+
+// Check box state of one flag.
+int FlagState(uint16_t flags, uint16_t bit) {
+    return (flags & bit) ? 1 : 0;
+}
+
+// A differing value becomes the mixed one.
+template <class T> void Merge(T& shown, const T& value, const T& mixed) {
+    if (shown != value)
+        shown = mixed;
+}
+
+void ApplyCheck(uint16_t& flags, uint16_t bit, int state) {
+    if (state == 0)
+        flags = uint16_t(flags & ~bit);
+    else if (state == 1)
+        flags = uint16_t(flags | bit);
+}
+
+CGleisDef* DefOf(const CGleis* e) {
+    return e ? TheTrackApp().FindGleisDef(e->m_nKey) : nullptr;
+}
+
+std::string NameOf(const CGleis& e, const CGleisDef* def) {
+    if (!def)
+        return {};
+    std::string title = def->GetTitle();
+    if (def->IsSpante()) {
+        float offset = 0, length = 0;
+        if (GetMeasureLength(*def, offset, length)) {
+            const float h = offset * 0.01745329f + e.m_angle;
+            const float dx = std::cos(h) * length, dy = std::sin(h) * length;
+            title = Format("%imm, (%i/%i) - (%i/%i)", RoundInt(2.0f * length), RoundInt(e.m_x - dx),
+                           RoundInt(e.m_y - dy), RoundInt(e.m_x + dx), RoundInt(e.m_y + dy));
+        }
+    }
+    return def->m_strDesignation + ": " + title;
+}
+
+void FillGeneral(GeneralValues& g, const CGleis& e, bool withEnds) {
+    g.layer = e.m_nLayer;
+    g.itemVisible = FlagState(e.m_wFlags, kFlagProp2);
+    g.itemBelow = FlagState(e.m_wFlags, kFlagProp4);
+    g.fixed = FlagState(e.m_wFlags, kFlagFixed);
+    g.tunnel = FlagState(e.m_wFlags, kFlagTunnel);
+    g.bridge = FlagState(e.m_wFlags, kFlagProp10);
+    g.deviceId = FlagState(e.m_wFlags, kFlagProp400);
+    g.frameCutout = FlagState(e.m_wFlags, kFlagProp2000);
+    g.info = e.m_strText;
+    g.fileLink = e.m_strText2;
+    g.colour = e.m_colour;
+    if (withEnds)
+        g.colour = e.m_colour == 0 ? kColourDefault : e.m_colour == 1 ? 0 : e.m_colour;
+    g.secondColour = e.m_colour2;
+    g.lineThickness = e.m_nKindValue;
+}
+
+void MergeGeneral(GeneralValues& g, const GeneralValues& o) {
+    Merge(g.layer, o.layer, -1);
+    for (auto [a, b] : {std::pair{&g.itemVisible, o.itemVisible},
+                        {&g.itemBelow, o.itemBelow},
+                        {&g.fixed, o.fixed},
+                        {&g.tunnel, o.tunnel},
+                        {&g.bridge, o.bridge},
+                        {&g.deviceId, o.deviceId},
+                        {&g.frameCutout, o.frameCutout}})
+        Merge(*a, b, 2);
+    Merge(g.info, o.info, std::string(kMixedText));
+    Merge(g.fileLink, o.fileLink, std::string(kMixedText));
+    Merge(g.colour, o.colour, kColourMixed);
+    Merge(g.secondColour, o.secondColour, kColourMixed);
+    Merge(g.lineThickness, o.lineThickness, -1);
+}
+
+void FillElectrical(ElectricalValues& v, const CGleis& e) {
+    v.showConnections = FlagState(e.m_wFlags, kFlagTerminals);
+    v.connectRails = FlagState(e.m_wFlags, kFlagBothRails);
+    v.centreConductor = FlagState(e.m_wFlags, kFlagMiddleRail);
+}
+
+void MergeElectrical(ElectricalValues& v, const ElectricalValues& o) {
+    Merge(v.showConnections, o.showConnections, 2);
+    Merge(v.connectRails, o.connectRails, 2);
+    Merge(v.centreConductor, o.centreConductor, 2);
+}
+
+bool IsModuleTransition(const CGleis& e) {
+    return e.m_nKey == TheTrackApp().GetModuleSymbolNumber();
+}
+
+int ElementsWithKey(const CTrackDoc& doc, uint16_t key) {
+    int n = 0;
+    for (const auto& e : doc.Elements())
+        n += e->m_nKey == key ? 1 : 0;
+    return n;
+}
+
+void PassHeightsOn(CTrackDoc& doc, CGleis* e, bool skipMarked) {
+    for (int i = 0; i < static_cast<int>(e->m_arrEndLinks.size()); ++i) {
+        CGleis* n = e->m_arrEndLinks[static_cast<size_t>(i)];
+        if (n == nullptr || (skipMarked && n->m_bMarked))
+            continue;
+        PropagateHeight(doc, e, i, e->EndHeight(doc, i));
+    }
+}
+
+// The symbol height page's write-back for one element (modes as on the page).
+void WriteSymbolHeight(const Symbol3dValues& v, CGleis* e, const CGleisDef* def) {
+    const int ends = def ? def->m_nEndCount : -1;
+    const bool noEnds = ends == 0;
+    const bool freehand = def && def->IsFreehandLine();
+    switch (v.mode) {
+    case 0:
+        if (noEnds && !freehand)
+            e->m_nHeight1 = v.correction;
+        break;
+    case 1:
+        e->m_nHeight0 = v.height;
+        e->m_nHeight1 = ends == 2 ? v.height : (noEnds && !freehand) ? v.height + 10000 : 0;
+        break;
+    case 2:
+        e->m_nHeight0 += v.change;
+        if (ends == 2 || (noEnds && e->m_nHeight1 > 1000))
+            e->m_nHeight1 += v.change;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool IsEditableFlexPiece(const CGleisDef& def) {
+    return CGleisDef::IsOwnNumber(def.m_nKey) && def.IsGeneratedTrack() && !def.HasNeuparaRecord() &&
+           def.m_strModelFile.size() >= 4 &&
+           std::string_view("xwgABCDEFGHI").find(def.m_strModelFile[3]) != std::string_view::npos;
+}
+
+bool IsBuilding(const CGleisDef& def) {
+    const std::string& d = def.m_strDescription;
+    return def.m_fFirstNumber == 0.0f && d.size() >= 3 && d[0] == 'I' && d[2] == ',';
+}
+
+uint32_t PropertyMaskOf(const CTrackDoc& doc, const CGleis& e, const CGleisDef* def) {
+    if (!def)
+        return Bits({0, 1, 3, 5, 6, 7, 9});
+    const int ends = def->m_nEndCount;
+    if (ends >= 1) {
+        uint32_t m = Bits({0, 3, 4, 5, 7, 9, 19});
+        if (IsEditableFlexPiece(*def))
+            m |= PmBit(kPmFlex);
+        else if (def->IsGeneratedTrack())
+            m |= PmBit(kPmItemNumber);
+        else
+            m |= Bits({1, 11, 29});
+        m |= ends == 2 ? PmBit(kPmProfile) : PmBit(kPmPiece3d);
+        return m;
+    }
+    if (def->IsCatenaryWire())
+        return Bits({0, 1, 3, 6, 7});
+    if (e.HasOwnDescription())
+        return doc.m_bElectricTest ? Bits({2, 3, 6, 7, 8}) : Bits({2, 3, 6});
+    if (def->IsSpante())
+        return Bits({0, 5, 6, 7, 9});
+    if (def->IsLegend())
+        return Bits({0, 5, 7, 13});
+    if (def->IsFreehandLine())
+        return Bits({0, 5, 6, 7, 9, 14, 19});
+    if (def->IsElevationMarker())
+        return Bits({0, 5, 6, 7, 9, 15});
+    if (IsBuilding(*def))
+        return Bits({0, 1, 5, 6, 7, 9, 18, 19, 26});
+    if (def->IsPlatform()) {
+        int v[6];
+        const bool reads = platform::ScanC(def->m_strDescription, "NSbahnsteig,S%i,S%i,S%i;%i;%i;%li,N",
+                                           &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) == 6;
+        return Bits({0, 5, 6, 7, 9}) | (reads ? PmBit(kPmPlatform) : 0u);
+    }
+    if (def->IsCamera())
+        return Bits({0, 5, 6, 7, 9, 18, 19, 21});
+    if (def->IsImage())
+        return Bits({0, 5, 6, 7, 9, 22});
+    if (def->IsConnectionPoint())
+        return Bits({0, 5, 9, 23});
+    if (def->IsPlatte()) {
+        float a = 0, b = 0, c = 0;
+        if (platform::ScanC(def->m_strDescription, "T%f,0,Dp,%f,", &a, &b) == 2)
+            return Bits({0, 5, 6, 7, 9, 19, 24, 25, 28});
+        if (platform::ScanC(def->m_strDescription, "NT%f,%f,T%f,", &a, &b, &c) == 3)
+            return Bits({0, 5, 6, 7, 9, 19, 24, 28});
+        return Bits({0, 5, 6, 7, 9});
+    }
+    if (def->m_strDescription.find(".fwk", 1) != std::string::npos ||
+        def->m_strModelFile.find(".fwk") != std::string::npos)
+        return Bits({0, 1, 3, 5, 6, 7, 9, 18, 19});
+    if (def->IsDimension()) {
+        const size_t s = def->m_strDescription.find('S');
+        const bool text = s != std::string::npos && def->m_strDescription.find(',', s) != std::string::npos;
+        return Bits({0, 3, 5, 6, 7, 9}) | (text ? PmBit(kPmDimension) : 0u);
+    }
+    return Bits({0, 1, 3, 5, 6, 7, 9});
+}
+
+bool PropertyRequest::Has(int page) const {
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+}
+
+// ---- page values read from and written to descriptions ----
+
+bool CameraValues::Parse(const std::string& d) {
+    const size_t at = d.find("NSkamera;");
+    int a = 0, z = 0, dist = 0;
+    if (at == std::string::npos ||
+        platform::ScanC(std::string_view(d).substr(at), "NSkamera;%i;%i;%i,N", &a, &z, &dist) != 3)
+        return false;
+    angle = std::clamp(a, 1, 89);
+    zoom = std::clamp(z, 1, 60);
+    distance = std::clamp(dist, 1, 1000);
+    return true;
+}
+
+std::string CameraValues::BuildDescription() const {
+    const std::string marker = Format("NSkamera;%i;%i;%i,N", angle, zoom, distance);
+    return Format("%sL%i,ITp+,20,ITp-,12,ITp-,20,AL20,ITp-,12,ITp-,20,I56540,L6,Dp-,12,L-12,Tp-,12,#",
+                  marker.c_str(), distance * 10);
+}
+
+bool ImageValues::Parse(const std::string& d) {
+    int w = 0, h = 0, n = 0;
+    float r = 0;
+    std::string f;
+    if (platform::ScanC(d, "AG%i,%i,%f,%i,%[^,]", &w, &h, &r, &n, &f) != 5)
+        return false;
+    width = w, height = h, ratio = r, number = n;
+    // The file name ends before the closing '#'.
+    if (!f.empty() && f.back() == '#')
+        f.pop_back();
+    file = f;
+    return true;
+}
+
+std::string ImageValues::BuildDescription() const {
+    return Format("AG%i,%i,%.4f,%i,", width, height, double(ratio), number) + file + ",#";
+}
+
+const std::vector<int>& ConnectionValues::InputPotentials() {
+    static const std::vector<int> list{0,  1,    2,    8,    5,    6,    10,   11,   12,   13,   14, 26,
+                                       35, 1000, 1001, 1002, 1003, 1004, 1005, 1007, 1008, 1009, 100};
+    return list;
+}
+
+const std::vector<int>& ConnectionValues::OutputPotentials() {
+    static const std::vector<int> list{1,  2,  8,  5,  6,  10, 11, 12, 13, 14,
+                                       26, 35, 34, 60, 76, 77, 90, 91, 100};
+    return list;
+}
+
+const std::array<ConnectionValues::Colour, 12>& ConnectionValues::Colours() {
+    auto rgb = [](uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; };
+    static const std::array<Colour, 12> table{{{0, rgb(255, 255, 255)},
+                                               {4, rgb(255, 255, 0)},
+                                               {6, rgb(80, 80, 80)},
+                                               {8, rgb(166, 0, 166)},
+                                               {11, rgb(0, 0, 255)},
+                                               {13, rgb(0, 255, 0)},
+                                               {14, rgb(255, 128, 0)},
+                                               {17, rgb(128, 64, 0)},
+                                               {18, rgb(220, 220, 220)},
+                                               {19, rgb(255, 0, 0)},
+                                               {20, rgb(128, 128, 128)},
+                                               {22, rgb(0, 106, 0)}}};
+    return table;
+}
+
+void ConnectionValues::Parse(const std::string& d, float angleRadians) {
+    int out = 0, in = 0;
+    char letter = 0;
+    std::string text;
+    if (platform::ScanC(d, "X1,1,%i,%i,_%c,%50[^,]", &out, &in, &letter, &text) == 4) {
+        name = text;
+        colour = -1;
+        for (size_t i = 0; i < Colours().size(); ++i)
+            if (Colours()[i].index == letter - 'a')
+                colour = int(i);
+        auto rowOf = [](const std::vector<int>& list, int code) {
+            auto it = std::find(list.begin(), list.end(), code);
+            return it == list.end() ? -1 : int(it - list.begin());
+        };
+        if (out < 1) {
+            output = 0;
+            potential = rowOf(InputPotentials(), in);
+        } else {
+            output = 1;
+            potential = rowOf(OutputPotentials(), out);
+        }
+    }
+    const float degrees = angleRadians * 57.29578f;
+    const int r = RoundInt(degrees / 45.0f);
+    if (std::fabs(degrees - float(r) * 45.0f) <= 0.2f)
+        direction = r < 0 ? r + 8 : r % 8;
+}
+
+bool ConnectionValues::IsComplete() const {
+    const auto& list = output == 0 ? InputPotentials() : OutputPotentials();
+    return output >= 0 && potential >= 0 && potential < int(list.size()) && colour >= 0 &&
+           colour < int(Colours().size()) && !name.empty();
+}
+
+std::string ConnectionValues::BuildDescription() const {
+    if (!IsComplete())
+        return {};
+    const int code = (output == 0 ? InputPotentials() : OutputPotentials())[size_t(potential)];
+    std::string text = name;
+    for (char& c : text)
+        if (c == ',')
+            c = '\xA1';
+    const char letter = char('a' + Colours()[size_t(colour)].index);
+    return Format("X1,1,%i,%i,_%c,", output == 1 ? code : 0, output == 0 ? code : 0, letter) + text +
+           ",HNTp+,2,Tp-,5,NA#";
+}
+
+bool SetOwnDescription(CTrackDoc& doc, CGleis* e, const std::string& description) {
+    CTrackDocApp& app = TheTrackDocApp();
+    CGleisDef* def = app.FindGleisDef(e->m_nKey);
+    if (!def)
+        return false;
+    if (def->m_strDescription == description)
+        return true;
+    const bool own =
+        CGleisDef::IsOwnNumber(e->m_nKey) && e->m_nVariant >= 0 && ElementsWithKey(doc, e->m_nKey) == 1;
+    if (!own) {
+        const uint16_t number = app.FindFreeOwnNumber();
+        if (number == 0)
+            return false;
+        CGleisDef* copy = app.GetGleisList().Add(def->CloneWithKey(number));
+        app.m_mapKeyToDef[number] = copy;
+        if (e->m_nVariant < 0)
+            e->m_nVariant = 0; // the copy is this element's own: it goes with it
+        e->m_nKey = number;
+        def = copy;
+    }
+    def->m_strDescription = description;
+    doc.RemoveEndPositions(e);
+    doc.RecalcElementEnds(e);
+    return true;
+}
+
+// ---- the command ----
+
+PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targetsOut) {
+    PropertyRequest r;
+    std::vector<CGleis*> targets;
+    if (doc.m_nMarkedCount > 0) {
+        for (const auto& e : doc.Elements())
+            if (e->m_bMarked)
+                targets.push_back(e.get());
+    } else if (CGleis* current = doc.GetCurrentPos()) {
+        targets.push_back(current);
+    }
+    r.targetCount = int(targets.size());
+    if (targetsOut)
+        *targetsOut = targets;
+    if (targets.empty())
+        return r;
+
+    uint32_t andMask = 0xFFFFFFFFu, orMask = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        CGleis& e = *targets[i];
+        const CGleisDef* def = DefOf(&e);
+        const int ends = def ? def->m_nEndCount : -1;
+        const uint32_t m = PropertyMaskOf(doc, e, def);
+        andMask &= m;
+        orMask |= m;
+        GeneralValues g;
+        FillGeneral(g, e, ends >= 1);
+        ElectricalValues el;
+        FillElectrical(el, e);
+        if (i == 0) {
+            r.placeBeside = &e;
+            r.general = g;
+            r.general.name = NameOf(e, def);
+            r.electrical = el;
+            if (Has(m, kPmProfile))
+                r.profile = HeightProfile(&doc, &e);
+            if (Has(m, kPmPiece3d)) {
+                r.piece3d.height = e.m_nHeight0;
+                if (ends == 3 || ends == 4) {
+                    r.piece3d.grade = float(e.m_nHeight1) * 0.1f;
+                    r.piece3d.element = &e;
+                }
+            }
+            if (Has(m, kPmSymbol3dRel)) {
+                if (e.m_nHeight1 > 999)
+                    r.symbol3d.mode = 1, r.symbol3d.height = e.m_nHeight1 - 10000;
+                else
+                    r.symbol3d.mode = 0, r.symbol3d.correction = e.m_nHeight1;
+            } else if (Has(m, kPmSymbol3dAbs)) {
+                r.symbol3d.mode = 1, r.symbol3d.height = e.m_nHeight0;
+            }
+            if (def && Has(m, kPmCamera))
+                r.camera.Parse(def->m_strDescription);
+            if (def && Has(m, kPmImage))
+                r.image.Parse(def->m_strDescription);
+            if (def && Has(m, kPmConnection))
+                r.connection.Parse(def->m_strDescription, e.m_angle);
+        } else {
+            MergeGeneral(r.general, g);
+            MergeElectrical(r.electrical, el);
+        }
+    }
+    r.orMask = orMask;
+    uint32_t mask = andMask;
+    if (targets.size() == 1 || doc.m_nMarkedCount == 0) {
+        mask &= ~PmBit(kPmSymbol3dAbs);
+    } else {
+        mask &= kMultiKeep;
+        if (!Has(mask, kPmSymbol3dAbs) && Has(orMask, kPmSymbol3dAbs)) {
+            mask |= PmBit(kPmSymbol3dAbs);
+            r.symbol3d.title = "(3D)";
+        }
+        r.symbol3d.mode = 2;
+    }
+    // Pages in the order of the tabs. The pages of legends, freehand lines, height markers,
+    // structures, platforms, dimensions, backdrops, roof pitches and flex symbols are not offered
+    // here; their elements show the pages below.
+    if (Has(mask, kPmCamera))
+        r.pages.push_back(kPageCamera);
+    if (Has(mask, kPmImage))
+        r.pages.push_back(kPageImage);
+    if (Has(mask, kPmConnection))
+        r.pages.push_back(kPageConnection);
+    if (!Has(mask, kPmText))
+        r.general.info.clear();
+    if (!Has(mask, kPmFileLink))
+        r.general.fileLink.clear();
+    if (!Has(mask, kPmColour))
+        r.general.colour = kColourDefault;
+    r.pages.push_back(kPageGeneral);
+    if (Has(mask, kPmElectrical))
+        r.pages.push_back(kPageElectrical);
+    if (Has(mask, kPmProfile))
+        r.pages.push_back(kPageProfile);
+    if (Has(mask, kPmPiece3d))
+        r.pages.push_back(kPagePiece3d);
+    if (Has(mask, kPmSymbol3dRel) || Has(mask, kPmSymbol3dAbs))
+        r.pages.push_back(kPageSymbol3d);
+    r.mask = mask;
+    r.general.mask = mask;
+    return r;
+}
+
+namespace {
+
+// What was shown, kept to tell what the user changed.
+struct Shown {
+    GeneralValues general;
+    ElectricalValues electrical;
+    Piece3dValues piece3d;
+    Symbol3dValues symbol3d;
+    CameraValues camera;
+    ImageValues image;
+    ConnectionValues connection;
+};
+
+struct MarkState {
+    std::vector<std::pair<CGleis*, bool>> marks;
+    POSITION current = nullptr;
+    int markedCount = 0;
+};
+
+MarkState SaveMarks(CTrackDoc& doc) {
+    MarkState s;
+    for (const auto& e : doc.Elements())
+        s.marks.emplace_back(e.get(), e->m_bMarked);
+    s.current = doc.GetCurrentPos();
+    s.markedCount = doc.m_nMarkedCount;
+    return s;
+}
+
+void RestoreMarks(CTrackDoc& doc, const MarkState& s) {
+    for (auto [e, marked] : s.marks)
+        e->m_bMarked = marked;
+    doc.m_posCurrent = s.current;
+    doc.m_nMarkedCount = s.markedCount;
+}
+
+void ClearMarks(CTrackDoc& doc) {
+    for (const auto& e : doc.Elements())
+        e->m_bMarked = false;
+    doc.m_nMarkedCount = 0;
+}
+
+} // namespace
+
+PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
+    PropertiesResult result;
+    std::vector<CGleis*> targets;
+    PropertyRequest r = BuildPropertyRequest(doc, &targets);
+    if (targets.empty())
+        return result;
+    const bool marked = doc.m_nMarkedCount > 0;
+    const Shown shown{r.general, r.electrical, r.piece3d, r.symbol3d, r.camera, r.image, r.connection};
+
+    // The profile page works on its element alone: it becomes current and the marks go, for the
+    // run only. Whatever the sheet does to marks is undone on Cancel.
+    const MarkState before = SaveMarks(doc);
+    const bool profile = r.Has(kPageProfile);
+    if (profile) {
+        doc.m_posCurrent = targets.front();
+        targets.front()->m_bMarked = false;
+        doc.m_nMarkedCount = 0;
+        r.profile.Build();
+    }
+    const bool ok = runner.Run(doc, r);
+    platform::UseCNumericLocale();
+    if (!ok) {
+        RestoreMarks(doc, before);
+        return result;
+    }
+    result.ok = true;
+    if (profile)
+        r.profile.WriteHeights();
+    const uint32_t mask = r.mask;
+    const GeneralValues& g = r.general;
+    bool textChanged = false;
+
+    for (CGleis* e : targets) {
+        CGleisDef* def = DefOf(e);
+        const int ends = def ? def->m_nEndCount : -1;
+        const uint32_t own = PropertyMaskOf(doc, *e, def);
+        if (Has(own, kPmSymbol3dAbs))
+            e->m_wFlags = uint16_t(e->m_wFlags | 0x0008);
+        else
+            e->m_wFlags = uint16_t(e->m_wFlags & ~0x0008);
+
+        if (g.layer >= 0 && g.layer != shown.general.layer && g.layer < CTrackDoc::kLayers)
+            e->m_nLayer = g.layer;
+        uint16_t& f = e->m_wFlags;
+        auto changed = [](int now, int was) { return now != was ? now : 2; };
+        if (Has(mask, kPmItemNumber)) {
+            ApplyCheck(f, kFlagProp2, changed(g.itemVisible, shown.general.itemVisible));
+            ApplyCheck(f, kFlagProp4, changed(g.itemBelow, shown.general.itemBelow));
+        }
+        if (Has(mask, kPmFixed))
+            ApplyCheck(f, kFlagFixed, changed(g.fixed, shown.general.fixed));
+        if (Has(mask, kPmFrameCutout))
+            ApplyCheck(f, kFlagProp2000, changed(g.frameCutout, shown.general.frameCutout));
+        if (Has(mask, kPmTunnel)) {
+            const int t = changed(g.tunnel, shown.general.tunnel);
+            ApplyCheck(f, kFlagTunnel, t);
+            if (t == 0)
+                doc.SetFlagsOfDocked(e, 0, kFlagTunnel);
+            else if (t == 1)
+                doc.SetFlagsOfDocked(e, kFlagTunnel, 0);
+        }
+        if (Has(mask, kPmBridge)) {
+            const int b = changed(g.bridge, shown.general.bridge);
+            ApplyCheck(f, kFlagProp10, b);
+            if (b == 0)
+                f = uint16_t(f & ~kFlagProp20);
+        }
+        if (Has(mask, kPmDeviceId))
+            ApplyCheck(f, kFlagProp400, changed(g.deviceId, shown.general.deviceId));
+        if (Has(mask, kPmOnlyBackdrop) && !Has(mask, kPmTunnel))
+            ApplyCheck(f, kFlagTunnel, changed(g.tunnel, shown.general.tunnel));
+
+        if (Has(mask, kPmText) && g.info != kMixedText && g.info != shown.general.info &&
+            g.info != e->m_strText) {
+            e->SetText(g.info);
+            textChanged = true;
+        }
+        if (Has(mask, kPmFileLink) && g.fileLink != kMixedText && g.fileLink != shown.general.fileLink)
+            e->m_strText2 = g.fileLink;
+        if (Has(mask, kPmColour) && g.colour != kColourMixed && g.colour != shown.general.colour) {
+            uint32_t c = g.colour;
+            if (ends >= 1)
+                c = c == kColourDefault ? 0 : c == 0 ? 1 : c;
+            e->m_colour = c;
+            e->m_colour2 = kColourDefault;
+        }
+        if (Has(mask, kPmStyle) && g.secondColour != kColourMixed &&
+            g.secondColour != shown.general.secondColour)
+            e->m_colour2 = g.secondColour;
+        if (Has(mask, kPmKindValue) && g.lineThickness >= 0 && g.lineThickness != shown.general.lineThickness)
+            e->m_nKindValue = g.lineThickness;
+
+        if (r.Has(kPageElectrical)) {
+            const ElectricalValues& v = r.electrical;
+            ApplyCheck(f, kFlagTerminals, changed(v.showConnections, shown.electrical.showConnections));
+            ApplyCheck(f, kFlagMiddleRail, changed(v.centreConductor, shown.electrical.centreConductor));
+            ApplyCheck(f, kFlagBothRails, changed(v.connectRails, shown.electrical.connectRails));
+        }
+        if (r.Has(kPageCamera) && r.camera != shown.camera)
+            SetOwnDescription(doc, e, r.camera.BuildDescription());
+        if (r.Has(kPageImage) && r.image != shown.image)
+            SetOwnDescription(doc, e, r.image.BuildDescription());
+        if (r.Has(kPageConnection) && r.connection != shown.connection) {
+            if (r.connection.IsComplete())
+                SetOwnDescription(doc, e, r.connection.BuildDescription());
+            if (r.connection.direction >= 0 && r.connection.direction <= 7)
+                e->m_angle = NormWinkel(float(r.connection.direction) * kPi / 4.0f);
+            doc.SetCircuitsDirty();
+        }
+        if (r.Has(kPagePiece3d) && r.piece3d != shown.piece3d) {
+            e->m_nHeight0 = r.piece3d.height;
+            if (r.piece3d.element)
+                e->m_nHeight1 = RoundInt(r.piece3d.grade * 10.0f);
+            PassHeightsOn(doc, e, false);
+        }
+        if (r.Has(kPageSymbol3d) && r.symbol3d != shown.symbol3d && (e->m_wFlags & 0x0008) &&
+            !IsModuleTransition(*e) && !(def && def->IsPlatte())) {
+            WriteSymbolHeight(r.symbol3d, e, def);
+            PassHeightsOn(doc, e, true);
+        }
+    }
+    if (g.layer >= 0 && g.layer < CTrackDoc::kLayers && !doc.IsLayerShown(g.layer)) {
+        ClearMarks(doc);
+        doc.m_posCurrent = nullptr;
+    }
+    doc.SetCircuitsDirty();
+    doc.SetModifiedFlag();
+    doc.CheckPoint(24);
+
+    if (profile)
+        ClearMarks(doc);
+    int level = marked ? 2 : 1;
+    if (textChanged || r.Has(kPageImage) || doc.m_bElectricTest || profile)
+        level = std::max(level, 2);
+    if (r.Has(kPageCamera))
+        level = std::max(level, 3);
+    result.redraw = level;
+    result.element = targets.back();
+    return result;
+}
