@@ -44,7 +44,7 @@ public:
             }
             previous = e;
         }
-        view = std::make_unique<CPreviewOnlyView>(*doc);
+        view = std::make_unique<CPreviewOnlyView>();
         doc->SetTrackView(view.get());
     }
 

@@ -18,7 +18,7 @@ namespace {
 // 1000 x 700 pixel window at 96 dots per inch, so that it opens in sight.
 class ExampleViewLink : public CPlanViewLink {
 public:
-    explicit ExampleViewLink(CTrackDoc& doc) : m_doc(doc), m_preview(doc) {}
+    explicit ExampleViewLink(CTrackDoc& doc) : m_doc(doc) {}
     float GetZoom() const override { return kZoom; }
     platform::Point GetScrollPosition() const override {
         constexpr double kPixelsPerUnit = 96.0 / 254.0;
@@ -30,12 +30,12 @@ public:
         const double top = cy + 350 / kPixelsPerUnit;
         return {static_cast<int>(std::lround(left + h)), static_cast<int>(std::lround(top - h))};
     }
-    void DrawPreview(platform::Device& dc) override { m_preview.DrawPreview(dc); }
+    const ViewSettings& DrawingSettings() const override { return m_settings; }
 
 private:
     static constexpr float kZoom = 1.5f;
     CTrackDoc& m_doc;
-    CPreviewOnlyView m_preview;
+    ViewSettings m_settings;
 };
 
 } // namespace

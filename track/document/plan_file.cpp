@@ -110,10 +110,10 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     if (IsInSnapshot()) {
         app.m_nFileVersionCode = 140;
         app.m_bH02L = false;
-    } else if (m_pView != nullptr) {
-        WritePreviewBitmap(*this, *m_pView, ar);
     } else {
-        platform::ShowMessage("Fehler: Serialize GetTrackView()", platform::MB_OK);
+        // A plan saved without a window carries the same picture, drawn with the default settings.
+        static const ViewSettings kDefaultSettings;
+        WritePreviewBitmap(*this, m_pView ? m_pView->DrawingSettings() : kDefaultSettings, ar);
     }
     ar.WriteByte(static_cast<uint8_t>(app.m_bH02L ? 3 : m_nGleisSystem));
     StoreGleisList(*this, ar, app.m_nFileVersionCode);

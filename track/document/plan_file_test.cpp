@@ -54,18 +54,37 @@ Bytes Slice(const Bytes& b, size_t from, size_t n) {
     return Bytes(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(from + n));
 }
 
+constexpr std::size_t kPreviewBlockSize = 5003;
+
 class PlanFileTest : public PlanTest {
 protected:
     // The plan as the file writer stores it in the given format, without preview.
     Bytes Store(CTrackDoc& doc, int version, bool h02l = false) {
-        platform::MessageRecorder noView;
         app().m_nFileVersionCode = version;
         app().m_bH02L = h02l;
         platform::ArchiveWriter ar;
         doc.Serialize(ar);
         app().m_nFileVersionCode = 140;
         app().m_bH02L = false;
-        return ar.TakeBytes();
+        return WithoutPreview(ar.TakeBytes());
+    }
+
+    // A plan file as it is without its preview block (0xC8, width, height and 5000 bytes of
+    // pixels in front): the offset of the own-symbol block in the trailer moves with it.
+    static Bytes WithoutPreview(Bytes bytes) {
+        EXPECT_GT(bytes.size(), kPreviewBlockSize);
+        EXPECT_EQ(bytes[0], 0xC8);
+        bytes.erase(bytes.begin(),
+                    bytes.begin() + static_cast<long>(std::min(bytes.size(), kPreviewBlockSize)));
+        const std::size_t n = bytes.size();
+        if (n >= 10 && bytes[n - 8] == 0xB4 && bytes[n - 7] == 0x71 && bytes[n - 6] == 0xBC &&
+            bytes[n - 5] == 0) {
+            uint32_t offset = 0;
+            std::memcpy(&offset, &bytes[n - 4], 4);
+            offset -= static_cast<uint32_t>(kPreviewBlockSize);
+            std::memcpy(&bytes[n - 4], &offset, 4);
+        }
+        return bytes;
     }
 
     // Reads bytes into a fresh document; false when loading failed.
@@ -120,7 +139,11 @@ TEST_F(PlanFileTest, EveryFormatRoundTripsByteForByte) {
     for (int version : {140, 110, 100, 90, 80, 70, 61}) {
         CTrackDoc doc;
         BuildSample(doc);
-        const Bytes first = Store(doc, version);
+        // Older formats drop what they cannot hold, and the layer counters that the preview's
+        // drawing keeps follow: start from what the format holds.
+        CTrackDoc held;
+        ASSERT_TRUE(Load(held, Store(doc, version))) << version;
+        const Bytes first = Store(held, version);
         CTrackDoc reread;
         ASSERT_TRUE(Load(reread, first)) << version;
         EXPECT_EQ(Store(reread, version), first) << version;
@@ -316,7 +339,7 @@ TEST_F(PlanFileTest, GaugeClassByteAndPreview) {
     ASSERT_TRUE(Load(back, Store(doc, 80, true)));
     EXPECT_EQ(back.GetGleisSystem(), 0) << "3 reads back as gauge class 0";
 
-    CPreviewOnlyView view(doc);
+    CPreviewOnlyView view;
     doc.SetTrackView(&view);
     platform::MessageRecorder none;
     platform::ArchiveWriter ar;
@@ -342,9 +365,9 @@ TEST_F(PlanFileTest, GaugeClassByteAndPreview) {
 
 TEST_F(PlanFileTest, EmptyPlanPreviewIsAllWhite) {
     CTrackDoc doc;
-    CPreviewOnlyView view(doc);
+    CPreviewOnlyView view;
     platform::ArchiveWriter ar;
-    WritePreviewBitmap(doc, view, ar);
+    WritePreviewBitmap(doc, view.DrawingSettings(), ar);
     const Bytes& b = ar.Bytes();
     ASSERT_EQ(b.size(), 5003u);
     EXPECT_EQ(b[0], 0xC8);
@@ -354,7 +377,7 @@ TEST_F(PlanFileTest, EmptyPlanPreviewIsAllWhite) {
 TEST_F(PlanFileTest, UndoSnapshotIsTheCurrentFormatAndKeepsTheTag) {
     CTrackDoc doc;
     BuildSample(doc);
-    CPreviewOnlyView view(doc);
+    CPreviewOnlyView view;
     doc.SetTrackView(&view);
     doc.m_strVersionTag = "9.0";
     app().m_nFileVersionCode = 61;
@@ -481,7 +504,7 @@ TEST_F(PlanFileTest, HostileFilesAreRefused) {
 TEST_F(PlanFileTest, OpenAndSaveThroughFiles) {
     CTrackDoc doc;
     BuildSample(doc);
-    CPreviewOnlyView view(doc);
+    CPreviewOnlyView view;
     doc.SetTrackView(&view);
     const auto path = Root() / "plan.tra";
     platform::MessageRecorder messages;

@@ -1,8 +1,8 @@
 #include "track/document/plan_preview.h"
 
 #include "platform/base/archive.h"
+#include "track/document/plan_painter.h"
 #include "track/document/preview_block.h"
-#include "track/document/shape_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,11 +265,7 @@ void MonoBitmapDevice::Chord(const platform::Rect& box, platform::Point start, p
     ArcShape(box, start, end, ArcKind::Chord);
 }
 
-void CPreviewOnlyView::DrawPreview(platform::Device& dc) {
-    DrawPlanOutlines(m_doc, dc);
-}
-
-void WritePreviewBitmap(CTrackDoc& doc, CPlanViewLink& view, platform::ArchiveWriter& ar) {
+void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar) {
     const int n = kPreviewSide;
     doc.RecalcExtents();
     const int minX = doc.m_planExtents[0] - 10, maxX = doc.m_planExtents[1] + 10;
@@ -287,13 +283,17 @@ void WritePreviewBitmap(CTrackDoc& doc, CPlanViewLink& view, platform::ArchiveWr
     dc.SetViewportExt({vw, vh});
     dc.SetViewportOrg({0, 0});
     {
-        // The drawing leaves out item numbers and heights; the view leaves out what else it must.
+        // The drawing leaves out item numbers and heights; the painter leaves out what else the
+        // preview does not show.
         const int itemMode = doc.m_nItemNumberMode;
         const bool heights = doc.m_b3dHeights;
         doc.m_nItemNumberMode = 0;
         doc.m_b3dHeights = false;
-        if (w > 0 && h > 0)
-            view.DrawPreview(dc);
+        if (w > 0 && h > 0) {
+            CPlanPainter painter(&doc);
+            painter.SetSettings(&settings);
+            painter.PaintPreview(dc);
+        }
         doc.m_nItemNumberMode = itemMode;
         doc.m_b3dHeights = heights;
     }

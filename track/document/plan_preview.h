@@ -4,6 +4,7 @@
 
 #include "platform/gdi/device.h"
 #include "track/document/track_doc.h"
+#include "track/document/view_settings.h"
 
 #include <cstdint>
 #include <span>
@@ -66,18 +67,17 @@ private:
 };
 
 // Writes the small preview block (0xC8, width, height, 5000 bytes of 200 x 200 pixels) of the
-// plan as the view draws it.
-void WritePreviewBitmap(CTrackDoc& doc, CPlanViewLink& view, platform::ArchiveWriter& ar);
+// plan as the plan painter draws it with the settings.
+void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar);
 
-// A view stand-in for programs without a window (tools, tests): zoom 1, no scroll, the plan
-// drawn in outlines.
+// A view stand-in for programs without a window (tools, tests): zoom 1, no scroll, the default
+// drawing settings.
 class CPreviewOnlyView : public CPlanViewLink {
 public:
-    explicit CPreviewOnlyView(CTrackDoc& doc) : m_doc(doc) {}
     float GetZoom() const override { return 1.0f; }
     platform::Point GetScrollPosition() const override { return {}; }
-    void DrawPreview(platform::Device& dc) override;
+    const ViewSettings& DrawingSettings() const override { return m_settings; }
 
 private:
-    CTrackDoc& m_doc;
+    ViewSettings m_settings;
 };

@@ -91,19 +91,3 @@ void DrawElementOutline(platform::Device& dc, const CGleisDef& def, const CGleis
     args.draw = true;
     MakeInterpreter().Draw(def, Placed(element), args);
 }
-
-void DrawPlanOutlines(CTrackDoc& doc, platform::Device& dc) {
-    ShapeInterpreter interpreter = MakeInterpreter();
-    ShapeDrawArgs args;
-    args.dc = &dc;
-    args.mode = 1;
-    args.draw = true;
-    for (const auto& e : doc.Elements()) {
-        if (!doc.IsLayerNotHidden(e->m_nLayer))
-            continue;
-        CGleisDef* def = nullptr;
-        if (!doc.IsShownByFilter(e.get(), &def))
-            continue;
-        interpreter.Draw(*def, Placed(*e), args);
-    }
-}

@@ -1,6 +1,6 @@
 #pragma once
 // The document's calls into the shape interpreter: recording an element's ends, measuring an
-// element's bounds and drawing the plan's elements for the preview picture.
+// element's bounds and drawing single elements in outlines.
 
 #include "platform/gdi/gdi_types.h"
 #include "track/library/end_sink.h"
@@ -48,7 +48,3 @@ void DrawPlate(platform::Device& dc, const CGleisDef& def, const CGleis& element
 
 // Draws one element in outlines on dc at zoom 1.
 void DrawElementOutline(platform::Device& dc, const CGleisDef& def, const CGleis& element);
-
-// Draws every element on a layer that is not hidden, in outlines, on dc at zoom 1 (the caller
-// sets the mapping). Used for the preview when no plan view draws it.
-void DrawPlanOutlines(CTrackDoc& doc, platform::Device& dc);

@@ -23,6 +23,7 @@
 
 class CGleisDef;
 class CTrackDocApp;
+struct ViewSettings;
 
 namespace platform {
 class ArchiveClassRegistry;
@@ -32,14 +33,14 @@ class Device;
 } // namespace platform
 
 // What the document needs of the view that shows it: the stored zoom and scroll position and
-// the drawing of the plan for the file's preview picture.
+// the settings its plan is drawn with, which the file's preview picture is drawn with too.
 class CPlanViewLink {
 public:
     virtual ~CPlanViewLink() = default;
     virtual float GetZoom() const = 0;
     virtual platform::Point GetScrollPosition() const = 0;
-    // Draws the whole plan for the preview (output target 8) into dc, whose mapping is set.
-    virtual void DrawPreview(platform::Device& dc) = 0;
+    // The settings the plan is drawn with, which the file's preview picture is drawn with too.
+    virtual const ViewSettings& DrawingSettings() const = 0;
     // The plan changed: hint 0 all of it, 1/2 the current position or overlays, 4 the rectangle
     // (plan mm: left, top, right, bottom) when one is given.
     virtual void OnUpdate(int /*hint*/, const int* /*planRect*/) {}

@@ -2,6 +2,7 @@
 #include "platform/base/string_table.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/track_doc.h"
+#include "track/document/view_settings.h"
 #include "track/library/geometry.h"
 #include "track/library/string_ids.h"
 
@@ -471,7 +472,7 @@ namespace {
 struct CountingView : CPlanViewLink {
     float GetZoom() const override { return 1.0f; }
     platform::Point GetScrollPosition() const override { return {}; }
-    void DrawPreview(platform::Device&) override {}
+    const ViewSettings& DrawingSettings() const override { return settings; }
     void OnUpdate(int hint, const int* rect) override {
         hints.push_back(hint);
         if (rect)
@@ -479,6 +480,7 @@ struct CountingView : CPlanViewLink {
         if (onUpdate)
             onUpdate();
     }
+    ViewSettings settings;
     std::vector<int> hints;
     std::vector<int> lastRect;
     std::function<void()> onUpdate;

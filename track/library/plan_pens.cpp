@@ -1,5 +1,7 @@
 #include "track/library/plan_pens.h"
 
+#include <algorithm>
+
 using platform::Pen;
 
 namespace {
@@ -34,16 +36,22 @@ std::optional<Pen> CPlanPens::SelectLinePen(platform::Device& dc, int width, pla
         return std::nullopt;
     // The old pen may still be selected: put the null pen in before it goes.
     dc.SelectPen(Pen::NullPen());
-    Pen pen = Geometric(width, colour, platform::PenCap::Round);
-    if (dashLength > 0) {
-        pen.style = platform::PenStyle::UserStyle;
-        pen.dashes = {dashLength, dashLength + width + 1};
-    }
+    const Pen pen = MakeLinePen(width, colour, dashLength);
     m_linePen = pen;
     m_lineWidth = width;
     m_lineColour = colour;
     m_lineDash = dashLength;
     return dc.SelectPen(pen);
+}
+
+Pen CPlanPens::MakeLinePen(int width, platform::ColorRef colour, int dashLength) {
+    width = std::max(1, width);
+    Pen pen = Geometric(width, colour, platform::PenCap::Round);
+    if (dashLength > 0) {
+        pen.style = platform::PenStyle::UserStyle;
+        pen.dashes = {dashLength, dashLength + width + 1};
+    }
+    return pen;
 }
 
 void CPlanPens::PrepareFlatPen(int width, platform::ColorRef colour) {

@@ -21,6 +21,9 @@ public:
     // selected, and the pen selected before it is returned.
     std::optional<platform::Pen> SelectLinePen(platform::Device& dc, int width, platform::ColorRef colour,
                                                int dashLength);
+    // The line pen of that width (below 1 counts as 1), colour and dash length, as SelectLinePen makes it:
+    // geometric with round ends; a dash length above 0 gives the dashes dash, dash + width + 1.
+    static platform::Pen MakeLinePen(int width, platform::ColorRef colour, int dashLength);
     // Makes the flat pen (geometric, flat ends) for that width (0 or less counts as 1) and colour,
     // unless it already has them.
     void PrepareFlatPen(int width, platform::ColorRef colour);

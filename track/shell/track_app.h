@@ -12,7 +12,7 @@
 #include "track/library/plan_pens.h"
 #include "track/library/symbol_files.h"
 #include "track/shell/track_settings.h"
-#include "track/view/view_settings.h"
+#include "track/document/view_settings.h"
 
 #include <array>
 #include <filesystem>

@@ -1,4 +1,5 @@
 #include "platform/base/message_service.h"
+#include "platform/gdi/qt_test_environment.h"
 #include "platform/gdi/recording_device.h"
 #include "track/document/example_plan.h"
 #include "track/document/gleis.h"
@@ -12,8 +13,6 @@
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
-#include "platform/gdi/qt_test_environment.h"
-
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdlib.h>
@@ -204,24 +203,6 @@ TEST_F(PlanDrawingTest, OverlayIsDrawnInvertedOverTheCachedPlan) {
     EXPECT_EQ(fed.pixel(onWhite.x, onWhite.y), 0xFF000000u);
     view->SetOverlayPainter(nullptr);
     EXPECT_EQ(view->RenderToImage(), plain); // the plan itself was never touched
-}
-
-TEST_F(PlanDrawingTest, PreviewDrawsThePlanAtZoomOneWithoutGridOrMarks) {
-    doc->AddElement(32188, 5000.0f, 0.0f, 0.0f, 0, 3, 0); // far outside the window
-    settings.gridOn = true;
-    settings.gridStyle = 1;
-    auto view = MakeView(*doc);
-    Show(*view, 2.0f, 0.0f, 0.0f);
-    platform::RecordingDevice dc;
-    view->DrawPreview(dc);
-    EXPECT_EQ(view->DrawnItemCount(), 1);
-    const auto pens = dc.CallsStartingWith("SelectPen");
-    EXPECT_EQ(CountContaining(pens, "solid 0 808080"), 0u); // no grid
-    EXPECT_EQ(CountContaining(pens, "00FFFF"), 0u);         // no open-end marks
-    EXPECT_GE(CountContaining(pens, "solid 2 000000"), 1u); // Strichdicke at zoom 1,
-    EXPECT_EQ(CountContaining(pens, "solid 4 000000"), 0u); // not at the window's zoom 2
-    EXPECT_EQ(view->Mapping().m_zoomSlot, 0);
-    EXPECT_FLOAT_EQ(view->GetZoom(), 2.0f);
 }
 
 // Reddish pixels (the selection colour, also where its edges are smoothed) inside a plan rectangle.
@@ -502,30 +483,6 @@ TEST_F(PlanDrawingTest, ItemNumbersFollowZoomPrintingAndMode) {
         EXPECT_EQ(CountContaining(texts, number) > 0, c.shown)
             << c.zoom << " " << c.printing << " " << c.mode;
     }
-}
-
-TEST_F(PlanDrawingTest, HeightColouringWidensSmallRanges) {
-    CGleis* low = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    CGleis* high = doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 3, 0);
-    high->m_nHeight0 = high->m_nHeight1 = 20;
-    doc->m_b3dHeights = true;
-    settings.heightsMode = 1;
-    auto view = MakeView(*doc);
-    Show(*view, 1.0f, 94.0f, 50.0f);
-    RecordPass(*view, false, 0, "SelectPen");
-    EXPECT_EQ(view->m_heightMin, 0);
-    EXPECT_EQ(view->m_heightMax, 50); // a range of 20 mm is widened to 50 mm
-    const CGleisDef& def = *app->FindGleisDef(32188);
-    EXPECT_EQ(view->ItemColour(*low, def), platform::Rgb(0, 0, 0));
-    EXPECT_EQ(view->ItemColour(*high, def), platform::Rgb(0, (20 + 20) * 248 / 50, 0));
-    high->m_nHeight0 = high->m_nHeight1 = 45;
-    EXPECT_EQ(view->ItemColour(*high, def), platform::Rgb(446 - 255, 255, 446 - 255)); // towards white
-    // A plan without pieces has no range to colour with and must not overflow.
-    CTrackDoc empty;
-    empty.m_b3dHeights = true;
-    auto emptyView = MakeView(empty);
-    RecordPass(*emptyView, false, 0, "SelectPen");
-    EXPECT_EQ(emptyView->m_heightMax - emptyView->m_heightMin, 50);
 }
 
 TEST_F(PlanDrawingTest, ElementOnTheClipBorderIsDrawn) {

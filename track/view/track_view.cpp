@@ -5,7 +5,6 @@
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/command_ids.h"
-#include "track/library/placed_element.h"
 #include "track/library/track_app_base.h"
 
 #include <QApplication>
@@ -30,16 +29,14 @@ namespace {
 // Logical units per 0.1 mm side of the metric mapping's window extent.
 constexpr int kMetricWindowExt = 2540;
 
-constexpr float kGridSpaces[5] = {5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
-
 int GaugeClass() {
     return HasTrackApp() ? TheTrackApp().GetGaugeClass() : 0;
 }
 
 } // namespace
 
-CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(pDoc) {
-    std::strncpy(m_endMarkerShape.data(), "Dp+,b,Dp-,b,#", m_endMarkerShape.size() - 1);
+CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent)
+    : QAbstractScrollArea(parent), m_pDoc(pDoc), m_planPainter(pDoc) {
     std::strncpy(m_xText.data(), "+00000", m_xText.size() - 1);
     std::strncpy(m_yText.data(), "+00000", m_yText.size() - 1);
     m_distanceText = "<- ??? ->";
@@ -102,17 +99,6 @@ CTrackView::~CTrackView() {
 platform::Point CTrackView::GetScrollPosition() const {
     const LogicalPoint p = m_map.GetScrollPosition();
     return {p.x, p.y};
-}
-
-void CTrackView::DrawPreview(platform::Device& dc) {
-    const int saved = m_map.m_zoomSlot;
-    const int hint = m_lastHint;
-    m_map.m_savedZoomSlot = saved;
-    m_map.m_zoomSlot = 8;
-    m_lastHint = 4;
-    OnDraw(dc);
-    m_map.m_zoomSlot = saved;
-    m_lastHint = hint;
 }
 
 LogicalPoint CTrackView::GetPointLogical(int i) const {
@@ -240,9 +226,6 @@ void CTrackView::OnUpdate(int hint, const int* planRect) {
         m_endsFresh = true;
     }
     if (hint == 0 || hint == 4) {
-        // The info element and end are those of the picture being replaced.
-        m_infoElement = nullptr;
-        m_hasInfoEnd = false;
         // The cached picture is redrawn as a whole; only the changed part of the window is shown anew.
         m_cacheValid = false;
         if (planRect) {
@@ -288,83 +271,7 @@ platform::Rect CTrackView::GetClipBox(const platform::Device& dc) const {
 // ---- drawing aids -----------------------------------------------------------------------------------
 
 void CTrackView::DrawGrid(platform::Device& dc) {
-    const ViewSettings& s = Settings();
-    const float zoom = GetZoom();
-    float space = kGridSpaces[std::clamp(s.gridSizeIndex, 0, 4)];
-    int every = std::max(1, s.gridEvery);
-    float shiftY = 0.0f;
-    if (GaugeClass() == 15) {
-        space = 100.0f;
-        every = 1;
-        shiftY = 50.0f * zoom;
-    }
-    const float step = zoom * space;
-    if (step <= 0.0f)
-        return;
-
-    platform::Rect area;
-    if (dc.IsPrinting()) {
-        area = platform::Rect{ViewMapping::RoundToInt(m_printExtent[0] * zoom),
-                              ViewMapping::RoundToInt(m_printExtent[2] * zoom),
-                              ViewMapping::RoundToInt(m_printExtent[1] * zoom),
-                              ViewMapping::RoundToInt(m_printExtent[3] * zoom)}
-                   .Normalized();
-    } else {
-        area = GetClipBox(dc);
-        area.left -= 5;
-        area.top -= 5;
-        area.right += 5;
-        area.bottom += 5;
-    }
-
-    // Device pixels per logical unit of this context.
-    const double pxPerUnit =
-        std::abs(static_cast<double>(dc.GetViewportExt().cx) / static_cast<double>(dc.GetWindowExt().cx));
-    const double stepPx = step * pxPerUnit;
-
-    if ((s.gridStyle == 0 || s.gridStyle == 1) && !dc.IsPrinting() && every > 1 && stepPx >= 5.0) {
-        // One black pixel at every grid point.
-        const int dot = std::max(1, static_cast<int>(std::ceil(1.0 / pxPerUnit)));
-        const platform::PenGuard pen(dc, platform::Pen::NullPen());
-        const platform::BrushGuard brush(dc, platform::Brush::SolidBrush(0));
-        const int i0 = static_cast<int>(std::ceil(area.left / step));
-        const int i1 = static_cast<int>(std::floor(area.right / step));
-        const int j0 = static_cast<int>(std::ceil((area.top - shiftY) / step));
-        const int j1 = static_cast<int>(std::floor((area.bottom - shiftY) / step));
-        for (int j = j0; j <= j1; ++j) {
-            const int y = ViewMapping::RoundToInt(j * step + shiftY);
-            for (int i = i0; i <= i1; ++i) {
-                const int x = ViewMapping::RoundToInt(i * step);
-                dc.Rectangle({x, y, x + dot, y - dot});
-            }
-        }
-    }
-
-    const float lineStep = step * static_cast<float>(every);
-    if (lineStep * pxPerUnit < 10.0)
-        return;
-    platform::Pen pen = platform::Pen::Solid(0, s.gridColour);
-    if (s.gridStyle == 0 || s.gridStyle == 2) {
-        // Dotted: one pixel on, one off.
-        const int dot = std::max(1, ViewMapping::RoundToInt(1.0 / pxPerUnit));
-        pen.style = platform::PenStyle::UserStyle;
-        pen.dashes = {dot, dot};
-    }
-    const platform::PenGuard guard(dc, pen);
-    const int i0 = static_cast<int>(std::ceil(area.left / lineStep));
-    const int i1 = static_cast<int>(std::floor(area.right / lineStep));
-    for (int i = i0; i <= i1; ++i) {
-        const int x = ViewMapping::RoundToInt(i * lineStep);
-        dc.MoveTo(x, area.top);
-        dc.LineTo(x, area.bottom);
-    }
-    const int j0 = static_cast<int>(std::ceil((area.top - shiftY) / lineStep));
-    const int j1 = static_cast<int>(std::floor((area.bottom - shiftY) / lineStep));
-    for (int j = j0; j <= j1; ++j) {
-        const int y = ViewMapping::RoundToInt(j * lineStep + shiftY);
-        dc.MoveTo(area.left, y);
-        dc.LineTo(area.right, y);
-    }
+    m_planPainter.DrawGrid(dc, MakePass(dc));
 }
 
 void CTrackView::DrawGuideLine(platform::Device& dc, float x, float y, float angle, bool oneSided) {

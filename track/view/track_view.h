@@ -2,11 +2,11 @@
 
 #include "platform/gdi/device.h"
 #include "platform/ui/command_target.h"
+#include "track/document/plan_painter.h"
 #include "track/document/track_doc.h"
 #include "track/document/verbind_pos.h"
-#include "track/library/interpreter_state.h"
+#include "track/document/view_settings.h"
 #include "track/view/view_mapping.h"
-#include "track/view/view_settings.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -21,8 +21,6 @@
 class CTrackDoc;
 class CGleis;
 class CGleisDef;
-struct PlacedElement;
-struct FloatBounds;
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
@@ -58,8 +56,8 @@ public:
     float GetZoom() const override { return m_map.GetZoom(); }
     // Scroll position as the plan file stores it (logical units, y negative downwards).
     platform::Point GetScrollPosition() const override;
-    // Draws the whole plan without view decorations (output target 8) into a prepared device.
-    void DrawPreview(platform::Device& dc) override;
+    // The settings the preview picture of the plan file is drawn with: those of this view.
+    const ViewSettings& DrawingSettings() const override { return Settings(); }
     bool IsInPlanArea(int lx, int ly) const { return m_map.IsInPlanArea(lx, ly); }
     LogicalPoint GetPointLogical(int i) const;
     LogicalPoint GetPlanOrigin() const { return m_map.GetPlanOrigin(); }
@@ -96,8 +94,13 @@ public:
     PlanPointF ClientToPlan(int px, int py) const;
 
     // Settings the drawing reads; the application's, or the view's own defaults when none is set.
-    void SetSettings(const ViewSettings* settings) { m_pSettings = settings ? settings : &m_ownSettings; }
-    const ViewSettings& Settings() const { return *m_pSettings; }
+    void SetSettings(const ViewSettings* settings) { m_planPainter.SetSettings(settings); }
+    const ViewSettings& Settings() const { return m_planPainter.Settings(); }
+    // The painter that draws the plan for this view.
+    CPlanPainter& Painter() { return m_planPainter; }
+    const CPlanPainter& Painter() const { return m_planPainter; }
+    // The painting pass of the view's current mapping and state for a device prepared by OnPrepareDC.
+    PlanPaintPass MakePass(const platform::Device& dc) const;
 
     // Screen mapping of a device context: metric 0.1 mm units, y up, origin at the plan square's
     // upper left corner, shifted by the scroll position.
@@ -118,20 +121,6 @@ public:
     // Crosshair through a client pixel, drawn inverted over the plan; none erases it.
     void DrawCrosshair(const DevicePoint* point);
 
-    // Drawing the plan (the layers need the plan document and the shape interpreter).
-    // Draws one element through the shape interpreter: mode is the detail level or a special
-    // mode (10 track bed, 11 bridge, 12 circuits, 13 own colour fill, 14 measuring); without
-    // draw only its ends are recorded (into recordEnds when given).
-    using ElementPainter = std::function<void(platform::Device& dc, int mode, bool draw, CGleis& element,
-                                              const CGleisDef& def, CTrackDoc* recordEnds, float zoom)>;
-    void SetElementPainter(ElementPainter painter) { m_painter = std::move(painter); }
-    void SetInterpreterState(InterpreterState* state) { m_pState = state; }
-    bool IsItemInClip(const CGleis& element) const;
-    void DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers);
-    void PaintTrackBed(CGleis& element, platform::Device& dc);
-    void DrawIsolationMarks(CGleis& element, platform::Device& dc);
-    void DrawPrintCoordinates(CGleis& element, platform::Device& dc);
-    void DrawPointHandles(platform::Device& dc, CGleis& element);
     // The print extent: the plan's (or the marked items') extent widened by 10 mm.
     void SetPlanExtent(bool markedOnly);
     // Hangs an element on the mouse for moving (symbol bar drags, new elements placed by mouse).
@@ -140,20 +129,11 @@ public:
     // question about elements outside the planning square.
     void AfterDrawing();
     void CheckPlanningArea();
-    // Colour of an element from its layer, height, own colour and tunnel flag.
-    platform::ColorRef ItemColour(const CGleis& element, const CGleisDef& def) const;
     // Plan pass statistics of the last drawing (elements handed to the interpreter).
-    int DrawnItemCount() const { return m_drawnItems; }
+    int DrawnItemCount() const { return m_planPainter.DrawnItemCount(); }
     // The additional-information box of the current element as last drawn (plan mm), for dragging.
-    struct InfoBox {
-        float x = 0.0f;
-        float y = 0.0f;
-        float direction = 0.0f;
-        float width = 0.0f;
-        float height = 0.0f;
-        CGleis* element = nullptr;
-    };
-    const InfoBox& GetInfoBox() const { return m_infoBox; }
+    using InfoBox = CPlanPainter::InfoBox;
+    const InfoBox& GetInfoBox() const { return m_planPainter.GetInfoBox(); }
     // Status text of the current position after the last drawing (cp1252).
     const std::string& GetStatusText() const { return m_statusText; }
     // Whether this is the active view of the program (only it recomputes the document's ends).
@@ -202,8 +182,7 @@ private:
 
     CTrackDoc* m_pDoc = nullptr;
     ViewMapping m_map; // m_areaLimit, m_zoom, m_zoomSlot, m_savedZoomSlot, m_lastCentre, zoom limits
-    ViewSettings m_ownSettings;
-    const ViewSettings* m_pSettings = &m_ownSettings;
+    CPlanPainter m_planPainter;
     QImage m_planCache;
     bool m_cacheValid = false;
     platform::Font m_oldFont;
@@ -211,39 +190,12 @@ private:
     platform::Font m_textFontMade;
     std::string m_infoText;
     QRect m_infoRect;
-    platform::Rect m_planClipRect;
-    ElementPainter m_painter;
-    InterpreterState* m_pState = nullptr;
-    std::array<std::vector<CGleis*>, 99> m_layerBuckets; // reused between passes
-    std::vector<CGleis*> m_isolationPending;
-    int m_drawnItems = 0;
-    bool m_heightColouring = false;
     bool m_isCurrentView = true;
     bool m_initialUpdateDone = false;
-    void DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers);
-    void InterpreterPainter(platform::Device& dc, int mode, bool draw, CGleis& element, const CGleisDef& def,
-                            CTrackDoc* recordEnds, float zoom);
-    static void StoreBounds(CGleis& element, const FloatBounds& bounds);
-    std::unique_ptr<PlacedElement> m_placedStore;
-    // What the interpreter reads of this view while it draws: the handle list of the current
-    // element and the flags of the picture passes.
-    DrawingView m_drawingView;
-    std::unique_ptr<CGleisDef> m_shapeDef; // carries one-off descriptions (marks, end marker)
-    void DrawShapeAt(platform::Device& dc, const char* description, float x, float y, float angle);
-    void DrawCurrentPosition(platform::Device& dc);
-    void DrawLabel(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker,
-                   bool showNumbers);
-    CGleis* m_infoElement = nullptr;
-    CVerbindPos m_infoEnd;
-    bool m_hasInfoEnd = false;
     bool m_trackPending = false;
     bool m_areaCheckPending = false;
-    InfoBox m_infoBox;
     bool m_inAreaCheck = false;
     bool m_endsFresh = false;
-    CGleis* m_hoverHighlightElement = nullptr;
-    CVerbindPos m_hoverHighlightEnd;
-    bool m_hasHoverHighlightEnd = false;
     // The current position that the cached picture shows highlighted.
     struct CurrentPositionKey {
         CGleis* element = nullptr;
@@ -256,26 +208,19 @@ private:
     };
     CurrentPositionKey m_drawnCurrent;
     CurrentPositionKey CurrentKey() const; // the last update recorded the ends; its drawing need not again
-    void DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc);
-    void DrawAdditionalInfo(CGleis& element, platform::Device& dc);
     std::string m_statusText;
     platform::CommandTarget m_commands;
     std::function<void(const platform::Rect&, float)> m_rulerSink;
     std::function<void(const std::string&)> m_statusSink;
     std::function<void(platform::Device&)> m_overlay;
     void RegisterCommands();
-    void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
-    // Sets the interpreter's track pen for the element's body; returns its marker size.
-    float PrepareBodyPen(const CGleis& element, const CGleisDef& def);
 
 public:
     // Fields shared with the drawing and mouse code.
-    std::array<char, 20> m_endMarkerShape{};
     std::array<char, 10> m_xText{};
     std::array<char, 10> m_yText{};
     DevicePoint m_dragScrollStart;
     DevicePoint m_rubberAnchor;
-    const platform::Rect* m_planClip = nullptr; // plan mm, normalised, during a drawing
     int m_changed = 0;
     int m_lastHint = 0;
     int m_pageWidth = 0;
@@ -286,8 +231,6 @@ public:
     int m_printSectorStep = 0;
     std::array<int, 4> m_printExtent{};
     std::array<int, 4> m_margins{};
-    int m_heightMax = 0;
-    int m_heightMin = 0;
     int m_printDirect = 0;
     int m_moving = 0;
     std::array<int, 4> m_moveBounds{};
@@ -300,7 +243,6 @@ public:
     LogicalPoint m_lastClick;
     std::string m_distanceText;
     TextFontRequest m_textFont;
-    float m_textWidthFactor = 0.0f;
     std::array<int, 7> m_flexState{};
     int m_hotPoint = -1;
     float m_arcAngle = 0.0f;

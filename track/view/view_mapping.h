@@ -1,5 +1,7 @@
 #pragma once
 
+#include "track/document/plan_point.h"
+
 #include <array>
 #include <cstdint>
 
@@ -24,11 +26,6 @@ struct DevicePoint {
     int x = 0;
     int y = 0;
     bool operator==(const DevicePoint&) const = default;
-};
-
-struct PlanPointF {
-    float x = 0.0f;
-    float y = 0.0f;
 };
 
 // Plan extent in whole mm, as the document keeps it.
