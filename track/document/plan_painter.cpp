@@ -951,7 +951,8 @@ void CPlanPainter::InterpreterPainter(platform::Device& dc, int mode, bool draw,
     } else {
         b = def.Draw(&dc, mode, draw, placed, nullptr, zoom);
     }
-    if (draw && b.valid)
+    // The preview picture leaves the document as it was: saving a plan twice gives the same file.
+    if (draw && b.valid && m_pass.zoomSlot != 8)
         StoreBounds(element, b);
 }
 

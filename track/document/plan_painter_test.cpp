@@ -77,15 +77,13 @@ TEST_F(PlanPainterTest, HeightColouringWidensSmallRanges) {
 }
 
 // A plan saved by a program without any window carries the picture the painter draws with the
-// default settings, and no complaint. (The first drawing gives the pieces the bounds of the full
-// interpreter, which the extents then follow: the picture is compared from the second save on.)
+// default settings, and no complaint; drawing it leaves the plan as it was.
 TEST_F(PlanPainterTest, PlanSavedWithoutAWindowCarriesItsPreview) {
     doc.AddElement(kStraight, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     doc.AddElement(kTurnout, 100.0f, 0.0f, 0.0f, 0, 3, 0);
     ASSERT_EQ(doc.GetTrackView(), nullptr);
     const auto path = Root() / "alone.tra";
     platform::MessageRecorder messages;
-    ASSERT_TRUE(doc.DoSave(path));
     ASSERT_TRUE(doc.DoSave(path));
     EXPECT_EQ(messages.Count(), 0u);
     std::ifstream in(path, std::ios::binary);
