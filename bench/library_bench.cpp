@@ -4,6 +4,7 @@
 
 #include "platform/base/message_service.h"
 #include "track/library/scoped_track_app.h"
+#include "track/library/symbol_files.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -72,7 +73,8 @@ BENCHMARK(BM_LoadSyntheticLibrary)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
-// The largest track system library in data/.
+// The largest track system library in data/, with everything the planner loads beside it at
+// start: general symbols, base plates, electrical and catenary parts.
 void BM_LoadLargestShippedLibrary(benchmark::State& state) {
     std::filesystem::path largest;
     if (std::filesystem::is_directory(kData)) {
@@ -92,13 +94,19 @@ void BM_LoadLargestShippedLibrary(benchmark::State& state) {
     ScopedTrackApp<> app;
     platform::MessageRecorder messages;
     ProvideGeneralFiles(app);
+    for (const char* name : {"digital.trl", "oberleitung.trl"})
+        if (std::filesystem::exists(kData / name))
+            std::filesystem::copy_file(kData / name, app.ProgramDir() / name);
     std::filesystem::copy_file(largest, app.ProgramDir() / largest.filename());
     app->AddInstalledSystem(1, largest.filename().string(), "Shipped", 0);
     for (auto _ : state) {
-        if (!app->LoadTrackLibrary())
+        if (!app->LoadTrackLibrary() || !LoadElectricLibrary(app.app()) || !LoadCatenaryLibrary(app.app()))
             state.SkipWithError("load failed");
+        app->RebuildSymbolMaps();
         benchmark::DoNotOptimize(app->GetGleisList().GetSize());
     }
+    if (messages.Count() != 0)
+        state.SkipWithError(messages.Last().text.c_str());
     state.SetLabel(largest.filename().string());
     state.counters["definitions"] = app->GetGleisList().GetSize();
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(largest));

@@ -332,7 +332,8 @@ def c_track_pieces(w, key_of, name_of):
                                    (24107, 360.0, 7.5, "R1"), (24230, 437.5, 30.0, "R2"),
                                    (24224, 437.5, 24.3, "R2"), (24215, 437.5, 15.0, "R2"),
                                    (24207, 437.5, 7.5, "R2"), (24206, 437.5, 5.7, "R2"),
-                                   (24330, 515.0, 30.0, "R3"), (24430, 579.3, 30.0, "R4"),
+                                   (24330, 515.0, 30.0, "R3"), (24315, 515.0, 15.0, "R3"),
+                                   (24430, 579.3, 30.0, "R4"),
                                    (24530, 643.6, 30.0, "R5"), (24912, 1114.6, 12.1, "R9")]:
         key, name = k(art)
         P.append(curve(key, name, "Curved track %s %s mm %s\xb0" % (rn, num(radius), num(angle)),
@@ -382,19 +383,20 @@ def system_h0_3rail():
     w = 28
     pieces = c_track_pieces(w, lambda a: a, lambda a: str(a))
     pieces.append(module_piece(0, w, 20.0))
-    return dict(file="mae_h024.trl", title="3-rail H0 C-track (Marklin H0 C-track)", gauge=0,
+    return dict(file="mae_h024.trl", title="Marklin H0 C-track", gauge=0,
                 scale=1, width=w, header=[("b", 14), ("c", w), ("r", 360), ("f", 0), ("z", 8.4)],
                 text=[("P", "77.5"), ("F", "0")], pieces=pieces)
 
 
 def system_h0_2rail():
     # The 2-rail version of the same geometry carries article numbers 62xxx, above the 16-bit
-    # key range that library pieces may use (own numbers start at 55000): its keys are the
-    # article number minus 30000, and the article number stays its designation.
+    # key range that library pieces may use (own numbers start at 55000): its keys are those
+    # the conversion between the two versions pairs with the 3-rail pieces (24188 with 23188),
+    # and the article number stays its designation.
     w = 28
-    pieces = c_track_pieces(w, lambda a: a - 24000 + 62000 - 30000, lambda a: str(a - 24000 + 62000))
+    pieces = c_track_pieces(w, lambda a: a - 1000, lambda a: str(a - 24000 + 62000))
     pieces.append(module_piece(0, w, 20.0))
-    return dict(file="trix_h0c.trl", title="2-rail H0 C-track (Trix C-track H0)", gauge=0,
+    return dict(file="trix_h0c.trl", title="Trix C-track H0", gauge=0,
                 scale=1, width=w, header=[("b", 14), ("c", w), ("r", 360), ("f", 0)],
                 text=[("P", "77.5"), ("F", "0")], pieces=pieces)
 
@@ -419,9 +421,13 @@ def system_n():
     P.append(crossing(20320, "X15", "Crossing 15\xb0 124 mm", w, 124.0, 15.0))
     P.append(buffer_stop(29001, "E62", "Buffer stop 62 mm", w, 62.0))
     P.append(module_piece(4, w, 11.0))
-    return dict(file="kato_uni.trl", title="N scale sectional track with roadbed (KATO Unitrack N)",
+    return dict(file="kato_uni.trl", title="KATO Unitrack N Scale",
                 gauge=4, scale=4, width=w, header=[("b", 7.5), ("c", w), ("r", 249), ("f", 0)],
-                text=[("P", "33"), ("F", "0")], pieces=P)
+                text=[("P", "33"), ("F", "0")], pieces=P, left_out=[
+                    "Left out, their catalogue geometry not being known here with confidence:",
+                    "the shorter straights, the R216 and R381 curves, curved and three-way turnouts,",
+                    "double slips, the 90 degree crossing.",
+                ])
 
 
 def system_tt():
@@ -446,17 +452,22 @@ def system_tt():
     P.append(buffer_stop(13301, "P43", "Buffer stop 43 mm", w, 43.0))
     P.append(flex(13401, "Flex666", "Flexible track 666 mm", w, 666.0))
     P.append(module_piece(12, w, 14.0))
-    return dict(file="till_ttm.trl", title="TT model track (Tillig/PILZ TT model track)", gauge=12,
+    return dict(file="till_ttm.trl", title="Tillig/PILZ TT Modell track", gauge=12,
                 scale=2, width=w, header=[("b", 10), ("c", w), ("r", 267), ("f", 666)],
-                text=[("P", "43"), ("F", "Flex666,,18xA")], pieces=P)
+                text=[("P", "43"), ("F", "Flex666,,")], pieces=P, left_out=[
+                    "Left out, their catalogue geometry not being known here with confidence:",
+                    "curved turnouts, single slips, turnouts of other angles.",
+                ])
 
 
-def system_z():
-    # Z gauge: straights 110, 55 and 220 mm; curves R145 and R195 at 45 degrees, R220 30
-    # degrees, R490 13 degrees; turnouts 110 mm with R490 13 degrees (track spacing 25 mm),
-    # crossing and double slip of 13 degrees, flexible track 660 mm.  Keys 8500, 8510, 8520,
-    # 8530 and 8590 (the feeder track) are the article numbers; the others are own numbers 19xxx.
-    w = 11
+def z_track_pieces(w):
+    """The Z gauge track range (also laid as narrow gauge track in N and H0 scale).
+
+    Straights 110, 55 and 220 mm; curves R145 and R195 at 45 degrees, R220 30 degrees, R490 13
+    degrees; turnouts 110 mm with R490 13 degrees (track spacing 25 mm), crossing and double slip
+    of 13 degrees, flexible track 660 mm.  Keys 8500, 8510, 8520, 8530 and 8590 (the feeder
+    track) are the article numbers; the others are own numbers 19xxx.
+    """
     P = []
     for key, name, length in [(8500, "8500", 110.0), (19101, "G55", 55.0), (19102, "G220", 220.0)]:
         P.append(straight(key, name, "Straight track %s mm" % num(length), w, length))
@@ -471,10 +482,33 @@ def system_z():
     P.append(double_slip(19231, "DKW13", "Double slip switch 13\xb0", w, 110.0, 13.0, 490.0))
     P.append(buffer_stop(19301, "P55", "Buffer stop 55 mm", w, 55.0))
     P.append(flex(19401, "Flex660", "Flexible track 660 mm", w, 660.0))
-    P.append(module_piece(2, w, 8.0))
-    return dict(file="mae_z.trl", title="Z gauge track (Marklin mini-club Z)", gauge=2, scale=8,
-                width=w, header=[("b", 5.5), ("c", w), ("r", 145), ("f", 660)],
-                text=[("P", "25"), ("F", "Flex660,,18xA")], pieces=P)
+    return P
+
+
+def z_system(file, title, gauge_class, scale_bit, module_length):
+    w = 11
+    P = z_track_pieces(w)
+    P.append(module_piece(gauge_class, w, module_length))
+    return dict(file=file, title=title, gauge=gauge_class, scale=scale_bit, width=w,
+                header=[("b", 5.5), ("c", w), ("r", 145), ("f", 660)],
+                text=[("P", "25"), ("F", "Flex660,,")], pieces=P, left_out=[
+                    "Left out, their catalogue geometry not being known here with confidence:",
+                    "curved turnouts, three-way turnouts, the shorter straights.",
+                ])
+
+
+def system_z():
+    return z_system("mae_z.trl", "Marklin mini-club Z", 2, 8, 8.0)
+
+
+def system_nm():
+    # Metre gauge in N scale runs on the Z gauge track.
+    return z_system("mae_nm.trl", "M\xe4rklin gauge Nm (with Z-track)", 4, 4, 8.0)
+
+
+def system_h0f():
+    # Field railway in H0 scale on the Z gauge track.
+    return z_system("mae_h0f.trl", "Busch/M\xe4rklin H0f (Z)", 0, 1, 8.0)
 
 
 def system_g():
@@ -496,12 +530,138 @@ def system_g():
     P.append(buffer_stop(17301, "P150", "Buffer stop 150 mm", w, 150.0))
     P.append(flex(17401, "Flex1500", "Flexible track 1500 mm", w, 1500.0))
     P.append(module_piece(17, w, 55.0))
-    return dict(file="lgb.trl", title="G gauge garden railway track (LGB)", gauge=17, scale=32,
+    return dict(file="lgb.trl", title="LGB (Lehmann-Gro\xdf-Bahn)", gauge=17, scale=32,
                 width=w, header=[("b", 37.5), ("c", w), ("r", 600), ("f", 1500)],
-                text=[("P", "150"), ("F", "Flex1500,,18xA")], pieces=P)
+                text=[("P", "150"), ("F", "Flex1500,,")], pieces=P, left_out=[
+                    "Left out, their catalogue geometry not being known here with confidence:",
+                    "R3 and R5 turnouts, curved turnouts, double slips, the shorter straights.",
+                ])
 
 
-SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, system_g]
+# ---------------------------------------------------------------------------
+# Ranges given as tables.  One row per piece:
+#   ("S", key, name, length)                        straight
+#   ("C", key, name, radius, angle)                 curve
+#   ("T", key, name, length, angle, radius)         turnout, diverging arc from its start
+#                                                   (angle positive: left, negative: right)
+#   ("3", key, name, length, angle, radius)         three-way turnout
+#   ("X", key, name, length, angle)                 crossing through the middles
+#   ("DKW", key, name, length, angle, radius)       double slip switch
+#   ("E", key, name, length)                        buffer stop
+#   ("F", key, name, length)                        flexible track, as sold
+# Titles follow from the geometry.
+
+
+def range_pieces(w, rows):
+    P = []
+    for row in rows:
+        kind, key, name = row[0], row[1], row[2]
+        v = row[3:]
+        if kind == "S":
+            P.append(straight(key, name, "Straight track %s mm" % num(v[0]), w, v[0]))
+        elif kind == "C":
+            P.append(curve(key, name, "Curved track R%s mm %s\xb0" % (num(v[0]), num(v[1])), w, v[0], v[1]))
+        elif kind == "T":
+            side = "left" if v[1] > 0 else "right"
+            P.append(turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[2]), num(abs(v[1])), num(v[0])),
+                             w, v[0], v[1], v[2]))
+        elif kind == "3":
+            P.append(three_way(key, name, "Three-way turnout R%s %s\xb0 %s mm" % (num(v[2]), num(v[1]), num(v[0])),
+                               w, v[0], v[1], v[2]))
+        elif kind == "X":
+            P.append(crossing(key, name, "Crossing %s\xb0 %s mm" % (num(v[1]), num(v[0])), w, v[0], v[1]))
+        elif kind == "DKW":
+            P.append(double_slip(key, name, "Double slip switch %s\xb0 %s mm" % (num(v[1]), num(v[0])),
+                                 w, v[0], v[1], v[2]))
+        elif kind == "E":
+            P.append(buffer_stop(key, name, "Buffer stop %s mm" % num(v[0]), w, v[0]))
+        elif kind == "F":
+            P.append(flex(key, name, "Flexible track %s mm" % num(v[0]), w, v[0]))
+        else:
+            raise ValueError("unknown row kind %r" % kind)
+    return P
+
+
+# N gauge sectional track with integrated roadbed, named by its geometry: S straights by length,
+# C curves by radius and angle, turnouts 140 mm with a 541 mm 15 degree branch; track spacing
+# 37 mm.  The pieces carry own numbers 14xxx.
+TOMIX_N = [
+    ("S", 14101, "S280", 280.0),
+    ("S", 14102, "S140", 140.0),
+    ("S", 14103, "S99", 99.0),
+    ("S", 14104, "S72.5", 72.5),
+    ("S", 14105, "S70", 70.0),
+    ("S", 14106, "S33", 33.0),
+    ("S", 14107, "S18.5", 18.5),
+    ("C", 14201, "C243-45", 243.0, 45.0),
+    ("C", 14202, "C280-45", 280.0, 45.0),
+    ("C", 14203, "C317-45", 317.0, 45.0),
+    ("C", 14204, "C354-45", 354.0, 45.0),
+    ("C", 14205, "C391-45", 391.0, 45.0),
+    ("C", 14206, "C280-15", 280.0, 15.0),
+    ("C", 14207, "C541-15", 541.0, 15.0),
+    ("T", 14301, "N-PL541-15", 140.0, 15.0, 541.0),
+    ("T", 14302, "N-PR541-15", 140.0, -15.0, 541.0),
+]
+TOMIX_N_LEFT_OUT = [
+    "Left out, their catalogue geometry not being known here with confidence:",
+    "turnouts with a 280 mm 30 degree branch, crossings, double track, end tracks,",
+    "the smaller curves.",
+]
+
+
+def system_tomix_n():
+    w = 15
+    P = range_pieces(w, TOMIX_N)
+    P.append(module_piece(4, w, 11.0))
+    return dict(file="tomix.trl", title="Tomix N scale", gauge=4, scale=4,
+                width=w, header=[("b", 7.5), ("c", w), ("r", 243), ("f", 0)],
+                text=[("P", "37"), ("F", "0")], pieces=P, left_out=TOMIX_N_LEFT_OUT)
+
+
+# H0 2-rail sectional track: straights G231, G119, G115, G107, G62 and the turnout length
+# G239; curves R1 360, R2 421.88, R3 483.75 and R4 545.63 mm at 30 degrees (track spacing 61.88
+# mm) and R9 907.97 mm at 15 degrees, the branch of the 239.07 mm turnouts, so that a turnout and
+# an R9 curve lead to the next track.  The article numbers (552xx) lie in the own-number range:
+# keys are the article number minus 40000 (55211, the R1 curve, is 15211); pieces whose article
+# number is not known here with confidence carry own numbers 17xxx, outside the range of the
+# maker's keys, and the maker's names.
+PIKO_A = [
+    ("S", 15200, "G231", 230.93),
+    ("S", 17102, "G119", 119.54),
+    ("S", 17103, "G115", 115.46),
+    ("S", 17104, "G107", 107.32),
+    ("S", 17105, "G62", 61.88),
+    ("S", 17106, "G239", 239.07),
+    ("C", 15211, "R1", 360.0, 30.0),
+    ("C", 15212, "R2", 421.88, 30.0),
+    ("C", 15213, "R3", 483.75, 30.0),
+    ("C", 15214, "R4", 545.63, 30.0),
+    ("C", 15219, "R9", 907.97, 15.0),
+    ("T", 15220, "WL", 239.07, 15.0, 907.97),
+    ("T", 15221, "WR", 239.07, -15.0, 907.97),
+    ("3", 17303, "W3", 239.07, 15.0, 907.97),
+    ("X", 17401, "K15", 239.07, 15.0),
+    ("DKW", 17402, "DKW", 239.07, 15.0, 907.97),
+    ("F", 17501, "Flex940", 940.0),
+]
+PIKO_A_LEFT_OUT = [
+    "Left out, their catalogue geometry not being known here with confidence:",
+    "curved turnouts, the 30 degree crossing, the 7.5 degree curves, buffer stops.",
+]
+
+
+def system_piko_h0a():
+    w = 28
+    P = range_pieces(w, PIKO_A)
+    P.append(module_piece(0, w, 20.0))
+    return dict(file="piko_h0a.trl", title="Piko H0 A-track", gauge=0, scale=1, width=w,
+                header=[("b", 14), ("c", w), ("r", 360), ("f", 940)],
+                text=[("P", "61.88"), ("F", "Flex940,,")], pieces=P, left_out=PIKO_A_LEFT_OUT)
+
+
+SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, system_g, system_nm, system_h0f,
+           system_tomix_n, system_piko_h0a]
 
 
 # ---------------------------------------------------------------------------
@@ -529,8 +689,9 @@ def piece_record(p, scale_bit):
                   p.title, p.description(), p.end_count())
 
 
-def write_file(path, title, header_lines, blocks, records):
-    lines = [title] + header_lines + [""]
+def write_file(path, title, header_lines, blocks, records, comments=()):
+    # Comment lines open the header: the reader ignores header lines it does not know.
+    lines = [title] + ["/ " + c for c in comments] + header_lines + [""]
     for block in blocks:
         lines += block + [""]
     body = []
@@ -566,7 +727,7 @@ def write_system(folder, system):
     blocks = [["/ conversion records: none"],
               ["/ automatic connection: key, variant, radius or length, angle"] + connections(pieces)]
     write_file(os.path.join(folder, system["file"]), "Brambel track library: " + system["title"],
-               header_of(system), blocks, records)
+               header_of(system), blocks, records, comments=system.get("left_out", []))
 
 
 # ---------------------------------------------------------------------------

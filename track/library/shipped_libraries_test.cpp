@@ -8,10 +8,15 @@
 #include "track/library/scoped_track_app.h"
 #include "track/library/shape_test_support.h"
 #include "track/library/smooth_curve.h"
+#include "track/library/symbol_files.h"
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,21 +32,36 @@ struct ShippedSystem {
     int gaugeClass;
 };
 
+// Every track system library in data/ with its gauge class (the shell's system table holds the
+// same; its test checks that the two agree).
 const ShippedSystem kSystems[] = {
-    {"mae_h024.trl", 0},  {"trix_h0c.trl", 0}, {"kato_uni.trl", 4},
-    {"till_ttm.trl", 12}, {"mae_z.trl", 2},    {"lgb.trl", 17},
+    {"mae_h024.trl", 0}, {"trix_h0c.trl", 0}, {"kato_uni.trl", 4}, {"till_ttm.trl", 12}, {"mae_z.trl", 2},
+    {"lgb.trl", 17},     {"mae_nm.trl", 4},   {"mae_h0f.trl", 0},  {"tomix.trl", 4},     {"piko_h0a.trl", 0},
 };
 
-// A program folder holding one shipped system with the general symbols and base plates, and
-// that system loaded as the current library.
+// The files that are loaded beside every track system.
+const char* const kCompanions[] = {"general.trl", "basispl.trl", "digital.trl", "oberleitung.trl"};
+
+bool IsCompanion(const std::string& name) {
+    for (const char* c : kCompanions)
+        if (name == c)
+            return true;
+    return false;
+}
+
+// A program folder holding one shipped system with all its companions, loaded as the planner
+// loads it at start: the track library with the general symbols and base plates, then the
+// electrical and catenary parts.
 class LoadedSystem {
 public:
     explicit LoadedSystem(const ShippedSystem& system) {
-        for (const char* name : {system.file, "general.trl", "basispl.trl"})
+        fs::copy_file(fs::path(BRAMBEL_DATA_DIR) / system.file, app.ProgramDir() / system.file);
+        for (const char* name : kCompanions)
             fs::copy_file(fs::path(BRAMBEL_DATA_DIR) / name, app.ProgramDir() / name);
         app->AddInstalledSystem(0, system.file, system.file, system.gaugeClass);
         app->m_nSystem = 0;
-        loaded = app->LoadTrackLibrary();
+        loaded = app->LoadTrackLibrary() && LoadElectricLibrary(app.app()) && LoadCatenaryLibrary(app.app());
+        app->RebuildSymbolMaps();
     }
 
     // Ends of the definition placed at (x, y) with the angle and variant.
@@ -57,10 +77,47 @@ public:
         return doc;
     }
 
+    // The pieces of the system's own file (read from the main library, not a companion).
+    std::vector<const CGleisDef*> Pieces() {
+        std::vector<const CGleisDef*> out;
+        for (const auto& def : app->GetGleisList())
+            if (!def->m_bSecondary && def->m_nKey != 999)
+                out.push_back(def.get());
+        return out;
+    }
+
     platform::MessageRecorder messages; // installed before the load, so it sees every message
     ScopedTrackApp<> app;
     bool loaded = false;
 };
+
+// The keys of a library file's records, read from the text: the blocks after the header and
+// the conversion and connection blocks, each beginning with its key line.
+std::vector<long> FileKeys(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    std::vector<long> keys;
+    int blanks = 0;
+    bool atRecord = false;
+    for (const std::string& l : lines) {
+        if (l.empty()) {
+            ++blanks;
+            atRecord = blanks >= 3;
+            continue;
+        }
+        if (atRecord && l.front() != '/') {
+            keys.push_back(std::strtol(l.c_str(), nullptr, 10));
+            atRecord = false;
+        }
+    }
+    return keys;
+}
 
 class ShippedLibraryTest : public ::testing::TestWithParam<ShippedSystem> {};
 
@@ -129,8 +186,121 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
     EXPECT_GT(list.m_arrGleisVerbind.size(), 5u);
     for (const auto& rec : list.m_arrGleisVerbind)
         EXPECT_NE(sys.app->FindGleisDef(static_cast<uint16_t>(rec.nKey)), nullptr) << rec.nKey;
-    // The module menu finds its transition piece.
-    EXPECT_NE(sys.app->FindGleisDef(sys.app->GetModuleSymbolNumber()), nullptr);
+    // The module menu finds its transition piece (the gauges that have modules).
+    if (sys.app->GetModuleSymbolNumber() != 0) {
+        EXPECT_NE(sys.app->FindGleisDef(sys.app->GetModuleSymbolNumber()), nullptr);
+    }
+    // No companion shadows a piece of the system: each key finds the system's own definition.
+    for (const CGleisDef* def : sys.Pieces())
+        EXPECT_EQ(sys.app->FindGleisDef(def->m_nKey), def) << def->m_nKey;
+}
+
+// Keys are the pieces' numbers within the file: each once, inside the 16-bit range that library
+// pieces may use (own and generated symbols start at 55000), never 0.
+TEST_P(ShippedLibraryTest, KeysAreUniqueAndBelowTheOwnRange) {
+    const std::vector<long> keys = FileKeys(fs::path(BRAMBEL_DATA_DIR) / GetParam().file);
+    ASSERT_GT(keys.size(), 10u);
+    std::set<long> seen;
+    for (long key : keys) {
+        EXPECT_TRUE(seen.insert(key).second) << "key " << key << " twice";
+        EXPECT_GT(key, 900) << key; // lower keys would be moved into the own range
+        EXPECT_LT(key, 55000) << key;
+    }
+    EXPECT_EQ(keys.back(), 999); // the header record closes the file
+    LoadedSystem sys(GetParam());
+    ASSERT_TRUE(sys.loaded);
+    EXPECT_EQ(sys.Pieces().size() + 1, keys.size()); // nothing was skipped as a duplicate
+}
+
+// Each piece's ends lie where its kind and numbers say: a straight's far end at its length, a
+// curve's at its radius (the length field) and angle (the third number), a turnout's diverging
+// ends turned by its angle, and the two routes of a crossing straight through it at its angle.
+TEST_P(ShippedLibraryTest, EndsFollowEachPiecesNumbers) {
+    LoadedSystem sys(GetParam());
+    ASSERT_TRUE(sys.loaded);
+    int straights = 0, curves = 0, turnouts = 0, crossings = 0;
+    for (const CGleisDef* def : sys.Pieces()) {
+        if (def->m_nEndCount < 2)
+            continue;
+        EndRecorder doc = sys.Ends(*def, 0);
+        ASSERT_EQ(doc.ends.size(), static_cast<size_t>(def->m_nEndCount + 1)) << def->m_nKey;
+        const RecordedEnd& start = doc.ends[1];
+        EXPECT_NEAR(start.x, 0.0f, 1e-4f) << def->m_nKey;
+        EXPECT_NEAR(start.y, 0.0f, 1e-4f) << def->m_nKey;
+        EXPECT_NEAR(NormWinkel(start.angle - 3.1415927f), 0.0f, 1e-5f) << def->m_nKey;
+        const double angle = def->m_fThirdNumber * kDeg;
+        if (def->IsCrossing()) {
+            ASSERT_EQ(def->m_nEndCount, 4) << def->m_nKey;
+            // Ends 1 and 2 on the first route, 3 and 4 on the second; both routes run through the
+            // same middle point, at the crossing's angle to each other.
+            const RecordedEnd &a1 = doc.ends[1], &a2 = doc.ends[2], &b1 = doc.ends[3], &b2 = doc.ends[4];
+            for (auto [p, q] : {std::pair{&a1, &a2}, std::pair{&b1, &b2}}) {
+                const float along = std::atan2(q->y - p->y, q->x - p->x);
+                EXPECT_NEAR(NormWinkel(q->angle - along), 0.0f, 1e-4f) << def->m_nKey;
+                EXPECT_NEAR(NormWinkel(p->angle - along - 3.1415927f), 0.0f, 1e-4f) << def->m_nKey;
+            }
+            EXPECT_NEAR(NormWinkel(b2.angle - a2.angle - static_cast<float>(angle)), 0.0f, 1e-4f)
+                << def->m_nKey;
+            EXPECT_NEAR((a1.x + a2.x) / 2, (b1.x + b2.x) / 2, 0.01) << def->m_nKey;
+            EXPECT_NEAR((a1.y + a2.y) / 2, (b1.y + b2.y) / 2, 0.01) << def->m_nKey;
+            EXPECT_NEAR(std::hypot(a2.x - a1.x, a2.y - a1.y), def->m_fLength, 0.01) << def->m_nKey;
+            ++crossings;
+        } else if (def->m_strKind == "G") {
+            ASSERT_EQ(def->m_nEndCount, 2) << def->m_nKey;
+            EXPECT_NEAR(doc.ends[2].x, def->m_fLength, 0.01) << def->m_nKey;
+            EXPECT_NEAR(doc.ends[2].y, 0.0, 0.01) << def->m_nKey;
+            EXPECT_NEAR(doc.ends[2].angle, 0.0f, 1e-5f) << def->m_nKey;
+            ++straights;
+        } else if (def->m_strKind == "B") {
+            // Variant 0 turns right.
+            ASSERT_EQ(def->m_nEndCount, 2) << def->m_nKey;
+            const double r = def->m_fLength;
+            EXPECT_NEAR(doc.ends[2].x, r * std::sin(angle), 0.01) << def->m_nKey;
+            EXPECT_NEAR(doc.ends[2].y, -r * (1 - std::cos(angle)), 0.01) << def->m_nKey;
+            EXPECT_NEAR(NormWinkel(doc.ends[2].angle + static_cast<float>(angle)), 0.0f, 1e-4f)
+                << def->m_nKey;
+            ++curves;
+        } else if (def->m_strKind == "W") {
+            // The widest turn of the diverging ends is the turnout's angle; a turnout whose
+            // through route is straight has that route's end at its length.
+            float widest = 0;
+            for (int e = 2; e <= def->m_nEndCount; ++e)
+                widest = std::max(widest, std::abs(doc.ends[e].angle));
+            EXPECT_NEAR(widest, angle, 1e-4) << def->m_nKey;
+            if (std::abs(doc.ends[2].angle) < 1e-6f) {
+                EXPECT_NEAR(doc.ends[2].x, def->m_fLength, 0.01) << def->m_nKey;
+                EXPECT_NEAR(doc.ends[2].y, 0.0, 0.01) << def->m_nKey;
+            }
+            ++turnouts;
+        }
+    }
+    EXPECT_GT(straights + curves, 5);
+    EXPECT_GT(turnouts + crossings, 0);
+}
+
+// The curves close as real track does: as many pieces of one curve as make 360 degrees come back
+// to the start, facing the way they began.
+TEST_P(ShippedLibraryTest, CurvesCloseAFullCircle) {
+    LoadedSystem sys(GetParam());
+    ASSERT_TRUE(sys.loaded);
+    int closed = 0;
+    for (const CGleisDef* def : sys.Pieces()) {
+        if (def->m_strKind != "B" || def->m_nEndCount != 2 || def->m_fThirdNumber <= 0)
+            continue;
+        const double count = 360.0 / def->m_fThirdNumber;
+        if (std::abs(count - std::round(count)) > 1e-3)
+            continue; // pieces that fill a circle only with others of the radius
+        float x = 0, y = 0, a = 0;
+        for (int i = 0; i < static_cast<int>(std::round(count)); ++i) {
+            EndRecorder doc = sys.Ends(*def, 0, x, y, a);
+            x = doc.ends[2].x, y = doc.ends[2].y, a = doc.ends[2].angle;
+        }
+        EXPECT_NEAR(x, 0.0f, 0.05f) << def->m_nKey;
+        EXPECT_NEAR(y, 0.0f, 0.05f) << def->m_nKey;
+        EXPECT_NEAR(NormWinkel(a), 0.0f, 1e-4f) << def->m_nKey;
+        ++closed;
+    }
+    EXPECT_GT(closed, 0);
 }
 
 // Whichever end a piece is attached by, that end lies on the element's position and faces
@@ -180,6 +350,36 @@ TEST_P(ShippedLibraryTest, ConnectionRecordsMatchTheirPieces) {
         }
     }
     EXPECT_GE(curves, 8);
+}
+
+// Every track system library in data/ is among the systems these tests load.
+TEST(ShippedLibraries, EveryLibraryInTheDataFolderIsChecked) {
+    std::set<std::string> listed;
+    for (const ShippedSystem& s : kSystems)
+        listed.insert(s.file);
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(BRAMBEL_DATA_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".trl" || IsCompanion(name))
+            continue;
+        EXPECT_TRUE(listed.count(name)) << name << " is shipped but not checked";
+        ++found;
+    }
+    EXPECT_EQ(found, static_cast<int>(listed.size()));
+}
+
+// Every definition of the catenary file counts as a catenary part, which the catenary helper and
+// the symbol bar look for.
+TEST(ShippedLibraries, EveryCatenaryDefinitionIsACatenaryPart) {
+    LoadedSystem sys(kSystems[0]);
+    ASSERT_TRUE(sys.loaded);
+    const std::vector<long> keys = FileKeys(fs::path(BRAMBEL_DATA_DIR) / "oberleitung.trl");
+    ASSERT_GT(keys.size(), 10u);
+    for (long key : keys) {
+        CGleisDef* def = sys.app->FindGleisDef(static_cast<uint16_t>(key));
+        ASSERT_NE(def, nullptr) << key;
+        EXPECT_TRUE(def->IsCatenaryPart()) << key;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ShippedLibraryTest, ::testing::ValuesIn(kSystems), [](const auto& info) {
@@ -256,9 +456,9 @@ const GeometryCase kGeometry[] = {
     {"mae_h024.trl", 0, 24640, 3, Shape::CrossingNear, 188.3, 24.3},
     {"mae_h024.trl", 0, 24624, 4, Shape::CrossingFar, 188.3, 24.3},
     // 2-rail H0 of the same geometry under its own keys.
-    {"trix_h0c.trl", 0, 32236, 2, Shape::Straight, 236.1, 0},
-    {"trix_h0c.trl", 0, 32530, 2, Shape::Arc, 643.6, -30.0},
-    {"trix_h0c.trl", 0, 32612, 3, Shape::Arc, 437.5, -24.3},
+    {"trix_h0c.trl", 0, 23236, 2, Shape::Straight, 236.1, 0},
+    {"trix_h0c.trl", 0, 23530, 2, Shape::Arc, 643.6, -30.0},
+    {"trix_h0c.trl", 0, 23612, 3, Shape::Arc, 437.5, -24.3},
     // N: S248, R315 45 degrees, no. 6 turnout R718 15 degrees, crossing 15 degrees.
     {"kato_uni.trl", 4, 20000, 2, Shape::Straight, 248.0, 0},
     {"kato_uni.trl", 4, 20120, 2, Shape::Arc, 315.0, -45.0},
@@ -279,11 +479,72 @@ const GeometryCase kGeometry[] = {
     {"lgb.trl", 17, 16000, 2, Shape::Arc, 1195.0, -22.5},
     {"lgb.trl", 17, 17201, 3, Shape::Arc, 600.0, 30.0},
     {"lgb.trl", 17, 17221, 4, Shape::CrossingFar, 300.0, 30.0},
+    // N on sectional track with roadbed: S280, C391-45, turnout with its R541 15 degree branch.
+    {"tomix.trl", 4, 14101, 2, Shape::Straight, 280.0, 0},
+    {"tomix.trl", 4, 14205, 2, Shape::Arc, 391.0, -45.0},
+    {"tomix.trl", 4, 14301, 3, Shape::Arc, 541.0, 15.0},
+    {"tomix.trl", 4, 14302, 3, Shape::Arc, 541.0, -15.0},
+    // H0 sectional track: G231, R4, turnouts and slip with their R9 15 degree branch.
+    {"piko_h0a.trl", 0, 15200, 2, Shape::Straight, 230.93, 0},
+    {"piko_h0a.trl", 0, 15214, 2, Shape::Arc, 545.63, -30.0},
+    {"piko_h0a.trl", 0, 15220, 3, Shape::Arc, 907.97, 15.0},
+    {"piko_h0a.trl", 0, 17303, 4, Shape::Arc, 907.97, -15.0},
+    {"piko_h0a.trl", 0, 17401, 3, Shape::CrossingNear, 239.07, 15.0},
+    {"piko_h0a.trl", 0, 17402, 4, Shape::CrossingFar, 239.07, 15.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
     std::string name = info.param.file;
     return name.substr(0, name.find('.')) + "_" + std::to_string(info.param.key) + "_end" +
+           std::to_string(info.param.end);
+});
+
+// A turnout followed by the curve that bends its diverging route back runs parallel to the
+// through route at the system's track spacing (header text P), where the range is built so.
+struct ParallelCase {
+    const char* file;
+    int gaugeClass;
+    uint16_t turnout;
+    int end; // the diverging end
+    uint16_t curve;
+};
+
+class ShippedParallelTest : public ::testing::TestWithParam<ParallelCase> {};
+
+TEST_P(ShippedParallelTest, TurnoutAndCurveContinueAtTrackSpacing) {
+    const ParallelCase& c = GetParam();
+    LoadedSystem sys({c.file, c.gaugeClass});
+    ASSERT_TRUE(sys.loaded);
+    const double spacing = std::atof(sys.app->GetLibTextParam('P').c_str());
+    ASSERT_GT(spacing, 0.0);
+    CGleisDef* turnout = sys.app->FindGleisDef(c.turnout);
+    CGleisDef* curve = sys.app->FindGleisDef(c.curve);
+    ASSERT_NE(turnout, nullptr);
+    ASSERT_NE(curve, nullptr);
+    EndRecorder t = sys.Ends(*turnout, 0);
+    ASSERT_TRUE(t.ends.count(c.end));
+    const RecordedEnd& d = t.ends[c.end];
+    // The curve attached there in the variant that turns back: variant 0 turns right and ends
+    // at end 2, variant 1 turns left and ends at end 1.
+    const int variant = d.angle > 0 ? 0 : 1;
+    EndRecorder k = sys.Ends(*curve, variant, d.x, d.y, d.angle);
+    const RecordedEnd& far = k.ends[variant == 0 ? 2 : 1];
+    EXPECT_NEAR(NormWinkel(far.angle), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(far.y), spacing, 0.2);
+}
+
+const ParallelCase kParallel[] = {
+    {"mae_h024.trl", 0, 24611, 3, 24224},  {"mae_h024.trl", 0, 24612, 3, 24224},
+    {"trix_h0c.trl", 0, 23611, 3, 23224},  {"till_ttm.trl", 12, 13201, 3, 13141},
+    {"till_ttm.trl", 12, 13211, 4, 13141}, {"mae_z.trl", 2, 19201, 3, 19112},
+    {"mae_nm.trl", 4, 19202, 3, 19112},    {"tomix.trl", 4, 14301, 3, 14207},
+    {"tomix.trl", 4, 14302, 3, 14207},     {"piko_h0a.trl", 0, 15220, 3, 15219},
+    {"piko_h0a.trl", 0, 15221, 3, 15219},  {"piko_h0a.trl", 0, 17303, 4, 15219},
+};
+
+INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
+    std::string name = info.param.file;
+    return name.substr(0, name.find('.')) + "_" + std::to_string(info.param.turnout) + "_end" +
            std::to_string(info.param.end);
 });
 

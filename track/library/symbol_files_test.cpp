@@ -234,15 +234,18 @@ TEST_F(SymbolFilesTest, CatenarySystemsOfferPartsForEveryPlacementStep) {
         for (int step = 0; step < 4; ++step)
             EXPECT_GE(listed[step], 1) << system.poleCategory << " step " << step;
     }
-    // the generic poles and the keys they become, and the key of a wire that continues a run
+    // the generic poles and the keys they become, and the key of a wire that continues a run:
+    // catenary parts by their category, as their keys lie outside the catenary key range
     for (uint16_t key : {37017, 37000, 37001, 37320, 37300, 37301}) {
         CGleisDef* def = nullptr;
         ASSERT_TRUE(List().FindByKey(key, def)) << key;
-        EXPECT_EQ(def->GetCategoryCode(), 201) << key;
+        EXPECT_EQ(def->GetCategoryCode(), 253) << key;
+        EXPECT_TRUE(def->IsCatenaryPart()) << key;
     }
     CGleisDef* continued = nullptr;
     ASSERT_TRUE(List().FindByKey(39999, continued));
     EXPECT_TRUE(continued->IsCatenaryWire());
+    EXPECT_TRUE(continued->IsCatenaryPart());
     EXPECT_EQ(messages.Count(), 0u);
 }
 

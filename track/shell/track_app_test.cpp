@@ -11,6 +11,7 @@
 #include "track/shell/main_frame.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
+#include "track/shell/track_systems.h"
 #include "track/view/track_view.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,45 @@ TEST_F(StartupTest, FindsTheInstalledSystemsAndLoadsTheLibrary) {
     EXPECT_TRUE(app->m_bStarted);
     EXPECT_TRUE(app->m_bFirstInstance);
     EXPECT_EQ(app->m_strBackdropDir, app->GetAppDir() + "kulissen");
+    app->ExitInstance();
+}
+
+// Every track library shipped in data/ is found at start as the system the table names for its
+// file, its title line names it by that system's display name, and it loads without a message.
+TEST_F(StartupTest, TheShippedLibrariesAreOfferedUnderTheirTableNames) {
+    int shipped = 0;
+    for (const auto& entry : fs::directory_iterator(BRAMBEL_DATA_DIR)) {
+        if (entry.path().extension() != ".trl")
+            continue;
+        fs::copy_file(entry.path(), m_folders.programDir / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+        const std::string name = entry.path().filename().string();
+        shipped += name != "general.trl" && name != "basispl.trl" && name != "digital.trl" &&
+                   name != "oberleitung.trl";
+    }
+    MessageRecorder messages;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
+    ASSERT_EQ(app->m_nLastSystem + 1, shipped);
+    for (int i = 0; i <= app->m_nLastSystem; ++i) {
+        const std::string& file = app->m_strSystemFile[std::size_t(i)];
+        const auto row = std::find_if(kTrackSystems.begin(), kTrackSystems.end(),
+                                      [&](const TrackSystemEntry& e) { return file == e.file; });
+        ASSERT_NE(row, kTrackSystems.end()) << file;
+        EXPECT_EQ(app->m_nSystemGauge[std::size_t(i)], row->gaugeClass) << file;
+        const std::string& name = app->m_strSystemName[std::size_t(i)];
+        ASSERT_FALSE(name.empty()) << file;
+        std::ifstream in(m_folders.programDir / file, std::ios::binary);
+        std::string title;
+        std::getline(in, title);
+        if (!title.empty() && title.back() == '\r')
+            title.pop_back();
+        EXPECT_EQ(title, "Brambel track library: " + name) << file;
+        app->m_nSystem = i;
+        EXPECT_TRUE(app->LoadTrackLibrary()) << file;
+    }
+    EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
     app->ExitInstance();
 }
 
