@@ -37,7 +37,7 @@ struct PlanFixture {
         for (int i = 0; i < n; ++i) {
             const float x = static_cast<float>(i % perRow) * 200.0f - perRow * 100.0f;
             const float y = static_cast<float>(i / perRow) * 120.0f - perRow * 60.0f;
-            const uint16_t key = (i % 3 == 2) ? 32130 : 32188;
+            const uint16_t key = (i % 3 == 2) ? 32130 : 23188;
             doc->AddElement(key, x, y, 0.0f, 0, i % 10, 0);
         }
         doc->RecalcAllEnds();

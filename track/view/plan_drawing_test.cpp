@@ -34,7 +34,7 @@ protected:
         app->AddInstalledSystem(1, "trix_h0c.trl", "C-track", 0);
         app->m_nSystem = 0;
         ASSERT_TRUE(app->LoadTrackLibrary());
-        ASSERT_NE(app->FindGleisDef(32188), nullptr);
+        ASSERT_NE(app->FindGleisDef(23188), nullptr);
         doc = std::make_unique<CTrackDoc>();
         doc->OnNewDocument();
         doc->m_layerColour.fill(kLayerColour);
@@ -98,7 +98,7 @@ std::size_t CountContaining(const std::vector<std::string>& calls, const std::st
 }
 
 TEST_F(PlanDrawingTest, StraightIsDrawnInItsLayerColourOnWhite) {
-    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 0.0f);
     const QImage img = view->RenderToImage();
@@ -116,7 +116,7 @@ TEST_F(PlanDrawingTest, StraightIsDrawnInItsLayerColourOnWhite) {
 // Far out, where the line width times the zoom rounds to 0, the body is still filled: the line
 // pen is never thinner than one unit, so the interpreter does not take it for an invisible pen.
 TEST_F(PlanDrawingTest, StraightKeepsItsBodyWhenZoomedFarOut) {
-    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     for (float zoom : {2.0f, 0.2f, 0.1f}) {
         Show(*view, zoom, 94.0f, 0.0f);
@@ -127,8 +127,8 @@ TEST_F(PlanDrawingTest, StraightKeepsItsBodyWhenZoomedFarOut) {
 // The current element is drawn again over the plan with its own body colour, not with that of
 // the element drawn last.
 TEST_F(PlanDrawingTest, CurrentElementKeepsItsBodyColour) {
-    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 4, 0);
+    CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(23188, 0.0f, 100.0f, 0.0f, 0, 4, 0);
     doc->m_layerColour[4] = platform::Rgb(0, 0, 200);
     doc->SetCurrentPos(a);
     auto view = MakeView(*doc);
@@ -139,8 +139,8 @@ TEST_F(PlanDrawingTest, CurrentElementKeepsItsBodyColour) {
 }
 
 TEST_F(PlanDrawingTest, SavedPlanOpensAndDraws) {
-    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    doc->AddElement(32188, 0.0f, 300.0f, 1.5707964f, 0, 4, 0); // upright, x 0, y 300..488
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(23188, 0.0f, 300.0f, 1.5707964f, 0, 4, 0); // upright, x 0, y 300..488
     const std::filesystem::path file = app.DataDir() / "plan.tra";
     {
         auto saver = MakeView(*doc);
@@ -165,7 +165,7 @@ TEST_F(PlanDrawingTest, SavedPlanOpensAndDraws) {
 
 TEST_F(PlanDrawingTest, ChangesRefreshTheEndsWithoutDrawing) {
     auto view = MakeView(*doc); // never drawn
-    CGleis* e = doc->AddElement(32188, 100.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* e = doc->AddElement(23188, 100.0f, 0.0f, 0.0f, 0, 3, 0);
     view->OnUpdate(2);
     ASSERT_NE(doc->FindEndPosition(e, 2), nullptr);
     EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 288.3f, 0.5f);
@@ -182,11 +182,11 @@ TEST_F(PlanDrawingTest, ChangesRefreshTheEndsWithoutDrawing) {
 }
 
 TEST_F(PlanDrawingTest, OverlayIsDrawnInvertedOverTheCachedPlan) {
-    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 0.0f);
     const QImage plain = view->RenderToImage();
-    const CGleisDef* def = app->FindGleisDef(32188);
+    const CGleisDef* def = app->FindGleisDef(23188);
     ASSERT_NE(def, nullptr);
     // A rubber line across the straight and the white above it.
     view->SetOverlayPainter([](platform::Device& dc) {
@@ -219,8 +219,8 @@ int RedPixels(CTrackView& view, const QImage& img, float x0, float y0, float x1,
 }
 
 TEST_F(PlanDrawingTest, HighlightFollowsTheCurrentElementAndTheHoveredCandidate) {
-    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    CGleis* b = doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 3, 0);
+    CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* b = doc->AddElement(23188, 0.0f, 100.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 50.0f);
     EXPECT_EQ(RedPixels(*view, view->RenderToImage(), 0, -30, 188, 30), 0);
@@ -279,7 +279,7 @@ TEST_F(PlanDrawingTest, FlexTurnoutBendsByWheelNotchesWithinItsLimits) {
     app->RebuildSymbolMaps();
     CGleis* turnout = doc->AddElement(55123, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     turnout->m_nVariant = -1; // keeps its definition
-    CGleis* straight = doc->AddElement(32188, 0.0f, 300.0f, 0.0f, 0, 3, 0);
+    CGleis* straight = doc->AddElement(23188, 0.0f, 300.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     std::string status;
     view->SetStatusSink([&](const std::string& text) { status = text; });
@@ -303,8 +303,8 @@ TEST_F(PlanDrawingTest, FlexTurnoutBendsByWheelNotchesWithinItsLimits) {
 }
 
 TEST_F(PlanDrawingTest, TrackBedPassDrawsUnderTheLayersPieces) {
-    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    CGleis* bridge = doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 3, kFlagProp10);
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* bridge = doc->AddElement(23188, 0.0f, 100.0f, 0.0f, 0, 3, kFlagProp10);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 50.0f);
     auto primitives = [&] {
@@ -325,8 +325,8 @@ TEST_F(PlanDrawingTest, TrackBedPassDrawsUnderTheLayersPieces) {
 }
 
 TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds) {
-    CGleis* hidden = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
-    CGleis* far = doc->AddElement(32188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);
+    CGleis* hidden = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
+    CGleis* far = doc->AddElement(23188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);
     doc->m_layerVisibility[5] = 0;
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 0.0f);
@@ -342,8 +342,8 @@ TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds
 }
 
 TEST_F(PlanDrawingTest, MarkedElementUsesSelectionColourAndSlotNineSkipsUnmarked) {
-    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    doc->AddElement(32188, 0.0f, 100.0f, 0.0f, 0, 3, 0);
+    CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(23188, 0.0f, 100.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 50.0f);
     const std::string selectionPen =
@@ -370,7 +370,7 @@ TEST_F(PlanDrawingTest, MarkedElementUsesSelectionColourAndSlotNineSkipsUnmarked
 // The line pen: geometric, at least one unit wide; tunnel pieces at the detailed levels dashed with
 // gaps as long as the dash plus the pen width and one.
 TEST_F(PlanDrawingTest, LinePenOfPlainTunnelAndDockedElements) {
-    CGleis* e = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* e = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 0.0f);
     struct Case {
@@ -406,7 +406,7 @@ TEST_F(PlanDrawingTest, LinePenOfPlainTunnelAndDockedElements) {
 // Horizontal item numbers stay at angle 0; numbers along the piece turn with it but never read
 // upside down.
 TEST_F(PlanDrawingTest, ItemNumberAngleFollowsThePieceUnlessHorizontal) {
-    CGleis* e = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagProp2);
+    CGleis* e = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagProp2);
     doc->m_nItemNumberMode = 3;
     auto view = MakeView(*doc);
     struct Case {
@@ -465,8 +465,8 @@ TEST_F(PlanDrawingTest, CurrentFreehandLineShowsItsPointHandles) {
 }
 
 TEST_F(PlanDrawingTest, ItemNumbersFollowZoomPrintingAndMode) {
-    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagProp2);
-    const std::string number = "\"" + app->FindGleisDef(32188)->m_strDesignation + "\"";
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagProp2);
+    const std::string number = "\"" + app->FindGleisDef(23188)->m_strDesignation + "\"";
     auto view = MakeView(*doc);
     struct Case {
         float zoom;
@@ -486,7 +486,7 @@ TEST_F(PlanDrawingTest, ItemNumbersFollowZoomPrintingAndMode) {
 }
 
 TEST_F(PlanDrawingTest, ElementOnTheClipBorderIsDrawn) {
-    CGleis* e = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* e = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 1.0f, 94.0f, 0.0f);
     RecordPass(*view, false, 0, "LineTo"); // records ends and bounds
@@ -502,8 +502,8 @@ TEST_F(PlanDrawingTest, ElementOnTheClipBorderIsDrawn) {
 }
 
 TEST_F(PlanDrawingTest, OpenEndsAndIsolationsAreMarked) {
-    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    CGleis* b = doc->AddElement(32188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* b = doc->AddElement(23188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 188.0f, 0.0f);
     const std::string openEndPen = "SelectPen solid 1 00FFFF"; // yellow
@@ -530,8 +530,8 @@ TEST_F(PlanDrawingTest, ElementsOutsideThePlanningSquareAreDeletedOrTheMoveUndon
         "tracks/symbols.\nClick 'Cancel' to undo last move.";
     for (int answer : {platform::IDOK, platform::IDCANCEL}) {
         doc->OnNewDocument();
-        CGleis* inside = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-        CGleis* moved = doc->AddElement(32188, 500.0f, 0.0f, 0.0f, 0, 3, 0);
+        CGleis* inside = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+        CGleis* moved = doc->AddElement(23188, 500.0f, 0.0f, 0.0f, 0, 3, 0);
         doc->CheckPoint(13);
         moved->m_x = 29950.0f; // the far end sticks out of the 60 m square
         doc->CheckPoint(9);    // the move, as a mouse move records it
@@ -557,8 +557,8 @@ TEST_F(PlanDrawingTest, ElementsOutsideThePlanningSquareAreDeletedOrTheMoveUndon
 }
 
 TEST_F(PlanDrawingTest, HeightsAtEndsShowDisagreeingJointsInRed) {
-    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    CGleis* b = doc->AddElement(32188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* b = doc->AddElement(23188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
     a->m_arrEndLinks[1] = b;
     b->m_arrEndLinks[0] = a;
     a->m_nHeight1 = 12;
@@ -624,8 +624,8 @@ TEST_F(PlanDrawingTest, FreehandLineInHeightShowsHeightAndRise) {
 }
 
 TEST_F(PlanDrawingTest, PrintedCoordinatesOnlyOnPrintoutsOfFlaggedPieces) {
-    doc->AddElement(32188, 1234.4f, -567.6f, 0.0f, 0, 3, kFlagProp400);
-    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(23188, 1234.4f, -567.6f, 0.0f, 0, 3, kFlagProp400);
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     settings.printCoordinates = true;
     auto view = MakeView(*doc);
     Show(*view, 1.0f, 600.0f, -300.0f);
@@ -638,8 +638,8 @@ TEST_F(PlanDrawingTest, PrintedCoordinatesOnlyOnPrintoutsOfFlaggedPieces) {
 }
 
 TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
-    CGleis* a = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    CGleis* b = doc->AddElement(32188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* b = doc->AddElement(23188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
     std::string status;
     view->SetStatusSink([&](const std::string& text) { status = text; });
@@ -670,7 +670,7 @@ TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
     EXPECT_EQ(status, "x=188.3, y=0.0/ 0.0\xB0 (180.0)/ h=0");
 
     doc->SetCurrentPos(a);
-    const std::string name = app->FindGleisDef(32188)->m_strDesignation + "/";
+    const std::string name = app->FindGleisDef(23188)->m_strDesignation + "/";
     view->OnUpdate(4);
     view->RenderToImage();
     EXPECT_EQ(status.rfind(name, 0), 0u) << status;
@@ -682,7 +682,7 @@ TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
 }
 
 TEST_F(PlanDrawingTest, TheGridIsDrawnInFrontOfItsLayer) {
-    doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     settings.gridOn = true;
     settings.gridStyle = 1;
     auto view = MakeView(*doc);
@@ -705,7 +705,7 @@ TEST_F(PlanDrawingTest, TheGridIsDrawnInFrontOfItsLayer) {
 }
 
 TEST_F(PlanDrawingTest, AdditionalInformationBoxShowsTheTextHead) {
-    CGleis* e = doc->AddElement(32188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    CGleis* e = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     e->SetText("Signal A\\shown as label");
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 0.0f);
