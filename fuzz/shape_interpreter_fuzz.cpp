@@ -57,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     def.m_fLength = 10;
     PlacedElement el;
     el.variant = data[0] >> 6;
-    el.flags = PlacedElement::kFeederTerminals | (data[0] & 0x30 ? PlacedElement::kInTunnel : 0);
+    el.flags = kFlagTerminals | (data[0] & 0x30 ? kFlagTunnel : 0);
     // every other input is also a cable carrying the text as its own description
     if (data[0] & 0x08) {
         el.hasOwnDescription = true;
-        el.flags |= PlacedElement::kCable;
+        el.flags |= kFlagDeviceIds;
         el.ownText = def.m_strDescription;
         el.height2 = 1;
     }

@@ -12,6 +12,10 @@ namespace platform {
 
 // Windows colour reference 0x00BBGGRR.
 using ColorRef = std::uint32_t;
+// Values beyond the colours: no colour set, and a pattern instead of a colour. Tested before
+// any conversion to a screen colour.
+constexpr ColorRef kNoColour = 0x1000000;
+constexpr ColorRef kPatternColour = 0x2000000;
 
 constexpr ColorRef Rgb(int r, int g, int b) {
     return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));

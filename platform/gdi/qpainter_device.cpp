@@ -184,7 +184,7 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
 
     bool raster = m_painter.paintEngine() && m_painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-    ColorRef forced = 0x1000000;
+    ColorRef forced = kNoColour;
     switch (rop) {
     case R2_XORPEN:
         if (raster)
@@ -234,7 +234,7 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
         // The same pen as the last primitive: building the QPen again is most of a short line's cost.
         m_painter.setPen(m_qpen);
     } else {
-        QColor color = ToQColor(forced == 0x1000000 ? p.color : forced);
+        QColor color = ToQColor(forced == kNoColour ? p.color : forced);
         QPen pen(color);
         if (p.hatched)
             pen.setBrush(QBrush(color, ToQt(p.hatch)));
@@ -297,7 +297,7 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     } else {
         if (!m_brushCached || forced != m_cachedBrushForced || !(b == m_cachedBrush) ||
             sx != m_cachedBrushSx || sy != m_cachedBrushSy) {
-            QColor color = ToQColor(forced == 0x1000000 ? b.color : forced);
+            QColor color = ToQColor(forced == kNoColour ? b.color : forced);
             QBrush brush(Qt::NoBrush);
             switch (b.style) {
             case BrushStyle::Solid:

@@ -77,18 +77,18 @@ std::string NameOf(const CGleis& e, const CGleisDef* def) {
 
 void FillGeneral(GeneralValues& g, const CGleis& e, bool withEnds) {
     g.layer = e.m_nLayer;
-    g.itemVisible = FlagState(e.m_wFlags, kFlagProp2);
-    g.itemBelow = FlagState(e.m_wFlags, kFlagProp4);
+    g.itemVisible = FlagState(e.m_wFlags, kFlagItemNumber);
+    g.itemBelow = FlagState(e.m_wFlags, kFlagItemNumberAbove);
     g.fixed = FlagState(e.m_wFlags, kFlagFixed);
     g.tunnel = FlagState(e.m_wFlags, kFlagTunnel);
-    g.bridge = FlagState(e.m_wFlags, kFlagProp10);
-    g.deviceId = FlagState(e.m_wFlags, kFlagProp400);
-    g.frameCutout = FlagState(e.m_wFlags, kFlagProp2000);
+    g.bridge = FlagState(e.m_wFlags, kFlagBridge);
+    g.deviceId = FlagState(e.m_wFlags, kFlagDeviceIds);
+    g.frameCutout = FlagState(e.m_wFlags, kFlagFrameCutout);
     g.info = e.m_strText;
     g.fileLink = e.m_strText2;
     g.colour = e.m_colour;
     if (withEnds)
-        g.colour = e.m_colour == 0 ? kColourDefault : e.m_colour == 1 ? 0 : e.m_colour;
+        g.colour = e.m_colour == 0 ? platform::kNoColour : e.m_colour == 1 ? 0 : e.m_colour;
     g.secondColour = e.m_colour2;
     g.lineThickness = e.m_nKindValue;
 }
@@ -332,7 +332,7 @@ void ConnectionValues::Parse(const std::string& d, float angleRadians) {
             potential = rowOf(OutputPotentials(), out);
         }
     }
-    const float degrees = angleRadians * 57.29578f;
+    const float degrees = angleRadians * kRadToDeg;
     const int r = RoundInt(degrees / 45.0f);
     if (std::fabs(degrees - float(r) * 45.0f) <= 0.2f)
         direction = r < 0 ? r + 8 : r % 8;
@@ -472,7 +472,7 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
     if (!Has(mask, kPmFileLink))
         r.general.fileLink.clear();
     if (!Has(mask, kPmColour))
-        r.general.colour = kColourDefault;
+        r.general.colour = platform::kNoColour;
     r.pages.push_back(kPageGeneral);
     if (Has(mask, kPmElectrical))
         r.pages.push_back(kPageElectrical);
@@ -576,13 +576,13 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         uint16_t& f = e->m_wFlags;
         auto changed = [](int now, int was) { return now != was ? now : 2; };
         if (Has(mask, kPmItemNumber)) {
-            ApplyCheck(f, kFlagProp2, changed(g.itemVisible, shown.general.itemVisible));
-            ApplyCheck(f, kFlagProp4, changed(g.itemBelow, shown.general.itemBelow));
+            ApplyCheck(f, kFlagItemNumber, changed(g.itemVisible, shown.general.itemVisible));
+            ApplyCheck(f, kFlagItemNumberAbove, changed(g.itemBelow, shown.general.itemBelow));
         }
         if (Has(mask, kPmFixed))
             ApplyCheck(f, kFlagFixed, changed(g.fixed, shown.general.fixed));
         if (Has(mask, kPmFrameCutout))
-            ApplyCheck(f, kFlagProp2000, changed(g.frameCutout, shown.general.frameCutout));
+            ApplyCheck(f, kFlagFrameCutout, changed(g.frameCutout, shown.general.frameCutout));
         if (Has(mask, kPmTunnel)) {
             const int t = changed(g.tunnel, shown.general.tunnel);
             ApplyCheck(f, kFlagTunnel, t);
@@ -593,12 +593,12 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         }
         if (Has(mask, kPmBridge)) {
             const int b = changed(g.bridge, shown.general.bridge);
-            ApplyCheck(f, kFlagProp10, b);
+            ApplyCheck(f, kFlagBridge, b);
             if (b == 0)
-                f = uint16_t(f & ~kFlagProp20);
+                f = uint16_t(f & ~kFlagBridgeEndMarkers);
         }
         if (Has(mask, kPmDeviceId))
-            ApplyCheck(f, kFlagProp400, changed(g.deviceId, shown.general.deviceId));
+            ApplyCheck(f, kFlagDeviceIds, changed(g.deviceId, shown.general.deviceId));
         if (Has(mask, kPmOnlyBackdrop) && !Has(mask, kPmTunnel))
             ApplyCheck(f, kFlagTunnel, changed(g.tunnel, shown.general.tunnel));
 
@@ -612,9 +612,9 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         if (Has(mask, kPmColour) && g.colour != kColourMixed && g.colour != shown.general.colour) {
             uint32_t c = g.colour;
             if (ends >= 1)
-                c = c == kColourDefault ? 0 : c == 0 ? 1 : c;
+                c = c == platform::kNoColour ? 0 : c == 0 ? 1 : c;
             e->m_colour = c;
-            e->m_colour2 = kColourDefault;
+            e->m_colour2 = platform::kNoColour;
         }
         if (Has(mask, kPmStyle) && g.secondColour != kColourMixed &&
             g.secondColour != shown.general.secondColour)

@@ -5,6 +5,7 @@
 // the descriptions of their definitions, with one undo checkpoint. The sheet itself is run by the
 // dialog layer through PropertySheetRunner; the page values here are plain members.
 
+#include "platform/gdi/gdi_types.h"
 #include "track/document/height_profile.h"
 
 #include <array>
@@ -53,10 +54,9 @@ constexpr uint32_t PmBit(int bit) {
     return 1u << bit;
 }
 
-// Colour values of the pages.
-constexpr uint32_t kColourDefault = 0x1000000; // no colour: the default one
-constexpr uint32_t kColourMixed = 0x2000000;   // several elements with different colours
-extern const char* const kMixedText;           // "<divers>"
+// Colour value of the pages beside the colours and platform::kNoColour (the default one).
+constexpr uint32_t kColourMixed = 0x2000000; // several elements with different colours
+extern const char* const kMixedText;         // "<divers>"
 
 // Templates of the pages, which are also their ids.
 enum PropertyPageId : int {
@@ -82,7 +82,7 @@ bool IsBuilding(const CGleisDef& def);
 struct GeneralValues {
     uint32_t mask = 0;
     uint32_t colour = 0;
-    uint32_t secondColour = kColourDefault;
+    uint32_t secondColour = platform::kNoColour;
     bool ownColour = false;
     int itemVisible = 0; // 0 clear, 1 set, 2 mixed
     int tunnel = 0;      // "Tunnel / dashed" with mask bit 3, else "Only backdrop"

@@ -130,8 +130,8 @@ TEST_F(PropertiesTest, DifferingValuesShowMixedAndAreLeftAlone) {
     EXPECT_EQ(b->m_nLayer, 5);
     EXPECT_EQ(a->m_wFlags & kFlagTunnel, kFlagTunnel);
     EXPECT_EQ(b->m_wFlags & kFlagTunnel, 0);
-    EXPECT_EQ(a->m_wFlags & kFlagProp10, kFlagProp10);
-    EXPECT_EQ(b->m_wFlags & kFlagProp10, kFlagProp10);
+    EXPECT_EQ(a->m_wFlags & kFlagBridge, kFlagBridge);
+    EXPECT_EQ(b->m_wFlags & kFlagBridge, kFlagBridge);
     EXPECT_EQ(a->m_colour, 0u);
     EXPECT_EQ(b->m_colour, 0x0000FFu);
     EXPECT_EQ(doc.GetUndoActionCode(), 24);
@@ -157,10 +157,10 @@ TEST_F(PropertiesTest, OkWritesOnlyWhatChanged) {
              EXPECT_EQ(t->m_nHeight0, 40);
              EXPECT_EQ(t->m_nHeight1, 25);
          }},
-        {"colour to default", [](PropertyRequest& r) { r.general.colour = kColourDefault; },
+        {"colour to default", [](PropertyRequest& r) { r.general.colour = platform::kNoColour; },
          [&] {
              EXPECT_EQ(t->m_colour, 0u);
-             EXPECT_EQ(t->m_colour2, kColourDefault);
+             EXPECT_EQ(t->m_colour2, platform::kNoColour);
          }},
         {"grade", [](PropertyRequest& r) { r.piece3d.grade = -1.26f; },
          [&] {

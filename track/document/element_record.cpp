@@ -85,8 +85,10 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v) const {
     uint16_t flags = m_wFlags;
     if (def != nullptr) {
         const int category = def->GetCategoryCode();
-        flags = static_cast<uint16_t>(category == 255 ? flags | kFlagCategory255 : flags & ~kFlagCategory255);
-        flags = static_cast<uint16_t>(category == 253 ? flags | kFlagCategory253 : flags & ~kFlagCategory253);
+        flags =
+            static_cast<uint16_t>(category == 255 ? flags | kFlagAlignToGrade : flags & ~kFlagAlignToGrade);
+        flags =
+            static_cast<uint16_t>(category == 253 ? flags | kFlagFrameElement : flags & ~kFlagFrameElement);
     }
     uint16_t key = m_nKey;
     if (v < 100 && key == 6022 && ends == 0)
@@ -109,7 +111,7 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v) const {
     if (HasOwnDescription())
         ar.WriteWord(NearestPaletteIndex(m_colour2));
     else
-        ar.WriteWord(Word(static_cast<int>((m_fTextAngle + 6.2831855f) * 1000.0f)));
+        ar.WriteWord(Word(static_cast<int>((m_fTextAngle + kTwoPi) * 1000.0f)));
     if (v > 61) {
         ar.WriteWord(NumberOf(m_pAnchor1));
         ar.WriteWord(NumberOf(m_pAnchor2));
@@ -136,7 +138,7 @@ void CGleis::Load(platform::ArchiveReader& ar) {
     const size_t start = ar.Tell();
     uint16_t key = ar.ReadWord();
     if (key <= 900 && library.m_bOwnRange != 0)
-        key = static_cast<uint16_t>(key + 55000);
+        key = static_cast<uint16_t>(key + kFirstOwnNumber);
     m_x = ar.ReadFloat();
     m_y = ar.ReadFloat();
     m_angle = ar.ReadFloat();
@@ -179,10 +181,10 @@ void CGleis::Load(platform::ArchiveReader& ar) {
         m_strText = ar.ReadString();
         m_fTextSize = static_cast<float>(ar.ReadShort());
         const uint16_t angleWord = ar.ReadWord();
-        if (key == 999)
+        if (key == kOwnDescriptionKey)
             m_colour2 = PaletteColor(angleWord);
         else
-            m_fTextAngle = static_cast<float>(angleWord) / 1000.0f - 6.2831855f;
+            m_fTextAngle = static_cast<float>(angleWord) / 1000.0f - kTwoPi;
     }
     if (r >= 50) {
         m_nLoadAnchor1 = ar.ReadWord();
@@ -190,8 +192,8 @@ void CGleis::Load(platform::ArchiveReader& ar) {
     }
     if (r >= 80) {
         m_extraByte = ar.ReadByte();
-        if (!(ends == 2 && (flags & kFlagProp10) != 0))
-            flags &= static_cast<uint16_t>(~kFlagProp20);
+        if (!(ends == 2 && (flags & kFlagBridge) != 0))
+            flags &= static_cast<uint16_t>(~kFlagBridgeEndMarkers);
     }
     if (r >= 100) {
         flags = static_cast<uint16_t>(flags | (ar.ReadByte() << 8));
@@ -210,16 +212,16 @@ void CGleis::Load(platform::ArchiveReader& ar) {
     }
     if (r >= 100) {
         if (CGleisDef::IsOwnNumber(key) && def != nullptr) {
-            if ((flags & kFlagCategory255) != 0)
+            if ((flags & kFlagAlignToGrade) != 0)
                 def->m_nCategoryCode = 255;
-            if ((flags & kFlagCategory253) != 0)
+            if ((flags & kFlagFrameElement) != 0)
                 def->m_nCategoryCode = 253;
         }
         if (key == 21724 && variant > 1)
             variant -= 2;
         if (key == 21725)
             variant = 0;
-        if (key == 999)
+        if (key == kOwnDescriptionKey)
             flags &= static_cast<uint16_t>(~kFlagTerminals);
     }
     // Layers index tables of 99 entries everywhere; a damaged byte must not reach them.

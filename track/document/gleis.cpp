@@ -246,8 +246,8 @@ float CGleis::DistanceToPolyline(int x, int y) const {
             near.angle = points[i].AngleFrom(points[i + 1].x, points[i + 1].y);
             near.index = i;
         }
-        // Cables with flag 0x0400 are measured on their first and last segments only.
-        if (i == 0 && (m_wFlags & kFlagProp400) != 0 && n > 3)
+        // Cables showing device ids are measured on their first and last segments only.
+        if (i == 0 && (m_wFlags & kFlagDeviceIds) != 0 && n > 3)
             i = n - 3;
     }
     return best;

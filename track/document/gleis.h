@@ -6,6 +6,8 @@
 
 #include "platform/gdi/gdi_types.h"
 #include "track/document/verbind_pos.h"
+#include "track/library/element_flags.h"
+#include "track/library/special_keys.h"
 
 #include <array>
 #include <climits>
@@ -25,24 +27,6 @@ class ArchiveWriter;
 
 class CFloatPoint;
 
-// Flag bits of CGleis::m_wFlags.
-enum GleisFlag : uint16_t {
-    kFlagTunnel = 0x0001,
-    kFlagProp2 = 0x0002,
-    kFlagProp4 = 0x0004,
-    kFlagProp10 = 0x0010,
-    kFlagProp20 = 0x0020,
-    kFlagFixed = 0x0040,
-    kFlagTerminals = 0x0080,
-    kFlagBothRails = 0x0100,
-    kFlagMiddleRail = 0x0200,
-    kFlagProp400 = 0x0400,
-    kFlagCableColour = 0x0800,
-    kFlagCategory255 = 0x1000,
-    kFlagProp2000 = 0x2000,
-    kFlagCategory253 = 0x4000,
-};
-
 class CGleis {
 public:
     // Empty texts, zero bounds, no anchors, links or circuit slots; the file reader fills it.
@@ -58,7 +42,7 @@ public:
     // Six slots for crossings and double-track pieces, else three.
     void AllocCircuitSlots();
 
-    bool HasOwnDescription() const { return m_nKey == 999; }
+    bool HasOwnDescription() const { return m_nKey == kOwnDescriptionKey; }
     bool IsCrossing() const;
     bool IsDoubleTrack() const;
     bool IsAllEndsJoinedType() const;
@@ -120,7 +104,7 @@ public:
     std::string m_strText2;
     float m_fTextSize = 0.0f;
     float m_fTextAngle = 0.0f;
-    uint32_t m_colour2 = 0x1000000; // key 999: text or line colour; 0x1000000 = none
+    uint32_t m_colour2 = platform::kNoColour; // key 999: text or line colour, or none
     uint8_t m_extraByte = 0;
     platform::Rect m_rcBounds;
 

@@ -129,7 +129,7 @@ TEST_F(GleisTest, PolylinePointsAndDistance) {
     EXPECT_EQ(TheNearestPolylineSegment().index, 2);
     // Flag 0x0400 measures the first and the last segment only: the middle one is skipped.
     EXPECT_NEAR(cable.DistanceToPolyline(110, 25), 10.0f, 1e-3);
-    cable.m_wFlags = kFlagProp400;
+    cable.m_wFlags = kFlagDeviceIds;
     EXPECT_NEAR(cable.DistanceToPolyline(110, 25), std::sqrt(725.0f), 1e-3);
 }
 

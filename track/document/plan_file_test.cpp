@@ -584,7 +584,7 @@ TEST_F(PlanFileTest, GeneratedDefinitionsTravelInThePlan) {
     EXPECT_EQ(def->m_strSecondName, "F100");
     EXPECT_EQ(def->m_bSecondary, 0) << "adopted";
     EXPECT_EQ(def->GetCategoryCode(), 255) << "the element's flag 0x1000 gives it back";
-    EXPECT_TRUE(e->m_wFlags & kFlagCategory255);
+    EXPECT_TRUE(e->m_wFlags & kFlagAlignToGrade);
     EXPECT_EQ(Store(back, 140), file);
 }
 

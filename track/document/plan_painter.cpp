@@ -5,6 +5,7 @@
 #include "track/document/track_doc.h"
 #include "track/library/draw_element.h"
 #include "track/library/end_sink.h"
+#include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
 #include "track/library/placed_element.h"
 #include "track/library/smooth_curve.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr platform::ColorRef kNoColour = 0x1000000;
+using platform::kNoColour;
 
 bool HasOwnColour(platform::ColorRef c) {
     return c != 0 && c != kNoColour && c < kNoColour;
@@ -45,11 +46,8 @@ const CGleisDef* FindDef(uint16_t key) {
     return TheTrackApp().FindGleisDef(key);
 }
 
-// Elements without ends that carry heights (freehand lines, symbols placed in height).
-constexpr uint16_t kFlagHeights = 0x0008;
-
-// The height of such an element and the rise it spans: the second height is the rise, or an
-// absolute end height stored 10000 up when it lies above 1000.
+// The height of a symbol or freehand line placed in height and the rise it spans: the second
+// height is the rise, or an absolute end height stored 10000 up when it lies above 1000.
 struct SymbolHeight {
     int height = 0;
     int difference = 0;
@@ -207,7 +205,8 @@ void CPlanPainter::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* re
     }
 
     // Cables with a second colour get it as a dashed line over the first.
-    if (element.m_nKey == 999 && element.m_colour2 != kNoColour && !(element.m_wFlags & kFlagProp400)) {
+    if (element.m_nKey == kOwnDescriptionKey && element.m_colour2 != kNoColour &&
+        !(element.m_wFlags & kFlagDeviceIds)) {
         const int w = std::max(1, dc.GetPen().width);
         platform::Pen second = platform::Pen::Solid(w, element.m_colour2);
         second.geometric = true;
@@ -218,11 +217,11 @@ void CPlanPainter::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* re
         m_painter(dc, s.detail, true, element, def, nullptr, zoom);
     }
 
-    if (ends > 0 && (element.m_wFlags & kFlagProp10))
-        m_painter(dc, 11, true, element, def, nullptr, zoom);
+    if (ends > 0 && (element.m_wFlags & kFlagBridge))
+        m_painter(dc, kDrawBridge, true, element, def, nullptr, zoom);
     if (HasOwnColour(element.m_colour) && s.individualFill != 0 && s.individualFill != 10 && s.detail > 1 &&
         !m_heightColouring)
-        m_painter(dc, 13, true, element, def, nullptr, zoom);
+        m_painter(dc, kDrawOwnColour, true, element, def, nullptr, zoom);
 
     if (s.showConnections && ends > 0 && ends <= 4)
         m_isolationPending.push_back(&element);
@@ -230,7 +229,7 @@ void CPlanPainter::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* re
     if (m_pDoc->m_b3dHeights && s.heightsMode != 1)
         DrawHeights(element, def, dc);
     DrawLabel(element, def, dc, marker, showNumbers);
-    if (m_pDoc->m_bAdditionalInfo && element.m_nKey != 999)
+    if (m_pDoc->m_bAdditionalInfo && element.m_nKey != kOwnDescriptionKey)
         DrawAdditionalInfo(element, dc);
     if (screen && slot < 7)
         DrawItemMarks(element, def, dc, marker);
@@ -322,8 +321,8 @@ void CPlanPainter::DrawItemMarks(CGleis& element, const CGleisDef& def, platform
                 other >= 0 ? m_pDoc->FindEndPosition(joined, static_cast<uint8_t>(other + 1)) : nullptr;
             if (q == nullptr)
                 continue;
-            float diff = std::remainder(p->m_angle - (q->m_angle + 3.14159265f), 2.0f * 3.14159265f);
-            if (std::fabs(diff) * 57.29578f > 0.1f)
+            float diff = std::remainder(p->m_angle - (q->m_angle + kPi), kTwoPi);
+            if (std::fabs(diff) * kRadToDeg > 0.1f)
                 circle(p->m_x * zoom, p->m_y * zoom, Round(std::min(marker, 28.0f * gaugeRatio) * zoom),
                        s.selectionColour, true);
         }
@@ -337,7 +336,7 @@ void CPlanPainter::PaintTrackBed(CGleis& element, platform::Device& dc) {
     const CGleisDef* def = FindDef(element.m_nKey);
     if (def == nullptr || !m_painter)
         return;
-    m_painter(dc, 10, true, element, *def, nullptr, Zoom());
+    m_painter(dc, kDrawTrackBed, true, element, *def, nullptr, Zoom());
 }
 
 void CPlanPainter::DrawShapeAt(platform::Device& dc, const char* description, float x, float y, float angle) {
@@ -385,7 +384,7 @@ void CPlanPainter::DrawIsolationMarks(CGleis& element, platform::Device& dc) {
             if (bits & 1)
                 DrawShapeAt(dc, shape, p->m_x, p->m_y, p->m_angle);
             if (bits & 2)
-                DrawShapeAt(dc, shape, p->m_x, p->m_y, p->m_angle + 3.14159265f);
+                DrawShapeAt(dc, shape, p->m_x, p->m_y, p->m_angle + kPi);
         }
         if (bits & 4) {
             std::snprintf(shape, sizeof shape, "IT150,%i,IT120,%i,IT120,%i,I255,", w, w, w);
@@ -413,7 +412,7 @@ void CPlanPainter::DrawCurrentPosition(platform::Device& dc) {
         const int height = index >= 0 ? element->EndHeight(doc, index) : element->m_nHeight0;
         const bool joined = index >= 0 && index < static_cast<int>(element->m_arrEndLinks.size()) &&
                             element->m_arrEndLinks[static_cast<std::size_t>(index)] != nullptr;
-        const float deg = end.m_angle * 57.29578f;
+        const float deg = end.m_angle * kRadToDeg;
         if (joined) {
             float back = deg + 180.0f;
             while (back > 180.0f)
@@ -453,7 +452,7 @@ void CPlanPainter::DrawCurrentPosition(platform::Device& dc) {
         m_painter(dc, s.detail, true, *element, *def, nullptr, zoom);
     element->m_bMarked = marked;
 
-    std::string status = element->m_nKey == 999 ? std::string("Cable") : def->m_strDesignation;
+    std::string status = element->m_nKey == kOwnDescriptionKey ? std::string("Cable") : def->m_strDesignation;
     status += "/";
     const int layer = element->m_nLayer;
     const std::string& layerName = layer >= 0 && layer < CTrackDoc::kLayers
@@ -462,10 +461,10 @@ void CPlanPainter::DrawCurrentPosition(platform::Device& dc) {
     std::snprintf(text, sizeof text, " %i", layer + 1);
     std::string label =
         layerName.find(text) != std::string::npos ? std::string() : std::string(text + 1) + "-";
-    if (element->m_nKey == 999) {
+    if (element->m_nKey == kOwnDescriptionKey) {
         std::snprintf(text, sizeof text, "%.2fm/", static_cast<double>(element->m_fExtraFloat) / 1000.0);
         label = text;
-    } else if (def->IsFreehandLine() && (element->m_wFlags & kFlagHeights)) {
+    } else if (def->IsFreehandLine() && (element->m_wFlags & kFlagAbsoluteHeight)) {
         const SymbolHeight h = SymbolHeightOf(*element);
         if (h.difference != 0)
             std::snprintf(text, sizeof text, "h=%i%+i/", h.height, h.difference);
@@ -494,7 +493,7 @@ void CPlanPainter::DrawHeights(CGleis& element, const CGleisDef& def, platform::
     const ViewSettings& s = Settings();
     const float zoom = Zoom();
     const int ends = std::min(def.GetStateCount(), static_cast<int>(element.m_arrEndLinks.size()));
-    const bool symbolHeights = def.GetStateCount() == 0 && (element.m_wFlags & kFlagHeights) != 0;
+    const bool symbolHeights = def.GetStateCount() == 0 && (element.m_wFlags & kFlagAbsoluteHeight) != 0;
     if (ends <= 0 && !symbolHeights)
         return;
     platform::Font f;
@@ -611,7 +610,7 @@ void CPlanPainter::DrawLabel(CGleis& element, const CGleisDef& def, platform::De
             text = element.m_strText.substr(slash + 1);
     }
     if (text.empty()) {
-        if (!showNumbers || !(element.m_wFlags & kFlagProp2))
+        if (!showNumbers || !(element.m_wFlags & kFlagItemNumber))
             return;
         bool selected = false;
         switch (m_pDoc->m_nItemNumberMode) {
@@ -666,9 +665,9 @@ void CPlanPainter::DrawLabel(CGleis& element, const CGleisDef& def, platform::De
     const float pieceAngle = s.itemNumberAlignment != 0 ? m_pState->SymbolRefPoint.angle : 0.0f;
     float angle = pieceAngle;
     if (angle > 1.8325462f)
-        angle -= 3.14159265f;
+        angle -= kPi;
     else if (angle < -1.8325462f)
-        angle += 3.14159265f;
+        angle += kPi;
     float shift;
     if (ends > 0)
         shift = s.detail == 0 ? 6.0f : 0.65f * marker;
@@ -676,13 +675,13 @@ void CPlanPainter::DrawLabel(CGleis& element, const CGleisDef& def, platform::De
         shift = -5.0f - size; // turned round: the text hangs below the symbol's other side
     else
         shift = 5.0f;
-    if (element.m_wFlags & kFlagProp4)
+    if (element.m_wFlags & kFlagItemNumberAbove)
         shift = -shift;
     const float x = m_pState->SymbolRefPoint.x - std::sin(angle) * shift;
     const float y = m_pState->SymbolRefPoint.y + std::cos(angle) * shift;
     platform::Font f;
     f.height = -Round(zoom * size);
-    f.escapement = Round(angle * 1800.0f / 3.14159265f);
+    f.escapement = Round(angle * 1800.0f / kPi);
     f.weight = rec.weight;
     f.italic = rec.italic;
     f.face = s.itemNumberFace;
@@ -745,7 +744,7 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
         if (s.trackBed > 0 && doc.IsLayerNotHidden(layer)) {
             for (CGleis* e : bucket) {
                 CGleisDef* def = nullptr;
-                if (!(e->m_wFlags & kFlagProp10) && doc.IsShownByFilter(e, &def))
+                if (!(e->m_wFlags & kFlagBridge) && doc.IsShownByFilter(e, &def))
                     PaintTrackBed(*e, dc);
             }
         }
@@ -760,7 +759,7 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
         if (dc.IsPrinting() && s.printCoordinates && doc.IsLayerNotHidden(layer)) {
             for (CGleis* e : bucket) {
                 CGleisDef* def = nullptr;
-                if (!e->HasOwnDescription() && (e->m_wFlags & kFlagProp400) && doc.IsShownByFilter(e, &def))
+                if (!e->HasOwnDescription() && (e->m_wFlags & kFlagDeviceIds) && doc.IsShownByFilter(e, &def))
                     DrawPrintCoordinates(*e, dc);
             }
         }
@@ -932,7 +931,7 @@ void CPlanPainter::InterpreterPainter(platform::Device& dc, int mode, bool draw,
     PlacedElement& placed = *m_placedStore;
     FillPlacedElement(element, placed);
     placed.isCurrent = m_pDoc != nullptr && m_pDoc->GetCurrentPos() == &element;
-    if (mode >= 10) {
+    if (IsSpecialPass(mode)) {
         // The special passes (track bed, bridge, fills) draw with the line pen put aside.
         if (recordEnds) {
             DocumentEndSink sink(*recordEnds, element);
@@ -997,7 +996,7 @@ void CPlanPainter::DrawPointHandles(platform::Device& dc, CGleis& element) {
     const CGleisDef* def = FindDef(element.m_nKey);
     if (def == nullptr)
         return;
-    const bool cable = element.m_nKey == 999 && !(element.m_wFlags & kFlagProp400);
+    const bool cable = element.m_nKey == kOwnDescriptionKey && !(element.m_wFlags & kFlagDeviceIds);
     const bool freehand = def->IsFreehandLine();
     if (!(freehand || cable || def->IsPlatform() || def->IsImage() || def->IsGraphicLine() ||
           def->IsPlatte() || def->IsSpante()))

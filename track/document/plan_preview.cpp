@@ -3,6 +3,7 @@
 #include "platform/base/archive.h"
 #include "track/document/plan_painter.h"
 #include "track/document/preview_block.h"
+#include "track/library/geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kPreviewSide = 200;
 constexpr platform::ColorRef kWhite = 0xFFFFFF;
-constexpr float kTwoPi = 6.2831853f;
 
 } // namespace
 

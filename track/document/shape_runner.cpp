@@ -57,7 +57,7 @@ ShapeInterpreter MakeInterpreter() {
 void RunShapeForEnds(CTrackDoc& doc, const CGleisDef& def, CGleis& element) {
     DocumentEndSink sink(doc, element);
     ShapeDrawArgs args;
-    args.mode = 0;
+    args.mode = kDrawEndsOnly;
     args.draw = false;
     args.doc = &sink;
     args.zoom = 1.0f;
@@ -87,7 +87,7 @@ void DrawPlate(platform::Device& dc, const CGleisDef& def, const CGleis& element
 void DrawElementOutline(platform::Device& dc, const CGleisDef& def, const CGleis& element) {
     ShapeDrawArgs args;
     args.dc = &dc;
-    args.mode = 1;
+    args.mode = kDrawOutlines;
     args.draw = true;
     MakeInterpreter().Draw(def, Placed(element), args);
 }

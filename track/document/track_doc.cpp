@@ -528,7 +528,7 @@ bool CTrackDoc::IsShownByFilter(const CGleis* element, CGleisDef** def) const {
         return (filter & 0x04) != 0;
     if (d->IsFreehandLine())
         return (filter & 0x02) != 0;
-    if (d->IsGraphicLine() || element->m_nKey == 999)
+    if (d->IsGraphicLine() || element->m_nKey == kOwnDescriptionKey)
         return (filter & 0x08) != 0;
     if (d->IsStreetKind())
         return (filter & 0x80) != 0;
@@ -600,7 +600,7 @@ bool DockedWithin(const CGleis* element, POSITION anchor, int steps) {
 }
 
 bool IsDockable(const CGleisDef* def, const CGleis& e) {
-    return def != nullptr && def->m_nEndCount <= 0 && !def->IsStreetKind() && e.m_nKey != 999;
+    return def != nullptr && def->m_nEndCount <= 0 && !def->IsStreetKind() && e.m_nKey != kOwnDescriptionKey;
 }
 
 } // namespace

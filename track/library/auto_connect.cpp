@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
 constexpr const char* kSection = "AutoVerbind";
 
 } // namespace

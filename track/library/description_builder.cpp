@@ -268,7 +268,7 @@ CFloatPoint FitBetweenPoints(CGleisDef& def, float x1, float y1, float x2, float
             v = -2 * v;
             const float rad = h / std::sin(std::fabs(v) * kDegToRad / 2);
             if (!label.empty())
-                label = FormatC("r=%.0f cm/l=%.0f cm", rad * 0.1f, rad * 3.1415927f * std::fabs(v) / 1800);
+                label = FormatC("r=%.0f cm/l=%.0f cm", rad * 0.1f, rad * kPi * std::fabs(v) / 1800);
             head = FormatC("NT%.4f,%.2f,T%.4f,0,NTp,0,PR2,PK%.2f,%.2f,RZANTp-,9,Tp-,0,NS%s,#", angle, h,
                            -v / 2, v / 2, rad, label);
         } else {

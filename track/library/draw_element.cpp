@@ -15,7 +15,7 @@ using platform::Point;
 
 namespace {
 
-constexpr ColorRef kNoColour = 0x1000000;
+using platform::kNoColour;
 constexpr size_t kMaxPolylinePoints = 20;
 
 Pen GeometricPen(int width, ColorRef colour) {

@@ -26,7 +26,7 @@ public:
     using Segment = std::pair<platform::Point, platform::Point>;
     // The segments collected for the section (device units); they are discarded after drawing.
     virtual std::vector<Segment> TakeSegments(int section) = 0;
-    // The circuit colour of the section and its second colour (0x1000000 when none).
+    // The circuit colour of the section and its second colour (kNoColour when none).
     virtual platform::ColorRef GetCircuitColour(int section, platform::ColorRef& secondColour) = 0;
     // Whether a circuit is highlighted and the section belongs to it.
     virtual bool IsHighlighted(int section) = 0;

@@ -16,7 +16,6 @@ using platform::Point;
 
 namespace {
 
-constexpr float kDeg1 = 0.01745329f;
 // More sleepers than this in one segment are not drawn one by one: a description with an absurd
 // length must not stall the repaint.
 constexpr float kMaxSleepersPerSegment = 100000.0f;
@@ -212,7 +211,7 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
     for (float v : {x1, y1, x2, y2, direction, startAngle, endAngle})
         if (!std::isfinite(v) || std::fabs(v) > 1e9f)
             return; // overflowed coordinates of a broken description
-    if (style == 14) {
+    if (style == kDrawDistanceProbe) {
         // distance sampling for the view's probe, no drawing
         if (!st.drawingView)
             return;
@@ -231,22 +230,22 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
     if (!dc)
         return;
     Point p1 = Dev(zoom, x1, y1), p2 = Dev(zoom, x2, y2);
-    if (style <= 2) {
+    if (style <= kDrawLines) {
         Line(*dc, p1, p2);
         return;
     }
     float w = st.CurrentTrackWidth;
     switch (style) {
-    case 10:
+    case kDrawTrackBed:
         w = env.GetTrasseWidth();
         break;
-    case 11:
+    case kDrawBridge:
         w = st.CurrentTrackWidth * 1.7f;
         break;
-    case 12:
+    case kDrawElectrical:
         w = std::min(st.CurrentTrackWidth, 28.0f * env.gaugeRatio) * 0.8f;
         break;
-    case 13:
+    case kDrawOwnColour:
         w = st.CurrentTrackWidth * static_cast<float>(st.settings.indiFarbFuellIntens) * 0.1f;
         break;
     default:
@@ -261,7 +260,7 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
     const PlacedElement* el_ = env.element;
 
     switch (style) {
-    case 3: {
+    case kDrawFilled: {
         if (env.IsGeneratedTrack() && st.settings.wasserMitTextur) {
             char kind = env.modelName[3];
             int index = FlexIndexFromName(env.modelName);
@@ -291,7 +290,7 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
         }
         break;
     }
-    case 4: {
+    case kDrawSleepers: {
         float s = env.ClampToGaugeSize(st.CurrentTrackWidth);
         float d = 0.265f * s;
         float c = std::cos(direction), sn = std::sin(direction);
@@ -332,7 +331,7 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
             parallel(0.3f * s - st.SecondTrackWidth);
         break;
     }
-    case 10: {
+    case kDrawTrackBed: {
         if (st.settings.trasseDraw == 2) {
             platform::BrushGuard brush(*dc, st.pens.bedBrush);
             platform::PenGuard pen(*dc, platform::Pen::NullPen());
@@ -355,7 +354,7 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
         }
         break;
     }
-    case 11: {
+    case kDrawBridge: {
         platform::PenGuard pen(*dc, st.pens.blackPen);
         if (st.settings.brueckeXXX) {
             Point outline[5] = {sl, el, er, sr, sl};
@@ -366,14 +365,14 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
         }
         break;
     }
-    case 12:
+    case kDrawElectrical:
         if (st.drawingView && st.drawingView->electricalLines) {
-            bool centre = el_ && (el_->flags & PlacedElement::kCentreConductor);
+            bool centre = el_ && (el_->flags & kFlagMiddleRail);
             st.drawingView->electricalLines->AddTrackBand(el_, st.RouteCounter, startAngle, sl, el, sr, er,
                                                           centre ? p1 : Point{}, centre ? p2 : Point{});
         }
         break;
-    case 13:
+    case kDrawOwnColour:
         FillPolygonSolid(*dc, el_ ? (el_->color & 0xFFFFFF) : dc->GetPen().color, band);
         break;
     default:
@@ -407,7 +406,7 @@ int ChordsPerPiece(const DrawEnv& env, const Device* dc, float radius, float zoo
         return 1;
     }
     const double deviceRadius = std::fabs(static_cast<double>(radius) * zoom) * dc->LogicalToDeviceScale();
-    const double chordAngle = 2.0 * kDeg1;
+    const double chordAngle = 2.0 * kDegToRad;
     if (!std::isfinite(deviceRadius) || deviceRadius * chordAngle >= kMergeBelowPixels)
         return 1;
     const double maxAngle =
@@ -422,7 +421,7 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
     const float chord = radius * 0.0349048f;
     const float sign = sweep < 0 ? -1.0f : 1.0f;
     const float total = std::fabs(sweep);
-    float turned = kDeg1;
+    float turned = kDegToRad;
     float cx = x, cy = y;
     // A sweep of dozens of turns comes only from a broken description: such an arc is closed with
     // its last piece alone instead of tens of thousands of chords.
@@ -432,13 +431,14 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
     if (perPiece > 1) {
         // Whole pieces of perPiece chords, each stepped at once along its mean direction (the
         // chords' resultant); the chords left over join the closing piece.
-        const float pieceChord = chord * std::sin(static_cast<float>(perPiece) * kDeg1) / std::sin(kDeg1);
+        const float pieceChord =
+            chord * std::sin(static_cast<float>(perPiece) * kDegToRad) / std::sin(kDegToRad);
         for (;;) {
             float next = turned, lastMid = turned;
             int n = 0;
-            while (n < perPiece && next + kDeg1 < total) {
+            while (n < perPiece && next + kDegToRad < total) {
                 lastMid = next;
-                next += 2 * kDeg1;
+                next += 2 * kDegToRad;
                 ++n;
             }
             if (n < perPiece || !SpendPaint(*env.state, perPiece))
@@ -447,18 +447,18 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
             float nx = cx, ny = cy;
             PolarStep(&nx, &ny, dir, pieceChord);
             PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
-                              startDirection + sign * (turned - kDeg1),
-                              startDirection + sign * (lastMid + kDeg1));
+                              startDirection + sign * (turned - kDegToRad),
+                              startDirection + sign * (lastMid + kDegToRad));
             cx = nx;
             cy = ny;
             turned = next;
         }
-        const float from = startDirection + sign * (turned - kDeg1);
+        const float from = startDirection + sign * (turned - kDegToRad);
         PaintTrackSegment(env, dc, cx, cy, endX, endY, (from + startDirection + sweep) / 2, zoom, style, from,
                           startDirection + sweep);
         return;
     }
-    while (turned + kDeg1 < total) {
+    while (turned + kDegToRad < total) {
         if (!SpendPaint(*env.state, 1))
             break;
         float dir = startDirection + sign * turned;
@@ -468,15 +468,15 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
             wires->AddSegment(cx, cy, nx, ny, sign * 0.0349048f);
         else
             PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
-                              startDirection + sign * (turned - kDeg1),
-                              startDirection + sign * (turned + kDeg1));
+                              startDirection + sign * (turned - kDegToRad),
+                              startDirection + sign * (turned + kDegToRad));
         cx = nx;
         cy = ny;
-        turned += 2 * kDeg1;
+        turned += 2 * kDegToRad;
     }
-    float current = startDirection + sign * (turned - kDeg1);
+    float current = startDirection + sign * (turned - kDegToRad);
     if (wires) {
-        float bend = sweep >= 0 ? sweep - turned + 2 * kDeg1 : turned + sweep - 2 * kDeg1;
+        float bend = sweep >= 0 ? sweep - turned + 2 * kDegToRad : turned + sweep - 2 * kDegToRad;
         wires->AddSegment(cx, cy, endX, endY, bend);
     } else {
         PaintTrackSegment(env, dc, cx, cy, endX, endY, (current + startDirection + sweep) / 2, zoom, style,

@@ -5,6 +5,7 @@
 // multi-line text, marks and pen queries.
 
 #include "platform/gdi/device.h"
+#include "track/library/draw_mode.h"
 #include "track/library/geometry.h"
 
 #include <span>

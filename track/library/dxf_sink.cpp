@@ -41,7 +41,7 @@ void DxfWriteLine(InterpreterState& state, const platform::Device* dc, float x1,
         return;
     if (element) {
         state.lastDxfLayer = element->layer;
-        state.lastDxfDashed = (element->flags & PlacedElement::kInTunnel) != 0;
+        state.lastDxfDashed = (element->flags & kFlagTunnel) != 0;
     }
     std::string s = "0\nLINE\n8\n" + std::to_string(state.lastDxfLayer + 1) + "\n6\n" +
                     LineType(state.lastDxfDashed) + "\n62\n" + std::to_string(PenColorIndex(dc)) + "\n10\n" +

@@ -28,7 +28,7 @@ TEST(DxfSinkTest, WritersNeedAnOpenSinkAndAVisiblePen) {
     dc.SelectPen(platform::Pen::Solid(1, 0xFFFFFF));
     PlacedElement el;
     el.layer = 4;
-    el.flags = PlacedElement::kInTunnel;
+    el.flags = kFlagTunnel;
     DxfWriteLine(state, &dc, 0, 0, 1, 1, &el);
     sink.Clear();
     CFloatPoint pts[] = {{1, 2}, {3.456f, 4}, {5, 6}};
@@ -80,7 +80,7 @@ TEST(DxfSinkTest, ReaderAuditsTheEntities) {
     el.layer = 3;
     // 2 lines, 1 arc, 2 text lines, 1 terminal circle, 2 lines of the tunnel piece
     interp.Draw(*MakeDef("L100,K45,200,T90,20,SHalt\xACWeiche,-3 400 0 #1Arial,X1,100,0,0,,a,", 0), el, args);
-    el.flags = PlacedElement::kInTunnel;
+    el.flags = kFlagTunnel;
     interp.Draw(*MakeDef("L50,T-90,10,", 0), el, args);
 
     std::string dxf = "0\nSECTION\n2\nENTITIES\n" + sink.Text() + "0\nENDSEC\n0\nEOF\n";

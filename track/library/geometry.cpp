@@ -16,10 +16,10 @@ platform::Point CFloatPoint::ToPoint() const {
 }
 
 float NormWinkel(float angle) {
-    if (angle > 3.1415927f)
-        return angle - 2.0f * kPi;
-    if (angle <= -3.1415927f)
-        return angle + 2.0f * kPi;
+    if (angle > kPi)
+        return angle - kTwoPi;
+    if (angle <= -kPi)
+        return angle + kTwoPi;
     return angle;
 }
 

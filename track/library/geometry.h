@@ -13,6 +13,8 @@ struct Point;
 }
 
 constexpr float kPi = 3.1415927f;
+constexpr float kHalfPi = kPi / 2.0f;
+constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kDegToRad = 0.01745329f;
 constexpr float kRadToDeg = 57.295776f;
 

@@ -4,6 +4,8 @@
 // description as read from a library file (or made by the program), plus the work fields that
 // the symbol bar and the parts list fill. Plan elements refer to a definition by its key.
 
+#include "track/library/special_keys.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,7 +50,7 @@ public:
     int GetStatePartCount() const { return m_nVariantCount; }
     // The category code as stored: only its low byte counts.
     int GetCategoryCode() const { return m_nCategoryCode & 0xFF; }
-    static bool IsOwnNumber(uint16_t key) { return key >= 55000 && key <= 64999; }
+    static bool IsOwnNumber(uint16_t key) { return key >= kFirstOwnNumber && key <= kLastOwnNumber; }
 
     // Kind predicates.
     bool IsStreetKind() const;
@@ -70,7 +72,7 @@ public:
     bool IsElevationMarker() const;
     bool IsImage() const;
     bool IsPlatform() const;
-    bool IsOwnDescriptionKey() const { return m_nKey == 999; }
+    bool IsOwnDescriptionKey() const { return m_nKey == kOwnDescriptionKey; }
     bool IsTunnel() const;
     bool IsKey3000() const { return m_nKey == 3000; }
     bool IsConnectionPoint() const;

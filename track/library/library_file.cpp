@@ -325,10 +325,10 @@ bool CGleisList::ReadFrom(CLibFile& file, std::string_view path, int insertAt, b
                 return;
             }
             if (!generalMode && key >= 1 && key <= 900) {
-                key = static_cast<uint16_t>(key + 55000);
+                key = static_cast<uint16_t>(key + kFirstOwnNumber);
                 m_bOwnRange = 1;
             }
-            if (mainLibrary && key == 999 && at999 < 0)
+            if (mainLibrary && key == kOwnDescriptionKey && at999 < 0)
                 at999 = firstAt + static_cast<int>(read.size());
 
             if (!file.ReadLine(line))
@@ -437,7 +437,7 @@ bool CGleisList::ReadFrom(CLibFile& file, std::string_view path, int insertAt, b
                         platform::ShowMessage(kVerbindFehler);
                         return false;
                     }
-                    record.fHalfAngle = angle / 2.0f * 0.01745329f;
+                    record.fHalfAngle = angle / 2.0f * kDegToRad;
                     record.fChord =
                         angle == 0.0f ? record.fRadius : 2.0f * std::sin(record.fHalfAngle) * record.fRadius;
                     record.bEnabled = index < flags.size() && flags[index] == '1' ? 1 : 0;

@@ -14,7 +14,7 @@
 
 int GetKey999Index(const CGleisList& list) {
     for (int i = 0; i < list.GetSize(); ++i)
-        if (list.GetAt(i)->m_nKey == 999)
+        if (list.GetAt(i)->m_nKey == kOwnDescriptionKey)
             return i;
     return list.GetSize();
 }
@@ -61,7 +61,7 @@ bool SaveOwnSymbols(CTrackAppBase& app) {
     CLibFileWriter writer;
     writer.Write("Eigene Symboldatei\n");
     for (const auto& def : app.GetGleisList()) {
-        if (def->m_nKey == 999)
+        if (def->m_nKey == kOwnDescriptionKey)
             break;
         if (CGleisDef::IsOwnNumber(def->m_nKey))
             WriteLibraryRecord(writer, *def);

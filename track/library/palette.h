@@ -2,10 +2,12 @@
 // The fixed palette in which element colours are stored: one byte holds an index 2..49 of 48
 // colours; 0 stands for no colour. Colours are Windows colour references (0x00BBGGRR).
 
+#include "platform/gdi/gdi_types.h"
+
 #include <cstdint>
 
-constexpr std::uint32_t kNoColour = 0x1000000;      // one above the largest colour
-constexpr std::uint32_t kPatternColour = 0x2000000; // a pattern instead of a colour
+using platform::kNoColour;
+using platform::kPatternColour;
 
 // The colour of entry 2..49; any other index gives kNoColour.
 std::uint32_t PaletteColor(int index);

@@ -5,23 +5,18 @@
 // the library code does not depend on the document's classes.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/library/element_flags.h"
 
 #include <cstdint>
 #include <string>
 
 struct PlacedElement {
-    // Element flag bits the interpreter tests.
-    static constexpr std::uint32_t kInTunnel = 0x0001;
-    static constexpr std::uint32_t kFeederTerminals = 0x0080;
-    static constexpr std::uint32_t kCentreConductor = 0x0200;
-    static constexpr std::uint32_t kCable = 0x0400;
-
     float x = 0.0f;
     float y = 0.0f;
-    float angle = 0.0f; // radians
-    int variant = 0;    // variant byte; 250 and above are accessories (drawn as variant 0)
-    int layer = 0;      // 0-based; DXF layers are layer + 1
-    std::uint32_t flags = 0;
+    float angle = 0.0f;      // radians
+    int variant = 0;         // variant byte; 250 and above are accessories (drawn as variant 0)
+    int layer = 0;           // 0-based; DXF layers are layer + 1
+    std::uint32_t flags = 0; // ElementFlag bits
     platform::ColorRef color = 0;
     bool hasOwnDescription = false; // key 999: the text below is the description
     std::string ownText;

@@ -20,7 +20,6 @@ using platform::Point;
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
 constexpr int kMaxVertices = 81;
 // A description that loops ('>' in part 0, repeats) stops here instead of hanging a list.
 constexpr long kStepBudget = 200000;

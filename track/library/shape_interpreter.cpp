@@ -20,8 +20,6 @@ using platform::Point;
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -134,7 +132,7 @@ std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const
                                                      bool withDevice, std::string& storage,
                                                      std::unordered_map<std::string, std::string>* rewrites) {
     if (el.hasOwnDescription) {
-        if (!(el.flags & PlacedElement::kCable) || withDevice)
+        if (!(el.flags & kFlagDeviceIds) || withDevice)
             return el.ownText;
         // the collecting passes see a cable as an invisible polyline with its reference point
         std::string& text = storage;
@@ -265,11 +263,11 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
     ShapeDrawArgs& args = run.args;
 
     if (run.env.IsGeneratedTrack()) {
-        if (args.dc && args.mode < 3)
-            args.mode = m_state.settings.immerAusfuellen ? 3 : 1;
-        else if (args.mode == 4)
-            args.mode = 3;
-        else if (args.mode == 10)
+        if (args.dc && args.mode < kDrawFilled)
+            args.mode = m_state.settings.immerAusfuellen ? kDrawFilled : kDrawOutlines;
+        else if (args.mode == kDrawSleepers)
+            args.mode = kDrawFilled;
+        else if (args.mode == kDrawTrackBed)
             return run.bounds;
     }
     if (def.IsCamera() && m_state.drawingView && m_state.drawingView->drawingPreviewBitmap)
@@ -328,8 +326,7 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
     std::string_view sv;
     bool cableDrawn = false;
     CFloatPoint secondTerminal;
-    if (el.hasOwnDescription && (el.flags & PlacedElement::kCable) && args.dc && view &&
-        view->cableTerminals &&
+    if (el.hasOwnDescription && (el.flags & kFlagDeviceIds) && args.dc && view && view->cableTerminals &&
         MakeCableDescription(el, *view->cableTerminals, m_state.settings.artikelFont, storage,
                              secondTerminal)) {
         sv = storage;
@@ -360,7 +357,7 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
     RunPass(run, sv, start);
 
     // after the pass
-    if (args.draw && !run.stopped && def.m_fLength > 2.0f && (el.flags & PlacedElement::kFeederTerminals)) {
+    if (args.draw && !run.stopped && def.m_fLength > 2.0f && (el.flags & kFlagTerminals)) {
         RefPoint ref = m_state.SymbolRefPoint;
         float a = ref.angle;
         if ((run.endCount != 2 && std::fabs(WinkelDiff(a, el.angle)) > kHalfPi) ||
@@ -370,7 +367,7 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         const std::string left = platform::LoadString(IDS_FEEDER_LEFT);
         const std::string right = platform::LoadString(IDS_FEEDER_RIGHT);
         std::string feeder;
-        if (el.flags & PlacedElement::kCentreConductor)
+        if (el.flags & kFlagMiddleRail)
             feeder = platform::FormatC(
                 "PNTp+,%.1f,Tp-,5,NX1,100,0,0,,%s,ZNL10,NX2,102,0,0,,%s,ZNTp-,%.1f,Tp+,0,NX3,101,0,0,,%s,#",
                 w, left, platform::LoadString(IDS_FEEDER_CENTRE), w, right);
@@ -436,7 +433,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
     DrawingView* view = m_state.drawingView;
     ShapeCursor cur{text, start};
     bool afterC = false;
-    const bool dashed = (el.flags & PlacedElement::kInTunnel) != 0;
+    const bool dashed = (el.flags & kFlagTunnel) != 0;
 
     auto deviceLine = [&](float x1, float y1, float x2, float y2) {
         if (m_state.DxfSink) {
@@ -457,7 +454,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
                 run.Bound(x1, y1);
             run.Bound(x2, y2);
             if (len != 0) {
-                if (run.trackMode && args.mode >= 2)
+                if (run.trackMode && args.mode >= kDrawLines)
                     PaintTrackSegment(run.env, dc, x1, y1, x2, y2, direction, zoom, args.mode, direction,
                                       direction);
                 else if (cmd == 'L' || !(run.env.IsGeneratedTrack() && bcParam && !settings.symbolverbinder))
@@ -523,13 +520,13 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             } else {
                 run.trackMode = !run.trackMode;
                 if (dc) {
-                    bool tunnelHidden = dashed && args.mode < 10 && settings.tunnelFarbIntens == 0;
-                    if (args.mode == 1 || tunnelHidden || GetCurrentPenWidth(dc) == 0) {
-                        if (args.mode != 14)
+                    bool tunnelHidden = dashed && !IsSpecialPass(args.mode) && settings.tunnelFarbIntens == 0;
+                    if (args.mode == kDrawOutlines || tunnelHidden || GetCurrentPenWidth(dc) == 0) {
+                        if (args.mode != kDrawDistanceProbe)
                             run.visible = !run.visible;
-                    } else if (args.mode == 0) {
+                    } else if (args.mode == kDrawEndsOnly) {
                         // the single-line style draws the body as one line in the current pen
-                    } else if (args.mode != 14 && run.visible) {
+                    } else if (args.mode != kDrawDistanceProbe && run.visible) {
                         if (run.trackMode) {
                             run.savedPen = dc->SelectPen(m_state.pens.trackPen);
                             run.savedPenValid = true;
@@ -617,7 +614,8 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             run.sx = run.x;
             run.sy = run.y;
             run.sdir = run.dir;
-            if (drawing && args.mode >= 1 && (!run.env.IsGeneratedTrack() || settings.symbolverbinder)) {
+            if (drawing && args.mode >= kDrawOutlines &&
+                (!run.env.IsGeneratedTrack() || settings.symbolverbinder)) {
                 float h = m_state.HalfTrackWidth;
                 auto across = [&](float px, float py, float a) {
                     float x1 = px, y1 = py, x2 = px, y2 = py;
@@ -649,12 +647,12 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
                 run.Bound(run.x, run.y);
                 run.Bound(run.x + w, run.y - h);
             }
-            if (drawing && args.mode < 10 && run.collectHandles) {
+            if (drawing && !IsSpecialPass(args.mode) && run.collectHandles) {
                 view->handles = {CFloatPoint(run.x, run.y - h), CFloatPoint(run.x, run.y),
                                  CFloatPoint(run.x + w, run.y), CFloatPoint(run.x + w, run.y - h)};
                 view->pictureRotation = rotation;
             }
-            if (!drawing || args.mode >= 10 || kind != 1.0f || (view && view->drawingPreviewBitmap))
+            if (!drawing || IsSpecialPass(args.mode) || kind != 1.0f || (view && view->drawingPreviewBitmap))
                 break;
             platform::Image image;
             if (dc->GetROP2() != platform::R2_NOT && !(view && view->redrawingMarked) &&
@@ -696,7 +694,8 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             if (!hasValue)
                 break;
             int v = ReadIntegerArg(cur);
-            bool fill = run.Drawing() && args.mode < 10 && (args.mode >= 2 || settings.immerAusfuellen) &&
+            bool fill = run.Drawing() && !IsSpecialPass(args.mode) &&
+                        (args.mode >= kDrawLines || settings.immerAusfuellen) &&
                         !(view && view->outlineState == 1) && run.vertices.size() >= 2;
             if (fill) {
                 std::vector<Point> pts;
@@ -759,9 +758,9 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
                     PolarStep(&px, &py, run.dir - side + sign * t, R);
                     run.Bound(px, py);
                 }
-                int style = run.trackMode && args.mode >= 2 ? args.mode : 2;
+                int style = run.trackMode && args.mode >= kDrawLines ? args.mode : kDrawLines;
                 if (m_state.DxfSink) {
-                    if (run.trackMode && args.mode >= 2)
+                    if (run.trackMode && args.mode >= kDrawLines)
                         PaintTrackArc(run.env, dc, R, s, run.x, run.y, run.dir, ex, ey, zoom, style, nullptr);
                     else {
                         float d = run.dir * kRadToDeg, sw = s * kRadToDeg;
@@ -832,7 +831,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             float d = ReadNumberArg(cur, m_params);
             float x2 = run.x, y2 = run.y;
             PolarStep(&x2, &y2, run.dir, d);
-            if (run.Drawing() && args.mode < 10) {
+            if (run.Drawing() && !IsSpecialPass(args.mode)) {
                 run.Bound(x2, y2);
                 if (dc->GetPen().color != settings.markerColor) {
                     platform::PenGuard pen(*dc, m_state.pens.mastPen);
@@ -872,7 +871,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             FontField font;
             if (cur.Peek() == '-')
                 font = ParseFontField(ReadTextArg(cur));
-            if (!run.Drawing() || args.mode >= 10)
+            if (!run.Drawing() || IsSpecialPass(args.mode))
                 break;
             const std::string& desc = def.m_strDescription;
             // a plate whose first part is followed by a backdrop section is marked by a triangle
@@ -959,7 +958,8 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             int letter = 0;
             if (letterField.size() == 2 && letterField[1] >= 'a' && letterField[1] <= 'z')
                 letter = letterField[1] - 'a';
-            if (run.Drawing() && (args.mode < 10 || args.mode == 13) && settings.showAnschluesse) {
+            if (run.Drawing() && (!IsSpecialPass(args.mode) || args.mode == kDrawOwnColour) &&
+                settings.showAnschluesse) {
                 if (m_state.DxfSink)
                     DxfWriteArc(m_state, dc, run.x, run.y, 5, 0, 359.9f, el.layer, dashed);
                 else if (view && view->circuitModel)
@@ -993,7 +993,7 @@ void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
             cur.pos = 0;
             break;
         case '*':
-            if (args.mode != 0 && (args.draw || args.tr3))
+            if (args.mode != kDrawEndsOnly && (args.draw || args.tr3))
                 break;
             cur.pos = text.size();
             break;

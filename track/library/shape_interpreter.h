@@ -6,6 +6,7 @@
 // entities and 3D export records.
 
 #include "platform/gdi/device.h"
+#include "track/library/draw_mode.h"
 #include "track/library/drawing_primitives.h"
 #include "track/library/geometry.h"
 #include "track/library/shape_reader.h"
@@ -29,7 +30,7 @@ struct PlacedElement;
 // The arguments of one interpretation, in the order the callers know them.
 struct ShapeDrawArgs {
     platform::Device* dc = nullptr; // null: draw nothing, extend no bounds
-    int mode = 0;                   // drawing mode 0..14
+    int mode = kDrawEndsOnly;       // a DrawMode
     bool draw = false;              // draw and extend bounds (with dc), or collect terminals
     IEndSink* doc = nullptr;        // receives the end positions
     float zoom = 1.0f;              // device units per plan unit

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float kPiF = 3.1415927f;
-
 class ShapeInterpreterTest : public ::testing::Test {
 protected:
     ShapeInterpreterTest() {
@@ -94,7 +92,7 @@ TEST_F(ShapeInterpreterTest, EndsOfPieces) {
         const RecordedEnd& e = doc.ends[c.end];
         EXPECT_NEAR(e.x, c.x, 1e-3f) << c.name;
         EXPECT_NEAR(e.y, c.y, 1e-3f) << c.name;
-        EXPECT_NEAR(e.angle, c.angleDeg * kPiF / 180, 1e-4f) << c.name;
+        EXPECT_NEAR(e.angle, c.angleDeg * kPi / 180, 1e-4f) << c.name;
     }
     // "T-p": the parameter p (0 here) negated, not 180 degrees
     EXPECT_EQ(Ends("L10,E*L10,E", 3).ends.count(3), 0u);
@@ -104,10 +102,10 @@ TEST_F(ShapeInterpreterTest, PlacedElementIsTheStart) {
     PlacedElement el;
     el.x = 100;
     el.y = 200;
-    el.angle = kPiF / 2;
+    el.angle = kPi / 2;
     EndRecorder doc = Ends("B30,Dp+,b,BL50,AL50,BDp-,b,E", 2, el);
     EXPECT_EQ(doc.order, (std::vector<int>{1, 2, 0}));
-    EXPECT_NEAR(doc.ends[1].angle, -kPiF / 2, 1e-5f);
+    EXPECT_NEAR(doc.ends[1].angle, -kPi / 2, 1e-5f);
     EXPECT_NEAR(doc.ends[2].x, 100, 1e-3f);
     EXPECT_NEAR(doc.ends[2].y, 300, 1e-3f);
     EXPECT_TRUE(doc.ends[1].extend);
@@ -117,13 +115,13 @@ TEST_F(ShapeInterpreterTest, VariantsEnterFromTheOtherEnd) {
     PlacedElement el;
     el.x = 100;
     el.y = 0;
-    el.angle = kPiF;
+    el.angle = kPi;
     el.variant = 1;
     EndRecorder doc = Ends("B30,Dp+,b,BL50,AL50,BDp-,b,E#L100,>#", 2, el, 1);
     ASSERT_EQ(doc.ends.size(), 3u);
     // '>' re-entered part 0 at x = 0 facing +x; end 1 faces away from the piece
     EXPECT_NEAR(doc.ends[1].x, 0, 1e-3f);
-    EXPECT_NEAR(std::fabs(doc.ends[1].angle), kPiF, 1e-5f);
+    EXPECT_NEAR(std::fabs(doc.ends[1].angle), kPi, 1e-5f);
     EXPECT_NEAR(doc.ends[2].x, 100, 1e-3f);
     EXPECT_NEAR(doc.ends[0].x, 50, 1e-3f);
     EXPECT_EQ(doc.order.back(), 0);
@@ -287,7 +285,7 @@ TEST_F(ShapeInterpreterTest, CatenaryWireUsesElementLength) {
     args.doc = &doc;
     FloatBounds b = interp.Draw(*def, el, args);
     EXPECT_NEAR(doc.ends[0].x, 60, 1e-4f);
-    EXPECT_NEAR(std::fabs(doc.ends[0].angle), kPiF, 1e-5f);
+    EXPECT_NEAR(std::fabs(doc.ends[0].angle), kPi, 1e-5f);
     EXPECT_EQ(dc.CallsStartingWith("LineTo").size(), 1u + 4u);
     EXPECT_TRUE(b.valid);
     EXPECT_FLOAT_EQ(b.maxX, 110);
@@ -364,7 +362,7 @@ TEST_F(ShapeInterpreterTest, LineModeSelectsTrackPen) {
 
 TEST_F(ShapeInterpreterTest, TunnelBodyHiddenWhenTunnelsAreNotShown) {
     PlacedElement tunnel;
-    tunnel.flags = PlacedElement::kInTunnel;
+    tunnel.flags = kFlagTunnel;
     state.settings.tunnelFarbIntens = 0;
     EXPECT_EQ(Calls("B30,Dp+,5,BL100,B", 3, 0, "", tunnel),
               (std::vector<std::string>{"MoveTo 0,0", "LineTo 0,5"}));
@@ -567,7 +565,7 @@ TEST_F(ShapeInterpreterTest, DxfEntities) {
     // pen 0x000080 is half red: DXF colour 14 exactly; the end angle comes out a hair below 0
     EXPECT_EQ(sink.Text(), expected);
     sink.Clear();
-    el.flags = PlacedElement::kInTunnel;
+    el.flags = kFlagTunnel;
     Calls("K-90,10,", 2, 0, "", el);
     EXPECT_EQ(sink.Text(),
               "0\nARC\n8\n3\n6\nDOT\n62\n14\n10\n-0.00\n20\n-10.00\n30\n0\n40\n10.00\n50\n0.00\n51\n90.00\n");
@@ -586,12 +584,12 @@ TEST_F(ShapeInterpreterTest, FeederTerminalsAtTheReferencePoint) {
     args.draw = true;
     args.terminals = &terminals;
     PlacedElement el;
-    el.flags = PlacedElement::kFeederTerminals;
+    el.flags = kFlagTerminals;
     interp.Draw(*def, el, args);
     std::vector<std::string> expected = {"55.0 11.2 1.5708 0 1 100 0 0 0 Left",
                                          "50.0 -11.2 1.5708 0 3 101 0 0 0 Right"};
     EXPECT_EQ(terminals.added, expected);
-    el.flags |= PlacedElement::kCentreConductor;
+    el.flags |= kFlagMiddleRail;
     terminals.added.clear();
     interp.Draw(*def, el, args);
     ASSERT_EQ(terminals.added.size(), 3u);
@@ -661,7 +659,7 @@ TEST_F(ShapeInterpreterTest, DescriptionChoice) {
     el.hasOwnDescription = true;
     el.ownText = "NS3,NT1,2,T3,4,T5,6,";
     EXPECT_EQ(ShapeInterpreter::ChooseDescription(*def, el, false), el.ownText);
-    el.flags = PlacedElement::kCable;
+    el.flags = kFlagDeviceIds;
     EXPECT_EQ(ShapeInterpreter::ChooseDescription(*def, el, false), "NS3,NT1,2,ANT3,4,N5,6,");
 
     PlacedElement rib;
@@ -769,7 +767,7 @@ TEST(CableDrawingTest, LeadsAndLabelsFromTheTerminals) {
     CableModel model;
     PlacedElement cable;
     cable.hasOwnDescription = true;
-    cable.flags = PlacedElement::kCable;
+    cable.flags = kFlagDeviceIds;
     cable.ownText = "NS1,NT0.000,10.0,T0.000,80.0,T0.000,10.0,#";
     cable.length = 100;
     cable.dockAnchor1 = 7;

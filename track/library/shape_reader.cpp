@@ -1,5 +1,7 @@
 #include "track/library/shape_reader.h"
 
+#include "track/library/geometry.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -70,7 +72,7 @@ float ReadAngleArg(ShapeCursor& cursor, const LibParams& params) {
         deg = ToFloat(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
     }
     cursor.SkipField();
-    return deg * 0.01745329f;
+    return deg * kDegToRad;
 }
 
 int ReadIntegerArg(ShapeCursor& cursor) {

@@ -39,9 +39,8 @@ CSmoothCurve::CSmoothCurve(const DrawEnv& env, const float* libParams, bool pick
       m_mode(mode), m_halfWidth(halfWidth), m_scale(scale), m_pen(pen), m_smoothness(smoothness),
       m_pick(pick), m_out(outputs) {
     const PlacedElement* el = env.element;
-    if (m_mode == 2 && el && (el->flags & PlacedElement::kInTunnel) &&
-        env.state->settings.tunnelFarbIntens == 0)
-        m_mode = 1;
+    if (m_mode == kDrawLines && el && (el->flags & kFlagTunnel) && env.state->settings.tunnelFarbIntens == 0)
+        m_mode = kDrawOutlines;
     float c = libParams ? libParams['c' - 'a'] : 0.0f;
     m_paramZ = libParams ? libParams['z' - 'a'] : 0.0f;
     m_thirdOffset = (env.ClampToGaugeSize(c) * 0.3f - m_paramZ) * scale;
@@ -199,7 +198,7 @@ void CSmoothCurve::DrawSegment(Device* dc, int segmentIndex) {
                 DrawFloatPolyline(*dc, line);
             }
         };
-        if (m_mode == 0) {
+        if (m_mode == kDrawEndsOnly) {
             emit(pts);
         } else {
             float dirs[kMaxSamples];
@@ -211,7 +210,7 @@ void CSmoothCurve::DrawSegment(Device* dc, int segmentIndex) {
                 else
                     dirs[i] = Dir(kept[i - 1], kept[i + 1]);
             }
-            if (m_mode >= 3) {
+            if (m_mode >= kDrawFilled) {
                 platform::PenGuard pen(*dc, m_pen);
                 for (int i = 1; i < count; ++i)
                     PaintTrackSegment(m_env, dc, kept[i - 1].x / m_scale, kept[i - 1].y / m_scale,

@@ -145,7 +145,7 @@ TEST_F(SymbolFilesTest, ComponentsCarryTerminalsOfKnownKinds) {
         TerminalCounter terminals;
         PlacedElement element;
         element.key = feeder.key;
-        element.flags = PlacedElement::kFeederTerminals;
+        element.flags = kFlagTerminals;
         def->Draw(nullptr, 1, true, element, nullptr, 1.0f, nullptr, 1.0f, nullptr, &terminals);
         EXPECT_EQ(terminals.numbers, feeder.numbers) << feeder.key;
         EXPECT_EQ(terminals.types, feeder.types) << feeder.key;

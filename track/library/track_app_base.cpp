@@ -172,10 +172,10 @@ uint16_t CTrackAppBase::FindFreeOwnNumber() const {
     std::array<bool, 10000> used{};
     for (const auto& def : *m_pGleisList)
         if (CGleisDef::IsOwnNumber(def->m_nKey))
-            used[def->m_nKey - 55000u] = true;
+            used[def->m_nKey - kFirstOwnNumber] = true;
     for (std::size_t i = 0; i < used.size(); ++i)
         if (!used[i])
-            return static_cast<uint16_t>(55000 + i);
+            return static_cast<uint16_t>(kFirstOwnNumber + i);
     return 0;
 }
 

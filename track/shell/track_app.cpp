@@ -417,8 +417,8 @@ float CTrackApp::DrawSmoothCurve(platform::Device* dc, float startDirection, flo
     const float handle = (editing ? editHalfWidth : m_interpreterState.HalfTrackWidth) * scale;
     if (mode == -1)
         mode = m_settings.Detail;
-    if (editing && mode >= 2)
-        mode = 1;
+    if (editing && mode >= kDrawLines)
+        mode = kDrawOutlines;
     const DrawEnv env{&m_interpreterState, nullptr, {}, GetGaugeRatio(), GetScaleRatio()};
     const SmoothCurveResult r = ::DrawSmoothCurve(env, m_fLibParam.data(), dc, startDirection, endDirection,
                                                   points, tension, scale, mode, handle, {});
@@ -443,6 +443,21 @@ float CTrackApp::GetTrasseWidth() const {
     const float limit = 28.0f * r;
     const float w = m_interpreterState.CurrentTrackWidth;
     return w > limit ? full : full * 0.5f * (w / limit + 1.0f);
+}
+
+void CTrackApp::TransformClipboardExtras(float x0, float y0, float angle0, const CVerbindPos& target) {
+    const float d = angle0 - target.m_angle;
+    const float c = std::cos(d), s = std::sin(d);
+    auto Move = [&](float& x, float& y, float& angle) {
+        const float dx = x - x0, dy = y - y0;
+        x = dx * c + dy * s + target.m_x;
+        y = target.m_y - dx * s + dy * c;
+        angle = NormWinkel(angle - d);
+    };
+    for (CVerbindPos& end : m_listClipboardEnds)
+        Move(end.m_x, end.m_y, end.m_angle);
+    for (const auto& element : m_listClipboard)
+        Move(element->m_x, element->m_y, element->m_angle);
 }
 
 void CTrackApp::ToggleGleisBarForDialog() {

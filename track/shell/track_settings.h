@@ -3,6 +3,8 @@
 // the defaults that apply when a key is missing. LoadSettings reads "track.ini" (or a profile
 // file) into them, SaveSettings writes them back; nothing here knows Qt.
 
+#include "platform/gdi/gdi_types.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,7 @@ using ColorRef = std::uint32_t; // 0x00BBGGRR
 constexpr ColorRef Rgb(int r, int g, int b) {
     return ColorRef(r) | ColorRef(g) << 8 | ColorRef(b) << 16;
 }
-constexpr ColorRef kNoColour = 0x1000000;
+using platform::kNoColour;
 
 // What the defaults depend on outside the file.
 struct SettingsEnvironment {

@@ -304,7 +304,7 @@ TEST_F(PlanDrawingTest, FlexTurnoutBendsByWheelNotchesWithinItsLimits) {
 
 TEST_F(PlanDrawingTest, TrackBedPassDrawsUnderTheLayersPieces) {
     doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
-    CGleis* bridge = doc->AddElement(23188, 0.0f, 100.0f, 0.0f, 0, 3, kFlagProp10);
+    CGleis* bridge = doc->AddElement(23188, 0.0f, 100.0f, 0.0f, 0, 3, kFlagBridge);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 50.0f);
     auto primitives = [&] {
@@ -320,7 +320,7 @@ TEST_F(PlanDrawingTest, TrackBedPassDrawsUnderTheLayersPieces) {
     const std::size_t withBed = primitives();
     EXPECT_GT(withBed, without);
     // A bridge gets no bed of its own, but its own bridge pass.
-    bridge->m_wFlags = kFlagProp10;
+    bridge->m_wFlags = kFlagBridge;
     EXPECT_NE(primitives(), withBed);
 }
 
@@ -406,7 +406,7 @@ TEST_F(PlanDrawingTest, LinePenOfPlainTunnelAndDockedElements) {
 // Horizontal item numbers stay at angle 0; numbers along the piece turn with it but never read
 // upside down.
 TEST_F(PlanDrawingTest, ItemNumberAngleFollowsThePieceUnlessHorizontal) {
-    CGleis* e = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagProp2);
+    CGleis* e = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagItemNumber);
     doc->m_nItemNumberMode = 3;
     auto view = MakeView(*doc);
     struct Case {
@@ -465,7 +465,7 @@ TEST_F(PlanDrawingTest, CurrentFreehandLineShowsItsPointHandles) {
 }
 
 TEST_F(PlanDrawingTest, ItemNumbersFollowZoomPrintingAndMode) {
-    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagProp2);
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagItemNumber);
     const std::string number = "\"" + app->FindGleisDef(23188)->m_strDesignation + "\"";
     auto view = MakeView(*doc);
     struct Case {
@@ -624,7 +624,7 @@ TEST_F(PlanDrawingTest, FreehandLineInHeightShowsHeightAndRise) {
 }
 
 TEST_F(PlanDrawingTest, PrintedCoordinatesOnlyOnPrintoutsOfFlaggedPieces) {
-    doc->AddElement(23188, 1234.4f, -567.6f, 0.0f, 0, 3, kFlagProp400);
+    doc->AddElement(23188, 1234.4f, -567.6f, 0.0f, 0, 3, kFlagDeviceIds);
     doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     settings.printCoordinates = true;
     auto view = MakeView(*doc);

@@ -5,6 +5,7 @@
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/command_ids.h"
+#include "track/library/geometry.h"
 #include "track/library/track_app_base.h"
 
 #include <QApplication>
@@ -291,7 +292,7 @@ void CTrackView::SelectTextFont(platform::Device& dc, float angle, float size, i
         m_textFont = request;
         platform::Font f;
         f.height = ViewMapping::RoundToInt(GetZoom() * size * 3.0f);
-        f.escapement = ViewMapping::RoundToInt(angle * 1800.0f / 3.14159265f);
+        f.escapement = ViewMapping::RoundToInt(angle * 1800.0f / kPi);
         f.weight = weight;
         f.italic = italic;
         f.face = Settings().fontFace;
