@@ -430,34 +430,50 @@ def system_n():
                 ])
 
 
-def system_tt():
-    # TT model track: straights of 166, 83 and 43 mm, curves R267, R310 and R353 (track
-    # spacing 43 mm), standard turnouts 166 mm with R631 15 degrees, crossing, double slip and
-    # three-way turnout of the same geometry.  The article numbers (83xxx) lie above the key
-    # range; keys are own numbers 13xxx.
+# TT model track: straights of 166, 83 and 43 mm, curves R267, R310 and R353 (track spacing 43
+# mm), standard turnouts 166 mm with R631 15 degrees, crossing, double slip and three-way turnout
+# of the same geometry.  The article numbers (83xxx) lie above the key range; keys are own
+# numbers 13xxx.  The same track is laid as metre gauge in H0 scale.
+TILLIG_TT_MODEL = [
+    ("S", 13101, "G1", 166.0),
+    ("S", 13102, "G2", 83.0),
+    ("S", 13103, "G3", 43.0),
+    ("C", 13111, "R267-30", 267.0, 30.0),
+    ("C", 13112, "R267-15", 267.0, 15.0),
+    ("C", 13121, "R310-30", 310.0, 30.0),
+    ("C", 13122, "R310-15", 310.0, 15.0),
+    ("C", 13131, "R353-30", 353.0, 30.0),
+    ("C", 13132, "R353-15", 353.0, 15.0),
+    ("C", 13141, "R631-15", 631.0, 15.0),
+    ("T", 13201, "EW1L", 166.0, 15.0, 631.0),
+    ("T", 13202, "EW1R", 166.0, -15.0, 631.0),
+    ("3", 13211, "DWW", 166.0, 15.0, 631.0),
+    ("X", 13221, "K1", 166.0, 15.0),
+    ("DKW", 13231, "DKW", 166.0, 15.0, 631.0),
+    ("E", 13301, "P43", 43.0),
+    ("F", 13401, "Flex666", 666.0),
+]
+TILLIG_TT_MODEL_LEFT_OUT = [
+    "Left out, their catalogue geometry not being known here with confidence:",
+    "curved turnouts, single slips, turnouts of other angles.",
+]
+
+
+def tt_model_system(file, title, gauge_class, scale_bit, module_length):
     w = 20
-    P = []
-    for key, name, length in [(13101, "G1", 166.0), (13102, "G2", 83.0), (13103, "G3", 43.0)]:
-        P.append(straight(key, name, "Straight track %s mm" % num(length), w, length))
-    for key, name, radius, angle in [(13111, "R267-30", 267.0, 30.0), (13112, "R267-15", 267.0, 15.0),
-                                     (13121, "R310-30", 310.0, 30.0), (13122, "R310-15", 310.0, 15.0),
-                                     (13131, "R353-30", 353.0, 30.0), (13132, "R353-15", 353.0, 15.0),
-                                     (13141, "R631-15", 631.0, 15.0)]:
-        P.append(curve(key, name, "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle))
-    P.append(turnout(13201, "EW1L", "Turnout left R631 15\xb0", w, 166.0, 15.0, 631.0))
-    P.append(turnout(13202, "EW1R", "Turnout right R631 15\xb0", w, 166.0, -15.0, 631.0))
-    P.append(three_way(13211, "DWW", "Three-way turnout R631 15\xb0", w, 166.0, 15.0, 631.0))
-    P.append(crossing(13221, "K1", "Crossing 15\xb0 166 mm", w, 166.0, 15.0))
-    P.append(double_slip(13231, "DKW", "Double slip switch 15\xb0", w, 166.0, 15.0, 631.0))
-    P.append(buffer_stop(13301, "P43", "Buffer stop 43 mm", w, 43.0))
-    P.append(flex(13401, "Flex666", "Flexible track 666 mm", w, 666.0))
-    P.append(module_piece(12, w, 14.0))
-    return dict(file="till_ttm.trl", title="Tillig/PILZ TT Modell track", gauge=12,
-                scale=2, width=w, header=[("b", 10), ("c", w), ("r", 267), ("f", 666)],
-                text=[("P", "43"), ("F", "Flex666,,")], pieces=P, left_out=[
-                    "Left out, their catalogue geometry not being known here with confidence:",
-                    "curved turnouts, single slips, turnouts of other angles.",
-                ])
+    P = range_pieces(w, TILLIG_TT_MODEL)
+    P.append(module_piece(gauge_class, w, module_length))
+    return dict(file=file, title=title, gauge=gauge_class, scale=scale_bit, width=w,
+                header=[("b", 10), ("c", w), ("r", 267), ("f", 666)],
+                text=[("P", "43"), ("F", "Flex666,,")], pieces=P, left_out=TILLIG_TT_MODEL_LEFT_OUT)
+
+
+def system_tt():
+    return tt_model_system("till_ttm.trl", "Tillig/PILZ TT Modell track", 12, 2, 14.0)
+
+
+def system_h0m_tt():
+    return tt_model_system("till_h0mtt.trl", "Tillig H0m TT-Model track", 0, 1, 20.0)
 
 
 def z_track_pieces(w):
@@ -661,7 +677,7 @@ def system_piko_h0a():
 
 
 SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, system_g, system_nm, system_h0f,
-           system_tomix_n, system_piko_h0a]
+           system_tomix_n, system_piko_h0a, system_h0m_tt]
 
 
 # ---------------------------------------------------------------------------

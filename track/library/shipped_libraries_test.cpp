@@ -35,8 +35,9 @@ struct ShippedSystem {
 // Every track system library in data/ with its gauge class (the shell's system table holds the
 // same; its test checks that the two agree).
 const ShippedSystem kSystems[] = {
-    {"mae_h024.trl", 0}, {"trix_h0c.trl", 0}, {"kato_uni.trl", 4}, {"till_ttm.trl", 12}, {"mae_z.trl", 2},
-    {"lgb.trl", 17},     {"mae_nm.trl", 4},   {"mae_h0f.trl", 0},  {"tomix.trl", 4},     {"piko_h0a.trl", 0},
+    {"mae_h024.trl", 0},   {"trix_h0c.trl", 0}, {"kato_uni.trl", 4}, {"tomix.trl", 4},
+    {"till_ttm.trl", 12},  {"mae_z.trl", 2},    {"mae_nm.trl", 4},   {"mae_h0f.trl", 0},
+    {"till_h0mtt.trl", 0}, {"lgb.trl", 17},     {"piko_h0a.trl", 0},
 };
 
 // The files that are loaded beside every track system.
@@ -276,6 +277,42 @@ TEST_P(ShippedLibraryTest, EndsFollowEachPiecesNumbers) {
     }
     EXPECT_GT(straights + curves, 5);
     EXPECT_GT(turnouts + crossings, 0);
+}
+
+// The flex list of the header (text parameter F: designation, second name and ties of each flex
+// piece, or '0' without flex track) names flex pieces of the library; the flex generator takes
+// their names, and the piece length f of the first one, for the flex track it bends.
+TEST_P(ShippedLibraryTest, FlexListNamesTheFlexPieces) {
+    LoadedSystem sys(GetParam());
+    ASSERT_TRUE(sys.loaded);
+    const std::string& list = sys.app->GetLibTextParam('F');
+    ASSERT_FALSE(list.empty());
+    if (list.front() == '0') {
+        EXPECT_EQ(sys.app->GetLibParam('f'), 0.0f);
+        return;
+    }
+    std::vector<std::string> fields;
+    std::stringstream in(list + ",");
+    for (std::string field; std::getline(in, field, ',');)
+        fields.push_back(field);
+    ASSERT_EQ(fields.size() % 3, 0u) << list;
+    for (size_t i = 0; i < fields.size(); i += 3) {
+        const CGleisDef* flex = nullptr;
+        for (const CGleisDef* def : sys.Pieces())
+            if (def->m_strDesignation == fields[i])
+                flex = def;
+        ASSERT_NE(flex, nullptr) << fields[i];
+        EXPECT_EQ(flex->m_strKind, "G") << fields[i];
+        EXPECT_EQ(flex->m_nEndCount, 2) << fields[i];
+        if (i == 0) {
+            EXPECT_FLOAT_EQ(sys.app->GetLibParam('f'), flex->m_fLength);
+        }
+        // Rail flex: ordinary, concrete or steel ties, never a street or water texture.
+        EXPECT_TRUE(fields[i + 2].empty() || fields[i + 2] == "bto" || fields[i + 2] == "sta") << list;
+        // Bent to any shape by the user, it is no piece for the automatic connection.
+        for (const auto& rec : sys.app->GetGleisList().m_arrGleisVerbind)
+            EXPECT_NE(rec.nKey, flex->m_nKey) << fields[i];
+    }
 }
 
 // The curves close as real track does: as many pieces of one curve as make 360 degrees come back
@@ -534,12 +571,13 @@ TEST_P(ShippedParallelTest, TurnoutAndCurveContinueAtTrackSpacing) {
 }
 
 const ParallelCase kParallel[] = {
-    {"mae_h024.trl", 0, 24611, 3, 24224},  {"mae_h024.trl", 0, 24612, 3, 24224},
-    {"trix_h0c.trl", 0, 23611, 3, 23224},  {"till_ttm.trl", 12, 13201, 3, 13141},
-    {"till_ttm.trl", 12, 13211, 4, 13141}, {"mae_z.trl", 2, 19201, 3, 19112},
-    {"mae_nm.trl", 4, 19202, 3, 19112},    {"tomix.trl", 4, 14301, 3, 14207},
-    {"tomix.trl", 4, 14302, 3, 14207},     {"piko_h0a.trl", 0, 15220, 3, 15219},
-    {"piko_h0a.trl", 0, 15221, 3, 15219},  {"piko_h0a.trl", 0, 17303, 4, 15219},
+    {"mae_h024.trl", 0, 24611, 3, 24224},   {"mae_h024.trl", 0, 24612, 3, 24224},
+    {"trix_h0c.trl", 0, 23611, 3, 23224},   {"till_ttm.trl", 12, 13201, 3, 13141},
+    {"till_ttm.trl", 12, 13211, 4, 13141},  {"mae_z.trl", 2, 19201, 3, 19112},
+    {"mae_nm.trl", 4, 19202, 3, 19112},     {"tomix.trl", 4, 14301, 3, 14207},
+    {"tomix.trl", 4, 14302, 3, 14207},      {"piko_h0a.trl", 0, 15220, 3, 15219},
+    {"piko_h0a.trl", 0, 15221, 3, 15219},   {"piko_h0a.trl", 0, 17303, 4, 15219},
+    {"till_h0mtt.trl", 0, 13202, 3, 13141},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
