@@ -1,5 +1,6 @@
 #include "platform/image/gif.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -41,9 +42,12 @@ Bytes Packed(const std::vector<int>& codes, int width) {
     }
     if (bits > 0)
         data.push_back(static_cast<uint8_t>(acc));
-    Bytes block{static_cast<uint8_t>(data.size())};
-    block.insert(block.end(), data.begin(), data.end());
-    block.push_back(0);
+    // One sub-block holds at most 255 bytes; the block is its length, the bytes and the
+    // terminator, made at its full size at once.
+    EXPECT_LE(data.size(), 255u);
+    Bytes block(data.size() + 2, 0);
+    block[0] = static_cast<uint8_t>(data.size());
+    std::copy(data.begin(), data.end(), block.begin() + 1);
     return block;
 }
 

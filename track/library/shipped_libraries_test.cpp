@@ -438,24 +438,27 @@ struct GeometryCase {
     double b; // angle in degrees (signed: left is positive; curves turn right, as drawn in variant 0)
 };
 
-void Expected(const GeometryCase& c, double& x, double& y, double& dir) {
+// Where the row's end lies and which way it faces.
+struct Pose {
+    double x = 0.0;
+    double y = 0.0;
+    double dir = 0.0;
+};
+
+Pose Expected(const GeometryCase& c) {
     switch (c.shape) {
     case Shape::Straight:
-        x = c.a, y = 0, dir = 0;
-        break;
+        return {c.a, 0.0, 0.0};
     case Shape::Arc: // arc from the origin; the chord end point and the turned direction
-        x = c.a * std::sin(std::abs(c.b) * kDeg);
-        y = std::copysign(c.a * (1 - std::cos(c.b * kDeg)), c.b);
-        dir = c.b * kDeg;
-        break;
+        return {c.a * std::sin(std::abs(c.b) * kDeg), std::copysign(c.a * (1 - std::cos(c.b * kDeg)), c.b),
+                c.b * kDeg};
     case Shape::CrossingFar: // the far end of the second track of a crossing of length a
-        x = c.a / 2 * (1 + std::cos(c.b * kDeg)), y = c.a / 2 * std::sin(c.b * kDeg), dir = c.b * kDeg;
-        break;
+        return {c.a / 2 * (1 + std::cos(c.b * kDeg)), c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg};
     case Shape::CrossingNear: // its near end, facing away from the crossing
-        x = c.a / 2 * (1 - std::cos(c.b * kDeg)), y = -c.a / 2 * std::sin(c.b * kDeg);
-        dir = c.b * kDeg - kPi;
-        break;
+        return {c.a / 2 * (1 - std::cos(c.b * kDeg)), -c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg - kPi};
     }
+    ADD_FAILURE() << "unknown shape of key " << c.key;
+    return {};
 }
 
 class ShippedGeometryTest : public ::testing::TestWithParam<GeometryCase> {};
@@ -468,12 +471,11 @@ TEST_P(ShippedGeometryTest, EndMatchesPublishedGeometry) {
     ASSERT_NE(def, nullptr) << c.key;
     EndRecorder doc = sys.Ends(*def, 0);
     ASSERT_TRUE(doc.ends.count(c.end)) << c.key;
-    double x, y, dir;
-    Expected(c, x, y, dir);
+    const Pose expected = Expected(c);
     const RecordedEnd& e = doc.ends[c.end];
-    EXPECT_NEAR(e.x, x, 0.01) << c.key;
-    EXPECT_NEAR(e.y, y, 0.01) << c.key;
-    EXPECT_NEAR(NormWinkel(static_cast<float>(e.angle - dir)), 0.0f, 1e-4f) << c.key;
+    EXPECT_NEAR(e.x, expected.x, 0.01) << c.key;
+    EXPECT_NEAR(e.y, expected.y, 0.01) << c.key;
+    EXPECT_NEAR(NormWinkel(static_cast<float>(e.angle - expected.dir)), 0.0f, 1e-4f) << c.key;
     // The start is end 1, facing backwards.
     EXPECT_NEAR(doc.ends[1].x, 0.0f, 1e-4f);
     EXPECT_NEAR(NormWinkel(doc.ends[1].angle - 3.1415927f), 0.0f, 1e-5f);
