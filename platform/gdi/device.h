@@ -64,6 +64,9 @@ public:
 
     // True for printer devices; some marks are drawn only on screen.
     virtual bool IsPrinting() const { return false; }
+    // Whether filled shapes get smoothed edges: shapes that only meet then let a trace of the
+    // background through along their common edge.
+    virtual bool SmoothsEdges() const { return false; }
 
     virtual void MoveTo(int x, int y);
     virtual void LineTo(int x, int y) = 0;

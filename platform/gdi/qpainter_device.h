@@ -32,6 +32,7 @@ public:
     // a null image for any other number.
     static Image StockPattern(int resource);
     bool IsPrinting() const override { return m_printing; }
+    bool SmoothsEdges() const override { return true; } // fills in the copying mode are smoothed
 
     void LineTo(int x, int y) override;
     void Polyline(std::span<const Point> points) override;

@@ -203,8 +203,20 @@ platform::Rect DrawRotatedText(Device& dc, std::string_view text, float x, float
     return r;
 }
 
+float JoinOverlap(const Device* dc, float zoom, int style) {
+    if (!dc || !dc->SmoothsEdges() || dc->GetROP2() != platform::R2_COPYPEN)
+        return 0.0f;
+    if (style != 3 && style != 10 && style != 13)
+        return 0.0f; // the styles that fill their bands
+    const double pixelsPerPlanUnit = dc->LogicalToDeviceScale() * std::fabs(static_cast<double>(zoom));
+    if (!std::isfinite(pixelsPerPlanUnit) || pixelsPerPlanUnit <= 0.0)
+        return 0.0f;
+    return static_cast<float>(2.0 / pixelsPerPlanUnit);
+}
+
 void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float x2, float y2,
-                       float direction, float zoom, int style, float startAngle, float endAngle) {
+                       float direction, float zoom, int style, float startAngle, float endAngle,
+                       float joinOverlap) {
     InterpreterState& st = *env.state;
     if (!SpendPaint(st, 1))
         return;
@@ -257,6 +269,12 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
     Point el = Dev(zoom, x2 - std::sin(endAngle) * h, y2 + std::cos(endAngle) * h);
     Point er = Dev(zoom, x2 + std::sin(endAngle) * h, y2 - std::cos(endAngle) * h);
     Point band[4] = {sl, el, er, sr};
+    if (joinOverlap > 0.0f && std::isfinite(joinOverlap)) {
+        // The filled band goes on under the next piece: their smoothed edges then do not meet.
+        const float ox = x2 + std::cos(endAngle) * joinOverlap, oy = y2 + std::sin(endAngle) * joinOverlap;
+        band[1] = Dev(zoom, ox - std::sin(endAngle) * h, oy + std::cos(endAngle) * h);
+        band[2] = Dev(zoom, ox + std::sin(endAngle) * h, oy - std::cos(endAngle) * h);
+    }
     const PlacedElement* el_ = env.element;
 
     switch (style) {
@@ -428,6 +446,7 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
     if (total > 100.0f * kPi)
         turned = total;
     const int perPiece = wires ? 1 : ChordsPerPiece(env, dc, radius, zoom, style);
+    const float overlap = wires ? 0.0f : JoinOverlap(dc, zoom, style);
     if (perPiece > 1) {
         // Whole pieces of perPiece chords, each stepped at once along its mean direction (the
         // chords' resultant); the chords left over join the closing piece.
@@ -448,7 +467,7 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
             PolarStep(&nx, &ny, dir, pieceChord);
             PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
                               startDirection + sign * (turned - kDegToRad),
-                              startDirection + sign * (lastMid + kDegToRad));
+                              startDirection + sign * (lastMid + kDegToRad), overlap);
             cx = nx;
             cy = ny;
             turned = next;
@@ -469,7 +488,7 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
         else
             PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
                               startDirection + sign * (turned - kDegToRad),
-                              startDirection + sign * (turned + kDegToRad));
+                              startDirection + sign * (turned + kDegToRad), overlap);
         cx = nx;
         cy = ny;
         turned += 2 * kDegToRad;

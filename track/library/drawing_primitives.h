@@ -66,9 +66,16 @@ platform::Rect DrawRotatedText(platform::Device& dc, std::string_view text, floa
                                std::string_view face);
 
 // One straight piece of track body from (x1, y1) to (x2, y2), plan units; startAngle and endAngle
-// are the directions across which the band's ends are cut, so chords of an arc join.
+// are the directions across which the band's ends are cut, so chords of an arc join. A filled
+// band reaches joinOverlap plan units on beyond its end, under the piece that follows.
 void PaintTrackSegment(const DrawEnv& env, platform::Device* dc, float x1, float y1, float x2, float y2,
-                       float direction, float zoom, int style, float startAngle, float endAngle);
+                       float direction, float zoom, int style, float startAngle, float endAngle,
+                       float joinOverlap = 0.0f);
+
+// How far (plan units) the filled bands of one body's pieces reach under the piece that follows,
+// so that a device that smooths edges shows no seam where they meet: two device pixels there, none
+// elsewhere (and none for raster operations other than copying, which would show the overlap).
+float JoinOverlap(const platform::Device* dc, float zoom, int style);
 
 // An arc as 2-degree chords from (x, y) to the exact end point, painted or handed to the wires.
 void PaintTrackArc(const DrawEnv& env, platform::Device* dc, float radius, float sweep, float x, float y,

@@ -282,6 +282,40 @@ std::vector<std::string> Only(const std::vector<std::string>& calls, const std::
     return out;
 }
 
+// A curved body is one even band on screen: the smoothed edges of its chord pieces leave no
+// lighter hairlines where the pieces meet.
+TEST(DrawingPrimitivesTest, CurvedBodyHasNoSeamsOnScreen) {
+    for (float scale : {0.5f, 0.3f, 0.2f}) {
+        SCOPED_TRACE(scale);
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        platform::QPainterDevice dc(painter);
+        const int ext = static_cast<int>(std::lround(100 * scale));
+        dc.SetWindowExt({100, 100});
+        dc.SetViewportExt({ext, -ext}); // y upwards
+        dc.SetViewportOrg({10, 390});
+        dc.SelectPen(platform::Pen::Solid(1, 0x000080));
+        InterpreterState state;
+        DrawEnv env{&state, nullptr, "", 1, 1};
+        state.CurrentTrackWidth = 30;
+        const float radius = 700;
+        const float sweep = 90 * 0.01745329f;
+        PaintTrackArc(env, &dc, radius, sweep, 0, 0, 0, radius * std::sin(sweep),
+                      radius * (1 - std::cos(sweep)), 1, 3, nullptr);
+        painter.end();
+        // Along the middle of the band every pixel has the body's colour (0x000080 as BGR).
+        int seams = 0;
+        for (int i = 10; i < 890; ++i) {
+            const double a = i * 0.1 * 0.01745329;
+            const int px = 10 + static_cast<int>(std::lround(radius * std::sin(a) * scale));
+            const int py = 390 - static_cast<int>(std::lround(radius * (1 - std::cos(a)) * scale));
+            seams += (image.pixel(px, py) & 0xFFFFFF) != 0x800000u ? 1 : 0;
+        }
+        EXPECT_EQ(seams, 0);
+    }
+}
+
 TEST(DrawingPrimitivesTest, SubPixelChordsArePaintedAsLongerPieces) {
     const std::vector<std::string> exact = ArcCalls(3, 1, 1);
     const std::vector<std::string> bands = Only(exact, "Polygon");

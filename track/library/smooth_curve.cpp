@@ -212,10 +212,11 @@ void CSmoothCurve::DrawSegment(Device* dc, int segmentIndex) {
             }
             if (m_mode >= kDrawFilled) {
                 platform::PenGuard pen(*dc, m_pen);
+                const float overlap = JoinOverlap(dc, m_scale, m_mode);
                 for (int i = 1; i < count; ++i)
                     PaintTrackSegment(m_env, dc, kept[i - 1].x / m_scale, kept[i - 1].y / m_scale,
                                       kept[i].x / m_scale, kept[i].y / m_scale, Dir(kept[i - 1], kept[i]),
-                                      m_scale, m_mode, dirs[i - 1], dirs[i]);
+                                      m_scale, m_mode, dirs[i - 1], dirs[i], i + 1 < count ? overlap : 0.0f);
             }
             auto offsetLine = [&](float off) {
                 CFloatPoint line[kMaxSamples];
