@@ -379,13 +379,20 @@ def connections(pieces):
     return out
 
 
+C_TRACK_LEFT_OUT = [
+    "Left out, their catalogue geometry not being known here with confidence:",
+    "circuit, contact and feeder tracks, the curved turnouts of the larger radii,",
+    "further crossings and slips, the lighted buffer stop.",
+]
+
+
 def system_h0_3rail():
     w = 28
     pieces = c_track_pieces(w, lambda a: a, lambda a: str(a))
     pieces.append(module_piece(0, w, 20.0))
     return dict(file="mae_h024.trl", title="Marklin H0 C-track", gauge=0,
                 scale=1, width=w, header=[("b", 14), ("c", w), ("r", 360), ("f", 0), ("z", 8.4)],
-                text=[("P", "77.5"), ("F", "0")], pieces=pieces)
+                text=[("P", "77.5"), ("F", "0")], pieces=pieces, left_out=C_TRACK_LEFT_OUT)
 
 
 def system_h0_2rail():
@@ -398,7 +405,7 @@ def system_h0_2rail():
     pieces.append(module_piece(0, w, 20.0))
     return dict(file="trix_h0c.trl", title="Trix C-track H0", gauge=0,
                 scale=1, width=w, header=[("b", 14), ("c", w), ("r", 360), ("f", 0)],
-                text=[("P", "77.5"), ("F", "0")], pieces=pieces)
+                text=[("P", "77.5"), ("F", "0")], pieces=pieces, left_out=C_TRACK_LEFT_OUT)
 
 
 def system_n():
@@ -460,12 +467,8 @@ TILLIG_TT_MODEL_LEFT_OUT = [
 
 
 def tt_model_system(file, title, gauge_class, scale_bit, module_length):
-    w = 20
-    P = range_pieces(w, TILLIG_TT_MODEL)
-    P.append(module_piece(gauge_class, w, module_length))
-    return dict(file=file, title=title, gauge=gauge_class, scale=scale_bit, width=w,
-                header=[("b", 10), ("c", w), ("r", 267), ("f", 666)],
-                text=[("P", "43"), ("F", "Flex666,,")], pieces=P, left_out=TILLIG_TT_MODEL_LEFT_OUT)
+    return table_system(file, title, gauge_class, scale_bit, 20, TILLIG_TT_MODEL, module_length,
+                        [("r", 267), ("f", 666)], [("P", "43"), ("F", "Flex666,,")], TILLIG_TT_MODEL_LEFT_OUT)
 
 
 def system_tt():
@@ -598,6 +601,14 @@ def range_pieces(w, rows):
     return P
 
 
+def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out):
+    """A system whose pieces are one range table, with the module transition piece of its gauge."""
+    P = range_pieces(w, rows)
+    P.append(module_piece(gauge_class, w, module_length))
+    return dict(file=file, title=title, gauge=gauge_class, scale=scale_bit, width=w,
+                header=[("b", w / 2.0), ("c", w)] + header, text=text, pieces=P, left_out=left_out)
+
+
 # N gauge sectional track with integrated roadbed, named by its geometry: S straights by length,
 # C curves by radius and angle, turnouts 140 mm with a 541 mm 15 degree branch; track spacing
 # 37 mm.  The pieces carry own numbers 14xxx.
@@ -627,12 +638,8 @@ TOMIX_N_LEFT_OUT = [
 
 
 def system_tomix_n():
-    w = 15
-    P = range_pieces(w, TOMIX_N)
-    P.append(module_piece(4, w, 11.0))
-    return dict(file="tomix.trl", title="Tomix N scale", gauge=4, scale=4,
-                width=w, header=[("b", 7.5), ("c", w), ("r", 243), ("f", 0)],
-                text=[("P", "37"), ("F", "0")], pieces=P, left_out=TOMIX_N_LEFT_OUT)
+    return table_system("tomix.trl", "Tomix N scale", 4, 4, 15, TOMIX_N, 11.0, [("r", 243), ("f", 0)],
+                        [("P", "37"), ("F", "0")], TOMIX_N_LEFT_OUT)
 
 
 # H0 2-rail sectional track: straights G231, G119, G115, G107, G62 and the turnout length
@@ -668,12 +675,8 @@ PIKO_A_LEFT_OUT = [
 
 
 def system_piko_h0a():
-    w = 28
-    P = range_pieces(w, PIKO_A)
-    P.append(module_piece(0, w, 20.0))
-    return dict(file="piko_h0a.trl", title="Piko H0 A-track", gauge=0, scale=1, width=w,
-                header=[("b", 14), ("c", w), ("r", 360), ("f", 940)],
-                text=[("P", "61.88"), ("F", "Flex940,,")], pieces=P, left_out=PIKO_A_LEFT_OUT)
+    return table_system("piko_h0a.trl", "Piko H0 A-track", 0, 1, 28, PIKO_A, 20.0, [("r", 360), ("f", 940)],
+                        [("P", "61.88"), ("F", "Flex940,,")], PIKO_A_LEFT_OUT)
 
 
 SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, system_g, system_nm, system_h0f,
