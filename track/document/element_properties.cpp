@@ -635,7 +635,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         if (r.Has(kPageConnection) && r.connection != shown.connection) {
             if (r.connection.IsComplete())
                 SetOwnDescription(doc, e, r.connection.BuildDescription());
-            if (r.connection.direction >= 0 && r.connection.direction <= 7)
+            if (r.connection.direction != shown.connection.direction && r.connection.direction >= 0 &&
+                r.connection.direction <= 7)
                 e->m_angle = NormWinkel(float(r.connection.direction) * kPi / 4.0f);
             doc.SetCircuitsDirty();
         }

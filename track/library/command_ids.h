@@ -20,6 +20,7 @@ constexpr unsigned ID_VIEW_LAYERS = 32785;          // "&View/&Layers/symbols...
 constexpr unsigned ID_INSERT_LEGEND = 32786;        // "&Insert/&Legend...\tCtrl+T"
 constexpr unsigned ID_INSERT_ELEVATION = 32787;     // "&Insert/&Elevation...\tCtrl+H"
 constexpr unsigned ID_ITEMS_LIST = 32788;           // "Items &list..."
+constexpr unsigned ID_EDIT_PROPERTIES = 32823;    // "&Edit/P&roperties..."
 constexpr unsigned ID_BEND_TRACK = 32824;           // "&Bend track..."
 constexpr unsigned ID_INSERT_FREEHAND = 32834;      // "&Insert/Fr&eehand line/ Contour line..."
 constexpr unsigned ID_INSERT_STRUCTURE = 32836;     // "&Insert/&Structure/ Rectangle..."

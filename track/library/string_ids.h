@@ -60,6 +60,18 @@ constexpr unsigned IDS_PLAN_FULL = 28676;
 constexpr unsigned IDS_PLAN_TOO_LARGE = 28677;
 constexpr unsigned IDS_PLAN_NOT_FOUND = 28678;
 constexpr unsigned IDS_PLAN_UNREADABLE = 28690;
+// The property sheet of placed elements.
+constexpr unsigned IDS_ELECTRICAL_DIGITAL = 114;
+constexpr unsigned IDS_MIXED_VALUES = 304;
+constexpr unsigned IDS_CABLE_COLOUR_FREE = 338;
+constexpr unsigned IDS_CABLE_COLOUR_OWN = 339;
+constexpr unsigned IDS_CABLE_COLOUR_CHECKED = 340;
+constexpr unsigned IDS_CONNECTION_COLUMN = 341;
+constexpr unsigned IDS_CONNECTION_INCOMPLETE = 373;
+constexpr unsigned IDS_TRACK_COLOUR_DELETE = 412;
+constexpr unsigned IDS_SELECT_FILE = 413;
+constexpr unsigned IDS_CURSOR_KEYS_NOTE = 430;
+constexpr unsigned IDS_LINK_MAY_RUN = 28700;
 
 namespace platform {
 class StringTable;

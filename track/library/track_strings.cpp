@@ -234,6 +234,21 @@ constexpr platform::StringEntry kStrings[] = {
      "The track plan cannot hold more than 65,535 tracks and symbols.\n\nNothing more can be added to it."},
     {IDS_PLAN_TOO_LARGE, "the plan has %llu tracks and symbols; at most 65,535 can be stored"},
     {IDS_PLAN_NOT_FOUND, "The track plan file \"%s\" was not found."},
+    // The property sheet of placed elements.
+    {IDS_ELECTRICAL_DIGITAL, "Electrical/Digital"},
+    {IDS_MIXED_VALUES, "<divers>"},
+    {IDS_CABLE_COLOUR_FREE, "This cable is not yet connected with an output. A special colour is possible, "
+                            "but the electrical check will overwrite it later."},
+    {IDS_CABLE_COLOUR_OWN, "The differing colour can be deleted via a mouse clic on the colour window."},
+    {IDS_CABLE_COLOUR_CHECKED, "The electrical check determines the colour of this cable from the voltage "
+                               "applied."},
+    {IDS_CONNECTION_COLUMN, "Connection"},
+    {IDS_CONNECTION_INCOMPLETE, "The definition of the connection is incomplete.\nPlease select the Voltage and "
+                                "the colour of the connection and make an input for the name of the connection!"},
+    {IDS_TRACK_COLOUR_DELETE, "The different track color can be deleted by clicking on the color field."},
+    {IDS_SELECT_FILE, "Select file"},
+    {IDS_CURSOR_KEYS_NOTE, "Note: Cursor keys move track plan"},
+    {IDS_LINK_MAY_RUN, "The linked file can be run as a program:\n%s\n\nOpen it anyway?"},
     // Display names of the track systems.
     {48, "Marklin H0 C-track"},
     {8, "Marklin H0 K-track"},
