@@ -32,7 +32,9 @@ void ProfileView::Layout() {
     }
     const float total = h.points.empty() ? 0.0f : h.points.back().runLength;
     xScale = total > 0.0f ? float(width) / total : 1.0f;
-    yScale = lowest == highest ? 1.0f : std::min(float(area.height()) * 0.7f / float(highest - lowest), 6.0f * xScale);
+    yScale = lowest == highest
+                 ? 1.0f
+                 : std::min(float(area.height()) * 0.7f / float(highest - lowest), 6.0f * xScale);
 }
 
 void ProfileView::paintEvent(QPaintEvent*) {
@@ -92,7 +94,8 @@ void ProfileView::paintEvent(QPaintEvent*) {
         uint32_t colour = p.element->m_colour;
         if ((colour == 0 || colour == 1) && doc)
             colour = colour == 1 ? 0 : doc->m_layerColour[size_t(std::clamp(p.element->m_nLayer, 0, 98))];
-        QPen strip(platform::ToQColor(colour), 2, (p.flags & HeightProfile::kTunnel) ? Qt::DotLine : Qt::SolidLine);
+        QPen strip(platform::ToQColor(colour), 2,
+                   (p.flags & HeightProfile::kTunnel) ? Qt::DotLine : Qt::SolidLine);
         painter.setPen(strip);
         painter.drawLine(prevX, zeroY + 2, x, zeroY + 2);
         if (p.element == h.start) {

@@ -146,9 +146,11 @@ void BuildGeneral(QWidget& tab, CDarstellDlg& page) {
     auto* menu = new QMenu(linkButton);
     QAction* select = menu->addAction("Select file...");
     QAction* open = menu->addAction("Open file/link");
-    QObject::connect(menu, &QMenu::aboutToShow, open, [open, link] { open->setEnabled(!link->text().isEmpty()); });
-    QObject::connect(linkButton, &QPushButton::clicked, menu,
-                     [menu, linkButton] { menu->exec(linkButton->mapToGlobal(QPoint(0, linkButton->height()))); });
+    QObject::connect(menu, &QMenu::aboutToShow, open,
+                     [open, link] { open->setEnabled(!link->text().isEmpty()); });
+    QObject::connect(linkButton, &QPushButton::clicked, menu, [menu, linkButton] {
+        menu->exec(linkButton->mapToGlobal(QPoint(0, linkButton->height())));
+    });
     QObject::connect(select, &QAction::triggered, link, [link] {
         const QString file = QFileDialog::getOpenFileName(link, Qt8(platform::LoadString(IDS_SELECT_FILE)));
         if (!file.isEmpty())
@@ -375,7 +377,8 @@ void BuildConnection(QWidget& tab, CAnschlussDlg& page) {
     auto fill = [&page, potential, input] {
         const int keep = potential->currentIndex();
         potential->clear();
-        const auto& list = input->isChecked() ? ConnectionValues::InputPotentials() : ConnectionValues::OutputPotentials();
+        const auto& list =
+            input->isChecked() ? ConnectionValues::InputPotentials() : ConnectionValues::OutputPotentials();
         for (int code : list)
             potential->addItem(QString::number(code));
         potential->setCurrentIndex(std::min(keep, potential->count() - 1));
@@ -429,15 +432,32 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
         platform::BuildPropertySheetForm(form, sheet, [&sheet](int id) -> platform::PageFormBuilder {
             return [&sheet, id](QWidget& tab, platform::PropertyPage&) {
                 switch (id) {
-                case kPageGeneral: BuildGeneral(tab, sheet.general); break;
-                case kPageElectrical: BuildElectrical(tab, sheet.electrical); break;
-                case kPagePiece3d: BuildPiece3d(tab, sheet.piece3d, sheet.document); break;
-                case kPageSymbol3d: BuildSymbol3d(tab, sheet.symbol3d); break;
-                case kPageProfile: BuildProfile(tab, sheet.profile); break;
-                case kPageImage: BuildImage(tab, sheet.image); break;
-                case kPageConnection: BuildConnection(tab, sheet.connection); break;
-                case kPageCamera: BuildCamera(tab, sheet.camera); break;
-                default: break;
+                case kPageGeneral:
+                    BuildGeneral(tab, sheet.general);
+                    break;
+                case kPageElectrical:
+                    BuildElectrical(tab, sheet.electrical);
+                    break;
+                case kPagePiece3d:
+                    BuildPiece3d(tab, sheet.piece3d, sheet.document);
+                    break;
+                case kPageSymbol3d:
+                    BuildSymbol3d(tab, sheet.symbol3d);
+                    break;
+                case kPageProfile:
+                    BuildProfile(tab, sheet.profile);
+                    break;
+                case kPageImage:
+                    BuildImage(tab, sheet.image);
+                    break;
+                case kPageConnection:
+                    BuildConnection(tab, sheet.connection);
+                    break;
+                case kPageCamera:
+                    BuildCamera(tab, sheet.camera);
+                    break;
+                default:
+                    break;
                 }
             };
         });

@@ -26,8 +26,8 @@ void IntInRange(platform::DataExchange& dx, int id, int& value, int min, int max
 void FloatInRange(platform::DataExchange& dx, int id, float& value, float min, float max) {
     dx.Float(id, value);
     if (dx.Saving() && !dx.Failed() && (!(value >= min) || !(value <= max)))
-        dx.Fail(id, "Please enter a number between " + std::to_string(int(min)) + " and " + std::to_string(int(max)) +
-                        ".");
+        dx.Fail(id, "Please enter a number between " + std::to_string(int(min)) + " and " +
+                        std::to_string(int(max)) + ".");
 }
 
 } // namespace
@@ -43,9 +43,9 @@ std::vector<int> CDarstellDlg::CheckBoxOrder(uint32_t mask) {
     struct Box {
         int bit, id;
     };
-    static constexpr Box kOrder[] = {{kPmItemNumber, 164}, {kPmItemNumber, 269}, {kPmDeviceId, 412},
+    static constexpr Box kOrder[] = {{kPmItemNumber, 164},  {kPmItemNumber, 269}, {kPmDeviceId, 412},
                                      {kPmFrameCutout, 166}, {kPmTunnel, 163},     {kPmOnlyBackdrop, 272},
-                                     {kPmBridge, 411},     {kPmFixed, 271}};
+                                     {kPmBridge, 411},      {kPmFixed, 271}};
     std::vector<int> ids;
     for (const Box& b : kOrder)
         if (mask & PmBit(b.bit))
@@ -100,7 +100,8 @@ void CDarstellDlg::DoDataExchange(platform::DataExchange& dx) {
         dx.Text(500, text);
         if (dx.Saving()) {
             size_t end = text.find_last_not_of(' ');
-            text = end == std::string::npos ? std::string() : text.substr(text.find_first_not_of(' '), end + 1);
+            text =
+                end == std::string::npos ? std::string() : text.substr(text.find_first_not_of(' '), end + 1);
             int value = -1;
             bool ok = true;
             if (!text.empty()) {
@@ -187,7 +188,9 @@ std::pair<uint32_t, uint32_t> CDarstellDlg::ShownColours() const {
 int CDarstellDlg::TooltipString() const {
     if (TwoColours()) {
         const bool cable = (mask & PmBit(kPmCable)) != 0;
-        return int(!cable ? IDS_CABLE_COLOUR_FREE : ownColour ? IDS_CABLE_COLOUR_OWN : IDS_CABLE_COLOUR_CHECKED);
+        return int(!cable      ? IDS_CABLE_COLOUR_FREE
+                   : ownColour ? IDS_CABLE_COLOUR_OWN
+                               : IDS_CABLE_COLOUR_CHECKED);
     }
     return (mask & PmBit(kPmBridge)) && colour != kColourDefault ? int(IDS_TRACK_COLOUR_DELETE) : 0;
 }
@@ -358,7 +361,8 @@ void CAnschlussDlg::DoDataExchange(platform::DataExchange& dx) {
 
 bool CAnschlussDlg::OnKillActive() {
     const size_t first = name.find_first_not_of(" \t");
-    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    name = first == std::string::npos ? std::string()
+                                      : name.substr(first, name.find_last_not_of(" \t") - first + 1);
     if (!IsComplete()) {
         platform::ShowMessage(IDS_CONNECTION_INCOMPLETE, platform::MB_ICONWARNING);
         return false;
@@ -383,15 +387,24 @@ CEigenschaftenDlg::CEigenschaftenDlg(int caption)
 
 platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
     switch (templateId) {
-    case kPageGeneral: return &general;
-    case kPagePiece3d: return &piece3d;
-    case kPageProfile: return &profile;
-    case kPageSymbol3d: return &symbol3d;
-    case kPageElectrical: return &electrical;
-    case kPageImage: return &image;
-    case kPageConnection: return &connection;
-    case kPageCamera: return &camera;
-    default: return nullptr;
+    case kPageGeneral:
+        return &general;
+    case kPagePiece3d:
+        return &piece3d;
+    case kPageProfile:
+        return &profile;
+    case kPageSymbol3d:
+        return &symbol3d;
+    case kPageElectrical:
+        return &electrical;
+    case kPageImage:
+        return &image;
+    case kPageConnection:
+        return &connection;
+    case kPageCamera:
+        return &camera;
+    default:
+        return nullptr;
     }
 }
 

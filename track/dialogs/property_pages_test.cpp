@@ -1,10 +1,9 @@
-#include "track/dialogs/property_pages.h"
-
 #include "platform/ui/colour_field.h"
 #include "platform/ui/qt_modal_runner.h"
 #include "platform/ui/scripted_runner.h"
 #include "track/dialogs/file_link.h"
 #include "track/dialogs/property_forms.h"
+#include "track/dialogs/property_pages.h"
 #include "track/document/plan_test_fixture.h"
 
 #include <QApplication>
@@ -30,8 +29,8 @@ class SheetTest : public PlanTest {
 protected:
     SheetTest() : scope(script) {
         AddDef(kCamera, "Kamera", "K", "", "S", 0, 0, "Camera\n", CameraValues().BuildDescription(), 0);
-        AddDef(kConnection, "Anschluss", "", "", "S", 0, 0, "Connection\n", "X1,1,10,0,_t,Trafo,HNTp+,2,Tp-,5,NA#",
-               0);
+        AddDef(kConnection, "Anschluss", "", "", "S", 0, 0, "Connection\n",
+               "X1,1,10,0,_t,Trafo,HNTp+,2,Tp-,5,NA#", 0);
         app().RebuildSymbolMaps();
         doc.InitNewPlan();
     }
@@ -144,7 +143,8 @@ TEST_F(SheetTest, CancelLeavesTheSavedFileByteIdentical) {
     doc.SetCurrentPos(a);
     doc.CheckPoint(0);
     const std::string before = SavedBytes();
-    script.Push({kPropertiesSheetId, {{G(163), "1"}, {G(558), "x"}, {PageControlId(kPageProfile, 416), "99"}},
+    script.Push({kPropertiesSheetId,
+                 {{G(163), "1"}, {G(558), "x"}, {PageControlId(kPageProfile, 416), "99"}},
                  platform::IDCANCEL},
                 [](platform::Dialog& d) {
                     auto& sheet = static_cast<CEigenschaftenDlg&>(d);
@@ -204,7 +204,8 @@ TEST_F(SheetTest, RangeErrorsAndIncompleteConnectionsKeepTheSheetOpen) {
     EXPECT_EQ(camera->m_nKey, kCamera);
 
     script.Push({kPropertiesSheetId,
-                 {{PageControlId(kPageCamera, 170), "30"}, {PageControlId(kPageCamera, 185), "10"},
+                 {{PageControlId(kPageCamera, 170), "30"},
+                  {PageControlId(kPageCamera, 185), "10"},
                   {PageControlId(kPageCamera, 177), "50"}},
                  platform::IDOK});
     EXPECT_TRUE(Run().ok);
@@ -220,9 +221,10 @@ TEST_F(SheetTest, RangeErrorsAndIncompleteConnectionsKeepTheSheetOpen) {
     EXPECT_NE(messages.Last().text.find("incomplete"), std::string::npos);
     EXPECT_EQ(Shown(2).shown.at(PageControlId(kPageConnection, 190)), "Trafo");
 
-    script.Push({kPropertiesSheetId,
-                 {{PageControlId(kPageConnection, 190), " Trafo,2 "}, {PageControlId(kPageConnection, 783), "1"}},
-                 platform::IDOK});
+    script.Push(
+        {kPropertiesSheetId,
+         {{PageControlId(kPageConnection, 190), " Trafo,2 "}, {PageControlId(kPageConnection, 783), "1"}},
+         platform::IDOK});
     EXPECT_TRUE(Run().ok);
     const CGleisDef* def = app().FindGleisDef(point->m_nKey);
     ASSERT_NE(def, nullptr);
@@ -233,8 +235,10 @@ TEST_F(SheetTest, RangeErrorsAndIncompleteConnectionsKeepTheSheetOpen) {
 }
 
 TEST(GeneralPage, ChecksLineThicknessAndLaysOutItsBoxes) {
-    EXPECT_EQ(CDarstellDlg::CheckBoxOrder(PmBit(kPmItemNumber) | PmBit(kPmFixed)), (std::vector<int>{164, 269, 271}));
-    EXPECT_EQ(CDarstellDlg::CheckBoxOrder(0x2000003Fu), (std::vector<int>{164, 269, 412, 166, 163, 411, 271}));
+    EXPECT_EQ(CDarstellDlg::CheckBoxOrder(PmBit(kPmItemNumber) | PmBit(kPmFixed)),
+              (std::vector<int>{164, 269, 271}));
+    EXPECT_EQ(CDarstellDlg::CheckBoxOrder(0x2000003Fu),
+              (std::vector<int>{164, 269, 412, 166, 163, 411, 271}));
 
     CDarstellDlg page;
     page.mask = PmBit(kPmKindValue);

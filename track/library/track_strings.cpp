@@ -243,8 +243,9 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_CABLE_COLOUR_CHECKED, "The electrical check determines the colour of this cable from the voltage "
                                "applied."},
     {IDS_CONNECTION_COLUMN, "Connection"},
-    {IDS_CONNECTION_INCOMPLETE, "The definition of the connection is incomplete.\nPlease select the Voltage and "
-                                "the colour of the connection and make an input for the name of the connection!"},
+    {IDS_CONNECTION_INCOMPLETE,
+     "The definition of the connection is incomplete.\nPlease select the Voltage and "
+     "the colour of the connection and make an input for the name of the connection!"},
     {IDS_TRACK_COLOUR_DELETE, "The different track color can be deleted by clicking on the color field."},
     {IDS_SELECT_FILE, "Select file"},
     {IDS_CURSOR_KEYS_NOTE, "Note: Cursor keys move track plan"},

@@ -2,9 +2,11 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/ui/app_base.h"
+#include "platform/ui/colour_field.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/property_forms.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/shell_helpers.h"
 #include "track/shell/track_app.h"
@@ -91,5 +93,10 @@ int main(int argc, char** argv) {
     platform::ScopedQtMessageHandler messages([&app]() -> QWidget* { return app.GetMainFrame(); });
     platform::QtModalRunner dialogs([&app]() -> QWidget* { return app.GetMainFrame(); });
     platform::ScopedModalRunner runner(dialogs);
-    return app.Run();
+    RegisterPropertyForms(dialogs);
+    // The colour chooser's custom colours are the setting "SFarben".
+    platform::SetCustomColourStore(&app.m_settings.SFarben);
+    const int code = app.Run();
+    platform::SetCustomColourStore(nullptr);
+    return code;
 }

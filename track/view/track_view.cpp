@@ -7,6 +7,7 @@
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
 #include "track/library/track_app_base.h"
+#include "track/view/properties_command.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -53,6 +54,7 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent)
     if (m_pDoc)
         m_pDoc->AddView(this);
     RegisterCommands();
+    InstallPropertiesCommand(*this);
 }
 
 void CTrackView::RegisterCommands() {
@@ -475,6 +477,12 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
     SyncScrollBars();
     viewport()->update();
     event->accept();
+}
+
+void CTrackView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_doubleClick && m_doubleClick(*event))
+        return;
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 void CTrackView::mouseMoveEvent(QMouseEvent* event) {

@@ -78,6 +78,10 @@ public:
 
     // The view's commands and their update-UI state, for the command route of the frame.
     platform::CommandTarget& Commands() { return m_commands; }
+    // A double click in the plan goes to this handler first; it answers whether it took it.
+    void SetDoubleClickHandler(std::function<bool(QMouseEvent&)> handler) {
+        m_doubleClick = std::move(handler);
+    }
     const platform::CommandTarget& Commands() const { return m_commands; }
 
     // Called after each drawing on the screen: the client rectangle in logical units and the zoom
@@ -166,6 +170,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Keeps the coordinate panes' texts at the pointer's plan position.
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 protected:
@@ -210,6 +215,7 @@ private:
     CurrentPositionKey CurrentKey() const; // the last update recorded the ends; its drawing need not again
     std::string m_statusText;
     platform::CommandTarget m_commands;
+    std::function<bool(QMouseEvent&)> m_doubleClick;
     std::function<void(const platform::Rect&, float)> m_rulerSink;
     std::function<void(const std::string&)> m_statusSink;
     std::function<void(platform::Device&)> m_overlay;

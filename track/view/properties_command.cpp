@@ -1,0 +1,96 @@
+#include "track/view/properties_command.h"
+
+#include "track/dialogs/property_pages.h"
+#include "track/document/element_properties.h"
+#include "track/document/track_doc.h"
+#include "track/library/command_ids.h"
+#include "track/view/track_view.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace {
+
+// Places the sheet beside the element's bounds on screen: to the right, else to the left, within
+// the screen.
+void PlaceBeside(CTrackView& view, const CGleis& element, QDialog& form) {
+    if (element.BoundsAreZero())
+        return;
+    const platform::Rect& b = element.m_rcBounds;
+    const DevicePoint p1 = view.Mapping().PlanToDevice(float(b.left), float(b.top));
+    const DevicePoint p2 = view.Mapping().PlanToDevice(float(b.right), float(b.bottom));
+    QRect r = QRect(QPoint(p1.x, p1.y), QPoint(p2.x, p2.y)).normalized();
+    r.moveTopLeft(view.viewport()->mapToGlobal(r.topLeft()));
+    form.adjustSize();
+    const QSize size = form.sizeHint();
+    QScreen* screen = view.screen() ? view.screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    int x = r.right() + 10;
+    if (x + size.width() > avail.right())
+        x = r.left() - 10 - size.width();
+    x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - size.width()));
+    const int y = std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - size.height()));
+    form.move(x, y);
+}
+
+} // namespace
+
+CGleis* ElementAtPoint(const CTrackDoc& doc, float x, float y) {
+    CGleis* found = nullptr;
+    for (const auto& e : doc.Elements()) {
+        if (!doc.IsLayerShown(e->m_nLayer) || e->BoundsAreZero())
+            continue;
+        const platform::Rect& b = e->m_rcBounds;
+        if (x >= float(b.left) && x <= float(b.right) && y >= float(b.top) && y <= float(b.bottom))
+            found = e.get();
+    }
+    return found;
+}
+
+bool RunPropertiesCommand(CTrackView& view) {
+    CTrackDoc* doc = view.GetDocument();
+    if (!doc || (doc->m_nMarkedCount == 0 && doc->GetCurrentPos() == nullptr))
+        return false;
+    SheetRunner runner;
+    runner.prepare = [&view](CEigenschaftenDlg& sheet) {
+        if (CGleis* element = sheet.element)
+            sheet.placement = [&view, element](QDialog& form) { PlaceBeside(view, *element, form); };
+    };
+    const PropertiesResult result = ApplyProperties(*doc, runner);
+    if (!result.ok)
+        return false;
+    if (result.redraw == 3)
+        doc->UpdateAllViews(0);
+    else if (result.redraw >= 1)
+        doc->UpdateAllViews(4);
+    return true;
+}
+
+void InstallPropertiesCommand(CTrackView& view) {
+    platform::CommandTarget& commands = view.Commands();
+    commands.On(ID_EDIT_PROPERTIES, [&view] { RunPropertiesCommand(view); });
+    commands.OnUpdate(ID_EDIT_PROPERTIES, [&view](platform::CommandUi& ui) {
+        const CTrackDoc* doc = view.GetDocument();
+        ui.Enable(doc && (doc->m_nMarkedCount > 0 || doc->GetCurrentPos() != nullptr));
+    });
+    view.SetDoubleClickHandler([&view](QMouseEvent& event) {
+        CTrackDoc* doc = view.GetDocument();
+        if (!doc || event.button() != Qt::LeftButton)
+            return false;
+        const PlanPointF p = view.ClientToPlan(int(event.position().x()), int(event.position().y()));
+        CGleis* element = ElementAtPoint(*doc, p.x, p.y);
+        if (!element)
+            return false;
+        // An element outside the marked ones is edited alone.
+        if (!element->m_bMarked) {
+            for (const auto& e : doc->Elements())
+                e->m_bMarked = false;
+            doc->m_nMarkedCount = 0;
+        }
+        doc->SetCurrentPos(element);
+        RunPropertiesCommand(view);
+        return true;
+    });
+}

@@ -1,0 +1,84 @@
+#include "platform/gdi/qt_test_environment.h"
+#include "platform/ui/scripted_runner.h"
+#include "track/dialogs/property_pages.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/library/command_ids.h"
+#include "track/view/properties_command.h"
+#include "track/view/track_view.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
+
+class PropertiesViewTest : public PlanTest {
+protected:
+    PropertiesViewTest() : scope(script) {
+        doc.InitNewPlan();
+        view = std::make_unique<CTrackView>(&doc);
+        view->Mapping().SetPixelsPerUnit(96.0 / 254.0);
+        view->Mapping().SetClientSize(800, 600);
+        view->Mapping().SetScreenZoom(1.0f);
+        view->Mapping().SetScrollSizes();
+        view->Mapping().CenterOn(0.0f, 0.0f, true);
+    }
+    ~PropertiesViewTest() override { view.reset(); }
+    CGleis* Add(float x) {
+        CGleis* e = doc.AddElement(kStraight, x, 0, 0, 0, 9, 0);
+        e->m_rcBounds = {int(x), -10, int(x) + 100, 10};
+        return e;
+    }
+    QPoint ScreenOf(float x, float y) const {
+        const DevicePoint p = view->Mapping().PlanToDevice(x, y);
+        return {p.x, p.y};
+    }
+
+    CTrackDoc doc;
+    platform::ScriptedRunner script;
+    platform::ScopedModalRunner scope;
+    std::unique_ptr<CTrackView> view;
+};
+
+TEST_F(PropertiesViewTest, TheCommandIsEnabledWithSomethingToEdit) {
+    EXPECT_TRUE(view->Commands().HasHandler(ID_EDIT_PROPERTIES));
+    platform::CommandUi ui;
+    ui.id = ID_EDIT_PROPERTIES;
+    ASSERT_TRUE(view->Commands().Update(ui));
+    EXPECT_FALSE(ui.enabled);
+    EXPECT_FALSE(RunPropertiesCommand(*view));
+    EXPECT_TRUE(script.Records().empty());
+
+    CGleis* a = Add(0);
+    doc.SetCurrentPos(a);
+    ui = {};
+    ui.id = ID_EDIT_PROPERTIES;
+    view->Commands().Update(ui);
+    EXPECT_TRUE(ui.enabled);
+    script.Push({kPropertiesSheetId, {{platform::PageControlId(kPageGeneral, 558), "W7"}}, platform::IDOK});
+    EXPECT_TRUE(view->Commands().Dispatch(ID_EDIT_PROPERTIES));
+    EXPECT_EQ(a->m_strText, "W7");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(PropertiesViewTest, ADoubleClickOnAnElementOpensItsProperties) {
+    CGleis* a = Add(0);
+    CGleis* b = Add(300);
+    a->m_bMarked = true;
+    doc.m_nMarkedCount = 1;
+    EXPECT_EQ(ElementAtPoint(doc, 350, 0), b);
+    EXPECT_EQ(ElementAtPoint(doc, 250, 0), nullptr);
+    script.Push({kPropertiesSheetId, {{platform::PageControlId(kPageGeneral, 271), "1"}}, platform::IDOK});
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ScreenOf(350, 0));
+    ASSERT_EQ(script.Records().size(), 1u);
+    EXPECT_EQ(b->m_wFlags & kFlagFixed, kFlagFixed);
+    EXPECT_EQ(a->m_wFlags & kFlagFixed, 0); // the marked element was not edited
+    EXPECT_EQ(doc.GetCurrentPos(), b);
+
+    // A double click beside every element opens nothing.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ScreenOf(250, 0));
+    EXPECT_EQ(script.Records().size(), 1u);
+}
+
+} // namespace
