@@ -1,6 +1,8 @@
 #pragma once
 // Colour fields of the dialogs and the one shared colour chooser. Colours are colour references
-// 0x00BBGGRR; two values stand for something else than a colour.
+// 0x00BBGGRR; kNoColour and kPatternColour stand for something else than a colour.
+
+#include "platform/gdi/gdi_types.h" // kNoColour, kPatternColour
 
 #include <QWidget>
 #include <array>
@@ -10,9 +12,6 @@
 class QPainter;
 
 namespace platform {
-
-constexpr uint32_t kNoColour = 0x1000000;      // no colour set
-constexpr uint32_t kPatternColour = 0x2000000; // a pattern instead of a colour
 
 // Paints a colour field into rect: the pattern for kPatternColour, one line from the bottom left
 // to the top right corner for kNoColour (the background stays), else the colour, with the right

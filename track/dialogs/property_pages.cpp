@@ -138,7 +138,7 @@ bool CDarstellDlg::ChangeColour() {
     uint32_t c = colour;
     if (TwoColours())
         c = ownColour ? colour : s_lastCableColour;
-    if (c == kColourDefault || c == kColourMixed)
+    if (c == platform::kNoColour || c == kColourMixed)
         c = 0;
     if (!platform::PickColor(&c, 0))
         return false;
@@ -149,9 +149,10 @@ bool CDarstellDlg::ChangeColour() {
 }
 
 bool CDarstellDlg::ChangeSecondColour() {
-    uint32_t c = secondColour != kColourDefault && secondColour != kColourMixed ? secondColour
-                                                                                : s_lastSecondCableColour;
-    if (c == kColourDefault || c == kColourMixed)
+    uint32_t c = secondColour != platform::kNoColour && secondColour != kColourMixed
+                     ? secondColour
+                     : s_lastSecondCableColour;
+    if (c == platform::kNoColour || c == kColourMixed)
         c = 0;
     if (!platform::PickColor(&c, 4))
         return false;
@@ -160,19 +161,19 @@ bool CDarstellDlg::ChangeSecondColour() {
     if (cable && !ownColour) {
         colour = s_lastCableColour;
         ownColour = true;
-    } else if (colour == kColourDefault) {
+    } else if (colour == platform::kNoColour) {
         colour = s_lastCableColour;
     }
     return true;
 }
 
 void CDarstellDlg::ClickColourField() {
-    if (secondColour == kColourDefault || secondColour == kColourMixed) {
+    if (secondColour == platform::kNoColour || secondColour == kColourMixed) {
         if (mask & PmBit(kPmBridge))
-            colour = kColourDefault;
+            colour = platform::kNoColour;
         ownColour = false;
     } else {
-        secondColour = kColourDefault;
+        secondColour = platform::kNoColour;
     }
 }
 
@@ -192,7 +193,7 @@ int CDarstellDlg::TooltipString() const {
                    : ownColour ? IDS_CABLE_COLOUR_OWN
                                : IDS_CABLE_COLOUR_CHECKED);
     }
-    return (mask & PmBit(kPmBridge)) && colour != kColourDefault ? int(IDS_TRACK_COLOUR_DELETE) : 0;
+    return (mask & PmBit(kPmBridge)) && colour != platform::kNoColour ? int(IDS_TRACK_COLOUR_DELETE) : 0;
 }
 
 void CDarstellDlg::SetTunnel(int state) {

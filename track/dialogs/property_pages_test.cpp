@@ -83,7 +83,7 @@ TEST_F(SheetTest, SingleAndMarkedElementsShowTheirValuesAndWriteOnlyChanges) {
          {{G(411), "1"}, {G(165), "7"}},
          {{G(163), "1"}, {G(411), "0"}, {G(165), "3"}},
          [&] {
-             EXPECT_EQ(a->m_wFlags & kFlagProp10, kFlagProp10);
+             EXPECT_EQ(a->m_wFlags & kFlagBridge, kFlagBridge);
              EXPECT_EQ(a->m_nLayer, 7);
              EXPECT_EQ(b->m_nLayer, 5);
          }},
@@ -271,7 +271,7 @@ TEST(GeneralPage, ChecksLineThicknessAndLaysOutItsBoxes) {
     EXPECT_EQ(page.colour, 0x00FF00u);
     EXPECT_EQ(page.TooltipString(), 412);
     page.ClickColourField();
-    EXPECT_EQ(page.colour, kColourDefault);
+    EXPECT_EQ(page.colour, platform::kNoColour);
     EXPECT_EQ(page.TooltipString(), 0);
 }
 
@@ -388,7 +388,7 @@ TEST_F(SheetTest, TheWindowFormShowsThePagesAndKeepsTunnelAndBridgeApart) {
     EXPECT_EQ(tabs, (QStringList{"General", "Electrical", "3D"}));
     EXPECT_FALSE(tunnelAfter);
     EXPECT_EQ(fixedColumn, 1); // 164, 269, 166 in the first column; 163, 411, 271 in the second
-    EXPECT_EQ(t->m_wFlags & (kFlagTunnel | kFlagProp10), kFlagProp10);
+    EXPECT_EQ(t->m_wFlags & (kFlagTunnel | kFlagBridge), kFlagBridge);
 }
 
 } // namespace
