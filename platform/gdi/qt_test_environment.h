@@ -24,7 +24,8 @@ private:
     std::unique_ptr<App> m_app;
 };
 
-// Registers the environment once per test program: `const bool kQt = InstallQtTestEnvironment<QApplication>();`
+// Registers the environment once per test program: `const bool kQt =
+// InstallQtTestEnvironment<QApplication>();`
 template <class App> bool InstallQtTestEnvironment() {
     ::testing::AddGlobalTestEnvironment(new QtTestEnvironment<App>);
     return true;

@@ -3,9 +3,8 @@
 #include "track/library/interpreter_state.h"
 #include "track/library/preview_interpreter.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

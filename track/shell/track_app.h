@@ -8,11 +8,11 @@
 #include "track/document/gleis.h"
 #include "track/document/track_doc_app.h"
 #include "track/document/verbind_pos.h"
+#include "track/document/view_settings.h"
 #include "track/library/geometry.h"
 #include "track/library/plan_pens.h"
 #include "track/library/symbol_files.h"
 #include "track/shell/track_settings.h"
-#include "track/document/view_settings.h"
 
 #include <array>
 #include <filesystem>
