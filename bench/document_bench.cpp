@@ -1,5 +1,7 @@
 // Saving, loading and one undo checkpoint of generated plans of growing size: rows of joined
 // straights and turnouts with labels. Each must grow linearly with the number of elements.
+// Opening and saving plan files are measured next to a raw read (fread) and a raw write
+// (fwrite + fsync) of the same bytes in the same run; the counter "ratio" is plan / raw.
 
 #include "platform/base/archive.h"
 #include "platform/base/message_service.h"
@@ -10,8 +12,12 @@
 #include "track/library/scoped_track_app.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <span>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +95,148 @@ void BM_UndoCheckpoint(benchmark::State& state) {
         plan.doc->CheckPoint(13);
     state.SetComplexityN(state.range(0));
 }
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+std::filesystem::path BenchFile(const char* name) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("brambel_bench_") + std::to_string(getpid()) + name);
+}
+
+// The raw baseline: the file's bytes into a buffer with fread.
+size_t RawRead(const std::filesystem::path& path, std::vector<uint8_t>& buffer) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return 0;
+    const size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
+    std::fclose(f);
+    return n;
+}
+
+// The raw baseline: the bytes into a new file with fwrite and fsync.
+void RawWrite(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    fsync(fileno(f));
+    std::fclose(f);
+}
+
+// Opening a plan file (read and build the document, as File Open does before its first undo
+// checkpoint) against fread of its bytes.
+void BM_OpenPlanFile(benchmark::State& state) {
+    BenchPlan plan(static_cast<int>(state.range(0)));
+    const std::filesystem::path path = BenchFile("_open.tra");
+    platform::MessageRecorder quiet;
+    if (!plan.doc->OnSaveDocument(path)) {
+        state.SkipWithError("plan not saved");
+        return;
+    }
+    std::vector<uint8_t> buffer(std::filesystem::file_size(path));
+    double raw = 0.0, open = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RawRead(path, buffer));
+        const auto t1 = Clock::now();
+        CTrackDoc doc;
+        const auto t2 = Clock::now();
+        platform::ArchiveReader ar = platform::ArchiveReader::FromFile(path, &PlanClassRegistry());
+        doc.Serialize(ar);
+        benchmark::DoNotOptimize(doc.GetElementCount());
+        const auto t3 = Clock::now();
+        raw += Seconds(t0, t1);
+        open += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t2, t3));
+    }
+    state.counters["raw_ms"] = raw * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = open / raw;
+    state.counters["bytes"] = static_cast<double>(buffer.size());
+    std::filesystem::remove(path);
+}
+
+// The whole of File Open, with its first undo checkpoint.
+void BM_OpenDocument(benchmark::State& state) {
+    BenchPlan plan(static_cast<int>(state.range(0)));
+    const std::filesystem::path path = BenchFile("_opendoc.tra");
+    platform::MessageRecorder quiet;
+    if (!plan.doc->OnSaveDocument(path)) {
+        state.SkipWithError("plan not saved");
+        return;
+    }
+    std::vector<uint8_t> buffer(std::filesystem::file_size(path));
+    double raw = 0.0, open = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RawRead(path, buffer));
+        const auto t1 = Clock::now();
+        CTrackDoc doc;
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(doc.OnOpenDocument(path));
+        const auto t3 = Clock::now();
+        raw += Seconds(t0, t1);
+        open += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t2, t3));
+    }
+    state.counters["raw_ms"] = raw * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = open / raw;
+    std::filesystem::remove(path);
+}
+
+// Saving a plan file (File Save: the plan's bytes, written atomically with fsync) against fwrite
+// and fsync of the same bytes. "changed" moves one element before each save, so that nothing
+// of the previous save can be reused.
+void BM_SavePlanFile(benchmark::State& state) {
+    BenchPlan plan(static_cast<int>(state.range(0)));
+    const bool changed = state.range(1) != 0;
+    const std::filesystem::path path = BenchFile("_save.tra");
+    const std::filesystem::path rawPath = BenchFile("_raw.tra");
+    platform::MessageRecorder quiet;
+    const std::vector<uint8_t> bytes = plan.Save();
+    double raw = 0.0, save = 0.0;
+    CGleis* moved = plan.doc->Elements().back().get();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        RawWrite(rawPath, bytes);
+        const auto t1 = Clock::now();
+        if (changed) {
+            moved->m_x += 1.0f;
+            plan.doc->CheckPoint(13);
+        }
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(plan.doc->OnSaveDocument(path));
+        const auto t3 = Clock::now();
+        raw += Seconds(t0, t1);
+        save += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t2, t3));
+    }
+    state.counters["raw_ms"] = raw * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = save / raw;
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    std::filesystem::remove(path);
+    std::filesystem::remove(rawPath);
+}
+
+void PlanSizes(benchmark::internal::Benchmark* b) {
+    for (int n : {10000, 50000, CTrackDoc::kMaxElements})
+        b->Arg(n);
+}
+
+void SaveCases(benchmark::internal::Benchmark* b) {
+    for (int n : {10000, 50000, CTrackDoc::kMaxElements})
+        for (int changed : {0, 1})
+            b->Args({n, changed});
+    b->ArgNames({"elements", "changed"});
+}
+
+BENCHMARK(BM_OpenPlanFile)->Apply(PlanSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocument)->Apply(PlanSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePlanFile)->Apply(SaveCases)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SavePlan)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LoadPlan)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();

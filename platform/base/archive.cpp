@@ -58,42 +58,6 @@ const ArchiveClass* ArchiveClassRegistry::Find(std::string_view name) const {
 
 // ---------------------------------------------------------------- writer
 
-void ArchiveWriter::WriteByte(uint8_t v) {
-    m_bytes.push_back(v);
-}
-
-void ArchiveWriter::WriteWord(uint16_t v) {
-    m_bytes.push_back(static_cast<uint8_t>(v));
-    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void ArchiveWriter::WriteDword(uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void ArchiveWriter::WriteQword(uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void ArchiveWriter::WriteFloat(float v) {
-    WriteDword(std::bit_cast<uint32_t>(v));
-}
-
-void ArchiveWriter::WriteDouble(double v) {
-    WriteQword(std::bit_cast<uint64_t>(v));
-}
-
-void ArchiveWriter::WriteBytes(std::span<const uint8_t> bytes) {
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-}
-
-void ArchiveWriter::WriteBytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), p, p + size);
-}
-
 void ArchiveWriter::WriteZeros(std::size_t n) {
     m_bytes.insert(m_bytes.end(), n, 0);
 }
@@ -174,6 +138,11 @@ bool ArchiveWriter::WriteObjectTag(const void* object, const ArchiveClass& cls) 
     return true;
 }
 
+void ArchiveWriter::WriteUniqueObjectTag(const ArchiveClass& cls) {
+    WriteClassTag(cls);
+    NextIndex();
+}
+
 void ArchiveWriter::WriteObject(const ArchiveObject* object) {
     if (object == nullptr) {
         WriteNullObject();
@@ -222,56 +191,24 @@ void ArchiveReader::Fail(ArchiveError::Cause cause, std::string_view detail) con
 
 void ArchiveReader::Need(std::size_t size, std::string_view what) const {
     if (Remaining() < size)
-        Fail(ArchiveError::Cause::EndOfFile, "unexpected end of file reading " + std::string(what));
+        NeedFailed(what);
 }
 
-uint8_t ArchiveReader::ReadByte() {
-    Need(1, "a byte");
-    return m_data[m_pos++];
-}
-
-uint16_t ArchiveReader::ReadWord() {
-    Need(2, "a word");
-    const uint16_t v = static_cast<uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
-    m_pos += 2;
-    return v;
-}
-
-uint32_t ArchiveReader::ReadDword() {
-    Need(4, "a dword");
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(m_data[m_pos + i]) << (8 * i);
-    m_pos += 4;
-    return v;
-}
-
-uint64_t ArchiveReader::ReadQword() {
-    Need(8, "a qword");
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= static_cast<uint64_t>(m_data[m_pos + i]) << (8 * i);
-    m_pos += 8;
-    return v;
-}
-
-float ArchiveReader::ReadFloat() {
-    return std::bit_cast<float>(ReadDword());
-}
-
-double ArchiveReader::ReadDouble() {
-    return std::bit_cast<double>(ReadQword());
+void ArchiveReader::NeedFailed(std::string_view what) const {
+    Fail(ArchiveError::Cause::EndOfFile, "unexpected end of file reading " + std::string(what));
 }
 
 void ArchiveReader::ReadBytes(void* out, std::size_t size) {
-    Need(size, std::to_string(size) + " bytes");
+    if (Remaining() < size)
+        NeedFailed(std::to_string(size) + " bytes");
     if (size > 0)
         std::memcpy(out, m_data.data() + m_pos, size);
     m_pos += size;
 }
 
 std::vector<uint8_t> ArchiveReader::ReadBytes(std::size_t size) {
-    Need(size, std::to_string(size) + " bytes");
+    if (Remaining() < size)
+        NeedFailed(std::to_string(size) + " bytes");
     std::vector<uint8_t> v(m_data.begin() + static_cast<std::ptrdiff_t>(m_pos),
                            m_data.begin() + static_cast<std::ptrdiff_t>(m_pos + size));
     m_pos += size;
@@ -279,7 +216,8 @@ std::vector<uint8_t> ArchiveReader::ReadBytes(std::size_t size) {
 }
 
 void ArchiveReader::Skip(std::size_t size) {
-    Need(size, std::to_string(size) + " bytes");
+    if (Remaining() < size)
+        NeedFailed(std::to_string(size) + " bytes");
     m_pos += size;
 }
 
@@ -399,12 +337,6 @@ std::optional<std::string> ArchiveReader::ReadLine(std::size_t maxChars) {
     return line;
 }
 
-std::optional<uint16_t> ArchiveReader::PeekWord() const {
-    if (Remaining() < 2)
-        return std::nullopt;
-    return static_cast<uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
-}
-
 void ArchiveReader::Seek(std::size_t pos) {
     if (pos > m_data.size())
         Fail(ArchiveError::Cause::EndOfFile, "seek to " + std::to_string(pos) + " beyond the end (" +
@@ -466,6 +398,26 @@ const ArchiveClass* ArchiveReader::ReadClassTag(uint32_t* objectIndex, uint16_t*
     const ArchiveClass* cls = m_table->entries[classIndex].cls;
     // A back-reference does not repeat the schema; the class was checked when it was introduced.
     *schemaOut = cls->schema;
+    return cls;
+}
+
+const ArchiveClass* ArchiveReader::ReadUniqueObjectTag() {
+    const std::size_t at = m_pos;
+    uint32_t objectIndex = 0;
+    uint16_t schema = 0;
+    const ArchiveClass* cls = ReadClassTag(&objectIndex, &schema);
+    if (cls == nullptr) {
+        if (objectIndex == 0)
+            return nullptr;
+        m_pos = at;
+        Fail(ArchiveError::Cause::BadIndex,
+             "object reference " + std::to_string(objectIndex) + " in place of a new object");
+    }
+    if (m_table->entries.size() >= kMaxMapCount) {
+        m_pos = at;
+        Fail(ArchiveError::Cause::BadFormat, "too many objects");
+    }
+    m_table->entries.push_back(LoadEntry{});
     return cls;
 }
 

@@ -11,8 +11,10 @@
 // starts at 1 and counts in the order they first appear, so the first class of an archive is
 // always 0x8001.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -105,19 +107,31 @@ class ArchiveWriter {
 public:
     ArchiveWriter() = default;
 
-    void WriteByte(uint8_t v);
-    void WriteWord(uint16_t v);
-    void WriteDword(uint32_t v);
-    void WriteQword(uint64_t v);
+    void WriteByte(uint8_t v) { m_bytes.push_back(v); }
+    void WriteWord(uint16_t v) {
+        const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+        Append(b, 2);
+    }
+    void WriteDword(uint32_t v) {
+        const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                              static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+        Append(b, 4);
+    }
+    void WriteQword(uint64_t v) {
+        WriteDword(static_cast<uint32_t>(v));
+        WriteDword(static_cast<uint32_t>(v >> 32));
+    }
     void WriteShort(int16_t v) { WriteWord(static_cast<uint16_t>(v)); }
     void WriteInt(int32_t v) { WriteDword(static_cast<uint32_t>(v)); }
     void WriteInt64(int64_t v) { WriteQword(static_cast<uint64_t>(v)); }
-    void WriteFloat(float v);
-    void WriteDouble(double v);
+    void WriteFloat(float v) { WriteDword(std::bit_cast<uint32_t>(v)); }
+    void WriteDouble(double v) { WriteQword(std::bit_cast<uint64_t>(v)); }
     // C++ bool as one byte 0/1; a Windows BOOL is WriteInt.
     void WriteBool(bool v) { WriteByte(v ? 1 : 0); }
-    void WriteBytes(std::span<const uint8_t> bytes);
-    void WriteBytes(const void* data, std::size_t size);
+    void WriteBytes(std::span<const uint8_t> bytes) { Append(bytes.data(), bytes.size()); }
+    void WriteBytes(const void* data, std::size_t size) { Append(data, size); }
+    // Room for size more bytes without growing on the way.
+    void Reserve(std::size_t size) { m_bytes.reserve(m_bytes.size() + size); }
     // n zero bytes (reserved fields).
     void WriteZeros(std::size_t n);
 
@@ -132,6 +146,9 @@ public:
     void WriteObject(const ArchiveObject* object);
     // Only the tag: returns true when the object is new and its fields must follow now.
     bool WriteObjectTag(const void* object, const ArchiveClass& cls);
+    // The tag of a new object that this archive holds only once, so that no back-reference can
+    // name it: the same bytes as WriteObjectTag, without remembering the object.
+    void WriteUniqueObjectTag(const ArchiveClass& cls);
 
     // Position of the next byte, from the start of the archive.
     std::size_t Tell() const { return m_bytes.size(); }
@@ -148,6 +165,12 @@ public:
 private:
     void WriteClassTag(const ArchiveClass& cls);
     uint32_t NextIndex();
+    void Append(const void* data, std::size_t size) {
+        const std::size_t at = m_bytes.size();
+        m_bytes.resize(at + size);
+        if (size > 0)
+            std::memcpy(m_bytes.data() + at, data, size);
+    }
 
     std::vector<uint8_t> m_bytes;
     std::unordered_map<const ArchiveClass*, uint32_t> m_classMap;
@@ -174,15 +197,35 @@ public:
     ArchiveReader(ArchiveReader&&) = default;
     ArchiveReader& operator=(ArchiveReader&&) = default;
 
-    uint8_t ReadByte();
-    uint16_t ReadWord();
-    uint32_t ReadDword();
-    uint64_t ReadQword();
+    uint8_t ReadByte() {
+        if (Remaining() < 1)
+            NeedFailed("a byte");
+        return m_data[m_pos++];
+    }
+    uint16_t ReadWord() {
+        if (Remaining() < 2)
+            NeedFailed("a word");
+        const uint16_t v = static_cast<uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+        m_pos += 2;
+        return v;
+    }
+    uint32_t ReadDword() {
+        if (Remaining() < 4)
+            NeedFailed("a dword");
+        const uint8_t* p = m_data.data() + m_pos;
+        m_pos += 4;
+        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    }
+    uint64_t ReadQword() {
+        const uint64_t low = ReadDword();
+        return low | (static_cast<uint64_t>(ReadDword()) << 32);
+    }
     int16_t ReadShort() { return static_cast<int16_t>(ReadWord()); }
     int32_t ReadInt() { return static_cast<int32_t>(ReadDword()); }
     int64_t ReadInt64() { return static_cast<int64_t>(ReadQword()); }
-    float ReadFloat();
-    double ReadDouble();
+    float ReadFloat() { return std::bit_cast<float>(ReadDword()); }
+    double ReadDouble() { return std::bit_cast<double>(ReadQword()); }
     bool ReadBool() { return ReadByte() != 0; }
     void ReadBytes(void* out, std::size_t size);
     std::vector<uint8_t> ReadBytes(std::size_t size);
@@ -201,7 +244,11 @@ public:
     std::optional<std::string> ReadLine(std::size_t maxChars = 1999);
 
     // The WORD at the current position without consuming it; nullopt when fewer than 2 bytes are left.
-    std::optional<uint16_t> PeekWord() const;
+    std::optional<uint16_t> PeekWord() const {
+        if (Remaining() < 2)
+            return std::nullopt;
+        return static_cast<uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+    }
 
     // Reads a tag and, for a new object, creates it through the registry and loads it.
     struct ObjectRead {
@@ -209,6 +256,10 @@ public:
         ArchiveObject* object = nullptr;        // created.get(), an earlier object, or null
     };
     ObjectRead ReadObject();
+    // Reads the tag of an object that the caller creates and loads itself: its class, or null
+    // for the null object. The object takes its index as ReadObject would give it, but no later
+    // back-reference may name it; a back-reference here is an error.
+    const ArchiveClass* ReadUniqueObjectTag();
 
     // A new object of class T or the null object. A back-reference (the same object stored
     // twice) or an object of another class is an error.
@@ -229,6 +280,7 @@ public:
 
 private:
     void Need(std::size_t size, std::string_view what) const;
+    [[noreturn]] void NeedFailed(std::string_view what) const;
     const ArchiveClass* ReadClassTag(uint32_t* objectIndex, uint16_t* schema);
 
     std::vector<uint8_t> m_owned;

@@ -293,6 +293,58 @@ TEST(Archive, ClassesAndObjectsShareIndices) {
     EXPECT_EQ(rn->schemaSeen, 2);
 }
 
+// Objects written once by their tag alone take the same indices and bytes as WriteObject gives
+// them; reading them back by tag alone keeps the later indices in step, and a back-reference
+// where a new object must stand is refused.
+TEST(Archive, UniqueObjectTagsKeepTheIndices) {
+    Point p;
+    Node n;
+    n.name = "n";
+    ArchiveWriter plain;
+    plain.WriteObject(&p);
+    plain.WriteObject(&n);
+    Point q;
+    plain.WriteObject(&q);
+    ArchiveWriter unique;
+    unique.WriteUniqueObjectTag(Point::kClass);
+    unique.WriteInt(0);
+    unique.WriteObject(&n);
+    unique.WriteUniqueObjectTag(Point::kClass);
+    unique.WriteInt(0);
+    ASSERT_EQ(unique.Bytes(), plain.Bytes());
+
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(plain.Bytes(), &reg);
+    EXPECT_EQ(r.ReadUniqueObjectTag(), &Point::kClass);
+    EXPECT_EQ(r.ReadInt(), 0);
+    auto rn = r.ReadOwnedObject<Node>();
+    ASSERT_TRUE(rn);
+    EXPECT_EQ(rn->name, "n");
+    EXPECT_EQ(r.ReadUniqueObjectTag(), &Point::kClass);
+    EXPECT_EQ(r.ReadInt(), 0);
+    EXPECT_TRUE(r.AtEnd());
+
+    const Bytes nullTag{0x00, 0x00};
+    ArchiveReader nul(nullTag, &reg);
+    EXPECT_EQ(nul.ReadUniqueObjectTag(), nullptr);
+    // Object 2 is the first Point, read by tag alone: nothing may refer back to it.
+    for (bool byTag : {true, false}) {
+        ArchiveReader back(Cat({plain.Bytes(), {0x02, 0x00}}), &reg);
+        back.ReadUniqueObjectTag();
+        back.ReadInt();
+        back.Seek(plain.Bytes().size());
+        try {
+            if (byTag)
+                back.ReadUniqueObjectTag();
+            else
+                back.ReadObject();
+            ADD_FAILURE() << "back-reference accepted";
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(e.GetCause(), Cause::BadIndex);
+        }
+    }
+}
+
 // Nested new objects: the outer object's schema is back in force after the inner one is read.
 TEST(Archive, NestedObjectsRestoreTheSchema) {
     const Bytes bytes = Cat({{0xFF, 0xFF, 0x09, 0x00, 0x05, 0x00},

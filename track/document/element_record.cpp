@@ -30,7 +30,8 @@ public:
     void Store(platform::ArchiveWriter&) const override {}
     void Load(platform::ArchiveReader& ar) override {
         element = std::make_unique<CGleis>();
-        element->Load(ar);
+        CGleisLoadContext context;
+        element->Load(ar, context);
     }
     std::unique_ptr<CGleis> element;
 };
@@ -79,8 +80,37 @@ int RecordVersionBase(int fileVersion) {
     return 10;
 }
 
+CGleisKeyCache::Entry CGleisKeyCache::Lookup(uint16_t key) const {
+    Entry entry;
+    entry.def = FindDef(key);
+    if (entry.def != nullptr) {
+        entry.flex = entry.def->IsFlexTurnout();
+        entry.sixSlots = CGleis::HasSixCircuitSlots(entry.def);
+    }
+    return entry;
+}
+
+const CGleisKeyCache::Entry& CGleisKeyCache::Get(uint16_t key) {
+    if (CGleisDef::IsOwnNumber(key)) {
+        m_uncached = Lookup(key);
+        return m_uncached;
+    }
+    const size_t line = key % kLines;
+    if (m_keys[line] != uint32_t{key} + 1) {
+        m_entries[line] = Lookup(key);
+        m_keys[line] = uint32_t{key} + 1;
+    }
+    return m_entries[line];
+}
+
 void CGleis::Store(platform::ArchiveWriter& ar, int v) const {
-    const CGleisDef* def = FindDef(m_nKey);
+    CGleisKeyCache keys;
+    Store(ar, v, keys);
+}
+
+void CGleis::Store(platform::ArchiveWriter& ar, int v, CGleisKeyCache& keys) const {
+    const CGleisKeyCache::Entry& known = keys.Get(m_nKey);
+    const CGleisDef* def = known.def;
     const int ends = def != nullptr ? std::max(0, def->m_nEndCount) : 0;
     uint16_t flags = m_wFlags;
     if (def != nullptr) {
@@ -124,7 +154,7 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v) const {
     }
     if (v >= 140) {
         ar.WriteString(m_strText2);
-        if (def != nullptr && def->IsFlexTurnout())
+        if (known.flex)
             ar.WriteFloat(m_fExtraFloat);
     }
     for (int i = 0; i < ends; ++i)
@@ -132,8 +162,10 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v) const {
             i < static_cast<int>(m_arrEndLinks.size()) ? NumberOf(m_arrEndLinks[static_cast<size_t>(i)]) : 0);
 }
 
-void CGleis::Load(platform::ArchiveReader& ar) {
-    CTrackDocApp& app = TheTrackDocApp();
+void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
+    if (context.app == nullptr)
+        context.app = &TheTrackDocApp();
+    CTrackDocApp& app = *context.app;
     CGleisList& library = app.GetGleisList();
     const size_t start = ar.Tell();
     uint16_t key = ar.ReadWord();
@@ -160,7 +192,8 @@ void CGleis::Load(platform::ArchiveReader& ar) {
                               platform::MB_OK | platform::MB_ICONERROR);
         throw PlanLoadReported("element without library definition");
     }
-    CGleisDef* def = FindDef(key);
+    const CGleisKeyCache::Entry& known = context.keys.Get(key);
+    CGleisDef* def = known.def;
     if (def != nullptr)
         ends = def->m_nEndCount;
 
@@ -186,9 +219,11 @@ void CGleis::Load(platform::ArchiveReader& ar) {
         else
             m_fTextAngle = static_cast<float>(angleWord) / 1000.0f - kTwoPi;
     }
+    uint16_t anchor1 = 0;
+    uint16_t anchor2 = 0;
     if (r >= 50) {
-        m_nLoadAnchor1 = ar.ReadWord();
-        m_nLoadAnchor2 = ar.ReadWord();
+        anchor1 = ar.ReadWord();
+        anchor2 = ar.ReadWord();
     }
     if (r >= 80) {
         m_extraByte = ar.ReadByte();
@@ -201,7 +236,7 @@ void CGleis::Load(platform::ArchiveReader& ar) {
     }
     if (r >= 140) {
         m_strText2 = ar.ReadString();
-        if (def != nullptr && def->IsFlexTurnout())
+        if (known.flex)
             m_fExtraFloat = ar.ReadFloat();
     }
     for (int threshold : {140, 100, 80, 50, 10}) {
@@ -264,14 +299,15 @@ void CGleis::Load(platform::ArchiveReader& ar) {
     }
     m_nKey = key;
     m_arrEndLinks.clear();
-    m_arrLoadLinks.clear();
+    std::vector<uint16_t>& numbers = context.numbers;
+    numbers.push_back(anchor1);
+    numbers.push_back(anchor2);
     if (ends > 0) {
         ar.CheckCount(static_cast<uint64_t>(ends), 2, "end links");
-        m_arrLoadLinks.resize(static_cast<size_t>(ends));
-        for (uint16_t& link : m_arrLoadLinks)
-            link = ar.ReadWord();
+        for (int i = 0; i < ends; ++i)
+            numbers.push_back(ar.ReadWord());
         m_arrEndLinks.assign(static_cast<size_t>(ends), nullptr);
-        AllocCircuitSlots();
+        m_arrCircuits.assign(context.keys.Get(key).sixSlots ? 6 : 3, 0);
     }
     m_bMarked = false;
 }
@@ -294,11 +330,15 @@ void StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion
                                      platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE),
                                                        static_cast<unsigned long long>(count)));
     ar.WriteCount(count);
+    // Records take some 50 bytes and their texts.
+    ar.Reserve(static_cast<size_t>(count) * 64);
+    CGleisKeyCache keys;
     for (const auto& e : doc.Elements()) {
         if (skipOwnDescriptions && e->HasOwnDescription())
             continue;
-        ar.WriteObjectTag(e.get(), GleisArchiveClass());
-        e->Store(ar, fileVersion);
+        // Each element is written once, and links name elements by number, never by object.
+        ar.WriteUniqueObjectTag(GleisArchiveClass());
+        e->Store(ar, fileVersion, keys);
     }
 }
 
@@ -309,28 +349,40 @@ void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
         ar.Fail(
             platform::ArchiveError::Cause::BadFormat,
             platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE), static_cast<unsigned long long>(n)));
+    // Element number -> element, and the numbers each record names, in list order.
     std::vector<CGleis*> table(static_cast<size_t>(n) + 1, nullptr);
+    CGleisLoadContext context;
+    std::vector<uint16_t>& numbers = context.numbers;
+    numbers.reserve(static_cast<size_t>(n) * 5);
+    const auto& list = doc.Elements();
+    const bool wasEmpty = list.empty();
+    const auto before = wasEmpty ? list.end() : std::prev(list.end());
     for (uint64_t i = 1; i <= n; ++i) {
-        platform::ArchiveReader::ObjectRead read = ar.ReadObject();
-        if (read.object == nullptr)
+        const platform::ArchiveClass* cls = ar.ReadUniqueObjectTag();
+        if (cls == nullptr)
             continue;
-        auto* record = dynamic_cast<GleisRecord*>(read.created.get());
-        if (record == nullptr || !record->element)
+        if (cls != &GleisArchiveClass())
             ar.Fail(platform::ArchiveError::Cause::BadClass, "element list entry is no element");
-        if (record->element->m_nKey == 0)
+        auto element = std::make_unique<CGleis>();
+        const size_t first = numbers.size();
+        element->Load(ar, context);
+        if (element->m_nKey == 0) {
+            numbers.resize(first);
             continue;
-        table[static_cast<size_t>(i)] = doc.AppendElement(std::move(record->element));
+        }
+        CGleis* raw = doc.AppendElement(std::move(element));
+        if (raw == nullptr)
+            ar.Fail(platform::ArchiveError::Cause::BadFormat, "more elements than a plan holds");
+        table[static_cast<size_t>(i)] = raw;
     }
     auto resolve = [&](uint16_t k) -> POSITION { return k <= n ? table[k] : nullptr; };
-    for (const auto& e : doc.Elements()) {
-        for (size_t i = 0; i < e->m_arrLoadLinks.size() && i < e->m_arrEndLinks.size(); ++i)
-            e->m_arrEndLinks[i] = resolve(e->m_arrLoadLinks[i]);
-        e->m_pAnchor1 = resolve(e->m_nLoadAnchor1);
-        e->m_pAnchor2 = resolve(e->m_nLoadAnchor2);
-        e->m_arrLoadLinks.clear();
-        e->m_nLoadAnchor1 = e->m_nLoadAnchor2 = 0;
-    }
-    for (const auto& e : doc.Elements()) {
+    size_t next = 0;
+    for (auto it = wasEmpty ? list.begin() : std::next(before); it != list.end(); ++it) {
+        const auto& e = *it;
+        e->m_pAnchor1 = resolve(numbers[next++]);
+        e->m_pAnchor2 = resolve(numbers[next++]);
+        for (POSITION& link : e->m_arrEndLinks)
+            link = resolve(numbers[next++]);
         if (e->m_nKey == 7549 && e->m_pAnchor1 != nullptr &&
             (e->m_pAnchor1->m_nKey == 2268 || e->m_pAnchor1->m_nKey == 2269))
             e->m_nKey = 17549;

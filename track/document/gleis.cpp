@@ -46,7 +46,12 @@ int CGleis::GetEndCount() const {
 }
 
 void CGleis::AllocCircuitSlots() {
-    m_arrCircuits.assign((IsCrossing() || IsDoubleTrack()) ? 6 : 3, 0);
+    m_arrCircuits.assign(HasSixCircuitSlots(FindDef(m_nKey)) ? 6 : 3, 0);
+}
+
+bool CGleis::HasSixCircuitSlots(const CGleisDef* def) {
+    return def != nullptr &&
+           (def->IsCrossing() || def->m_strDescription.find("NSkato2,") != std::string::npos);
 }
 
 bool CGleis::IsCrossing() const {

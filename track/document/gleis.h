@@ -9,6 +9,7 @@
 #include "track/library/element_flags.h"
 #include "track/library/special_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 class CGleisDef;
 class CTrackDoc;
+class CTrackDocApp;
 
 namespace platform {
 class ArchiveReader;
@@ -26,6 +28,62 @@ class ArchiveWriter;
 } // namespace platform
 
 class CFloatPoint;
+
+// The circuit slots of an element, kept inside it: none, 3, or 6 for crossings and double-track
+// pieces.
+class CircuitSlots {
+public:
+    static constexpr size_t kMax = 6;
+    void assign(size_t n, int value) {
+        m_size = static_cast<uint8_t>(std::min(n, kMax));
+        m_slots.fill(0);
+        std::fill_n(m_slots.begin(), m_size, value);
+    }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    int& operator[](size_t i) { return m_slots[i]; }
+    int operator[](size_t i) const { return m_slots[i]; }
+    int* begin() { return m_slots.data(); }
+    int* end() { return m_slots.data() + m_size; }
+    const int* begin() const { return m_slots.data(); }
+    const int* end() const { return m_slots.data() + m_size; }
+
+private:
+    std::array<int, kMax> m_slots{};
+    uint8_t m_size = 0;
+};
+
+// What the plan file records need of a key's definition (the definition, whether it is a
+// flexible turnout, whether it has six circuit slots), looked up once per key while a list is
+// read or written instead of once per element. Direct-mapped: a key that shares a line with
+// another is looked up again. Generated and own numbers are not kept, as reading a plan renumbers
+// them.
+class CGleisKeyCache {
+public:
+    struct Entry {
+        CGleisDef* def = nullptr;
+        bool flex = false;
+        bool sixSlots = false;
+    };
+    const Entry& Get(uint16_t key);
+
+private:
+    static constexpr size_t kLines = 1024;
+    Entry Lookup(uint16_t key) const;
+    std::array<Entry, kLines> m_entries{};
+    std::array<uint32_t, kLines> m_keys{}; // key + 1; 0 = empty line
+    Entry m_uncached;
+};
+
+// State of one read of an element list.
+struct CGleisLoadContext {
+    // The application whose library the plan is read against (found once per read).
+    CTrackDocApp* app = nullptr;
+    // The element numbers that the records name, in list order: per element anchor 1, anchor 2
+    // and one per end link.
+    std::vector<uint16_t> numbers;
+    CGleisKeyCache keys;
+};
 
 class CGleis {
 public:
@@ -41,6 +99,8 @@ public:
 
     // Six slots for crossings and double-track pieces, else three.
     void AllocCircuitSlots();
+    // Whether the definition asks for six slots (it describes a crossing or a double track).
+    static bool HasSixCircuitSlots(const CGleisDef* def);
 
     bool HasOwnDescription() const { return m_nKey == kOwnDescriptionKey; }
     bool IsCrossing() const;
@@ -76,9 +136,11 @@ public:
     // Number of ends of the element's definition, -1 when the key is not in the library.
     int GetEndCount() const;
 
-    // The plan file record (see element_record.cpp).
+    // The plan file record (see element_record.cpp). Load appends the element numbers that the
+    // record names to the context; the list reader resolves them once every element is read.
     void Store(platform::ArchiveWriter& ar, int fileVersion) const;
-    void Load(platform::ArchiveReader& ar);
+    void Store(platform::ArchiveWriter& ar, int fileVersion, CGleisKeyCache& keys) const;
+    void Load(platform::ArchiveReader& ar, CGleisLoadContext& context);
 
     uint16_t m_nKey = 0; // 999 own description, 3000 simulation start, 55000-64999 generated
     float m_x = 0.0f;
@@ -93,7 +155,7 @@ public:
     POSITION m_pAnchor1 = nullptr;       // docked to; cables: element at the start terminal
     POSITION m_pAnchor2 = nullptr;       // cables: element at the end terminal
     std::array<uint8_t, 4> m_endAttr{};  // isolation bits 1/2/4, 8 short, 16 ground conflict
-    std::vector<int> m_arrCircuits;      // 3 or 6 circuit slots for elements with ends
+    CircuitSlots m_arrCircuits;          // 3 or 6 circuit slots for elements with ends
     int m_nCableCircuit = 0;             // key 999: the cable's circuit number
     uint16_t m_nNumber = 0;              // 1-based, assigned just before storing
     int m_nHeight0 = 0;
@@ -107,11 +169,6 @@ public:
     uint32_t m_colour2 = platform::kNoColour; // key 999: text or line colour, or none
     uint8_t m_extraByte = 0;
     platform::Rect m_rcBounds;
-
-    // Element numbers of the links while a plan is being read, resolved by the list reader.
-    std::vector<uint16_t> m_arrLoadLinks;
-    uint16_t m_nLoadAnchor1 = 0;
-    uint16_t m_nLoadAnchor2 = 0;
 
 private:
     friend class CTrackDoc;

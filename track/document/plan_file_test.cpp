@@ -843,3 +843,35 @@ TEST_F(PlanFileTest, PlansStopAtTheLastElementNumber) {
             << error.what();
     }
 }
+
+// The bytes of a plan with every kind of record, in three formats and as an undo snapshot, as
+// files of this format have always been written (fixtures in testdata/).
+TEST_F(PlanFileTest, WriterKeepsTheBytesOfTheFixtures) {
+    AddDef(kOwn, "Flex", "F100", "", "F", 1, 100, "Flex\n", "L50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    CTrackDoc doc;
+    BuildSample(doc);
+    CGleis* flex = doc.AddElement(kFlexTurnout, 500, 50, -0.25f, 2, 6, 0);
+    flex->m_fExtraFloat = 12.75f;
+    flex->m_strText = std::string(300, 'L'); // a text with the longer length prefix
+    CGleis* own = doc.AddElement(kOwn, -200, 40, 3.0f, 0, 7, kFlagFixed);
+    own->m_arrEndLinks[0] = flex;
+    flex->m_arrEndLinks[2] = own;
+    const std::filesystem::path dir = std::filesystem::path(BRAMBEL_SOURCE_DIR) / "track/document/testdata";
+    auto fixture = [&dir](const char* name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* name;
+        int version;
+    } cases[] = {{"sample_140.tra", 140}, {"sample_100.tra", 100}, {"sample_61.tra", 61}};
+    for (const Case& c : cases) {
+        const Bytes expected = fixture(c.name);
+        ASSERT_FALSE(expected.empty()) << c.name;
+        EXPECT_EQ(Store(doc, c.version), expected) << c.name;
+    }
+    CUndoHistory::Snapshot snapshot;
+    doc.SaveSnapshot(snapshot);
+    EXPECT_EQ(snapshot, fixture("sample_snapshot.bin"));
+}
