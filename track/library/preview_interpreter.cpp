@@ -26,10 +26,6 @@ constexpr long kStepBudget = 200000;
 constexpr int kMaxRestarts = 8;
 constexpr long kPaintBudget = 500000;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 std::string DecodeText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -81,17 +77,15 @@ private:
     float m_sx = 0, m_sy = 0, m_sdir = 0;
     bool m_visible = true;
     std::vector<Point> m_vertices;
-    bool m_repeatActive = false;
-    int m_repeatCount = 0;
-    size_t m_repeatPos = 0;
+    RepeatState m_repeat;
     float m_minX = 2147483648.0f, m_minY = 2147483648.0f;
     float m_maxX = -2147483648.0f, m_maxY = -2147483648.0f;
     bool m_any = false;
 };
 
 void Preview::Arc(ShapeCursor& cur) {
-    float s = ReadAngleArg(cur, m_params);
-    float r = ReadNumberArg(cur, m_params);
+    const ArcArgs a = ReadArcArgs(cur, m_params);
+    const float s = a.sweep, r = a.radius;
     if (r == 0 || s == 0) {
         m_dir = NormWinkel(m_dir + s);
         return;
@@ -122,21 +116,18 @@ void Preview::Arc(ShapeCursor& cur) {
 }
 
 void Preview::Text(ShapeCursor& cur) {
-    std::string_view raw = ReadTextArg(cur);
-    if (cur.Peek() != '-')
+    const TextArgs t = ReadTextArgs(cur);
+    if (!t.hasFont || !m_visible)
         return;
-    std::string_view field = ReadTextArg(cur);
-    if (!m_visible)
+    // Only texts whose face starts with '#' are drawn here.
+    const FontField f = ParseFontField(t.font);
+    if (f.fields < 4 || f.rawFace.empty() || f.rawFace[0] != '#')
         return;
-    float size = 0;
-    int weight = 400, italic = 0;
-    std::string face;
-    if (platform::ScanC(field, "%f %i %i %[^,]", &size, &weight, &italic, &face) < 4 || face.empty() ||
-        face[0] != '#')
-        return;
-    int justification = face.size() >= 2 && IsDigit(face[1]) ? std::clamp(face[1] - '0', 0, 2) : 1;
-    std::string_view faceName = std::string_view(face).substr(face.size() >= 2 && IsDigit(face[1]) ? 2 : 1);
-    std::string shown = DecodeText(raw);
+    const float size = f.size;
+    const int weight = f.weight, italic = f.italic, justification = f.justification;
+    std::string_view faceName =
+        f.justified ? std::string_view(f.face) : std::string_view(f.rawFace).substr(1);
+    std::string shown = DecodeText(t.text);
     platform::Rect box;
     if (m_dc) {
         box = DrawRotatedText(*m_dc, shown, m_x, m_y, m_dir, m_scale, size, weight, italic != 0,
@@ -190,7 +181,7 @@ void Preview::Run(float x, float y, float direction, int variant) {
             cur.pos = 0;
             break;
         case 'B':
-            if (IsDigit(cur.Peek())) {
+            if (HasWidthCode(cur)) {
                 float n = ReadNumberArg(cur, m_params);
                 long ni = static_cast<long>(std::clamp(n, -2.0e9f, 2.0e9f));
                 m_state.CurrentTrackWidth = static_cast<float>(ni % 1000);
@@ -198,24 +189,21 @@ void Preview::Run(float x, float y, float direction, int variant) {
             }
             break;
         case 'C': {
-            float a1 = ReadAngleArg(cur, m_params);
-            float d = ReadNumberArg(cur, m_params);
-            float a2 = ReadAngleArg(cur, m_params);
+            const PlaceArgs a = ReadPlaceArgs(cur, m_params);
             m_x = m_ox;
             m_y = m_oy;
-            m_dir = NormWinkel(m_odir + a1);
-            PolarStep(&m_x, &m_y, m_dir, d);
-            m_dir = NormWinkel(m_dir + a2);
+            m_dir = NormWinkel(m_odir + a.turn1);
+            PolarStep(&m_x, &m_y, m_dir, a.distance);
+            m_dir = NormWinkel(m_dir + a.turn2);
             m_vertices.clear();
             break;
         }
         case 'D':
         case 'T': {
-            float a = ReadAngleArg(cur, m_params);
-            float d = ReadNumberArg(cur, m_params);
-            float nd = NormWinkel(m_dir + a);
+            const StrokeArgs a = ReadStrokeArgs(cur, m_params);
+            float nd = NormWinkel(m_dir + a.turn);
             float x2 = m_x, y2 = m_y;
-            PolarStep(&x2, &y2, nd, d);
+            PolarStep(&x2, &y2, nd, a.length);
             if (Drawing())
                 Line(m_x, m_y, x2, y2);
             if (c == 'D') {
@@ -228,27 +216,23 @@ void Preview::Run(float x, float y, float direction, int variant) {
             break;
         }
         case 'G': {
-            float w = ReadNumberArg(cur, m_params);
-            float h = ReadNumberArg(cur, m_params);
-            ReadNumberArg(cur, m_params);
-            float kind = ReadNumberArg(cur, m_params);
-            if (kind == 1.0f)
-                cur.SkipField();
+            const PictureArgs a = ReadPictureArgs(cur, m_params);
             if (m_visible)
                 Bound(m_x, m_y);
-            m_x += w;
-            m_y -= h;
+            m_x += a.width;
+            m_y -= a.height;
             break;
         }
         case 'H':
             m_dir = 0;
             break;
         case 'I': {
+            const FillArgs a = ReadFillArgs(cur, false);
             if (static_cast<int>(m_vertices.size()) < kMaxVertices)
                 m_vertices.push_back(Dev(m_x, m_y));
-            if (!IsDigit(cur.Peek()))
+            if (!a.hasValue)
                 break;
-            int v = ReadIntegerArg(cur);
+            const int v = a.value;
             if (Drawing() && m_vertices.size() > 2) {
                 FillPolygonSolid(*m_dc, static_cast<platform::ColorRef>(v) & 0xFFFFFF, m_vertices);
                 std::vector<Point> closed = m_vertices;
@@ -263,7 +247,8 @@ void Preview::Run(float x, float y, float direction, int variant) {
             break;
         case 'L':
         case 'M': {
-            float d = ReadNumberArg(cur, m_params);
+            const float d =
+                c == 'M' ? ReadMastArgs(cur, m_params, false).length : ReadNumberArg(cur, m_params);
             float x2 = m_x, y2 = m_y;
             PolarStep(&x2, &y2, m_dir, d);
             if (Drawing())
@@ -286,25 +271,13 @@ void Preview::Run(float x, float y, float direction, int variant) {
             m_dir = m_sdir;
             break;
         case 'R':
-            if (!m_repeatActive) {
-                m_repeatCount = ReadIntegerArg(cur);
-                m_repeatActive = true;
-                m_repeatPos = cur.pos;
-            } else if (m_repeatCount <= 1) {
-                m_repeatActive = false;
-            } else {
-                --m_repeatCount;
-                cur.pos = m_repeatPos;
-            }
+            m_repeat.Step(cur);
             break;
         case 'S':
             Text(cur);
             break;
         case 'X':
-            for (int i = 0; i < 4; ++i)
-                ReadNumberArg(cur, m_params);
-            cur.SkipField();
-            cur.SkipField();
+            ReadTerminalArgs(cur, m_params);
             break;
         default:
             break; // other letters and argument characters are passed over one by one

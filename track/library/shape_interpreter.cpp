@@ -12,6 +12,7 @@
 #include "track/library/string_ids.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -22,9 +23,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-bool IsLower(char c) {
-    return c >= 'a' && c <= 'z';
 }
 
 // cp1252 0xA1 stands for ',' and 0xAC for a line break inside description texts.
@@ -40,33 +38,6 @@ std::string DecodeText(std::string_view text, bool lineBreaks) {
             out += c;
     }
     return out;
-}
-
-struct FontField {
-    bool present = false;
-    float size = 0;
-    int weight = 400;
-    int italic = 0;
-    int justification = 1;
-    bool upright = false; // '=' prefix: black, kept upright
-    std::string face;
-};
-
-// "%f %i %i %[^,]" with an optional "#j" or "=j" prefix of the face.
-FontField ParseFontField(std::string_view field) {
-    FontField f;
-    std::string face;
-    int read = platform::ScanC(field, "%f %i %i %[^,]", &f.size, &f.weight, &f.italic, &face);
-    if (read < 1)
-        return f;
-    f.present = true;
-    if (face.size() >= 2 && (face[0] == '#' || face[0] == '=') && IsDigit(face[1])) {
-        f.justification = std::clamp(face[1] - '0', 0, 2);
-        f.upright = face[0] == '=';
-        face = face.substr(2);
-    }
-    f.face = face;
-    return f;
 }
 
 } // namespace
@@ -89,9 +60,7 @@ struct ShapeInterpreter::Run {
     RefPoint ref;
     int endCounter = 0;
     std::vector<CFloatPoint> vertices;
-    bool repeatActive = false;
-    int repeatCount = 0;
-    size_t repeatPos = 0;
+    RepeatState repeat;
     int variant = 0;
     int endCount = 0;
     int reentries = 0;
@@ -423,587 +392,644 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
     return run.bounds;
 }
 
-void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
-    ShapeDrawArgs& args = run.args;
-    Device* dc = args.dc;
-    const CGleisDef& def = *run.def;
-    const PlacedElement& el = *run.el;
-    const DrawSettings& settings = m_state.settings;
-    const float zoom = args.zoom;
-    DrawingView* view = m_state.drawingView;
-    ShapeCursor cur{text, start};
-    bool afterC = false;
-    const bool dashed = (el.flags & kFlagTunnel) != 0;
+// One pass over a description: the cursor, the element and outputs of the run, and one handler
+// per command letter. A handler reads its command's fields and serves every output; one that
+// ends the pass moves the cursor to the end of the text.
+class ShapeInterpreter::Pass {
+public:
+    Pass(ShapeInterpreter& in, ShapeInterpreter::Run& run, std::string_view text, size_t start)
+        : m_in(in), m_state(in.m_state), m_params(in.m_params), run(run), args(run.args), dc(run.args.dc),
+          def(*run.def), el(*run.el), settings(in.m_state.settings), zoom(run.args.zoom),
+          view(in.m_state.drawingView), cur{text, start}, dashed((run.el->flags & kFlagTunnel) != 0) {}
 
-    auto deviceLine = [&](float x1, float y1, float x2, float y2) {
-        if (m_state.DxfSink) {
-            DxfWriteLine(m_state, dc, x1, y1, x2, y2, &el);
-            return;
-        }
-        Point a = run.Dev(x1, y1), b = run.Dev(x2, y2);
-        dc->MoveTo(a.x, a.y);
-        dc->LineTo(b.x, b.y);
-    };
+    void Execute();
 
-    // 'D', 'T' and 'L': track body, plain line, export record and wire segment.
-    auto straight = [&](float x1, float y1, float x2, float y2, float len, float direction, char cmd,
-                        bool bcParam) {
-        bool drawing = run.Drawing();
-        if (drawing) {
-            if (cmd != 'L')
-                run.Bound(x1, y1);
-            run.Bound(x2, y2);
-            if (len != 0) {
-                if (run.trackMode && args.mode >= kDrawLines)
-                    PaintTrackSegment(run.env, dc, x1, y1, x2, y2, direction, zoom, args.mode, direction,
-                                      direction);
-                else if (cmd == 'L' || !(run.env.IsGeneratedTrack() && bcParam && !settings.symbolverbinder))
-                    deviceLine(x1, y1, x2, y2);
-            }
-        }
-        if (run.trackMode && len != 0 && (cmd != 'L' || !drawing)) {
-            if (args.tr3)
-                args.tr3->SegmentRecord(11, x1, y1, x2, y2, direction * kRadToDeg, len,
-                                        len * args.lengthFactor);
-            if (args.wires)
-                args.wires->AddSegment(x1, y1, x2, y2, 0.0f);
-        }
-    };
+private:
+    using Handler = void (Pass::*)();
+    static const std::array<Handler, 128>& Handlers();
 
+    void StopAll() {
+        run.stopped = true;
+        cur.pos = cur.text.size();
+    }
+    void DeviceLine(float x1, float y1, float x2, float y2);
+    void Straight(float x1, float y1, float x2, float y2, float len, float direction, char cmd,
+                  bool endStroke);
+
+    void RefPoint();     // A
+    void Width();        // B
+    void Place();        // C
+    void Stroke();       // D
+    void End();          // E
+    void Curve();        // F
+    void Picture();      // G
+    void Horizontal();   // H
+    void Vertex();       // I
+    void Route();        // J
+    void Arc();          // K
+    void Line();         // L
+    void Mast();         // M
+    void Visibility();   // N
+    void SavePoint();    // P
+    void Repeat();       // R
+    void Text();         // S
+    void Turn();         // T
+    void Terminal();     // X
+    void RestorePoint(); // Z
+    void Restart();      // >
+    void Tail();         // *
+
+    ShapeInterpreter& m_in;
+    InterpreterState& m_state;
+    const LibParams& m_params;
+    ShapeInterpreter::Run& run;
+    ShapeDrawArgs& args;
+    Device* dc;
+    const CGleisDef& def;
+    const PlacedElement& el;
+    const DrawSettings& settings;
+    const float zoom;
+    DrawingView* view;
+    ShapeCursor cur;
+    const bool dashed;
+    bool afterC = false; // the command before was 'C'
+    bool wasC = false;
+};
+
+const std::array<ShapeInterpreter::Pass::Handler, 128>& ShapeInterpreter::Pass::Handlers() {
+    static const std::array<Handler, 128> table = [] {
+        std::array<Handler, 128> t{};
+        t['A'] = &Pass::RefPoint;
+        t['B'] = &Pass::Width;
+        t['C'] = &Pass::Place;
+        t['D'] = &Pass::Stroke;
+        t['E'] = &Pass::End;
+        t['F'] = &Pass::Curve;
+        t['G'] = &Pass::Picture;
+        t['H'] = &Pass::Horizontal;
+        t['I'] = &Pass::Vertex;
+        t['J'] = &Pass::Route;
+        t['K'] = &Pass::Arc;
+        t['L'] = &Pass::Line;
+        t['M'] = &Pass::Mast;
+        t['N'] = &Pass::Visibility;
+        t['P'] = &Pass::SavePoint;
+        t['R'] = &Pass::Repeat;
+        t['S'] = &Pass::Text;
+        t['T'] = &Pass::Turn;
+        t['X'] = &Pass::Terminal;
+        t['Z'] = &Pass::RestorePoint;
+        t['>'] = &Pass::Restart;
+        t['*'] = &Pass::Tail;
+        return t;
+    }();
+    return table;
+}
+
+void ShapeInterpreter::Pass::Execute() {
+    const std::array<Handler, 128>& handlers = Handlers();
     while (!cur.AtEnd()) {
         if (++run.steps > kStepBudget || m_state.paintBudget == 0) {
             run.stopped = true;
             break;
         }
-        char c = cur.Peek();
+        const char c = cur.Peek();
         if (c == '#' || c == '\n' || c == '\0')
             break;
         ++cur.pos;
         if (!dc)
             run.visible = false;
-        const bool wasC = afterC;
+        wasC = afterC;
         afterC = false;
-        switch (c) {
-        case 'A': {
-            bool doubled = cur.Peek() == 'A';
-            if (doubled)
-                ++cur.pos;
-            float a = doubled ? NormWinkel(run.dir + kPi) : run.dir;
-            if (!run.refSet || wasC || run.y > run.ref.y) {
-                run.ref = RefPoint{run.x, run.y, a};
-                run.refSet = true;
-                m_state.SymbolRefPoint = run.ref;
-            }
-            run.Bound(run.x, run.y);
-            if (args.wires && run.endCount >= 10) {
-                for (int i = 0; i < 7; ++i) {
-                    float bx = run.x, by = run.y;
-                    PolarStep(&bx, &by, run.dir - kHalfPi, 5.0f * static_cast<float>(i));
-                    float x1 = bx, y1 = by, x2 = bx, y2 = by;
-                    PolarStep(&x1, &y1, run.dir + kPi / 4, 21.21f);
-                    PolarStep(&x2, &y2, run.dir + 3 * kPi / 4, 21.21f);
-                    args.wires->AddSegment(x1, y1, x2, y2, 0.0f);
-                }
-            }
-            break;
-        }
-        case 'B':
-            if (IsDigit(cur.Peek())) {
-                float n = ReadNumberArg(cur, m_params);
-                long ni = static_cast<long>(std::clamp(n, -2.0e9f, 2.0e9f));
-                m_state.CurrentTrackWidth = static_cast<float>(ni % 1000);
-                m_state.HalfTrackWidth = m_state.CurrentTrackWidth / 2;
-                m_state.SecondTrackWidth = static_cast<float>(ni / 1000);
-                if (args.tr3)
-                    args.tr3->WidthRecord(static_cast<float>(ni % 1000) / 28.0f,
-                                          static_cast<float>(ni / 1000));
-            } else {
-                run.trackMode = !run.trackMode;
-                if (dc) {
-                    bool tunnelHidden = dashed && !IsSpecialPass(args.mode) && settings.tunnelFarbIntens == 0;
-                    if (args.mode == kDrawOutlines || tunnelHidden || GetCurrentPenWidth(dc) == 0) {
-                        if (args.mode != kDrawDistanceProbe)
-                            run.visible = !run.visible;
-                    } else if (args.mode == kDrawEndsOnly) {
-                        // the single-line style draws the body as one line in the current pen
-                    } else if (args.mode != kDrawDistanceProbe && run.visible) {
-                        if (run.trackMode) {
-                            run.savedPen = dc->SelectPen(m_state.pens.trackPen);
-                            run.savedPenValid = true;
-                        } else if (run.savedPenValid) {
-                            dc->SelectPen(run.savedPen);
-                            run.savedPenValid = false;
-                        }
-                    }
-                }
-            }
-            break;
-        case 'C': {
-            float a1 = ReadAngleArg(cur, m_params);
-            float d = ReadNumberArg(cur, m_params);
-            float a2 = ReadAngleArg(cur, m_params);
-            run.x = run.ox;
-            run.y = run.oy;
-            run.dir = NormWinkel(run.odir + a1);
-            PolarStep(&run.x, &run.y, run.dir, d);
-            run.dir = NormWinkel(run.dir + a2);
-            run.vertices.clear();
-            afterC = true;
-            break;
-        }
-        case 'D': {
-            float a = ReadAngleArg(cur, m_params);
-            bool bc = cur.Peek() == 'b' || cur.Peek() == 'c';
-            float d = ReadNumberArg(cur, m_params);
-            float nd = NormWinkel(run.dir + a);
-            float x2 = run.x, y2 = run.y;
-            PolarStep(&x2, &y2, nd, d);
-            straight(run.x, run.y, x2, y2, d, nd, 'D', bc);
-            break;
-        }
-        case 'E': {
-            ++run.endCounter;
-            int n = run.endCounter + 1;
-            if (args.doc)
-                args.doc->SetEndPosition(n, run.x, run.y, run.dir, true);
-            else if (args.tr3)
-                args.tr3->EndRecord(run.x, run.y, run.dir, FLT_MAX);
-            break;
-        }
-        case 'F': {
-            float nf = ReadNumberArg(cur, m_params);
-            float e = ReadNumberArg(cur, m_params);
-            float nr = std::floor(nf + 0.4f);
-            if (!(nr <= static_cast<float>(kMaxCurvePoints))) {
-                run.stopped = true; // a curve of absurd size: the description is broken
-                cur.pos = text.size();
-                break;
-            }
-            if (nr < 1)
-                break;
-            int n = static_cast<int>(nr);
-            std::vector<CFloatPoint> plan;
-            plan.reserve(static_cast<size_t>(n));
-            plan.emplace_back(run.x, run.y);
-            for (int i = 1; i < n; ++i) {
-                float ai = ReadNumberArg(cur, m_params);
-                float di = ReadNumberArg(cur, m_params);
-                CFloatPoint p = plan.back();
-                PolarStep(&p.x, &p.y, run.dir + ai, di);
-                plan.push_back(p);
-            }
-            float tension = 3.0f;
-            if (IsDigit(cur.Peek())) {
-                for (int i = 0; i < 2 * n - 2; ++i)
-                    tension = ReadNumberArg(cur, m_params);
-            }
-            float endDir = run.dir + e;
-            std::vector<CFloatPoint> device(plan.size());
-            for (size_t i = 0; i < plan.size(); ++i)
-                device[i] = CFloatPoint(plan[i].x * zoom, plan[i].y * zoom);
-            bool drawing = run.Drawing();
-            CurveOutputs outputs{args.tr3, args.lengthFactor, args.wires, drawing ? &run.bounds : nullptr};
-            DrawSmoothCurve(run.env, m_params.data(), drawing ? dc : nullptr, run.dir, endDir, device,
-                            tension, zoom > 0 ? zoom : 1.0f, args.mode, zoom * def.m_fLength * 0.505f,
-                            outputs);
-            float before = run.dir;
-            CFloatPoint first = plan.front();
-            run.x = plan.back().x;
-            run.y = plan.back().y;
-            run.dir = NormWinkel(endDir);
-            run.sx = run.x;
-            run.sy = run.y;
-            run.sdir = run.dir;
-            if (drawing && args.mode >= kDrawOutlines &&
-                (!run.env.IsGeneratedTrack() || settings.symbolverbinder)) {
-                float h = m_state.HalfTrackWidth;
-                auto across = [&](float px, float py, float a) {
-                    float x1 = px, y1 = py, x2 = px, y2 = py;
-                    PolarStep(&x1, &y1, a + kHalfPi, h);
-                    PolarStep(&x2, &y2, a - kHalfPi, h);
-                    deviceLine(x1, y1, x2, y2);
-                };
-                across(run.x, run.y, run.dir);
-                across(first.x, first.y, before);
-            }
-            if (run.collectHandles) {
-                view->curvePoints.assign(device.begin(),
-                                         device.begin() + std::min<size_t>(device.size(), 20));
-                view->curveEndDirection = run.dir;
-                view->curveTension = tension;
-            }
-            break;
-        }
-        case 'G': {
-            float w = ReadNumberArg(cur, m_params);
-            float h = ReadNumberArg(cur, m_params);
-            float rotation = ReadNumberArg(cur, m_params); // goes with the handles to the view
-            float kind = ReadNumberArg(cur, m_params);
-            std::string name;
-            if (kind == 1.0f)
-                name = DecodeText(ReadTextArg(cur), false);
-            bool drawing = run.Drawing();
-            if (drawing) {
-                run.Bound(run.x, run.y);
-                run.Bound(run.x + w, run.y - h);
-            }
-            if (drawing && !IsSpecialPass(args.mode) && run.collectHandles) {
-                view->handles = {CFloatPoint(run.x, run.y - h), CFloatPoint(run.x, run.y),
-                                 CFloatPoint(run.x + w, run.y), CFloatPoint(run.x + w, run.y - h)};
-                view->pictureRotation = rotation;
-            }
-            if (!drawing || IsSpecialPass(args.mode) || kind != 1.0f || (view && view->drawingPreviewBitmap))
-                break;
-            platform::Image image;
-            if (dc->GetROP2() != platform::R2_NOT && !(view && view->redrawingMarked) &&
-                m_state.loadPicture) {
-                image = m_state.loadPicture(name);
-                if (image.IsNull() && !m_state.documentFolder.empty()) {
-                    size_t slash = name.find_last_of("\\/");
-                    image = m_state.loadPicture(m_state.documentFolder +
-                                                (slash == std::string::npos ? name : name.substr(slash + 1)));
-                }
-            }
-            Point p = run.Dev(run.x, run.y);
-            if (!image.IsNull()) {
-                dc->DrawImage(platform::Rect{p.x, p.y, p.x + RoundInt(zoom * w), p.y - RoundInt(zoom * h)},
-                              image);
-            } else {
-                platform::ColorRef oldColor = dc->SetTextColor(dc->GetPen().color);
-                unsigned oldAlign = dc->SetTextAlign((w < 0 ? platform::TA_RIGHT : platform::TA_LEFT) |
-                                                     (h < 0 ? platform::TA_BOTTOM : platform::TA_TOP));
-                dc->TextOut(p.x, p.y, name);
-                dc->SetTextAlign(oldAlign);
-                dc->SetTextColor(oldColor);
-            }
-            if (!dc->IsPrinting()) {
-                Point frame[5] = {run.Dev(run.x, run.y), run.Dev(run.x + w, run.y),
-                                  run.Dev(run.x + w, run.y - h), run.Dev(run.x, run.y - h),
-                                  run.Dev(run.x, run.y)};
-                dc->Polyline(frame);
-            }
-            break;
-        }
-        case 'H':
-            run.dir = 0;
-            break;
-        case 'I': {
-            bool hasValue = IsDigit(cur.Peek()) || cur.Peek() == '-';
-            if (static_cast<int>(run.vertices.size()) < kMaxVertices)
-                run.vertices.emplace_back(run.x, run.y);
-            if (!hasValue)
-                break;
-            int v = ReadIntegerArg(cur);
-            bool fill = run.Drawing() && !IsSpecialPass(args.mode) &&
-                        (args.mode >= kDrawLines || settings.immerAusfuellen) &&
-                        !(view && view->outlineState == 1) && run.vertices.size() >= 2;
-            if (fill) {
-                std::vector<Point> pts;
-                pts.reserve(run.vertices.size() + 1);
-                for (const CFloatPoint& p : run.vertices)
-                    pts.push_back(run.Dev(p.x, p.y));
-                auto outline = [&] {
-                    std::vector<Point> closed = pts;
-                    closed.push_back(pts.front());
-                    dc->Polyline(closed);
-                };
-                if (v >= 0) {
-                    FillPolygonSolid(*dc, static_cast<platform::ColorRef>(v) & 0xFFFFFF, pts);
-                    outline();
-                } else if (v >= -22) {
-                    static const int extra[6] = {417, 416, 415, 413, 414, 412};
-                    FillPolygonPattern(*dc, v >= -16 ? 238 - 1 - v : extra[-17 - v], pts);
-                    outline();
-                } else if (v <= -33) {
-                    int width = RoundInt(static_cast<float>((-static_cast<long long>(v)) >> 8 & 0xFF) * zoom);
-                    platform::Pen pen = platform::Pen::Solid(width, 0x6E6E6E);
-                    if (!dc->IsPrinting()) {
-                        pen.color = 0x16018F;
-                        pen.geometric = true;
-                        pen.cap = platform::PenCap::Flat;
-                        pen.hatched = true;
-                        pen.hatch = platform::HatchStyle::Cross;
-                    }
-                    platform::PenGuard guard(*dc, pen);
-                    dc->Polyline(pts);
-                } else {
-                    outline(); // no pattern of that number: the outline alone
-                }
-            }
-            if (args.tr3 && (!def.HasI67Mark() || v == -67))
-                args.tr3->PolygonRecord(v, run.vertices);
-            run.vertices.clear();
-            break;
-        }
-        case 'J':
-            ++m_state.RouteCounter;
-            break;
-        case 'K': {
-            float s = ReadAngleArg(cur, m_params);
-            float R = ReadNumberArg(cur, m_params);
-            if (R == 0 || s == 0) {
-                run.dir = NormWinkel(run.dir + s);
-                break;
-            }
-            float side = s >= 0 ? kHalfPi : -kHalfPi;
-            float cx = run.x, cy = run.y;
-            PolarStep(&cx, &cy, run.dir + side, R);
-            float ex = cx, ey = cy;
-            PolarStep(&ex, &ey, run.dir - side + s, R);
-            float sign = s < 0 ? -1.0f : 1.0f;
-            if (run.Drawing()) {
-                run.Bound(ex, ey);
-                for (float t = 0; t < std::fabs(s) && t < 2 * kPi; t += kPi / 6) {
-                    float px = cx, py = cy;
-                    PolarStep(&px, &py, run.dir - side + sign * t, R);
-                    run.Bound(px, py);
-                }
-                int style = run.trackMode && args.mode >= kDrawLines ? args.mode : kDrawLines;
-                if (m_state.DxfSink) {
-                    if (run.trackMode && args.mode >= kDrawLines)
-                        PaintTrackArc(run.env, dc, R, s, run.x, run.y, run.dir, ex, ey, zoom, style, nullptr);
-                    else {
-                        float d = run.dir * kRadToDeg, sw = s * kRadToDeg;
-                        float a0 = s >= 0 ? d - 90 : d + sw + 90;
-                        float a1 = s >= 0 ? d + sw - 90 : d + 90;
-                        DxfWriteArc(m_state, dc, cx, cy, std::fabs(R), a0, a1, el.layer, dashed);
-                    }
-                } else if (run.endCount != 0 || RoundInt(zoom * std::fabs(R)) >= 2001) {
-                    PaintTrackArc(run.env, dc, R, s, run.x, run.y, run.dir, ex, ey, zoom, style, nullptr);
-                } else {
-                    float r = std::fabs(R);
-                    platform::Rect box{RoundInt(zoom * (cx - r)), RoundInt(zoom * (cy - r)),
-                                       RoundInt(zoom * (cx + r)), RoundInt(zoom * (cy + r))};
-                    Point ps = run.Dev(run.x, run.y), pe = run.Dev(ex, ey);
-                    if (!(ps == pe && std::fabs(s) <= kPi)) {
-                        if (s >= 0)
-                            dc->Arc(box, ps, pe);
-                        else
-                            dc->Arc(box, pe, ps);
-                    }
-                }
-            }
-            if (run.trackMode && args.tr3) {
-                float n = std::ceil(std::fabs(s) / 0.0349067f);
-                if (m_scaleRatio * R > 1500)
-                    n *= 2;
-                if (n <= 100000.0f && SpendPaint(m_state, static_cast<long>(n))) {
-                    int count = static_cast<int>(n);
-                    float step = std::fabs(s) / n;
-                    float chord = 2 * R * std::sin(step / 2);
-                    float px = run.x, py = run.y;
-                    for (int i = 0; i < count; ++i) {
-                        float d = run.dir + sign * (static_cast<float>(i) + 0.5f) * step;
-                        float qx = px, qy = py;
-                        PolarStep(&qx, &qy, d, chord);
-                        args.tr3->SegmentRecord(1, px, py, qx, qy, d * kRadToDeg, chord,
-                                                chord * args.lengthFactor);
-                        px = qx;
-                        py = qy;
-                    }
-                }
-            }
-            if (run.trackMode && args.wires)
-                PaintTrackArc(run.env, nullptr, R, s, run.x, run.y, run.dir, ex, ey, zoom, 2, args.wires);
-            run.x = ex;
-            run.y = ey;
-            run.dir = NormWinkel(run.dir + s);
-            break;
-        }
-        case 'L': {
-            float d = ReadNumberArg(cur, m_params);
-            if (d == 0)
-                break;
-            float x2 = run.x, y2 = run.y;
-            PolarStep(&x2, &y2, run.dir, d);
-            straight(run.x, run.y, x2, y2, d, run.dir, 'L', false);
-            run.x = x2;
-            run.y = y2;
-            run.Handle(run.x, run.y);
-            break;
-        }
-        case 'M': {
-            int kind = 0;
-            if (IsLower(cur.Peek()) && cur.Peek(1) != ',' && cur.Peek(1) != '\0') {
-                kind = cur.Peek() - 96;
-                ++cur.pos;
-            }
-            float d = ReadNumberArg(cur, m_params);
-            float x2 = run.x, y2 = run.y;
-            PolarStep(&x2, &y2, run.dir, d);
-            if (run.Drawing() && !IsSpecialPass(args.mode)) {
-                run.Bound(x2, y2);
-                if (dc->GetPen().color != settings.markerColor) {
-                    platform::PenGuard pen(*dc, m_state.pens.mastPen);
-                    deviceLine(run.x, run.y, x2, y2);
-                } else {
-                    deviceLine(run.x, run.y, x2, y2);
-                }
-            }
-            if (args.wires)
-                args.wires->AddCandidate(run.x, run.y, x2, y2, static_cast<std::uint8_t>(kind), el.key);
-            run.x = x2;
-            run.y = y2;
-            break;
-        }
-        case 'N':
-            run.visible = !run.visible;
-            break;
-        case 'P':
-            run.sx = run.x;
-            run.sy = run.y;
-            run.sdir = run.dir;
-            break;
-        case 'R':
-            if (!run.repeatActive) {
-                run.repeatCount = ReadIntegerArg(cur);
-                run.repeatActive = true;
-                run.repeatPos = cur.pos;
-            } else if (run.repeatCount <= 1) {
-                run.repeatActive = false;
-            } else {
-                --run.repeatCount;
-                cur.pos = run.repeatPos;
-            }
-            break;
-        case 'S': {
-            std::string_view raw = ReadTextArg(cur);
-            FontField font;
-            if (cur.Peek() == '-')
-                font = ParseFontField(ReadTextArg(cur));
-            if (!run.Drawing() || IsSpecialPass(args.mode))
-                break;
-            const std::string& desc = def.m_strDescription;
-            // a plate whose first part is followed by a backdrop section is marked by a triangle
-            if (def.IsPlatte() && desc.find("#\xA1Ku") != std::string::npos) {
-                float x1 = run.x, y1 = run.y, x2 = run.x, y2 = run.y;
-                PolarStep(&x1, &y1, run.dir + kPi / 4, 100);
-                PolarStep(&x2, &y2, run.dir + 3 * kPi / 4, 100);
-                Point tri[4] = {run.Dev(run.x, run.y), run.Dev(x1, y1), run.Dev(x2, y2),
-                                run.Dev(run.x, run.y)};
-                dc->Polyline(tri);
-                run.Bound(x1, y1);
-                run.Bound(x2, y2);
-            }
-            if (raw.empty())
-                break;
-            std::string shown = DecodeText(raw, true);
-            float size = static_cast<float>(settings.textSize);
-            int weight = settings.textWeight;
-            bool italic = settings.textItalic;
-            int just = 1;
-            std::string face = settings.artikelFont;
-            float ax = run.x, ay = run.y, a = run.dir;
-            platform::ColorRef colour = dc->GetPen().color;
-            if (font.present) {
-                size = font.size;
-                weight = font.weight;
-                italic = font.italic != 0;
-                just = font.justification;
-                face = font.face;
-                if (font.upright) {
-                    colour = 0;
-                    if (std::fabs(a) > 1.5882494f) {
-                        a = NormWinkel(a + kPi);
-                        just = 2 - just;
-                        PolarStep(&ax, &ay, a - kHalfPi, 6);
-                    }
-                }
-            } else if (def.IsDimension() && run.bounds.valid) {
-                float diag = std::hypot(run.bounds.maxX - run.bounds.minX, run.bounds.maxY - run.bounds.minY);
-                size = std::min(size, diag / 12.0f);
-            }
-            platform::ColorRef oldColor = dc->SetTextColor(colour);
-            platform::Rect box =
-                DrawRotatedText(*dc, shown, ax, ay, a, zoom, size, weight, italic, just, face);
-            dc->SetTextColor(oldColor);
-            if (zoom > 0) {
-                run.Bound(static_cast<float>(box.left) / zoom, static_cast<float>(box.top) / zoom);
-                run.Bound(static_cast<float>(box.right) / zoom, static_cast<float>(box.bottom) / zoom);
-            }
-            if (m_state.DxfSink) {
-                platform::Font f;
-                f.height = std::clamp(RoundInt(size * 3 * zoom), -1000000, 1000000);
-                f.weight = weight;
-                f.italic = italic;
-                f.face = face;
-                platform::FontGuard guard(*dc, f);
-                DxfWriteText(m_state, dc, ax, ay, shown, a * kRadToDeg, el.layer, just);
-            }
-            break;
-        }
-        case 'T': {
-            bool stopsHandles = cur.Peek() == 'p';
-            float a = ReadAngleArg(cur, m_params);
-            bool bc = cur.Peek() == 'b' || cur.Peek() == 'c';
-            float d = ReadNumberArg(cur, m_params);
-            run.dir = NormWinkel(run.dir + a);
-            float x2 = run.x, y2 = run.y;
-            PolarStep(&x2, &y2, run.dir, d);
-            straight(run.x, run.y, x2, y2, d, run.dir, 'T', bc);
-            run.x = x2;
-            run.y = y2;
-            if (stopsHandles)
-                run.collectHandles = false;
-            run.Handle(run.x, run.y);
-            break;
-        }
-        case 'X': {
-            float n = ReadNumberArg(cur, m_params);
-            float k1 = ReadNumberArg(cur, m_params);
-            float k2 = ReadNumberArg(cur, m_params);
-            float k3 = ReadNumberArg(cur, m_params);
-            std::string_view letterField = ReadTextArg(cur);
-            std::string_view name = ReadTextArg(cur);
-            int letter = 0;
-            if (letterField.size() == 2 && letterField[1] >= 'a' && letterField[1] <= 'z')
-                letter = letterField[1] - 'a';
-            if (run.Drawing() && (!IsSpecialPass(args.mode) || args.mode == kDrawOwnColour) &&
-                settings.showAnschluesse) {
-                if (m_state.DxfSink)
-                    DxfWriteArc(m_state, dc, run.x, run.y, 5, 0, 359.9f, el.layer, dashed);
-                else if (view && view->circuitModel)
-                    view->circuitModel->DrawTerminal(*dc, zoom, el.listPosition, RoundInt(n), RoundInt(k1),
-                                                     run.x, run.y);
-            }
-            if (args.terminals && args.draw)
-                args.terminals->AddTerminal(run.x, run.y, NormWinkel(run.dir + kHalfPi), el.listPosition,
-                                            static_cast<std::uint8_t>(RoundInt(n)), RoundInt(k1),
-                                            RoundInt(k2), RoundInt(k3), static_cast<std::uint8_t>(letter),
-                                            name);
-            break;
-        }
-        case 'Z':
-            run.x = run.sx;
-            run.y = run.sy;
-            run.dir = run.sdir;
-            run.collectHandles = false;
-            break;
-        case '>':
-            if (++run.reentries > kMaxReentries) {
-                run.stopped = true;
-                cur.pos = text.size();
-                break;
-            }
-            run.dir = NormWinkel(run.dir + kPi);
-            run.ox = run.x;
-            run.oy = run.y;
-            run.odir = run.dir;
-            run.visible = true;
-            cur.pos = 0;
-            break;
-        case '*':
-            if (args.mode != kDrawEndsOnly && (args.draw || args.tr3))
-                break;
-            cur.pos = text.size();
-            break;
-        default:
-            break; // not a command: skipped
-        }
+        const unsigned char index = static_cast<unsigned char>(c);
+        if (index < handlers.size() && handlers[index] != nullptr)
+            (this->*handlers[index])();
+        // any other character is not a command: skipped
     }
     // a track pen left selected by an unbalanced 'B' is put back
     if (run.savedPenValid && dc) {
         dc->SelectPen(run.savedPen);
         run.savedPenValid = false;
     }
+}
+
+void ShapeInterpreter::Pass::DeviceLine(float x1, float y1, float x2, float y2) {
+    if (m_state.DxfSink) {
+        DxfWriteLine(m_state, dc, x1, y1, x2, y2, &el);
+        return;
+    }
+    Point a = run.Dev(x1, y1), b = run.Dev(x2, y2);
+    dc->MoveTo(a.x, a.y);
+    dc->LineTo(b.x, b.y);
+}
+
+// 'D', 'T' and 'L': track body, plain line, export record and wire segment.
+void ShapeInterpreter::Pass::Straight(float x1, float y1, float x2, float y2, float len, float direction,
+                                      char cmd, bool endStroke) {
+    bool drawing = run.Drawing();
+    if (drawing) {
+        if (cmd != 'L')
+            run.Bound(x1, y1);
+        run.Bound(x2, y2);
+        if (len != 0) {
+            if (run.trackMode && args.mode >= kDrawLines)
+                PaintTrackSegment(run.env, dc, x1, y1, x2, y2, direction, zoom, args.mode, direction,
+                                  direction);
+            else if (cmd == 'L' || !(run.env.IsGeneratedTrack() && endStroke && !settings.symbolverbinder))
+                DeviceLine(x1, y1, x2, y2);
+        }
+    }
+    if (run.trackMode && len != 0 && (cmd != 'L' || !drawing)) {
+        if (args.tr3)
+            args.tr3->SegmentRecord(11, x1, y1, x2, y2, direction * kRadToDeg, len, len * args.lengthFactor);
+        if (args.wires)
+            args.wires->AddSegment(x1, y1, x2, y2, 0.0f);
+    }
+}
+
+void ShapeInterpreter::Pass::RefPoint() {
+    bool doubled = cur.Peek() == 'A';
+    if (doubled)
+        ++cur.pos;
+    float a = doubled ? NormWinkel(run.dir + kPi) : run.dir;
+    if (!run.refSet || wasC || run.y > run.ref.y) {
+        run.ref = ::RefPoint{run.x, run.y, a};
+        run.refSet = true;
+        m_state.SymbolRefPoint = run.ref;
+    }
+    run.Bound(run.x, run.y);
+    if (args.wires && run.endCount >= 10) {
+        for (int i = 0; i < 7; ++i) {
+            float bx = run.x, by = run.y;
+            PolarStep(&bx, &by, run.dir - kHalfPi, 5.0f * static_cast<float>(i));
+            float x1 = bx, y1 = by, x2 = bx, y2 = by;
+            PolarStep(&x1, &y1, run.dir + kPi / 4, 21.21f);
+            PolarStep(&x2, &y2, run.dir + 3 * kPi / 4, 21.21f);
+            args.wires->AddSegment(x1, y1, x2, y2, 0.0f);
+        }
+    }
+}
+
+void ShapeInterpreter::Pass::Width() {
+    if (HasWidthCode(cur)) {
+        float n = ReadNumberArg(cur, m_params);
+        long ni = static_cast<long>(std::clamp(n, -2.0e9f, 2.0e9f));
+        m_state.CurrentTrackWidth = static_cast<float>(ni % 1000);
+        m_state.HalfTrackWidth = m_state.CurrentTrackWidth / 2;
+        m_state.SecondTrackWidth = static_cast<float>(ni / 1000);
+        if (args.tr3)
+            args.tr3->WidthRecord(static_cast<float>(ni % 1000) / 28.0f, static_cast<float>(ni / 1000));
+        return;
+    }
+    run.trackMode = !run.trackMode;
+    if (!dc)
+        return;
+    bool tunnelHidden = dashed && !IsSpecialPass(args.mode) && settings.tunnelFarbIntens == 0;
+    if (args.mode == kDrawOutlines || tunnelHidden || GetCurrentPenWidth(dc) == 0) {
+        if (args.mode != kDrawDistanceProbe)
+            run.visible = !run.visible;
+    } else if (args.mode == kDrawEndsOnly) {
+        // the single-line style draws the body as one line in the current pen
+    } else if (args.mode != kDrawDistanceProbe && run.visible) {
+        if (run.trackMode) {
+            run.savedPen = dc->SelectPen(m_state.pens.trackPen);
+            run.savedPenValid = true;
+        } else if (run.savedPenValid) {
+            dc->SelectPen(run.savedPen);
+            run.savedPenValid = false;
+        }
+    }
+}
+
+void ShapeInterpreter::Pass::Place() {
+    const PlaceArgs a = ReadPlaceArgs(cur, m_params);
+    run.x = run.ox;
+    run.y = run.oy;
+    run.dir = NormWinkel(run.odir + a.turn1);
+    PolarStep(&run.x, &run.y, run.dir, a.distance);
+    run.dir = NormWinkel(run.dir + a.turn2);
+    run.vertices.clear();
+    afterC = true;
+}
+
+void ShapeInterpreter::Pass::Stroke() {
+    const StrokeArgs a = ReadStrokeArgs(cur, m_params);
+    float nd = NormWinkel(run.dir + a.turn);
+    float x2 = run.x, y2 = run.y;
+    PolarStep(&x2, &y2, nd, a.length);
+    Straight(run.x, run.y, x2, y2, a.length, nd, 'D', a.endStroke);
+}
+
+void ShapeInterpreter::Pass::End() {
+    ++run.endCounter;
+    int n = run.endCounter + 1;
+    if (args.doc)
+        args.doc->SetEndPosition(n, run.x, run.y, run.dir, true);
+    else if (args.tr3)
+        args.tr3->EndRecord(run.x, run.y, run.dir, FLT_MAX);
+}
+
+void ShapeInterpreter::Pass::Curve() {
+    float nf = ReadNumberArg(cur, m_params);
+    float e = ReadNumberArg(cur, m_params);
+    float nr = std::floor(nf + 0.4f);
+    if (!(nr <= static_cast<float>(kMaxCurvePoints))) {
+        StopAll(); // a curve of absurd size: the description is broken
+        return;
+    }
+    if (nr < 1)
+        return;
+    int n = static_cast<int>(nr);
+    std::vector<CFloatPoint> plan;
+    plan.reserve(static_cast<size_t>(n));
+    plan.emplace_back(run.x, run.y);
+    for (int i = 1; i < n; ++i) {
+        float ai = ReadNumberArg(cur, m_params);
+        float di = ReadNumberArg(cur, m_params);
+        CFloatPoint p = plan.back();
+        PolarStep(&p.x, &p.y, run.dir + ai, di);
+        plan.push_back(p);
+    }
+    float tension = 3.0f;
+    if (IsDigit(cur.Peek())) {
+        for (int i = 0; i < 2 * n - 2; ++i)
+            tension = ReadNumberArg(cur, m_params);
+    }
+    float endDir = run.dir + e;
+    std::vector<CFloatPoint> device(plan.size());
+    for (size_t i = 0; i < plan.size(); ++i)
+        device[i] = CFloatPoint(plan[i].x * zoom, plan[i].y * zoom);
+    bool drawing = run.Drawing();
+    CurveOutputs outputs{args.tr3, args.lengthFactor, args.wires, drawing ? &run.bounds : nullptr};
+    DrawSmoothCurve(run.env, m_params.data(), drawing ? dc : nullptr, run.dir, endDir, device, tension,
+                    zoom > 0 ? zoom : 1.0f, args.mode, zoom * def.m_fLength * 0.505f, outputs);
+    float before = run.dir;
+    CFloatPoint first = plan.front();
+    run.x = plan.back().x;
+    run.y = plan.back().y;
+    run.dir = NormWinkel(endDir);
+    run.sx = run.x;
+    run.sy = run.y;
+    run.sdir = run.dir;
+    if (drawing && args.mode >= kDrawOutlines && (!run.env.IsGeneratedTrack() || settings.symbolverbinder)) {
+        float h = m_state.HalfTrackWidth;
+        auto across = [&](float px, float py, float a) {
+            float x1 = px, y1 = py, x2 = px, y2 = py;
+            PolarStep(&x1, &y1, a + kHalfPi, h);
+            PolarStep(&x2, &y2, a - kHalfPi, h);
+            DeviceLine(x1, y1, x2, y2);
+        };
+        across(run.x, run.y, run.dir);
+        across(first.x, first.y, before);
+    }
+    if (run.collectHandles) {
+        view->curvePoints.assign(device.begin(), device.begin() + std::min<size_t>(device.size(), 20));
+        view->curveEndDirection = run.dir;
+        view->curveTension = tension;
+    }
+}
+
+void ShapeInterpreter::Pass::Picture() {
+    const PictureArgs a = ReadPictureArgs(cur, m_params);
+    const float w = a.width, h = a.height;
+    std::string name;
+    if (a.kind == 1.0f)
+        name = DecodeText(a.name, false);
+    bool drawing = run.Drawing();
+    if (drawing) {
+        run.Bound(run.x, run.y);
+        run.Bound(run.x + w, run.y - h);
+    }
+    if (drawing && !IsSpecialPass(args.mode) && run.collectHandles) {
+        view->handles = {CFloatPoint(run.x, run.y - h), CFloatPoint(run.x, run.y),
+                         CFloatPoint(run.x + w, run.y), CFloatPoint(run.x + w, run.y - h)};
+        view->pictureRotation = a.rotation; // goes with the handles to the view
+    }
+    if (!drawing || IsSpecialPass(args.mode) || a.kind != 1.0f || (view && view->drawingPreviewBitmap))
+        return;
+    platform::Image image;
+    if (dc->GetROP2() != platform::R2_NOT && !(view && view->redrawingMarked) && m_state.loadPicture) {
+        image = m_state.loadPicture(name);
+        if (image.IsNull() && !m_state.documentFolder.empty()) {
+            size_t slash = name.find_last_of("\\/");
+            image = m_state.loadPicture(m_state.documentFolder +
+                                        (slash == std::string::npos ? name : name.substr(slash + 1)));
+        }
+    }
+    Point p = run.Dev(run.x, run.y);
+    if (!image.IsNull()) {
+        dc->DrawImage(platform::Rect{p.x, p.y, p.x + RoundInt(zoom * w), p.y - RoundInt(zoom * h)}, image);
+    } else {
+        platform::ColorRef oldColor = dc->SetTextColor(dc->GetPen().color);
+        unsigned oldAlign = dc->SetTextAlign((w < 0 ? platform::TA_RIGHT : platform::TA_LEFT) |
+                                             (h < 0 ? platform::TA_BOTTOM : platform::TA_TOP));
+        dc->TextOut(p.x, p.y, name);
+        dc->SetTextAlign(oldAlign);
+        dc->SetTextColor(oldColor);
+    }
+    if (!dc->IsPrinting()) {
+        Point frame[5] = {run.Dev(run.x, run.y), run.Dev(run.x + w, run.y), run.Dev(run.x + w, run.y - h),
+                          run.Dev(run.x, run.y - h), run.Dev(run.x, run.y)};
+        dc->Polyline(frame);
+    }
+}
+
+void ShapeInterpreter::Pass::Horizontal() {
+    run.dir = 0;
+}
+
+void ShapeInterpreter::Pass::Vertex() {
+    const FillArgs a = ReadFillArgs(cur, true);
+    if (static_cast<int>(run.vertices.size()) < kMaxVertices)
+        run.vertices.emplace_back(run.x, run.y);
+    if (!a.hasValue)
+        return;
+    const int v = a.value;
+    bool fill = run.Drawing() && !IsSpecialPass(args.mode) &&
+                (args.mode >= kDrawLines || settings.immerAusfuellen) && !(view && view->outlineState == 1) &&
+                run.vertices.size() >= 2;
+    if (fill) {
+        std::vector<Point> pts;
+        pts.reserve(run.vertices.size() + 1);
+        for (const CFloatPoint& p : run.vertices)
+            pts.push_back(run.Dev(p.x, p.y));
+        auto outline = [&] {
+            std::vector<Point> closed = pts;
+            closed.push_back(pts.front());
+            dc->Polyline(closed);
+        };
+        if (v >= 0) {
+            FillPolygonSolid(*dc, static_cast<platform::ColorRef>(v) & 0xFFFFFF, pts);
+            outline();
+        } else if (v >= -22) {
+            static const int extra[6] = {417, 416, 415, 413, 414, 412};
+            FillPolygonPattern(*dc, v >= -16 ? 238 - 1 - v : extra[-17 - v], pts);
+            outline();
+        } else if (v <= -33) {
+            int width = RoundInt(static_cast<float>((-static_cast<long long>(v)) >> 8 & 0xFF) * zoom);
+            platform::Pen pen = platform::Pen::Solid(width, 0x6E6E6E);
+            if (!dc->IsPrinting()) {
+                pen.color = 0x16018F;
+                pen.geometric = true;
+                pen.cap = platform::PenCap::Flat;
+                pen.hatched = true;
+                pen.hatch = platform::HatchStyle::Cross;
+            }
+            platform::PenGuard guard(*dc, pen);
+            dc->Polyline(pts);
+        } else {
+            outline(); // no pattern of that number: the outline alone
+        }
+    }
+    if (args.tr3 && (!def.HasI67Mark() || v == -67))
+        args.tr3->PolygonRecord(v, run.vertices);
+    run.vertices.clear();
+}
+
+void ShapeInterpreter::Pass::Route() {
+    ++m_state.RouteCounter;
+}
+
+void ShapeInterpreter::Pass::Arc() {
+    const ArcArgs a = ReadArcArgs(cur, m_params);
+    const float s = a.sweep, R = a.radius;
+    if (R == 0 || s == 0) {
+        run.dir = NormWinkel(run.dir + s);
+        return;
+    }
+    float side = s >= 0 ? kHalfPi : -kHalfPi;
+    float cx = run.x, cy = run.y;
+    PolarStep(&cx, &cy, run.dir + side, R);
+    float ex = cx, ey = cy;
+    PolarStep(&ex, &ey, run.dir - side + s, R);
+    float sign = s < 0 ? -1.0f : 1.0f;
+    if (run.Drawing()) {
+        run.Bound(ex, ey);
+        for (float t = 0; t < std::fabs(s) && t < 2 * kPi; t += kPi / 6) {
+            float px = cx, py = cy;
+            PolarStep(&px, &py, run.dir - side + sign * t, R);
+            run.Bound(px, py);
+        }
+        int style = run.trackMode && args.mode >= kDrawLines ? args.mode : kDrawLines;
+        if (m_state.DxfSink) {
+            if (run.trackMode && args.mode >= kDrawLines)
+                PaintTrackArc(run.env, dc, R, s, run.x, run.y, run.dir, ex, ey, zoom, style, nullptr);
+            else {
+                float d = run.dir * kRadToDeg, sw = s * kRadToDeg;
+                float a0 = s >= 0 ? d - 90 : d + sw + 90;
+                float a1 = s >= 0 ? d + sw - 90 : d + 90;
+                DxfWriteArc(m_state, dc, cx, cy, std::fabs(R), a0, a1, el.layer, dashed);
+            }
+        } else if (run.endCount != 0 || RoundInt(zoom * std::fabs(R)) >= 2001) {
+            PaintTrackArc(run.env, dc, R, s, run.x, run.y, run.dir, ex, ey, zoom, style, nullptr);
+        } else {
+            float r = std::fabs(R);
+            platform::Rect box{RoundInt(zoom * (cx - r)), RoundInt(zoom * (cy - r)),
+                               RoundInt(zoom * (cx + r)), RoundInt(zoom * (cy + r))};
+            Point ps = run.Dev(run.x, run.y), pe = run.Dev(ex, ey);
+            if (!(ps == pe && std::fabs(s) <= kPi)) {
+                if (s >= 0)
+                    dc->Arc(box, ps, pe);
+                else
+                    dc->Arc(box, pe, ps);
+            }
+        }
+    }
+    if (run.trackMode && args.tr3) {
+        float n = std::ceil(std::fabs(s) / 0.0349067f);
+        if (m_in.m_scaleRatio * R > 1500)
+            n *= 2;
+        if (n <= 100000.0f && SpendPaint(m_state, static_cast<long>(n))) {
+            int count = static_cast<int>(n);
+            float step = std::fabs(s) / n;
+            float chord = 2 * R * std::sin(step / 2);
+            float px = run.x, py = run.y;
+            for (int i = 0; i < count; ++i) {
+                float d = run.dir + sign * (static_cast<float>(i) + 0.5f) * step;
+                float qx = px, qy = py;
+                PolarStep(&qx, &qy, d, chord);
+                args.tr3->SegmentRecord(1, px, py, qx, qy, d * kRadToDeg, chord, chord * args.lengthFactor);
+                px = qx;
+                py = qy;
+            }
+        }
+    }
+    if (run.trackMode && args.wires)
+        PaintTrackArc(run.env, nullptr, R, s, run.x, run.y, run.dir, ex, ey, zoom, kDrawLines, args.wires);
+    run.x = ex;
+    run.y = ey;
+    run.dir = NormWinkel(run.dir + s);
+}
+
+void ShapeInterpreter::Pass::Line() {
+    float d = ReadNumberArg(cur, m_params);
+    if (d == 0)
+        return;
+    float x2 = run.x, y2 = run.y;
+    PolarStep(&x2, &y2, run.dir, d);
+    Straight(run.x, run.y, x2, y2, d, run.dir, 'L', false);
+    run.x = x2;
+    run.y = y2;
+    run.Handle(run.x, run.y);
+}
+
+void ShapeInterpreter::Pass::Mast() {
+    const MastArgs a = ReadMastArgs(cur, m_params, true);
+    float x2 = run.x, y2 = run.y;
+    PolarStep(&x2, &y2, run.dir, a.length);
+    if (run.Drawing() && !IsSpecialPass(args.mode)) {
+        run.Bound(x2, y2);
+        if (dc->GetPen().color != settings.markerColor) {
+            platform::PenGuard pen(*dc, m_state.pens.mastPen);
+            DeviceLine(run.x, run.y, x2, y2);
+        } else {
+            DeviceLine(run.x, run.y, x2, y2);
+        }
+    }
+    if (args.wires)
+        args.wires->AddCandidate(run.x, run.y, x2, y2, static_cast<std::uint8_t>(a.kind), el.key);
+    run.x = x2;
+    run.y = y2;
+}
+
+void ShapeInterpreter::Pass::Visibility() {
+    run.visible = !run.visible;
+}
+
+void ShapeInterpreter::Pass::SavePoint() {
+    run.sx = run.x;
+    run.sy = run.y;
+    run.sdir = run.dir;
+}
+
+void ShapeInterpreter::Pass::Repeat() {
+    run.repeat.Step(cur);
+}
+
+void ShapeInterpreter::Pass::Text() {
+    const TextArgs t = ReadTextArgs(cur);
+    FontField font;
+    if (t.hasFont)
+        font = ParseFontField(t.font);
+    if (!run.Drawing() || IsSpecialPass(args.mode))
+        return;
+    const std::string& desc = def.m_strDescription;
+    // a plate whose first part is followed by a backdrop section is marked by a triangle
+    if (def.IsPlatte() && desc.find("#\xA1Ku") != std::string::npos) {
+        float x1 = run.x, y1 = run.y, x2 = run.x, y2 = run.y;
+        PolarStep(&x1, &y1, run.dir + kPi / 4, 100);
+        PolarStep(&x2, &y2, run.dir + 3 * kPi / 4, 100);
+        Point tri[4] = {run.Dev(run.x, run.y), run.Dev(x1, y1), run.Dev(x2, y2), run.Dev(run.x, run.y)};
+        dc->Polyline(tri);
+        run.Bound(x1, y1);
+        run.Bound(x2, y2);
+    }
+    if (t.text.empty())
+        return;
+    std::string shown = DecodeText(t.text, true);
+    float size = static_cast<float>(settings.textSize);
+    int weight = settings.textWeight;
+    bool italic = settings.textItalic;
+    int just = 1;
+    std::string face = settings.artikelFont;
+    float ax = run.x, ay = run.y, a = run.dir;
+    platform::ColorRef colour = dc->GetPen().color;
+    if (font.present) {
+        size = font.size;
+        weight = font.weight;
+        italic = font.italic != 0;
+        just = font.justification;
+        face = font.face;
+        if (font.upright) {
+            colour = 0;
+            if (std::fabs(a) > 1.5882494f) {
+                a = NormWinkel(a + kPi);
+                just = 2 - just;
+                PolarStep(&ax, &ay, a - kHalfPi, 6);
+            }
+        }
+    } else if (def.IsDimension() && run.bounds.valid) {
+        float diag = std::hypot(run.bounds.maxX - run.bounds.minX, run.bounds.maxY - run.bounds.minY);
+        size = std::min(size, diag / 12.0f);
+    }
+    platform::ColorRef oldColor = dc->SetTextColor(colour);
+    platform::Rect box = DrawRotatedText(*dc, shown, ax, ay, a, zoom, size, weight, italic, just, face);
+    dc->SetTextColor(oldColor);
+    if (zoom > 0) {
+        run.Bound(static_cast<float>(box.left) / zoom, static_cast<float>(box.top) / zoom);
+        run.Bound(static_cast<float>(box.right) / zoom, static_cast<float>(box.bottom) / zoom);
+    }
+    if (m_state.DxfSink) {
+        platform::Font f;
+        f.height = std::clamp(RoundInt(size * 3 * zoom), -1000000, 1000000);
+        f.weight = weight;
+        f.italic = italic;
+        f.face = face;
+        platform::FontGuard guard(*dc, f);
+        DxfWriteText(m_state, dc, ax, ay, shown, a * kRadToDeg, el.layer, just);
+    }
+}
+
+void ShapeInterpreter::Pass::Turn() {
+    bool stopsHandles = cur.Peek() == 'p';
+    const StrokeArgs a = ReadStrokeArgs(cur, m_params);
+    run.dir = NormWinkel(run.dir + a.turn);
+    float x2 = run.x, y2 = run.y;
+    PolarStep(&x2, &y2, run.dir, a.length);
+    Straight(run.x, run.y, x2, y2, a.length, run.dir, 'T', a.endStroke);
+    run.x = x2;
+    run.y = y2;
+    if (stopsHandles)
+        run.collectHandles = false;
+    run.Handle(run.x, run.y);
+}
+
+void ShapeInterpreter::Pass::Terminal() {
+    const TerminalArgs a = ReadTerminalArgs(cur, m_params);
+    int letter = 0;
+    if (a.letterField.size() == 2 && a.letterField[1] >= 'a' && a.letterField[1] <= 'z')
+        letter = a.letterField[1] - 'a';
+    if (run.Drawing() && (!IsSpecialPass(args.mode) || args.mode == kDrawOwnColour) &&
+        settings.showAnschluesse) {
+        if (m_state.DxfSink)
+            DxfWriteArc(m_state, dc, run.x, run.y, 5, 0, 359.9f, el.layer, dashed);
+        else if (view && view->circuitModel)
+            view->circuitModel->DrawTerminal(*dc, zoom, el.listPosition, RoundInt(a.number),
+                                             RoundInt(a.kind1), run.x, run.y);
+    }
+    if (args.terminals && args.draw)
+        args.terminals->AddTerminal(run.x, run.y, NormWinkel(run.dir + kHalfPi), el.listPosition,
+                                    static_cast<std::uint8_t>(RoundInt(a.number)), RoundInt(a.kind1),
+                                    RoundInt(a.kind2), RoundInt(a.kind3), static_cast<std::uint8_t>(letter),
+                                    a.name);
+}
+
+void ShapeInterpreter::Pass::RestorePoint() {
+    run.x = run.sx;
+    run.y = run.sy;
+    run.dir = run.sdir;
+    run.collectHandles = false;
+}
+
+void ShapeInterpreter::Pass::Restart() {
+    if (++run.reentries > kMaxReentries) {
+        StopAll();
+        return;
+    }
+    run.dir = NormWinkel(run.dir + kPi);
+    run.ox = run.x;
+    run.oy = run.y;
+    run.odir = run.dir;
+    run.visible = true;
+    cur.pos = 0;
+}
+
+void ShapeInterpreter::Pass::Tail() {
+    if (args.mode != kDrawEndsOnly && (args.draw || args.tr3))
+        return;
+    cur.pos = cur.text.size();
+}
+
+void ShapeInterpreter::RunPass(Run& run, std::string_view text, size_t start) {
+    Pass(*this, run, text, start).Execute();
 }

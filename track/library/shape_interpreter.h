@@ -77,6 +77,7 @@ public:
 
 private:
     struct Run;
+    class Pass;
     void RunPass(Run& run, std::string_view text, size_t start);
     void DrawCatenaryWire(const CGleisDef& def, const PlacedElement& element, const ShapeDrawArgs& args,
                           FloatBounds& bounds);

@@ -1,5 +1,6 @@
 #include "track/library/shape_reader.h"
 
+#include "platform/base/c_number.h"
 #include "track/library/geometry.h"
 
 #include <algorithm>
@@ -38,6 +39,9 @@ double ParseDescriptionNumber(std::string_view text) {
 namespace {
 bool IsLower(char c) {
     return c >= 'a' && c <= 'z';
+}
+bool IsDigitChar(char c) {
+    return c >= '0' && c <= '9';
 }
 // A field of hundreds of digits exceeds the float range: it saturates instead.
 float ToFloat(double v) {
@@ -116,4 +120,109 @@ std::uint16_t ReadFieldLength(ShapeCursor& cursor, char terminator) {
     std::size_t n = end - cursor.pos;
     cursor.pos = end + 1;
     return static_cast<std::uint16_t>(n > 0xFFFE ? 0xFFFE : n);
+}
+
+PlaceArgs ReadPlaceArgs(ShapeCursor& cursor, const LibParams& params) {
+    PlaceArgs a;
+    a.turn1 = ReadAngleArg(cursor, params);
+    a.distance = ReadNumberArg(cursor, params);
+    a.turn2 = ReadAngleArg(cursor, params);
+    return a;
+}
+
+StrokeArgs ReadStrokeArgs(ShapeCursor& cursor, const LibParams& params) {
+    StrokeArgs a;
+    a.turn = ReadAngleArg(cursor, params);
+    a.endStroke = cursor.Peek() == 'b' || cursor.Peek() == 'c';
+    a.length = ReadNumberArg(cursor, params);
+    return a;
+}
+
+ArcArgs ReadArcArgs(ShapeCursor& cursor, const LibParams& params) {
+    ArcArgs a;
+    a.sweep = ReadAngleArg(cursor, params);
+    a.radius = ReadNumberArg(cursor, params);
+    return a;
+}
+
+bool HasWidthCode(const ShapeCursor& cursor) {
+    return IsDigitChar(cursor.Peek());
+}
+
+PictureArgs ReadPictureArgs(ShapeCursor& cursor, const LibParams& params) {
+    PictureArgs a;
+    a.width = ReadNumberArg(cursor, params);
+    a.height = ReadNumberArg(cursor, params);
+    a.rotation = ReadNumberArg(cursor, params);
+    a.kind = ReadNumberArg(cursor, params);
+    if (a.kind == 1.0f)
+        a.name = ReadTextArg(cursor);
+    return a;
+}
+
+FillArgs ReadFillArgs(ShapeCursor& cursor, bool signedValue) {
+    FillArgs a;
+    a.hasValue = IsDigitChar(cursor.Peek()) || (signedValue && cursor.Peek() == '-');
+    if (a.hasValue)
+        a.value = ReadIntegerArg(cursor);
+    return a;
+}
+
+MastArgs ReadMastArgs(ShapeCursor& cursor, const LibParams& params, bool kindLetter) {
+    MastArgs a;
+    if (kindLetter && IsLower(cursor.Peek()) && cursor.Peek(1) != ',' && cursor.Peek(1) != '\0') {
+        a.kind = cursor.Peek() - 96;
+        ++cursor.pos;
+    }
+    a.length = ReadNumberArg(cursor, params);
+    return a;
+}
+
+TextArgs ReadTextArgs(ShapeCursor& cursor) {
+    TextArgs a;
+    a.text = ReadTextArg(cursor);
+    a.hasFont = cursor.Peek() == '-';
+    if (a.hasFont)
+        a.font = ReadTextArg(cursor);
+    return a;
+}
+
+FontField ParseFontField(std::string_view field) {
+    FontField f;
+    f.fields = platform::ScanC(field, "%f %i %i %[^,]", &f.size, &f.weight, &f.italic, &f.rawFace);
+    if (f.fields < 1)
+        return f;
+    f.present = true;
+    f.face = f.rawFace;
+    if (f.face.size() >= 2 && (f.face[0] == '#' || f.face[0] == '=') && IsDigitChar(f.face[1])) {
+        f.justification = std::clamp(f.face[1] - '0', 0, 2);
+        f.justified = true;
+        f.upright = f.face[0] == '=';
+        f.face = f.face.substr(2);
+    }
+    return f;
+}
+
+TerminalArgs ReadTerminalArgs(ShapeCursor& cursor, const LibParams& params) {
+    TerminalArgs a;
+    a.number = ReadNumberArg(cursor, params);
+    a.kind1 = ReadNumberArg(cursor, params);
+    a.kind2 = ReadNumberArg(cursor, params);
+    a.kind3 = ReadNumberArg(cursor, params);
+    a.letterField = ReadTextArg(cursor);
+    a.name = ReadTextArg(cursor);
+    return a;
+}
+
+void RepeatState::Step(ShapeCursor& cursor) {
+    if (!active) {
+        count = ReadIntegerArg(cursor);
+        active = true;
+        pos = cursor.pos;
+    } else if (count <= 1) {
+        active = false;
+    } else {
+        --count;
+        cursor.pos = pos;
+    }
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 using LibParams = std::array<float, 26>; // header parameters 'a'..'z'
@@ -32,3 +33,93 @@ std::string_view ReadTextArg(ShapeCursor& cursor);
 // Characters before the next terminator, cursor moved past it; 0xFFFF and the cursor unchanged
 // when the text ends first.
 std::uint16_t ReadFieldLength(ShapeCursor& cursor, char terminator);
+
+// The arguments of the commands, read alike by the full and the light interpreter: each reader
+// consumes exactly the fields of its command.
+
+// 'C' turn1, distance, turn2: from the origin, turn, go, turn.
+struct PlaceArgs {
+    float turn1 = 0, distance = 0, turn2 = 0;
+};
+PlaceArgs ReadPlaceArgs(ShapeCursor& cursor, const LibParams& params);
+
+// 'D' and 'T' turn, length. A length field that starts with 'b' or 'c' marks the end strokes of
+// a generated track.
+struct StrokeArgs {
+    float turn = 0;
+    bool endStroke = false;
+    float length = 0;
+};
+StrokeArgs ReadStrokeArgs(ShapeCursor& cursor, const LibParams& params);
+
+// 'K' sweep, radius.
+struct ArcArgs {
+    float sweep = 0, radius = 0;
+};
+ArcArgs ReadArcArgs(ShapeCursor& cursor, const LibParams& params);
+
+// 'B' with a width code (a digit follows); nothing is read otherwise.
+bool HasWidthCode(const ShapeCursor& cursor);
+
+// 'G' width, height, rotation, kind and, for kind 1, the picture's file name.
+struct PictureArgs {
+    float width = 0, height = 0, rotation = 0, kind = 0;
+    std::string_view name;
+};
+PictureArgs ReadPictureArgs(ShapeCursor& cursor, const LibParams& params);
+
+// 'I' with an optional colour or pattern value. The full interpreter reads a value that starts
+// with a digit or '-'; the light one only a value that starts with a digit.
+struct FillArgs {
+    bool hasValue = false;
+    int value = 0;
+};
+FillArgs ReadFillArgs(ShapeCursor& cursor, bool signedValue);
+
+// 'M' with an optional kind letter ('a' = 1 ...) before the length, which only the full
+// interpreter reads: the light one takes the field as the length.
+struct MastArgs {
+    int kind = 0;
+    float length = 0;
+};
+MastArgs ReadMastArgs(ShapeCursor& cursor, const LibParams& params, bool kindLetter);
+
+// 'S' text and, when the next field starts with '-', its font field.
+struct TextArgs {
+    std::string_view text;
+    bool hasFont = false;
+    std::string_view font;
+};
+TextArgs ReadTextArgs(ShapeCursor& cursor);
+
+// A text's font field "size weight italic face"; the face may start with "#j" or "=j" (j the
+// justification 0-2; '=' black and kept upright).
+struct FontField {
+    int fields = 0;       // fields read
+    bool present = false; // at least the size was read
+    float size = 0;
+    int weight = 400;
+    int italic = 0;
+    int justification = 1;
+    bool justified = false; // the face started with "#j" or "=j", which face no longer holds
+    bool upright = false;
+    std::string rawFace; // the face as written
+    std::string face;
+};
+FontField ParseFontField(std::string_view field);
+
+// 'X' terminal number, three kinds, the letter field and the name.
+struct TerminalArgs {
+    float number = 0, kind1 = 0, kind2 = 0, kind3 = 0;
+    std::string_view letterField, name;
+};
+TerminalArgs ReadTerminalArgs(ShapeCursor& cursor, const LibParams& params);
+
+// 'R' repeat: the first 'R' reads the count and marks the place after it; each later 'R' jumps
+// back there until the count is used up.
+struct RepeatState {
+    bool active = false;
+    int count = 0;
+    std::size_t pos = 0;
+    void Step(ShapeCursor& cursor);
+};
