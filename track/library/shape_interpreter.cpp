@@ -12,7 +12,6 @@
 #include "track/library/string_ids.h"
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -394,7 +393,8 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
 
 // One pass over a description: the cursor, the element and outputs of the run, and one handler
 // per command letter. A handler reads its command's fields and serves every output; one that
-// ends the pass moves the cursor to the end of the text.
+// ends the pass moves the cursor to the end of the text. The dispatch is a switch, so that the
+// handlers inline into the loop.
 class ShapeInterpreter::Pass {
 public:
     Pass(ShapeInterpreter& in, ShapeInterpreter::Run& run, std::string_view text, size_t start)
@@ -405,9 +405,6 @@ public:
     void Execute();
 
 private:
-    using Handler = void (Pass::*)();
-    static const std::array<Handler, 128>& Handlers();
-
     void StopAll() {
         run.stopped = true;
         cur.pos = cur.text.size();
@@ -456,38 +453,7 @@ private:
     bool wasC = false;
 };
 
-const std::array<ShapeInterpreter::Pass::Handler, 128>& ShapeInterpreter::Pass::Handlers() {
-    static const std::array<Handler, 128> table = [] {
-        std::array<Handler, 128> t{};
-        t['A'] = &Pass::RefPoint;
-        t['B'] = &Pass::Width;
-        t['C'] = &Pass::Place;
-        t['D'] = &Pass::Stroke;
-        t['E'] = &Pass::End;
-        t['F'] = &Pass::Curve;
-        t['G'] = &Pass::Picture;
-        t['H'] = &Pass::Horizontal;
-        t['I'] = &Pass::Vertex;
-        t['J'] = &Pass::Route;
-        t['K'] = &Pass::Arc;
-        t['L'] = &Pass::Line;
-        t['M'] = &Pass::Mast;
-        t['N'] = &Pass::Visibility;
-        t['P'] = &Pass::SavePoint;
-        t['R'] = &Pass::Repeat;
-        t['S'] = &Pass::Text;
-        t['T'] = &Pass::Turn;
-        t['X'] = &Pass::Terminal;
-        t['Z'] = &Pass::RestorePoint;
-        t['>'] = &Pass::Restart;
-        t['*'] = &Pass::Tail;
-        return t;
-    }();
-    return table;
-}
-
 void ShapeInterpreter::Pass::Execute() {
-    const std::array<Handler, 128>& handlers = Handlers();
     while (!cur.AtEnd()) {
         if (++run.steps > kStepBudget || m_state.paintBudget == 0) {
             run.stopped = true;
@@ -501,10 +467,76 @@ void ShapeInterpreter::Pass::Execute() {
             run.visible = false;
         wasC = afterC;
         afterC = false;
-        const unsigned char index = static_cast<unsigned char>(c);
-        if (index < handlers.size() && handlers[index] != nullptr)
-            (this->*handlers[index])();
-        // any other character is not a command: skipped
+        switch (c) {
+        case 'A':
+            RefPoint();
+            break;
+        case 'B':
+            Width();
+            break;
+        case 'C':
+            Place();
+            break;
+        case 'D':
+            Stroke();
+            break;
+        case 'E':
+            End();
+            break;
+        case 'F':
+            Curve();
+            break;
+        case 'G':
+            Picture();
+            break;
+        case 'H':
+            Horizontal();
+            break;
+        case 'I':
+            Vertex();
+            break;
+        case 'J':
+            Route();
+            break;
+        case 'K':
+            Arc();
+            break;
+        case 'L':
+            Line();
+            break;
+        case 'M':
+            Mast();
+            break;
+        case 'N':
+            Visibility();
+            break;
+        case 'P':
+            SavePoint();
+            break;
+        case 'R':
+            Repeat();
+            break;
+        case 'S':
+            Text();
+            break;
+        case 'T':
+            Turn();
+            break;
+        case 'X':
+            Terminal();
+            break;
+        case 'Z':
+            RestorePoint();
+            break;
+        case '>':
+            Restart();
+            break;
+        case '*':
+            Tail();
+            break;
+        default:
+            break; // not a command: skipped
+        }
     }
     // a track pen left selected by an unbalanced 'B' is put back
     if (run.savedPenValid && dc) {

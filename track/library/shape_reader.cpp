@@ -122,33 +122,6 @@ std::uint16_t ReadFieldLength(ShapeCursor& cursor, char terminator) {
     return static_cast<std::uint16_t>(n > 0xFFFE ? 0xFFFE : n);
 }
 
-PlaceArgs ReadPlaceArgs(ShapeCursor& cursor, const LibParams& params) {
-    PlaceArgs a;
-    a.turn1 = ReadAngleArg(cursor, params);
-    a.distance = ReadNumberArg(cursor, params);
-    a.turn2 = ReadAngleArg(cursor, params);
-    return a;
-}
-
-StrokeArgs ReadStrokeArgs(ShapeCursor& cursor, const LibParams& params) {
-    StrokeArgs a;
-    a.turn = ReadAngleArg(cursor, params);
-    a.endStroke = cursor.Peek() == 'b' || cursor.Peek() == 'c';
-    a.length = ReadNumberArg(cursor, params);
-    return a;
-}
-
-ArcArgs ReadArcArgs(ShapeCursor& cursor, const LibParams& params) {
-    ArcArgs a;
-    a.sweep = ReadAngleArg(cursor, params);
-    a.radius = ReadNumberArg(cursor, params);
-    return a;
-}
-
-bool HasWidthCode(const ShapeCursor& cursor) {
-    return IsDigitChar(cursor.Peek());
-}
-
 PictureArgs ReadPictureArgs(ShapeCursor& cursor, const LibParams& params) {
     PictureArgs a;
     a.width = ReadNumberArg(cursor, params);

@@ -41,7 +41,13 @@ std::uint16_t ReadFieldLength(ShapeCursor& cursor, char terminator);
 struct PlaceArgs {
     float turn1 = 0, distance = 0, turn2 = 0;
 };
-PlaceArgs ReadPlaceArgs(ShapeCursor& cursor, const LibParams& params);
+inline PlaceArgs ReadPlaceArgs(ShapeCursor& cursor, const LibParams& params) {
+    PlaceArgs a;
+    a.turn1 = ReadAngleArg(cursor, params);
+    a.distance = ReadNumberArg(cursor, params);
+    a.turn2 = ReadAngleArg(cursor, params);
+    return a;
+}
 
 // 'D' and 'T' turn, length. A length field that starts with 'b' or 'c' marks the end strokes of
 // a generated track.
@@ -50,16 +56,29 @@ struct StrokeArgs {
     bool endStroke = false;
     float length = 0;
 };
-StrokeArgs ReadStrokeArgs(ShapeCursor& cursor, const LibParams& params);
+inline StrokeArgs ReadStrokeArgs(ShapeCursor& cursor, const LibParams& params) {
+    StrokeArgs a;
+    a.turn = ReadAngleArg(cursor, params);
+    a.endStroke = cursor.Peek() == 'b' || cursor.Peek() == 'c';
+    a.length = ReadNumberArg(cursor, params);
+    return a;
+}
 
 // 'K' sweep, radius.
 struct ArcArgs {
     float sweep = 0, radius = 0;
 };
-ArcArgs ReadArcArgs(ShapeCursor& cursor, const LibParams& params);
+inline ArcArgs ReadArcArgs(ShapeCursor& cursor, const LibParams& params) {
+    ArcArgs a;
+    a.sweep = ReadAngleArg(cursor, params);
+    a.radius = ReadNumberArg(cursor, params);
+    return a;
+}
 
 // 'B' with a width code (a digit follows); nothing is read otherwise.
-bool HasWidthCode(const ShapeCursor& cursor);
+inline bool HasWidthCode(const ShapeCursor& cursor) {
+    return cursor.Peek() >= '0' && cursor.Peek() <= '9';
+}
 
 // 'G' width, height, rotation, kind and, for kind 1, the picture's file name.
 struct PictureArgs {
