@@ -1,5 +1,6 @@
 #include "track/document/plan_painter.h"
 
+#include "platform/base/folders.h"
 #include "track/document/gleis.h"
 #include "track/document/shape_runner.h"
 #include "track/document/track_doc.h"
@@ -38,6 +39,15 @@ int LeadingWidthCode(const std::string& description) {
         digits = true;
     }
     return digits ? n : -1;
+}
+
+// The folder of the plan's file as a name written in files (cp1252, with a separator at the
+// end); empty for a plan not yet saved.
+std::string PictureFolderOf(const CTrackDoc& doc) {
+    const std::filesystem::path& path = doc.GetPathName();
+    if (path.empty() || !path.has_parent_path())
+        return {};
+    return platform::ToFileName(path.parent_path()) + '\\';
 }
 
 const CGleisDef* FindDef(uint16_t key) {
@@ -806,7 +816,11 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
     // The interpreter collects the current element's handles into the painter and leaves out what
     // the picture passes (the plan's preview, the marked items) do not show.
     DrawingView* const previousView = m_pState ? m_pState->drawingView : nullptr;
+    // Pictures that descriptions name are also looked for beside the plan's file.
+    std::string previousFolder;
     if (m_pState) {
+        previousFolder = std::move(m_pState->documentFolder);
+        m_pState->documentFolder = m_pDoc ? PictureFolderOf(*m_pDoc) : std::string();
         m_drawingView.handles.clear();
         m_drawingView.drawingPreviewBitmap = pass.zoomSlot == 8;
         m_drawingView.redrawingMarked = pass.zoomSlot == 9;
@@ -841,8 +855,10 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
         if (!printing && pass.zoomSlot < 7 && pass.currentView)
             DrawCurrentPosition(dc);
     }
-    if (m_pState)
+    if (m_pState) {
         m_pState->drawingView = previousView;
+        m_pState->documentFolder = std::move(previousFolder);
+    }
     m_planClip = nullptr;
 }
 

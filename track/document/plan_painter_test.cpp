@@ -1,5 +1,7 @@
 #include "platform/base/archive.h"
 #include "platform/gdi/recording_device.h"
+#include "platform/image/dib.h"
+#include "platform/image/dib_file.h"
 #include "track/document/plan_painter.h"
 #include "track/document/plan_preview.h"
 #include "track/document/plan_test_fixture.h"
@@ -97,6 +99,28 @@ TEST_F(PlanPainterTest, PlanSavedWithoutAWindowCarriesItsPreview) {
     ASSERT_EQ(expected.size(), 5003u);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), file.begin()));
     EXPECT_GT(std::count_if(file.begin() + 3, file.begin() + 5003, [](uint8_t b) { return b != 0; }), 20);
+}
+
+// A picture that a description names by a path of another machine is found beside the plan's
+// file, while the plan is drawn; the data folder does not have it.
+TEST_F(PlanPainterTest, DescriptionPicturesFallBackToThePlansFolder) {
+    AddDef(1006, "Bild", "", "", "S", 1, 0, "Picture\n", "G40,20,0,1,C:\\Bilder\\Gleisplan.bmp,", 0);
+    app().RebuildSymbolMaps();
+    doc.AddElement(1006, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    const std::uint32_t pixels[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    const std::filesystem::path folder = Root() / "plans";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(platform::DibWriteBmp(folder / "Gleisplan.bmp", platform::DibFromArgb32(2, 2, pixels, 2)), "");
+    platform::RecordingDevice unsaved;
+    painter.Paint(unsaved, ScreenPass());
+    EXPECT_TRUE(unsaved.CallsStartingWith("DrawImage").empty()) << "a plan not saved has no folder";
+    EXPECT_EQ(CountContaining(unsaved.Calls(), "TextOut 0,0 \"C:\\Bilder\\Gleisplan.bmp\""), 1u);
+
+    ASSERT_TRUE(doc.DoSave(folder / "anlage.tra"));
+    platform::RecordingDevice saved;
+    painter.Paint(saved, ScreenPass());
+    EXPECT_EQ(saved.CallsStartingWith("DrawImage"), std::vector<std::string>{"DrawImage 0,0,40,-20 2x2"});
+    EXPECT_TRUE(app().m_interpreterState.documentFolder.empty()) << "the folder is the drawing's only";
 }
 
 } // namespace
