@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -411,6 +412,37 @@ void BuildConnection(QWidget& tab, CAnschlussDlg& page) {
     grid->setRowStretch(5, 1);
 }
 
+void BuildAccessories(QWidget& tab, CWeichenzubehoerDlg& page) {
+    const int P = kPageAccessories;
+    auto* layout = new QVBoxLayout(&tab);
+    std::vector<QCheckBox*> boxes;
+    int group = page.rows.empty() ? 0 : page.rows.front().record.nSlot;
+    for (size_t i = 0; i < page.rows.size(); ++i) {
+        if (page.rows[i].record.nSlot != group) {
+            // A grey line between the groups.
+            auto* line = new QFrame(&tab);
+            line->setFrameShape(QFrame::HLine);
+            line->setForegroundRole(QPalette::Mid);
+            layout->addWidget(line);
+            group = page.rows[i].record.nSlot;
+        }
+        auto* box =
+            Named(new QCheckBox(Qt8(page.rows[i].label), &tab), P, CWeichenzubehoerDlg::kFirstRow + int(i));
+        layout->addWidget(box);
+        boxes.push_back(box);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        QObject::connect(boxes[i], &QCheckBox::clicked, &tab, [&page, boxes, i](bool on) {
+            page.SetRow(i, on);
+            for (size_t j = 0; j < boxes.size(); ++j) {
+                QSignalBlocker block(boxes[j]);
+                boxes[j]->setChecked(page.rows[j].ticked);
+            }
+        });
+    }
+    layout->addStretch();
+}
+
 void BuildCamera(QWidget& tab, CKameraposDlg&) {
     const int P = kPageCamera;
     auto* grid = new QGridLayout(&tab);
@@ -455,6 +487,9 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                     break;
                 case kPageCamera:
                     BuildCamera(tab, sheet.camera);
+                    break;
+                case kPageAccessories:
+                    BuildAccessories(tab, sheet.accessories);
                     break;
                 default:
                     break;

@@ -375,6 +375,23 @@ bool CAnschlussDlg::OnKillActive() {
     return true;
 }
 
+void CWeichenzubehoerDlg::DoDataExchange(platform::DataExchange& dx) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        int on = rows[i].ticked ? 1 : 0;
+        const int was = on;
+        dx.Check(kFirstRow + int(i), on);
+        if (dx.Saving() && on != was)
+            SetRow(i, on == 1);
+    }
+}
+
+void CWeichenzubehoerDlg::SetRow(size_t row, bool ticked) {
+    if (row >= rows.size())
+        return;
+    rows[row].ticked = ticked;
+    ApplyAccessoryChoiceRules(rows, row);
+}
+
 void CKameraposDlg::DoDataExchange(platform::DataExchange& dx) {
     IntInRange(dx, 170, angle, 1, 89);
     IntInRange(dx, 185, zoom, 1, 60);
@@ -404,6 +421,8 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
         return &connection;
     case kPageCamera:
         return &camera;
+    case kPageAccessories:
+        return &accessories;
     default:
         return nullptr;
     }
@@ -425,6 +444,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     static_cast<ImageValues&>(sheet.image) = r.image;
     static_cast<ConnectionValues&>(sheet.connection) = r.connection;
     sheet.profile.profile = r.profile;
+    sheet.accessories.rows = r.accessories;
     sheet.profile.UpdateGradeFromRange(true);
     sheet.profile.general = r.pages.size() > 1 ? &sheet.general : nullptr;
     for (int id : r.pages)
@@ -445,5 +465,6 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     r.image = sheet.image;
     r.connection = sheet.connection;
     r.profile = sheet.profile.profile;
+    r.accessories = sheet.accessories.rows;
     return true;
 }

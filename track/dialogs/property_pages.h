@@ -126,6 +126,17 @@ public:
     bool OnKillActive() override;
 };
 
+// "Accessories": which of the accessories its definition offers a turnout carries.
+class CWeichenzubehoerDlg : public platform::PropertyPage {
+public:
+    CWeichenzubehoerDlg() : PropertyPage(kPageAccessories, "Accessories") {}
+    static constexpr int kFirstRow = 700; // one check box per row
+    std::vector<AccessoryRow> rows;
+    void DoDataExchange(platform::DataExchange& dx) override;
+    // The user changed a row's check mark: the rows of its group follow the choice rules.
+    void SetRow(size_t row, bool ticked);
+};
+
 // "Camera position".
 class CKameraposDlg : public platform::PropertyPage, public CameraValues {
 public:
@@ -146,6 +157,7 @@ public:
     CGrafikDlg image;
     CAnschlussDlg connection;
     CKameraposDlg camera;
+    CWeichenzubehoerDlg accessories;
     CGleis* element = nullptr; // the sheet opens beside it
     CTrackDoc* document = nullptr;
 

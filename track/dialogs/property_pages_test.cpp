@@ -234,6 +234,27 @@ TEST_F(SheetTest, RangeErrorsAndIncompleteConnectionsKeepTheSheetOpen) {
     EXPECT_EQ(app().FindGleisDef(kConnection)->m_strDescription.find("Trafo,"), 13u);
 }
 
+TEST_F(SheetTest, TheAccessoriesPageAddsTheChosenAccessories) {
+    AddDef(3001, "Weiche", "WA", "", "W", 1, 100, "Turnout with drives\n",
+           "PAL100,EZT15,100,E~3101,0,0,1,90,20,0,~3102,0,0,1,90,20,0,~\n", 3);
+    AddDef(3101, "Antrieb", "A", "", "S", 1, 0, "Drive\n", "T0,5,T90,5,", 0);
+    AddDef(3102, "Antrieb", "B", "", "S", 1, 0, "Other drive\n", "T0,5,T90,5,", 0);
+    app().RebuildSymbolMaps();
+    CGleis* t = Add(3001);
+    doc.SetCurrentPos(t);
+    const int row = CWeichenzubehoerDlg::kFirstRow;
+    script.Push({kPropertiesSheetId, {{PageControlId(kPageAccessories, row + 1), "1"}}, platform::IDOK});
+    EXPECT_TRUE(Run().ok);
+    ASSERT_EQ(Shown().error, "");
+    EXPECT_EQ(Shown().shown.at(PageControlId(kPageAccessories, row)), "0");
+    EXPECT_NE(FindAccessory(doc, 3102, t, 0), nullptr);
+    // Ticking the other drive of the group drops this one.
+    script.Push({kPropertiesSheetId, {{PageControlId(kPageAccessories, row), "1"}}, platform::IDOK});
+    EXPECT_TRUE(Run().ok);
+    EXPECT_NE(FindAccessory(doc, 3101, t, 0), nullptr);
+    EXPECT_EQ(FindAccessory(doc, 3102, t, 0), nullptr);
+}
+
 TEST(GeneralPage, ChecksLineThicknessAndLaysOutItsBoxes) {
     EXPECT_EQ(CDarstellDlg::CheckBoxOrder(PmBit(kPmItemNumber) | PmBit(kPmFixed)),
               (std::vector<int>{164, 269, 271}));

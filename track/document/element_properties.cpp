@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 const char* const kMixedText = "<divers>";
 
@@ -31,10 +30,9 @@ bool Has(uint32_t mask, int bit) {
 constexpr uint32_t kMultiKeep =
     Bits({1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 19}) | PmBit(28) | PmBit(29) | PmBit(30) | PmBit(31);
 
-std::string Format(const char* format, auto... values) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, format, values...);
-    return buf;
+// Descriptions are written in the "C" notation whatever the locale.
+std::string Format(const char* format, const auto&... values) {
+    return platform::FormatC(format, values...);
 }
 
 // Check box state of one flag.
@@ -482,6 +480,11 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         r.pages.push_back(kPagePiece3d);
     if (Has(mask, kPmSymbol3dRel) || Has(mask, kPmSymbol3dAbs))
         r.pages.push_back(kPageSymbol3d);
+    // The accessories of one turnout, when it is edited alone.
+    if (doc.m_nMarkedCount == 0 && targets.size() == 1 && HasAccessoryRecords(*targets.front())) {
+        r.pages.push_back(kPageAccessories);
+        r.accessories = BuildAccessoryRows(doc, *targets.front(), true);
+    }
     r.mask = mask;
     r.general.mask = mask;
     return r;
@@ -651,6 +654,9 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             WriteSymbolHeight(r.symbol3d, e, def);
             PassHeightsOn(doc, e, true);
         }
+        if (r.Has(kPageAccessories))
+            ApplyAccessoryRows(doc, e, r.accessories);
+        PlaceTurnoutAccessories(doc, e, r.Has(kPageAccessories));
     }
     if (g.layer >= 0 && g.layer < CTrackDoc::kLayers && !doc.IsLayerShown(g.layer)) {
         ClearMarks(doc);

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/gdi_types.h"
 #include "track/document/height_profile.h"
+#include "track/document/turnout_accessories.h"
 
 #include <array>
 #include <cstdint>
@@ -185,6 +186,7 @@ struct PropertyRequest {
     CameraValues camera;
     ImageValues image;
     ConnectionValues connection;
+    std::vector<AccessoryRow> accessories; // the accessories page of one turnout
     bool Has(int page) const;
 };
 
