@@ -7,6 +7,7 @@
 #include "track/document/track_doc.h"
 #include "track/library/palette.h"
 #include "track/library/string_ids.h"
+#include "track/library/track_app_base.h"
 
 #include <cmath>
 
@@ -239,6 +240,17 @@ void C3dZubehoerDlg::DoDataExchange(platform::DataExchange& dx) {
     IntInRange(dx, 630, height, -1000, 5000);
     if (changeOffered)
         IntInRange(dx, 632, change, -2000, 2000);
+}
+
+C3dDlg::C3dDlg() : PropertyPage(kPageProfile, "3D-profile") {
+    if (HasTrackApp())
+        decimalSteps = m_storedSteps =
+            TheTrackApp().Profile().GetInt("Profil3d", "SpinDezimal", 0) != 0 ? 1 : 0;
+}
+
+C3dDlg::~C3dDlg() {
+    if (HasTrackApp() && decimalSteps != m_storedSteps)
+        TheTrackApp().Profile().WriteInt("Profil3d", "SpinDezimal", decimalSteps ? 1 : 0);
 }
 
 void C3dDlg::DoDataExchange(platform::DataExchange& dx) {

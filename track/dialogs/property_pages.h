@@ -79,7 +79,9 @@ public:
 // "3D-profile": the heights along a run of two-ended pieces.
 class C3dDlg : public platform::PropertyPage {
 public:
-    C3dDlg() : PropertyPage(kPageProfile, "3D-profile") {}
+    // The grade spin's decimal steps are kept in the profile ("Profil3d", "SpinDezimal").
+    C3dDlg();
+    ~C3dDlg() override;
     HeightProfile profile;
     int height = 0;
     float grade = 0.0f;
@@ -87,6 +89,10 @@ public:
     int decimalSteps = 0;
     CDarstellDlg* general = nullptr; // tunnel and bridge of the start element, when shown
 
+private:
+    int m_storedSteps = 0;
+
+public:
     void DoDataExchange(platform::DataExchange& dx) override;
     void OnSetActive() override;
     bool OnKillActive() override;

@@ -255,6 +255,17 @@ TEST_F(SheetTest, TheAccessoriesPageAddsTheChosenAccessories) {
     EXPECT_EQ(FindAccessory(doc, 3102, t, 0), nullptr);
 }
 
+TEST_F(SheetTest, TheGradeStepChoiceIsKeptInTheProfile) {
+    {
+        C3dDlg page;
+        EXPECT_EQ(page.decimalSteps, 0);
+        page.decimalSteps = 1;
+    }
+    C3dDlg again;
+    EXPECT_EQ(again.decimalSteps, 1);
+    EXPECT_EQ(app().Profile().GetInt("Profil3d", "SpinDezimal", 0), 1);
+}
+
 TEST(GeneralPage, ChecksLineThicknessAndLaysOutItsBoxes) {
     EXPECT_EQ(CDarstellDlg::CheckBoxOrder(PmBit(kPmItemNumber) | PmBit(kPmFixed)),
               (std::vector<int>{164, 269, 271}));
