@@ -46,6 +46,21 @@ std::string TextOf(QLineEdit* e) {
     return platform::Utf8ToCp1252(e->text().toStdString());
 }
 
+// Labels with a mnemonic lead to the control beside them in their grid row.
+void AttachBuddies(QWidget& tab) {
+    for (QGridLayout* grid : tab.findChildren<QGridLayout*>()) {
+        for (int i = 0; i < grid->count(); ++i) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+            if (!label || !label->text().contains('&') || label->buddy())
+                continue;
+            int row, column, rows, columns;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (QLayoutItem* next = grid->itemAtPosition(row, column + columns); next && next->widget())
+                label->setBuddy(next->widget());
+        }
+    }
+}
+
 void BuildGeneral(QWidget& tab, CDarstellDlg& page) {
     const int P = kPageGeneral;
     const uint32_t m = page.mask;
@@ -205,7 +220,8 @@ void BuildPiece3d(QWidget& tab, C3dWeicheDlg& page, CTrackDoc* doc) {
     };
     QObject::connect(height, &QLineEdit::textEdited, picture, show);
     QObject::connect(grade, &QLineEdit::textEdited, picture, show);
-    picture->setText(" ");
+    // The edits show the page's values once the exchange has run.
+    QMetaObject::invokeMethod(picture, show, Qt::QueuedConnection);
 }
 
 void BuildSymbol3d(QWidget& tab, C3dZubehoerDlg& page) {
@@ -494,6 +510,7 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                 default:
                     break;
                 }
+                AttachBuddies(tab);
             };
         });
     });

@@ -236,7 +236,8 @@ void C3dZubehoerDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Radio(kFirstRadio, mode);
     if (dx.Saving() && (mode < 0 || mode > (changeOffered ? 2 : 1)))
         dx.Fail(kFirstRadio, RangeText(0, changeOffered ? 2 : 1));
-    IntInRange(dx, 628, correction, -2000, 2000);
+    // A correction above 999 would read back as an absolute height: the page offers up to 999.
+    IntInRange(dx, 628, correction, -2000, 999);
     IntInRange(dx, 630, height, -1000, 5000);
     if (changeOffered)
         IntInRange(dx, 632, change, -2000, 2000);

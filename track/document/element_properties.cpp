@@ -2,6 +2,7 @@
 
 #include "platform/base/c_number.h"
 #include "track/document/gleis.h"
+#include "track/document/plan_articles.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/description_builder.h"
@@ -108,13 +109,26 @@ void MergeGeneral(GeneralValues& g, const GeneralValues& o) {
     Merge(g.lineThickness, o.lineThickness, -1);
 }
 
+// Pieces whose article carries terminals or a middle rail have that property fixed by the
+// electrical model: its box is not offered for change.
+bool TerminalsFixed(const CGleis& e) {
+    return IsTerminalArticle(e.m_nKey);
+}
+bool MiddleRailFixed(const CGleis& e) {
+    return IsMiddleRailArticle(e.m_nKey);
+}
+
 void FillElectrical(ElectricalValues& v, const CGleis& e) {
     v.showConnections = FlagState(e.m_wFlags, kFlagTerminals);
     v.connectRails = FlagState(e.m_wFlags, kFlagBothRails);
     v.centreConductor = FlagState(e.m_wFlags, kFlagMiddleRail);
+    v.showConnectionsEnabled = !TerminalsFixed(e);
+    v.centreConductorEnabled = !MiddleRailFixed(e);
 }
 
 void MergeElectrical(ElectricalValues& v, const ElectricalValues& o) {
+    v.showConnectionsEnabled = v.showConnectionsEnabled && o.showConnectionsEnabled;
+    v.centreConductorEnabled = v.centreConductorEnabled && o.centreConductorEnabled;
     Merge(v.showConnections, o.showConnections, 2);
     Merge(v.connectRails, o.connectRails, 2);
     Merge(v.centreConductor, o.centreConductor, 2);
@@ -627,8 +641,10 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
 
         if (r.Has(kPageElectrical)) {
             const ElectricalValues& v = r.electrical;
-            ApplyCheck(f, kFlagTerminals, changed(v.showConnections, shown.electrical.showConnections));
-            ApplyCheck(f, kFlagMiddleRail, changed(v.centreConductor, shown.electrical.centreConductor));
+            const int terminals = changed(v.showConnections, shown.electrical.showConnections);
+            const int middle = changed(v.centreConductor, shown.electrical.centreConductor);
+            ApplyCheck(f, kFlagTerminals, terminals == 0 && TerminalsFixed(*e) ? 2 : terminals);
+            ApplyCheck(f, kFlagMiddleRail, middle == 0 && MiddleRailFixed(*e) ? 2 : middle);
             ApplyCheck(f, kFlagBothRails, changed(v.connectRails, shown.electrical.connectRails));
         }
         if (r.Has(kPageCamera) && r.camera != shown.camera)

@@ -193,6 +193,21 @@ TEST_F(PropertiesTest, OkWritesOnlyWhatChanged) {
     EXPECT_EQ(t->m_wFlags & 0x0008, 0x0008);
 }
 
+TEST_F(PropertiesTest, TheElectricalModelKeepsTheMiddleRailOfItsArticles) {
+    CGleis* c = Add(kBothRails, 0, 0, 9, kFlagMiddleRail);
+    CGleis* plain = Add(kStraight, 200, 0, 9, kFlagMiddleRail);
+    Mark({c, plain});
+    sheet.answer = [](PropertyRequest& r) {
+        EXPECT_FALSE(r.electrical.centreConductorEnabled);
+        r.electrical.centreConductor = 0;
+        r.electrical.connectRails = 1;
+        return true;
+    };
+    ApplyProperties(doc, sheet);
+    EXPECT_EQ(c->m_wFlags & (kFlagMiddleRail | kFlagBothRails), kFlagMiddleRail | kFlagBothRails);
+    EXPECT_EQ(plain->m_wFlags & (kFlagMiddleRail | kFlagBothRails), kFlagBothRails);
+}
+
 TEST_F(PropertiesTest, CancelLeavesThePlanAsItWas) {
     CGleis* a = Add(kStraight);
     CGleis* b = Add(kStraight, 100);
