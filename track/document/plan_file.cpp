@@ -110,11 +110,42 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     if (IsInSnapshot()) {
         app.m_nFileVersionCode = 140;
         app.m_bH02L = false;
-    } else {
-        // A plan saved without a window carries the same picture, drawn with the default settings.
-        static const ViewSettings kDefaultSettings;
-        WritePreviewBitmap(*this, m_pView ? m_pView->DrawingSettings() : kDefaultSettings, ar);
+        WritePlanBody(ar);
+        return;
     }
+    // A plan saved without a window carries the same picture, drawn with the default settings.
+    static const ViewSettings kDefaultSettings;
+    const ViewSettings& settings = m_pView ? m_pView->DrawingSettings() : kDefaultSettings;
+    if (!m_previewCache)
+        m_previewCache = std::make_unique<PreviewCache>();
+    if (m_previewCache->valid) {
+        // Unchanged since the last save: the picture is the same, only its offset is fixed up.
+        platform::ArchiveWriter body;
+        WritePlanBody(body);
+        if (m_previewCache->Matches(settings, body.Bytes())) {
+            RecalcExtents();
+            const size_t bodyStart = ar.Tell() + m_previewCache->block.size();
+            ar.WriteBytes(m_previewCache->block.data(), m_previewCache->block.size());
+            const size_t trailer = ar.Tell() + body.Tell() - 4;
+            const std::vector<uint8_t>& b = body.Bytes();
+            const uint32_t offset = static_cast<uint32_t>(b[b.size() - 4] | (b[b.size() - 3] << 8) |
+                                                          (b[b.size() - 2] << 16) | (b[b.size() - 1] << 24));
+            ar.WriteBytes(b.data(), b.size());
+            ar.PatchDword(trailer, static_cast<uint32_t>(bodyStart + offset));
+            return;
+        }
+    }
+    const size_t pictureStart = ar.Tell();
+    WritePreviewBitmap(*this, settings, ar);
+    const size_t bodyStart = ar.Tell();
+    WritePlanBody(ar);
+    const std::span<const uint8_t> all(ar.Bytes());
+    m_previewCache->Remember(settings, all.subspan(pictureStart, bodyStart - pictureStart),
+                             all.subspan(bodyStart));
+}
+
+void CTrackDoc::WritePlanBody(platform::ArchiveWriter& ar) {
+    const CTrackDocApp& app = TheTrackDocApp();
     ar.WriteByte(static_cast<uint8_t>(app.m_bH02L ? 3 : m_nGleisSystem));
     StoreGleisList(*this, ar, app.m_nFileVersionCode);
     WriteSettingsBlock(ar);

@@ -875,3 +875,82 @@ TEST_F(PlanFileTest, WriterKeepsTheBytesOfTheFixtures) {
     doc.SaveSnapshot(snapshot);
     EXPECT_EQ(snapshot, fixture("sample_snapshot.bin"));
 }
+
+// A second save of an unchanged plan writes the picture of the first without drawing it; any
+// change of the plan, its drawing settings or its format gives the picture a fresh document draws.
+TEST_F(PlanFileTest, PreviewOfAnUnchangedPlanIsWrittenAgainAsItWas) {
+    AddDef(kOwn, "Flex", "F100", "", "F", 1, 100, "Flex\n", "L50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    struct SettingsView : CPlanViewLink {
+        float GetZoom() const override { return 1.0f; }
+        platform::Point GetScrollPosition() const override { return {}; }
+        const ViewSettings& DrawingSettings() const override { return settings; }
+        ViewSettings settings;
+    };
+    auto build = [](CTrackDoc& doc, uint16_t key, float x) {
+        CGleis* a = doc.AddElement(kStraight, 0, 0, 0, 0, 3, 0);
+        CGleis* b = doc.AddElement(key, x, 0, 0, 0, 3, 0);
+        a->m_arrEndLinks[1] = b;
+        b->m_arrEndLinks[0] = a;
+        doc.AddElement(kSymbol, 50, 300, 0.5f, 0, 4, 0);
+    };
+    auto save = [this](CTrackDoc& doc, int version = 140) {
+        app().m_nFileVersionCode = version;
+        platform::ArchiveWriter ar;
+        doc.Serialize(ar);
+        app().m_nFileVersionCode = 140;
+        return ar.TakeBytes();
+    };
+    SettingsView view;
+
+    // The own-symbol block is found through its offset after the reused picture.
+    Bytes again;
+    {
+        CTrackDoc doc;
+        build(doc, kOwn, 100);
+        doc.SetTrackView(&view);
+        const Bytes first = save(doc);
+        ASSERT_EQ(first[0], 0xC8);
+        again = save(doc);
+        EXPECT_EQ(again, first);
+        doc.SetTrackView(nullptr);
+    }
+    CTrackDoc back;
+    ASSERT_TRUE(Load(back, again));
+    const CGleis* own = std::next(back.Elements().begin())->get();
+    ASSERT_NE(app().FindGleisDef(own->m_nKey), nullptr);
+    EXPECT_EQ(app().FindGleisDef(own->m_nKey)->m_strSecondName, "F100");
+
+    // What a document that never saved before writes for the same plan and settings.
+    auto fresh = [&](float x, const ViewSettings& settings, int version = 140) {
+        CTrackDoc doc;
+        build(doc, kTurnout, x);
+        SettingsView other;
+        other.settings = settings;
+        doc.SetTrackView(&other);
+        Bytes bytes = save(doc, version);
+        doc.SetTrackView(nullptr);
+        return bytes;
+    };
+    CTrackDoc doc;
+    build(doc, kTurnout, 100);
+    doc.SetTrackView(&view);
+    const Bytes first = save(doc);
+    EXPECT_EQ(save(doc), first);
+    EXPECT_EQ(first, fresh(100, view.settings));
+
+    CGleis* turnout = std::next(doc.Elements().begin())->get();
+    turnout->m_x = 2000;
+    turnout->m_rcBounds = {}; // computed again when next needed
+    const Bytes moved = save(doc);
+    EXPECT_EQ(moved, fresh(2000, view.settings));
+    EXPECT_NE(Bytes(moved.begin(), moved.begin() + kPreviewBlockSize),
+              Bytes(first.begin(), first.begin() + kPreviewBlockSize));
+
+    view.settings.trackBed = 2;
+    view.settings.lineWidth = 9;
+    EXPECT_EQ(save(doc), fresh(2000, view.settings));
+    EXPECT_EQ(save(doc, 90), fresh(2000, view.settings, 90));
+    EXPECT_EQ(save(doc), fresh(2000, view.settings));
+    doc.SetTrackView(nullptr);
+}

@@ -4,9 +4,12 @@
 #include "track/document/plan_painter.h"
 #include "track/document/preview_block.h"
 #include "track/library/geometry.h"
+#include "track/library/gleis_list.h"
+#include "track/library/track_app_base.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -298,4 +301,51 @@ void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::
         doc.m_b3dHeights = heights;
     }
     WriteSmallPreviewBlock(ar, dc.Bits(), n, vw, vh);
+}
+
+namespace {
+
+// A 64-bit hash of the bytes, eight at a time; the last four bytes (the own-symbol offset) are
+// left out.
+uint64_t HashBody(std::span<const uint8_t> body) {
+    const size_t n = body.size() >= 4 ? body.size() - 4 : 0;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, body.data() + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    for (; i < n; ++i)
+        h = (h ^ body[i]) * 0x100000001B3ull;
+    h ^= h >> 29;
+    return h * 0xC4CEB9FE1A85EC53ull;
+}
+
+std::pair<const void*, int> LibraryIdentity() {
+    if (!HasTrackApp())
+        return {nullptr, -1};
+    const CGleisList& list = TheTrackApp().GetGleisList();
+    return {&list, list.GetSize()};
+}
+
+} // namespace
+
+bool PreviewCache::Matches(const ViewSettings& s, std::span<const uint8_t> body) const {
+    const auto [lib, size] = LibraryIdentity();
+    return valid && body.size() == bodySize && lib == library && size == librarySize && s == settings &&
+           HashBody(body) == bodyHash;
+}
+
+void PreviewCache::Remember(const ViewSettings& s, std::span<const uint8_t> picture,
+                            std::span<const uint8_t> body) {
+    const auto [lib, size] = LibraryIdentity();
+    valid = true;
+    bodyHash = HashBody(body);
+    bodySize = body.size();
+    library = lib;
+    librarySize = size;
+    settings = s;
+    block.assign(picture.begin(), picture.end());
 }

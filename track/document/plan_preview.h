@@ -66,6 +66,24 @@ private:
     bool m_penForced = false;
 };
 
+// The preview block of a plan's last save and what it was drawn from: the bytes of the file after
+// it (but the own-symbol offset in the last four, which moves with the preview), the drawing
+// settings and the library. Saving a plan whose bytes, settings and library are still the same
+// writes the same block again without drawing it.
+struct PreviewCache {
+    bool Matches(const ViewSettings& settings, std::span<const uint8_t> body) const;
+    void Remember(const ViewSettings& settings, std::span<const uint8_t> block,
+                  std::span<const uint8_t> body);
+
+    bool valid = false;
+    uint64_t bodyHash = 0;
+    size_t bodySize = 0;
+    const void* library = nullptr;
+    int librarySize = -1;
+    ViewSettings settings;
+    std::vector<uint8_t> block;
+};
+
 // Writes the small preview block (0xC8, width, height, 5000 bytes of 200 x 200 pixels) of the
 // plan as the plan painter draws it with the settings.
 void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar);

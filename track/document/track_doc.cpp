@@ -6,6 +6,7 @@
 #include "platform/base/string_table.h"
 #include "track/document/plan_articles.h"
 #include "track/document/plan_geometry.h"
+#include "track/document/plan_preview.h"
 #include "track/document/shape_runner.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/app_helpers.h"

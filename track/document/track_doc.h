@@ -24,6 +24,7 @@
 class CGleisDef;
 class CTrackDocApp;
 struct ViewSettings;
+struct PreviewCache;
 
 namespace platform {
 class ArchiveClassRegistry;
@@ -312,6 +313,11 @@ private:
     std::vector<CVerbindPos*> m_arrHitCandidates;
     std::vector<FrameworkEdge> m_arrFrameworkEdges;
     CPlanViewLink* m_pView = nullptr;
+    // The preview block of the last save and what it was drawn from (plan_preview.cpp).
+    std::unique_ptr<PreviewCache> m_previewCache;
+    // Gauge byte, element list, settings block and own-symbol block: the plan file after its
+    // preview.
+    void WritePlanBody(platform::ArchiveWriter& ar);
     std::vector<CPlanViewLink*> m_views;
     bool m_bModified = false;
     std::filesystem::path m_path;

@@ -71,9 +71,12 @@ struct ViewSettings {
         int height = -13;
         int weight = 400;
         bool italic = false;
+        bool operator==(const FontRecord&) const = default;
     };
     std::array<FontRecord, 6> fonts{};
 
     int smartList = 1;      // "SmartListe"
     bool restStock = false; // "RestBestand"
+
+    bool operator==(const ViewSettings&) const = default;
 };
