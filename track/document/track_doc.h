@@ -225,6 +225,87 @@ public:
     // The name of an undo action code ("Add track" for 13), empty when it has none.
     static std::string GetActionName(int code);
 
+    // Editing (plan_edit_*.cpp). Every command takes one undo checkpoint at its end; a command
+    // that is cancelled or refused leaves the plan as it was.
+    // Current end and insertion.
+    bool HasCurrentEnd() const { return m_bCurrentEndFlag && m_currentEnd.m_pElement != nullptr; }
+    CVerbindPos* LookupEndPosition(POSITION element, int end) const;
+    // Makes a copy of the record the current end; nullptr only clears the current end.
+    void SetCurrentEnd(const CVerbindPos* end);
+    void SetCurrentEndToLastRecorded();
+    bool CycleCurrentEnd(bool backwards);
+    // 2 only the new piece needs drawing, 0 redraw all, -1 nothing inserted.
+    int InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer, bool checkpoint);
+    bool ConnectEnd(const CVerbindPos* end, bool testOnly);
+    void ToggleConnectionAtCurrentEnd();
+    // Distance (mm) and angle (radians) tolerance of the plan's track system.
+    float ConnectDistanceTolerance() const;
+    float ConnectAngleTolerance() const;
+    // The height at an element end, for handing it on across a joint.
+    void PropagateHeight(CGleis* from, int slot, int height);
+    // Marking.
+    void ClearMarks();
+    int CountMarked();
+    void MarkConnected(POSITION start, int exceptSlot);
+    void MarkGroup(POSITION start, int exceptSlot);
+    void MarkDockedAccessories();
+    void UnmarkDockedAccessories();
+    int SelectIdentical(uint16_t key, bool allLayers, int* counter);
+    void OnSelectIdentical();
+    bool SelectInBetween();
+    CGleis* FindCarrierTrack(POSITION element) const;
+    // Clipboard.
+    bool CanCopy() const;
+    bool OnEditCopy();
+    bool CutMarked();
+    bool OnEditCut();
+    bool CanPaste() const;
+    bool Paste(bool keepLayers, uint8_t tag);
+    bool OnEditPasteWithLayers();
+    // Deletion.
+    void DisconnectAll(CGleis* element, POSITION* outNeighbour, uint8_t* outEnd);
+    // Removes the element with its links and end records; the neighbour's end that it freed
+    // becomes the current end. out gets the element's extended bounds.
+    platform::Rect* RemoveElement(platform::Rect* out, POSITION pos);
+    bool CanDelete() const;
+    bool DeleteSelected(bool checkpoint);
+    bool CanDeleteAndContinue() const;
+    bool DeleteAndContinue();
+    bool OnEditDeleteAll();
+    void DeleteLooseWires();
+    bool IsWireHeld(const CGleis* wire) const;
+    // Moving and rotating.
+    void AlignElementsToEnd(float x0, float y0, float angle0, const CVerbindPos* target, bool all);
+    // Recomputes the end records of every marked element.
+    void RecalcMarkedEnds();
+    CGleis* GetRotatableElement() const;
+    bool RotateCurrentElement();
+    void ReplaceElementReferences(POSITION oldPos, POSITION newPos);
+    POSITION MoveElementInZOrder(CGleis* element, bool toFront);
+    bool ChangeZOrder(bool toFront);
+    bool CanMove() const;
+    bool MoveGroup(bool mouse, float angleDeg, int dx, int dy);
+    bool OnTurn180();
+    void SetCurveDirection(bool left);
+    bool OnRequiredItemNumbers();
+    bool OnAllItemNumbers();
+    void SetItemNumberMode(int mode);
+    void CountItems(bool notHiddenOnly, bool markedOnly, float* lengthByColour, int* isolations);
+    // A plain beep for a refused command; counted for tests.
+    void Beep();
+    int BeepCount() const { return m_nBeeps; }
+    // Pasted elements that hang on the mouse until the view drops them (checkpoint 4 "Paste").
+    bool m_bPasteHanging = false;
+    // The marked items follow the mouse until the view drops them (checkpoint 9 "Scroll").
+    bool m_bMovingItems = false;
+    // Where a piece goes when there is no current end: x, y, angle.
+    std::array<float, 3> m_insertPoint{};
+    // The move start: the current end when a move began.
+    CVerbindPos m_moveStart;
+    // The key of the element that RemoveElement removed last.
+    uint16_t m_nRemovedKey = 0;
+    platform::Rect m_rcRedraw;
+
     // Layers.
     int m_nCurrentLayer = 9;
     std::array<uint8_t, kLayers> m_layerVisibility{}; // 0 hidden, 1 shown, 2 inactive
@@ -323,4 +404,5 @@ private:
     std::filesystem::path m_path;
     std::string m_strTitle;
     bool m_bTemporary = false;
+    int m_nBeeps = 0;
 };

@@ -1,13 +1,38 @@
 #include "track/document/track_doc_app.h"
 
 #include "track/document/gleis.h"
+#include "track/library/geometry.h"
 
+#include <cmath>
 #include <utility>
 
 CTrackDocApp::CTrackDocApp(std::filesystem::path programDir, std::filesystem::path dataDir)
     : CTrackAppBase(std::move(programDir), std::move(dataDir)) {}
 
-CTrackDocApp::~CTrackDocApp() = default;
+CTrackDocApp::~CTrackDocApp() {
+    // The copied elements go while the library that they refer to is still there.
+    ClearClipboardList();
+}
+
+void CTrackDocApp::ClearClipboardList() {
+    m_listClipboard.clear();
+    m_listClipboardEnds.clear();
+}
+
+void CTrackDocApp::TransformClipboardExtras(float x0, float y0, float angle0, const CVerbindPos& target) {
+    const float d = angle0 - target.m_angle;
+    const float c = std::cos(d), s = std::sin(d);
+    auto Move = [&](float& x, float& y, float& angle) {
+        const float dx = x - x0, dy = y - y0;
+        x = dx * c + dy * s + target.m_x;
+        y = target.m_y - dx * s + dy * c;
+        angle = NormWinkel(angle - d);
+    };
+    for (CVerbindPos& end : m_listClipboardEnds)
+        Move(end.m_x, end.m_y, end.m_angle);
+    for (const auto& element : m_listClipboard)
+        Move(element->m_x, element->m_y, element->m_angle);
+}
 
 CTrackDocApp& TheTrackDocApp() {
     return dynamic_cast<CTrackDocApp&>(TheTrackApp());

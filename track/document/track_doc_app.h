@@ -4,12 +4,17 @@
 // code, the both-rails choice, settings of the document), and the adoption of the definitions
 // that a plan brings. The shell's application object derives from it.
 
+#include "track/document/gleis.h"
 #include "track/document/plan_geometry.h"
+#include "track/document/verbind_pos.h"
 #include "track/library/track_app_base.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CTrackDoc;
 class CGleis;
@@ -68,6 +73,21 @@ public:
     float m_fTextBase = 10.0f;         // text base value of margins and default text sizes
 
     NearestPolylineSegment m_nearestSegment;
+
+    // Connection tolerances per gauge class ("Toleranz"): distance (mm) and angle (radians).
+    std::array<float, 20> m_fTolLength{};
+    std::array<float, 20> m_fTolAngle{};
+
+    // The internal clipboard: copied elements (they outlive the plans) and their end positions.
+    // The elements' links and anchors point at other clipboard elements.
+    std::vector<std::unique_ptr<CGleis>> m_listClipboard;
+    std::vector<CVerbindPos> m_listClipboardEnds;
+    // Set while the clipboard elements still carry the layers they were copied from.
+    bool m_bClipboardHasOwnLayers = false;
+    void ClearClipboardList();
+    // Turns the clipboard's ends and elements about (x0, y0) so that the direction angle0 there
+    // becomes the target's direction, and moves (x0, y0) onto the target point.
+    void TransformClipboardExtras(float x0, float y0, float angle0, const CVerbindPos& target);
 };
 
 // The application object as this layer knows it. Only valid while one exists.

@@ -9,14 +9,20 @@ constexpr unsigned IDS_NEED_TRA_EXTENSION = 5;
 constexpr unsigned IDS_MACRO_OPEN_ERROR = 6;
 constexpr unsigned IDS_MACRO_OTHER_SYSTEM = 7;
 constexpr unsigned IDS_CLOSE_PLANS_FOR_LIBRARY = 20;
+constexpr unsigned IDS_CONNECTED_ELSEWHERE = 21;
+constexpr unsigned IDS_DELETE_ALL_UNSAVED = 32;
 constexpr unsigned IDS_LEGEND_MEMORY_FULL = 33;
+constexpr unsigned IDS_MODULE_NO_INTERSECTION = 35;
 constexpr unsigned IDS_FLEX_MEMORY_FULL = 36;
 constexpr unsigned IDS_OUTSIDE_PLANNING_AREA = 38;
 constexpr unsigned IDS_NO_CONNECTION_FOUND = 42;
 constexpr unsigned IDS_STRUCTURE_MEMORY_FULL = 45;
 constexpr unsigned IDS_FREEHAND_MEMORY_FULL = 46;
+constexpr unsigned IDS_MOVE_WHICH_SIDE = 52;
 // The undo action names: each entry is the character (code + 128), the name and a line end.
 constexpr unsigned IDS_UNDO_ACTION_NAMES = 61;
+constexpr unsigned IDS_ASK_REQUIRED_NUMBERS = 63;
+constexpr unsigned IDS_ASK_ALL_NUMBERS = 64;
 constexpr unsigned IDS_CLICK_TO_CANCEL = 75;
 constexpr unsigned IDS_SYMBOL_MEMORY_FULL = 79;
 // The Save As dialog's file types; the chosen index selects the file version code.
@@ -35,6 +41,7 @@ constexpr unsigned IDS_SYMBOL_FOLDER_MISSING = 190;
 constexpr unsigned IDS_OWN_SYMBOLS_NOT_SAVED = 191;
 constexpr unsigned IDS_TURNOUT_ACCESSORIES_CAPTION = 239;
 constexpr unsigned IDS_PLAN_FROM_NEWER_WINDOWS = 246;
+constexpr unsigned IDS_PASTE_HEIGHT_DIFFERENCE = 251;
 constexpr unsigned IDS_MOVE_FIXED_LAYER = 268;
 constexpr unsigned IDS_MOVE_HIDDEN_LAYER = 269;
 constexpr unsigned IDS_PROFILE_WRONG_EXTENSION = 279;
@@ -49,6 +56,7 @@ constexpr unsigned IDS_CONNECTION_UNDER_EDGE = 343;
 constexpr unsigned IDS_LINK_NOT_FOUND = 399;
 constexpr unsigned IDS_NO_APPLICATION = 400;
 constexpr unsigned IDS_CHOOSE_SYMBOL_FILES = 32779;
+constexpr unsigned IDS_IDENTICAL_ON_HIDDEN_LAYERS = 32780;
 
 // Texts of this program's own checks, above the ids of the program's resources and below the
 // menu prompts.

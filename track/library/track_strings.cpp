@@ -13,6 +13,19 @@ constexpr platform::StringEntry kStrings[] = {
      "The choosen track library or the choosen track plan could only be opened after all "
      "opened track plans were closed.\n\nClose track plan now ?"},
     {IDS_LEGEND_MEMORY_FULL, "Legend memory is complete !"},
+    {IDS_CONNECTED_ELSEWHERE, "Bending, Cancel or Paste are impossible at this spot, because there is a "
+                              "connection of the tracks !"},
+    {IDS_DELETE_ALL_UNSAVED, "Changes weren't saved ! Would you like to delete all anyway ?"},
+    {IDS_MODULE_NO_INTERSECTION, "Module can't be joined because there is no module  intersection !"},
+    {IDS_MOVE_WHICH_SIDE,
+     "Do you want to move the marked (Yes) or not marked (No) tracks in case of paste/cut ?"},
+    {IDS_ASK_REQUIRED_NUMBERS, "Automatically activate necessary item numbers only?"},
+    {IDS_ASK_ALL_NUMBERS, "Activate all item numbers?"},
+    {IDS_PASTE_HEIGHT_DIFFERENCE,
+     "Caution: The difference in height of the both modules is %i mm at the intersectional track."},
+    {IDS_IDENTICAL_ON_HIDDEN_LAYERS,
+     "%i Traks/symbols are not in the visible layer and weren't marked.\n\nShould "
+     "this layers be shown and the set of markers be implemented again?"},
     {IDS_FLEX_MEMORY_FULL, "Flex track memory is complete !"},
     {IDS_STRUCTURE_MEMORY_FULL, "Structure memory is complete !"},
     {IDS_FREEHAND_MEMORY_FULL, "Freehand line memory is complete !"},

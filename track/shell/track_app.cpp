@@ -445,21 +445,6 @@ float CTrackApp::GetTrasseWidth() const {
     return w > limit ? full : full * 0.5f * (w / limit + 1.0f);
 }
 
-void CTrackApp::TransformClipboardExtras(float x0, float y0, float angle0, const CVerbindPos& target) {
-    const float d = angle0 - target.m_angle;
-    const float c = std::cos(d), s = std::sin(d);
-    auto Move = [&](float& x, float& y, float& angle) {
-        const float dx = x - x0, dy = y - y0;
-        x = dx * c + dy * s + target.m_x;
-        y = target.m_y - dx * s + dy * c;
-        angle = NormWinkel(angle - d);
-    };
-    for (CVerbindPos& end : m_listClipboardEnds)
-        Move(end.m_x, end.m_y, end.m_angle);
-    for (const auto& element : m_listClipboard)
-        Move(element->m_x, element->m_y, element->m_angle);
-}
-
 void CTrackApp::ToggleGleisBarForDialog() {
     if (!m_bGleisBarToggled) {
         m_bGleisBarWasVisible = m_pGleisBar && m_pGleisBar->isVisible();

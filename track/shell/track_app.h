@@ -155,14 +155,6 @@ public:
     int GetSymbolEndCount(uint16_t key) const { return GetSymbolStateCount(key); }
     int GetSymbolVariantCount(uint16_t key) const { return GetSymbolPartCount(key); }
 
-    // The internal clipboard: copied elements (they outlive the plans) and their end positions.
-    std::vector<std::unique_ptr<CGleis>> m_listClipboard;
-    std::vector<CVerbindPos> m_listClipboardEnds;
-    void ClearClipboardList() { m_listClipboard.clear(); }
-    // Turns the clipboard's ends and elements about (x0, y0) so that the direction angle0 there
-    // becomes the target's direction, and moves (x0, y0) onto the target point.
-    void TransformClipboardExtras(float x0, float y0, float angle0, const CVerbindPos& target);
-
     // Called once before and once after every modal dialog: hides a floating symbol bar for the
     // dialog and shows it again afterwards. A docked bar stays.
     void ToggleGleisBarForDialog();
@@ -174,10 +166,6 @@ public:
     std::string m_strBackdropDir;
     std::string m_strStatus3dTmp;
     std::vector<std::string> m_arguments;
-
-    // Connection tolerances per gauge class ("Toleranz").
-    std::array<float, 20> m_fTolLength{};
-    std::array<float, 20> m_fTolAngle{};
 
     CTrackDoc* m_pActiveDoc = nullptr;
     CTrackView* m_pActiveView = nullptr;

@@ -1,0 +1,52 @@
+#pragma once
+// The questions that editing commands of the plan document ask in dialogs. The document knows
+// no windows: the program installs an implementation built on its dialog classes; without one
+// every dialog counts as cancelled.
+
+#include <functional>
+#include <string>
+
+class CTrackDoc;
+
+// Button results of the paste dialog.
+inline constexpr int kPasteContinue = 135;
+inline constexpr int kPasteTurn = 136;
+
+// What the move dialog returns on OK: the turn in degrees and the shift in mm.
+struct MoveValues {
+    float angleDeg = 0.0f;
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+
+class CEditPrompts {
+public:
+    virtual ~CEditPrompts() = default;
+    // Called once before the first joint of a joined paste is shown.
+    virtual void BeginPaste() {}
+    // Asks about the joint shown now: kPasteContinue, kPasteTurn or platform::IDCANCEL. `hint`
+    // is empty or the height warning.
+    virtual int RunPasteDialog(CTrackDoc& doc, const std::string& hint) = 0;
+    // Asks how far to move and turn the marked elements about the document's current end (the
+    // reference point). The dialog may move them live while it is open; it takes its own
+    // changes back before it returns. False on Cancel.
+    virtual bool RunMoveDialog(CTrackDoc& doc, MoveValues& values) = 0;
+};
+
+// The implementation in use, or nullptr.
+CEditPrompts* CurrentEditPrompts();
+
+// Installs prompts for the lifetime of this object and puts the previous ones back afterwards.
+class ScopedEditPrompts {
+public:
+    explicit ScopedEditPrompts(CEditPrompts& prompts);
+    ~ScopedEditPrompts();
+    ScopedEditPrompts(const ScopedEditPrompts&) = delete;
+    ScopedEditPrompts& operator=(const ScopedEditPrompts&) = delete;
+
+private:
+    CEditPrompts* m_previous;
+};
+
+// The sound of a refused editing command; none by default (tests count CTrackDoc::BeepCount).
+void SetEditBeep(std::function<void()> beep);

@@ -1,0 +1,321 @@
+// Inserting pieces at the current end, joining and separating ends, stepping through ends.
+
+#include "platform/base/message_service.h"
+#include "track/document/edit_prompts.h"
+#include "track/document/plan_edit_support.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/geometry.h"
+#include "track/library/gleis_def.h"
+#include "track/library/string_ids.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace plan_edit;
+
+namespace {
+
+CEditPrompts* g_prompts = nullptr;
+
+float AngleBetween(float a, float b) {
+    const float a1 = std::fabs(a - b);
+    return std::min(a1, std::fabs(a1 - 2.0f * kPi));
+}
+
+} // namespace
+
+CEditPrompts* CurrentEditPrompts() {
+    return g_prompts;
+}
+
+ScopedEditPrompts::ScopedEditPrompts(CEditPrompts& prompts) : m_previous(g_prompts) {
+    g_prompts = &prompts;
+}
+
+ScopedEditPrompts::~ScopedEditPrompts() {
+    g_prompts = m_previous;
+}
+
+CVerbindPos* CTrackDoc::LookupEndPosition(POSITION element, int end) const {
+    if (end < 0 || end > 255)
+        return nullptr;
+    return FindEndPosition(element, static_cast<uint8_t>(end));
+}
+
+void CTrackDoc::SetCurrentEnd(const CVerbindPos* end) {
+    if (end == nullptr || end->m_pElement == nullptr) {
+        m_bCurrentEndFlag = false;
+        return;
+    }
+    m_bCurrentEndFlag = true;
+    m_posCurrent = nullptr;
+    m_currentEnd = *end;
+}
+
+void CTrackDoc::SetCurrentEndToLastRecorded() {
+    SetCurrentEnd(m_pLastRecordedEnd);
+}
+
+bool CTrackDoc::CycleCurrentEnd(bool backwards) {
+    if (HasCurrentEnd()) {
+        POSITION e = m_currentEnd.m_pElement;
+        const int n = EndCountOf(e->m_nKey);
+        if (n < 1)
+            return false;
+        int k = m_currentEnd.m_nEnd;
+        k = backwards ? (k <= 1 ? n : k - 1) : (k >= n ? 1 : k + 1);
+        const CVerbindPos* next = LookupEndPosition(e, k);
+        if (next == nullptr)
+            return false;
+        SetCurrentEnd(next);
+        return true;
+    }
+    const auto& c = m_arrHitCandidates;
+    if (c.empty())
+        return false;
+    const int count = static_cast<int>(c.size());
+    int chosen = backwards ? count - 1 : 0;
+    if (!backwards) {
+        for (int i = 0; i <= count - 2; ++i)
+            if (c[static_cast<size_t>(i)]->m_pElement == m_posCurrent) {
+                chosen = i + 1;
+                break;
+            }
+    } else {
+        for (int i = count - 1; i >= 1; --i)
+            if (c[static_cast<size_t>(i)]->m_pElement == m_posCurrent) {
+                chosen = i - 1;
+                break;
+            }
+    }
+    SetCurrentPos(c[static_cast<size_t>(chosen)]->m_pElement);
+    return true;
+}
+
+float CTrackDoc::ConnectDistanceTolerance() const {
+    if (!HasTrackApp())
+        return 0.0f;
+    return TheTrackDocApp().m_fTolLength[static_cast<size_t>(std::clamp(m_nGleisSystem, 0, 19))];
+}
+
+float CTrackDoc::ConnectAngleTolerance() const {
+    if (!HasTrackApp())
+        return 0.0f;
+    return TheTrackDocApp().m_fTolAngle[static_cast<size_t>(std::clamp(m_nGleisSystem, 0, 19))];
+}
+
+void CTrackDoc::PropagateHeight(CGleis* from, int slot, int height) {
+    // The neighbour at the slot takes the height at its joined end (two-end pieces keep one height
+    // per end; the others their base height).
+    CGleis* next = LinkAt(from, slot);
+    if (next == nullptr)
+        return;
+    const int back = next->GetEndIndexTo(from);
+    if (EndCountOf(next->m_nKey) == 2 && back == 1)
+        next->m_nHeight1 = height;
+    else
+        next->m_nHeight0 = height;
+}
+
+int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer, bool checkpoint) {
+    m_pLastInserted = nullptr;
+    const int ends = EndCountOf(symbol);
+    auto takeEnds = [&](CGleis* e) {
+        // The new current end is the last end the description recorded for this element; with no
+        // such record (a key the library lacks, a piece without ends) it becomes the current
+        // element.
+        m_pLastRecordedEnd = nullptr;
+        RecalcElementEnds(e);
+        if (m_pLastRecordedEnd != nullptr && m_pLastRecordedEnd->m_pElement == e)
+            SetCurrentEndToLastRecorded();
+        else
+            SetCurrentPos(e);
+    };
+
+    if (!HasCurrentEnd()) {
+        CGleis* e =
+            AddElement(symbol, m_insertPoint[0], m_insertPoint[1], m_insertPoint[2], variant, layer, 2);
+        m_bCurrentEndFlag = false;
+        takeEnds(e);
+        m_pLastInserted = e;
+        if (checkpoint)
+            CheckPoint(13);
+        SetModifiedFlag();
+        return 2;
+    }
+
+    CGleis* r = m_currentEnd.m_pElement;
+    const int c = m_currentEnd.m_nEnd - 1;
+    const bool joined = LinkAt(r, c) != nullptr;
+    // The attached end is the new piece's slot `variant`: a slot it does not have is refused.
+    if (variant < 0 || variant >= ends)
+        return -1;
+    if (joined && ends != 2)
+        return -1;
+
+    if (!joined) {
+        CGleis* e = AddElement(symbol, m_currentEnd.m_x, m_currentEnd.m_y, m_currentEnd.m_angle, variant,
+                               layer, static_cast<uint16_t>(r->m_wFlags & 0xFF1F));
+        e->m_colour = r->m_colour;
+        const int h = r->EndHeight(*this, c);
+        e->m_nHeight0 = h;
+        e->m_nHeight1 = ends == 2 ? h : 0;
+        Join(r, c, e, variant);
+        if (ends == 1) {
+            RecalcElementEnds(e);
+            SetCurrentPos(e);
+        } else {
+            m_bCurrentEndFlag = false;
+            takeEnds(e);
+        }
+        m_pLastInserted = e;
+        if (checkpoint)
+            CheckPoint(13);
+        SetModifiedFlag();
+        return m_bElectricTest ? 0 : 2;
+    }
+
+    // Between two joined pieces: the smaller side moves on by the new piece's length.
+    CGleis* s = LinkAt(r, c);
+    const int e2 = s->GetEndIndexTo(r);
+    MarkGroup(r, c);
+    if (s->m_bMarked) {
+        ClearMarks();
+        platform::ShowMessage(IDS_CONNECTED_ELSEWHERE, platform::MB_OK | platform::MB_ICONWARNING);
+        return -1;
+    }
+    const int sideR = CountMarked();
+    ClearMarks();
+    MarkGroup(s, e2);
+    CGleis* moving = s;
+    int movingSlot = e2;
+    CGleis* fixed = r;
+    int fixedSlot = c;
+    if (sideR < CountMarked()) {
+        ClearMarks();
+        MarkGroup(r, c);
+        std::swap(moving, fixed);
+        std::swap(movingSlot, fixedSlot);
+    }
+    UpdateAllViews(4);
+    const int answer =
+        platform::ShowMessage(IDS_MOVE_WHICH_SIDE, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (answer == platform::IDCANCEL) {
+        ClearMarks();
+        UpdateAllViews(0);
+        return 0;
+    }
+    if (answer == platform::IDNO) {
+        ClearMarks();
+        MarkGroup(fixed, fixedSlot);
+        std::swap(moving, fixed);
+        std::swap(movingSlot, fixedSlot);
+    }
+    if (!ConfirmMoveMarked()) {
+        ClearMarks();
+        UpdateAllViews(0);
+        return 0;
+    }
+    const CVerbindPos* f = LookupEndPosition(fixed, fixedSlot + 1);
+    const CVerbindPos* m = LookupEndPosition(moving, movingSlot + 1);
+    if (f == nullptr || m == nullptr) {
+        ClearMarks();
+        return -1;
+    }
+    const CVerbindPos fixedEnd = *f;
+    const CVerbindPos movingEnd = *m;
+    CGleis* e = AddElement(symbol, fixedEnd.m_x, fixedEnd.m_y, fixedEnd.m_angle, variant, fixed->m_nLayer,
+                           static_cast<uint16_t>(fixed->m_wFlags & 0xFF1F));
+    e->m_colour = fixed->m_colour;
+    const int h = moving->EndHeight(*this, movingSlot);
+    e->m_nHeight0 = h;
+    e->m_nHeight1 = h;
+    RecalcElementEnds(e);
+    const CVerbindPos* w = LookupEndPosition(e, 2 - variant);
+    if (w == nullptr) {
+        // No far end recorded: nothing can be joined there, so the plan goes back as it was.
+        RemoveElement(e);
+        ClearMarks();
+        return -1;
+    }
+    const CVerbindPos far = *w;
+    Join(fixed, fixedSlot, e, variant);
+    Join(e, far.m_nEnd - 1, moving, movingSlot);
+    AlignElementsToEnd(movingEnd.m_x, movingEnd.m_y, NormWinkel(movingEnd.m_angle - kPi), &far, false);
+    DeleteLooseWires();
+    RecalcMarkedEnds();
+    SetCircuitsDirty();
+    m_bCurrentEndFlag = false;
+    SetCurrentEnd(LookupEndPosition(e, far.m_nEnd));
+    m_pLastInserted = e;
+    ClearMarks();
+    if (checkpoint)
+        CheckPoint(15);
+    SetModifiedFlag();
+    return 0;
+}
+
+bool CTrackDoc::ConnectEnd(const CVerbindPos* end, bool testOnly) {
+    if (end == nullptr || end->m_pElement == nullptr || end->m_nEnd == 0)
+        return false;
+    CGleis* p = end->m_pElement;
+    const int b = end->m_nEnd - 1;
+    const float td = ConnectDistanceTolerance();
+    const float ta = ConnectAngleTolerance();
+    for (const auto& [key, record] : m_endMap) {
+        const CVerbindPos& r = *record;
+        if (r.m_pElement == p || r.m_nEnd == 0 || r.m_pElement == nullptr)
+            continue;
+        CGleis* q = r.m_pElement;
+        const int c = r.m_nEnd - 1;
+        const float d = std::hypot(r.m_x - end->m_x, r.m_y - end->m_y);
+        if (!testOnly) {
+            if (LinkAt(q, c) != nullptr)
+                continue;
+            const float a = AngleBetween(NormWinkel(r.m_angle + kPi), end->m_angle);
+            if (a <= ta && d <= td) {
+                Join(q, c, p, b);
+                PropagateHeight(q, c, q->EndHeight(*this, c));
+                UpdateAllViews(4);
+                return true;
+            }
+        } else {
+            const float a = std::fabs(NormWinkel(NormWinkel(r.m_angle) - end->m_angle));
+            if (a <= ta && d <= td)
+                return true;
+        }
+    }
+    return false;
+}
+
+void CTrackDoc::ToggleConnectionAtCurrentEnd() {
+    if (!HasCurrentEnd())
+        return Beep();
+    if (IsEndFree(&m_currentEnd)) {
+        if (ConnectEnd(&m_currentEnd, false)) {
+            SetModifiedFlag();
+            CheckPoint(11);
+        } else {
+            Beep();
+        }
+        return;
+    }
+    CGleis* r = m_currentEnd.m_pElement;
+    const int c = m_currentEnd.m_nEnd - 1;
+    CGleis* s = LinkAt(r, c);
+    if (s == nullptr)
+        return; // an open end on a hidden layer: neither free nor joined
+    const int back = s->GetEndJoinedTo(r, c);
+    if (c < 4)
+        r->m_endAttr[static_cast<size_t>(c)] &= 0xF8;
+    SetLink(r, c, nullptr);
+    if (back >= 0) {
+        if (back < 4)
+            s->m_endAttr[static_cast<size_t>(back)] &= 0xF8;
+        SetLink(s, back, nullptr);
+    }
+    UpdateAllViews(4);
+    SetModifiedFlag();
+    CheckPoint(11);
+}

@@ -1,0 +1,427 @@
+// Moving, rotating and aligning elements, the z-position, item numbers and the parts count.
+
+#include "platform/base/c_number.h"
+#include "platform/base/message_service.h"
+#include "track/document/edit_prompts.h"
+#include "track/document/plan_edit_support.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/color_class.h"
+#include "track/library/description_builder.h"
+#include "track/library/geometry.h"
+#include "track/library/gleis_def.h"
+#include "track/library/string_ids.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <functional>
+
+using namespace plan_edit;
+
+namespace {
+
+int FirstJoinedSlot(const CGleis& e) {
+    for (size_t i = 0; i < e.m_arrEndLinks.size(); ++i)
+        if (e.m_arrEndLinks[i] != nullptr)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+namespace {
+std::function<void()> g_beep;
+}
+
+void CTrackDoc::Beep() {
+    ++m_nBeeps;
+    if (g_beep)
+        g_beep();
+}
+
+void SetEditBeep(std::function<void()> beep) {
+    g_beep = std::move(beep);
+}
+
+void CTrackDoc::AlignElementsToEnd(float x0, float y0, float angle0, const CVerbindPos* target, bool all) {
+    const float d = NormWinkel(angle0 - target->m_angle);
+    const float c = std::cos(d), s = std::sin(d);
+    for (auto& e : m_elements) {
+        if (!all && !e->m_bMarked)
+            continue;
+        const float u = e->m_x - x0, v = e->m_y - y0;
+        e->m_x = target->m_x + u * c + v * s;
+        e->m_y = target->m_y - u * s + v * c;
+        e->m_angle = NormWinkel(e->m_angle - d);
+        e->ResetBounds();
+    }
+    if (all) {
+        m_currentEnd.m_x -= x0 + target->m_x;
+        m_currentEnd.m_y -= y0 + target->m_y;
+    }
+}
+
+void CTrackDoc::RecalcMarkedEnds() {
+    for (auto& e : m_elements) {
+        if (!e->m_bMarked)
+            continue;
+        RecalcElementEnds(e.get());
+        e->CalcBounds(FindDef(e->m_nKey));
+    }
+}
+
+CGleis* CTrackDoc::GetRotatableElement() const {
+    CGleis* e = nullptr;
+    if (HasCurrentEnd() && IsEndFree(&m_currentEnd))
+        e = m_currentEnd.m_pElement;
+    else if (m_posCurrent != nullptr)
+        e = m_posCurrent;
+    if (e == nullptr)
+        return nullptr;
+    const CGleisDef* def = FindDef(e->m_nKey);
+    if (def == nullptr || def->m_nVariantCount < 1 || e->CountConnectedEnds() > 1)
+        return nullptr;
+    return e;
+}
+
+bool CTrackDoc::RotateCurrentElement() {
+    CGleis* e = GetRotatableElement();
+    if (e == nullptr) {
+        Beep();
+        return false;
+    }
+    const CGleisDef* def = FindDef(e->m_nKey);
+    const int V = def->m_nVariantCount;
+    const int n = def->m_nEndCount;
+    const int i = FirstJoinedSlot(*e);
+    auto nextVariant = [V](int v) { return v + 1 > V ? 0 : v + 1; };
+    CGleis* result = e;
+    if (i < 0) {
+        e->m_nVariant = nextVariant(e->m_nVariant);
+    } else {
+        const int newVariant = i == e->m_nVariant ? nextVariant(e->m_nVariant) : e->m_nVariant;
+        CGleis* nb = e->m_arrEndLinks[static_cast<size_t>(i)];
+        const int back = nb->GetEndIndexTo(e);
+        const CVerbindPos* at = back >= 0 ? LookupEndPosition(nb, back + 1) : nullptr;
+        if (at == nullptr) {
+            Beep();
+            return false;
+        }
+        // The new piece goes in first, at the neighbour's end opened for it; the old one is removed
+        // only when that worked.
+        const CVerbindPos savedEnd = m_currentEnd;
+        const bool savedFlag = m_bCurrentEndFlag;
+        const POSITION savedCurrent = m_posCurrent;
+        e->m_arrEndLinks[static_cast<size_t>(i)] = nullptr;
+        nb->m_arrEndLinks[static_cast<size_t>(back)] = nullptr;
+        SetCurrentEnd(at);
+        const int hint = InsertElementAtCurrentEnd(e->m_nKey, newVariant, e->m_nLayer, false);
+        if (hint < 0 || m_pLastInserted == nullptr) {
+            e->m_arrEndLinks[static_cast<size_t>(i)] = nb;
+            nb->m_arrEndLinks[static_cast<size_t>(back)] = e;
+            m_currentEnd = savedEnd;
+            m_bCurrentEndFlag = savedFlag;
+            m_posCurrent = savedCurrent;
+            Beep();
+            return false;
+        }
+        result = m_pLastInserted;
+        result->m_colour = e->m_colour;
+        result->m_wFlags = e->m_wFlags;
+        result->m_fExtraFloat = e->m_fExtraFloat;
+        result->m_nHeight0 = e->m_nHeight0;
+        result->m_nHeight1 = e->m_nHeight1;
+        ReplaceElementReferences(e, result);
+        // A generated definition belongs to the piece that replaces this one.
+        if (CGleisDef::IsOwnNumber(e->m_nKey))
+            e->m_bSharesDefinition = true;
+        RemoveElement(e);
+    }
+    if (n == 2)
+        m_bCurveDirection = result->m_nVariant == 1;
+    m_pLastRecordedEnd = nullptr;
+    RecalcElementEnds(result);
+    result->CalcBounds(FindDef(result->m_nKey));
+    UpdateAllViews(4);
+    m_bCurrentEndFlag = false;
+    if (m_pLastRecordedEnd != nullptr && m_pLastRecordedEnd->m_pElement == result)
+        SetCurrentEndToLastRecorded();
+    else
+        SetCurrentPos(result);
+    SetModifiedFlag();
+    CheckPoint(25);
+    return true;
+}
+
+void CTrackDoc::ReplaceElementReferences(POSITION oldPos, POSITION newPos) {
+    for (auto& e : m_elements) {
+        for (POSITION& link : e->m_arrEndLinks)
+            if (link == oldPos)
+                link = newPos;
+        if (e->m_pAnchor1 == oldPos)
+            e->m_pAnchor1 = newPos;
+        if (e->m_pAnchor2 == oldPos)
+            e->m_pAnchor2 = newPos;
+    }
+}
+
+POSITION CTrackDoc::MoveElementInZOrder(CGleis* element, bool toFront) {
+    // The node moves within the list: the element keeps its identity, so links, anchors and end
+    // records that name it stay valid.
+    m_elements.splice(toFront ? m_elements.end() : m_elements.begin(), m_elements, element->m_it);
+    RecalcElementEnds(element);
+    UpdateAllViews(4);
+    return element;
+}
+
+bool CTrackDoc::ChangeZOrder(bool toFront) {
+    if (m_posCurrent != nullptr) {
+        MoveElementInZOrder(m_posCurrent, toFront);
+    } else {
+        std::vector<CGleis*> marked;
+        for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it)
+            if ((*it)->m_bMarked)
+                marked.push_back(it->get());
+        if (marked.empty()) {
+            Beep();
+            return false;
+        }
+        for (CGleis* e : marked)
+            MoveElementInZOrder(e, toFront);
+    }
+    CheckPoint(26);
+    if (m_bElectricTest)
+        SetCircuitsDirty();
+    SetModifiedFlag();
+    return true;
+}
+
+bool CTrackDoc::CanMove() const {
+    return HasCurrentEnd() || m_posCurrent != nullptr || m_nMarkedCount > 0;
+}
+
+bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
+    if (!CanMove()) {
+        Beep();
+        return false;
+    }
+    CVerbindPos pivot;
+    enum class Kind { End, Element, Marked } kind;
+    CGleis* current = m_posCurrent;
+    if (HasCurrentEnd()) {
+        kind = Kind::End;
+        pivot = m_currentEnd;
+        ClearMarks();
+        MarkGroup(pivot.m_pElement, -1);
+    } else if (current != nullptr) {
+        kind = Kind::Element;
+        pivot = CVerbindPos(current->m_x, current->m_y, current->m_angle, 0, current);
+        ClearMarks();
+        MarkGroup(current, -1);
+    } else {
+        kind = Kind::Marked;
+        std::vector<CGleis*> marked;
+        for (auto& e : m_elements)
+            if (e->m_bMarked)
+                marked.push_back(e.get());
+        float lastAngle = 0.0f;
+        for (CGleis* e : marked) {
+            e->m_bMarked = false;
+            MarkGroup(e, -1);
+            lastAngle = e->m_angle;
+        }
+        float minX = FLT_MAX, maxX = -FLT_MAX, minY = FLT_MAX, maxY = -FLT_MAX;
+        for (auto& e : m_elements) {
+            if (!e->m_bMarked)
+                continue;
+            if (e->BoundsAreZero())
+                e->CalcBounds(FindDef(e->m_nKey));
+            const platform::Rect& b = e->m_rcBounds;
+            if (e->BoundsAreZero()) {
+                minX = std::min(minX, e->m_x), maxX = std::max(maxX, e->m_x);
+                minY = std::min(minY, e->m_y), maxY = std::max(maxY, e->m_y);
+                continue;
+            }
+            minX = std::min(minX, static_cast<float>(std::min(b.left, b.right)));
+            maxX = std::max(maxX, static_cast<float>(std::max(b.left, b.right)));
+            minY = std::min(minY, static_cast<float>(std::min(b.top, b.bottom)));
+            maxY = std::max(maxY, static_cast<float>(std::max(b.top, b.bottom)));
+        }
+        pivot = CVerbindPos(std::round((minX + maxX) / 2.0f), std::round((minY + maxY) / 2.0f), lastAngle, 0,
+                            nullptr);
+    }
+    CountMarked();
+    m_moveStart = pivot;
+    m_posCurrent = nullptr;
+    // The dialog's reference point is the current-end record.
+    m_currentEnd = pivot;
+    UpdateAllViews(4);
+
+    if (ConfirmMoveMarked()) {
+        if (mouse) {
+            // The view follows the mouse with the marked items, drops them and takes the
+            // checkpoint.
+            m_bMovingItems = true;
+            return true;
+        }
+        MoveValues values{angleDeg, static_cast<float>(dx), static_cast<float>(dy)};
+        bool ok = true;
+        if (angleDeg == 360.0f) {
+            CEditPrompts* prompts = CurrentEditPrompts();
+            ok = prompts != nullptr && prompts->RunMoveDialog(*this, values);
+            platform::UseCNumericLocale();
+        }
+        if (ok) {
+            const CVerbindPos target(pivot.m_x + values.dx, pivot.m_y + values.dy,
+                                     pivot.m_angle + values.angleDeg * kPi / 180.0f, pivot.m_nEnd,
+                                     pivot.m_pElement);
+            AlignElementsToEnd(pivot.m_x, pivot.m_y, pivot.m_angle, &target, false);
+            DeleteLooseWires();
+            RecalcMarkedEnds();
+            pivot = target;
+            if (pivot.m_x != m_moveStart.m_x || pivot.m_y != m_moveStart.m_y ||
+                pivot.m_angle != m_moveStart.m_angle) {
+                SetCircuitsDirty();
+                SetModifiedFlag();
+                CheckPoint(9);
+            }
+        }
+    }
+    switch (kind) {
+    case Kind::Element:
+        ClearMarks();
+        SetCurrentPos(current);
+        break;
+    case Kind::End:
+        ClearMarks();
+        // The moved end's record is the new current end.
+        if (const CVerbindPos* moved = LookupEndPosition(pivot.m_pElement, pivot.m_nEnd))
+            SetCurrentEnd(moved);
+        else
+            SetCurrentEnd(&pivot);
+        break;
+    case Kind::Marked:
+        UnmarkDockedAccessories();
+        break;
+    }
+    SetCircuitsDirty();
+    UpdateAllViews(0);
+    return false;
+}
+
+bool CTrackDoc::OnTurn180() {
+    CGleis* current = m_posCurrent;
+    CGleisDef* def = current != nullptr ? FindDef(current->m_nKey) : nullptr;
+    if (def != nullptr && def->m_strDesignation == "Platte") {
+        float a = 0, b = 0, c = 0, d = 0, e = 0;
+        std::string name, rest;
+        const int n = platform::ScanC(def->m_strDescription,
+                                      "NT%f,%f,T%f,0,NTp,0,PR2,PK%f,%f,RZANTp-,9,Tp-,0,NS%255[^,],%[^\n]", &a,
+                                      &b, &c, &d, &e, &name, &rest);
+        if (n == 7) {
+            if (!rest.empty() && rest.front() == '#')
+                rest.erase(0, 1);
+            def->m_strDescription =
+                platform::FormatC("NT%.4f,%.2f,T%.4f,0,NTp,0,PR2,PK%.2f,%.2f,RZANTp-,9,Tp-,0,NS%s,#",
+                                  NormWinkelGrad(a + 180.0f), b, -c, -d, e, name.c_str()) +
+                rest;
+            RecalcElementEnds(current);
+            current->CalcBounds(def);
+            SetModifiedFlag();
+            CheckPoint(9);
+            UpdateAllViews(0);
+            return true;
+        }
+    }
+    MoveGroup(false, 180.0f, 0, 0);
+    return true;
+}
+
+void CTrackDoc::SetCurveDirection(bool left) {
+    m_bCurveDirection = left;
+}
+
+namespace {
+
+// Item numbers on every element; with `required` only the first of a run of equal joined pieces
+// keeps its number.
+void SetItemNumbers(std::list<std::unique_ptr<CGleis>>& elements, bool required) {
+    for (auto& e : elements)
+        e->m_wFlags |= kFlagProp2;
+    if (!required)
+        return;
+    for (auto& e : elements) {
+        for (POSITION nb : e->m_arrEndLinks) {
+            if (nb != nullptr && nb->m_nKey == e->m_nKey && (nb->m_wFlags & kFlagProp2) != 0) {
+                e->m_wFlags = static_cast<uint16_t>(e->m_wFlags & ~kFlagProp2);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool CTrackDoc::OnRequiredItemNumbers() {
+    if (platform::ShowMessage(IDS_ASK_REQUIRED_NUMBERS, platform::MB_YESNO) == platform::IDNO)
+        return false;
+    SetItemNumbers(m_elements, true);
+    SetModifiedFlag();
+    if (m_nItemNumberMode != 3)
+        m_nItemNumberMode = 1;
+    UpdateAllViews(4);
+    CheckPoint(28);
+    return true;
+}
+
+bool CTrackDoc::OnAllItemNumbers() {
+    if (platform::ShowMessage(IDS_ASK_ALL_NUMBERS, platform::MB_YESNO) == platform::IDNO)
+        return false;
+    SetItemNumbers(m_elements, false);
+    SetModifiedFlag();
+    if (m_nItemNumberMode != 3)
+        m_nItemNumberMode = 1;
+    UpdateAllViews(4);
+    CheckPoint(27);
+    return true;
+}
+
+void CTrackDoc::SetItemNumberMode(int mode) {
+    m_nItemNumberMode = std::clamp(mode, 0, 5);
+    SetModifiedFlag();
+    UpdateAllViews(4);
+}
+
+void CTrackDoc::CountItems(bool notHiddenOnly, bool markedOnly, float* lengthByColour, int* isolations) {
+    if (!HasTrackApp())
+        return;
+    CGleisList& list = TheTrackApp().GetGleisList();
+    list.ResetCounts();
+    for (const auto& e : m_elements) {
+        if (notHiddenOnly && !IsLayerNotHidden(e->m_nLayer))
+            continue;
+        if (markedOnly && !e->m_bMarked)
+            continue;
+        CGleisDef* def = FindDef(e->m_nKey);
+        if (def == nullptr)
+            continue;
+        const bool line = def->IsGraphicLine();
+        if (!line && e->m_nKey != 999) {
+            ++def->m_nUsageCount;
+            if (isolations != nullptr && def->m_nEndCount < 5) {
+                const int slots = std::clamp(def->m_nEndCount, 0, 4);
+                for (int k = 0; k < slots; ++k) {
+                    const uint8_t attr = e->m_endAttr[static_cast<size_t>(k)];
+                    isolations[0] += ((attr & 1) ? 1 : 0) + ((attr & 2) ? 1 : 0);
+                    isolations[1] += (attr & 4) ? 1 : 0;
+                }
+            }
+        }
+        if (lengthByColour != nullptr && e->m_nKey == 999)
+            lengthByColour[ClassifyColor(e->m_colour)] += DescriptionLength(e->m_strText);
+        else if (lengthByColour != nullptr && line)
+            lengthByColour[ClassifyColor(e->m_colour)] += DescriptionLength(def->m_strDescription);
+    }
+}

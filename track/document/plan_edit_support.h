@@ -1,0 +1,46 @@
+#pragma once
+// Small helpers shared by the editing commands of the plan document.
+
+#include "track/document/gleis.h"
+#include "track/library/gleis_def.h"
+#include "track/library/track_app_base.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plan_edit {
+
+inline CGleisDef* FindDef(uint16_t key) {
+    if (!HasTrackApp())
+        return nullptr;
+    CGleisDef* def = nullptr;
+    return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
+}
+
+// The end count of a key's definition, -1 when the library lacks it.
+inline int EndCountOf(uint16_t key) {
+    const CGleisDef* def = FindDef(key);
+    return def != nullptr ? def->m_nEndCount : -1;
+}
+
+inline POSITION LinkAt(const CGleis* e, int slot) {
+    if (e == nullptr || slot < 0 || static_cast<size_t>(slot) >= e->m_arrEndLinks.size())
+        return nullptr;
+    return e->m_arrEndLinks[static_cast<size_t>(slot)];
+}
+
+// Writes one side of a joint; the link array grows when an element has fewer slots than ends.
+inline void SetLink(CGleis* e, int slot, POSITION other) {
+    if (e == nullptr || slot < 0)
+        return;
+    if (static_cast<size_t>(slot) >= e->m_arrEndLinks.size())
+        e->m_arrEndLinks.resize(static_cast<size_t>(slot) + 1, nullptr);
+    e->m_arrEndLinks[static_cast<size_t>(slot)] = other;
+}
+
+inline void Join(CGleis* a, int slotA, CGleis* b, int slotB) {
+    SetLink(a, slotA, b);
+    SetLink(b, slotB, a);
+}
+
+} // namespace plan_edit
