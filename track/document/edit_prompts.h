@@ -31,6 +31,8 @@ public:
     // reference point). The dialog may move them live while it is open; it takes its own
     // changes back before it returns. False on Cancel.
     virtual bool RunMoveDialog(CTrackDoc& doc, MoveValues& values) = 0;
+    // Asks how far to move the whole plan (no turn); false on Cancel.
+    virtual bool RunMovePlanDialog(CTrackDoc& /*doc*/, MoveValues& /*values*/) { return false; }
 };
 
 // The implementation in use, or nullptr.

@@ -20,7 +20,7 @@ CEditPrompts* g_prompts = nullptr;
 
 float AngleBetween(float a, float b) {
     const float a1 = std::fabs(a - b);
-    return std::min(a1, std::fabs(a1 - 2.0f * kPi));
+    return std::min(a1, std::fabs(a1 - kTwoPi));
 }
 
 } // namespace
@@ -156,7 +156,7 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
 
     if (!joined) {
         CGleis* e = AddElement(symbol, m_currentEnd.m_x, m_currentEnd.m_y, m_currentEnd.m_angle, variant,
-                               layer, static_cast<uint16_t>(r->m_wFlags & 0xFF1F));
+                               layer, static_cast<uint16_t>(r->m_wFlags & kInheritedFlags));
         e->m_colour = r->m_colour;
         const int h = r->EndHeight(*this, c);
         e->m_nHeight0 = h;
@@ -226,7 +226,7 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     const CVerbindPos fixedEnd = *f;
     const CVerbindPos movingEnd = *m;
     CGleis* e = AddElement(symbol, fixedEnd.m_x, fixedEnd.m_y, fixedEnd.m_angle, variant, fixed->m_nLayer,
-                           static_cast<uint16_t>(fixed->m_wFlags & 0xFF1F));
+                           static_cast<uint16_t>(fixed->m_wFlags & kInheritedFlags));
     e->m_colour = fixed->m_colour;
     const int h = moving->EndHeight(*this, movingSlot);
     e->m_nHeight0 = h;

@@ -53,7 +53,7 @@ std::vector<CGleis*> ChooseCopies(std::vector<CGleis*> sources) {
     std::unordered_set<const CGleis*> in(sources.begin(), sources.end());
     auto needsAnchors = [](const CGleis* e) {
         const CGleisDef* def = FindDef(e->m_nKey);
-        return e->m_nKey == 999 || (def != nullptr && def->IsStreetKind());
+        return e->m_nKey == kOwnDescriptionKey || (def != nullptr && def->IsStreetKind());
     };
     for (bool changed = true; changed;) {
         changed = false;
@@ -140,7 +140,7 @@ void CTrackDoc::MarkGroup(POSITION start, int exceptSlot) {
         if (!e->m_bMarked && IsDockedTo(e.get(), nullptr))
             e->m_bMarked = true;
     for (auto& e : m_elements) {
-        if (!e->m_bMarked || e->m_nKey != 999)
+        if (!e->m_bMarked || e->m_nKey != kOwnDescriptionKey)
             continue;
         e->m_bMarked = e->m_pAnchor1 != nullptr && e->m_pAnchor1->m_bMarked && e->m_pAnchor2 != nullptr &&
                        e->m_pAnchor2->m_bMarked;

@@ -29,6 +29,32 @@ int FirstJoinedSlot(const CGleis& e) {
     return -1;
 }
 
+// The positions of the marked (or all) elements and the current-end record, put back exactly.
+class PlacementSnapshot {
+public:
+    PlacementSnapshot(CTrackDoc& doc, bool all) : m_end(*doc.GetCurrentEnd()) {
+        for (const auto& e : doc.Elements())
+            if (all || e->m_bMarked)
+                m_items.push_back({e.get(), e->m_x, e->m_y, e->m_angle});
+    }
+    void Restore(CTrackDoc& doc) const {
+        for (const Item& i : m_items) {
+            i.element->m_x = i.x, i.element->m_y = i.y, i.element->m_angle = i.angle;
+            i.element->m_rcBounds = platform::Rect{}; // measured again when needed
+            doc.RecalcElementEnds(i.element);
+        }
+        *doc.GetCurrentEnd() = m_end;
+    }
+
+private:
+    struct Item {
+        CGleis* element;
+        float x, y, angle;
+    };
+    std::vector<Item> m_items;
+    CVerbindPos m_end;
+};
+
 } // namespace
 
 namespace {
@@ -45,6 +71,47 @@ void SetEditBeep(std::function<void()> beep) {
     g_beep = std::move(beep);
 }
 
+void CTrackDoc::MoveTrackPlan(float dx, float dy, float angleDeg) {
+    const float cx = static_cast<float>(m_planExtents[0] + m_planExtents[1]) / 2.0f;
+    const float cy = static_cast<float>(m_planExtents[2] + m_planExtents[3]) / 2.0f;
+    const float h = -angleDeg * kDegToRad;
+    const float c = std::cos(h), s = std::sin(h);
+    auto move = [&](float& x, float& y, float& angle) {
+        const float u = x - cx, v = y - cy;
+        x = u * c + v * s + cx + dx;
+        y = cy + dy - u * s + v * c;
+        angle = NormWinkel(angle - h);
+    };
+    for (auto& e : m_elements) {
+        const CGleisDef* def = FindDef(e->m_nKey);
+        if (def == nullptr || def->m_strDesignation == "Platte")
+            continue;
+        move(e->m_x, e->m_y, e->m_angle);
+        e->m_rcBounds = platform::Rect{}; // measured again when needed
+        RecalcElementEnds(e.get());
+        SetModifiedFlag();
+    }
+    if (HasCurrentEnd())
+        move(m_currentEnd.m_x, m_currentEnd.m_y, m_currentEnd.m_angle);
+    UpdateAllViews(0);
+}
+
+bool CTrackDoc::OnMoveTrackPlan() {
+    MoveValues values;
+    const PlacementSnapshot before(*this, true);
+    const bool modified = IsModified();
+    CEditPrompts* prompts = CurrentEditPrompts();
+    const bool ok = prompts != nullptr && prompts->RunMovePlanDialog(*this, values);
+    platform::UseCNumericLocale();
+    before.Restore(*this);
+    SetModifiedFlag(modified);
+    if (!ok)
+        return false;
+    MoveTrackPlan(values.dx, values.dy, values.angleDeg);
+    CheckPoint(12);
+    return true;
+}
+
 void CTrackDoc::AlignElementsToEnd(float x0, float y0, float angle0, const CVerbindPos* target, bool all) {
     const float d = NormWinkel(angle0 - target->m_angle);
     const float c = std::cos(d), s = std::sin(d);
@@ -55,7 +122,7 @@ void CTrackDoc::AlignElementsToEnd(float x0, float y0, float angle0, const CVerb
         e->m_x = target->m_x + u * c + v * s;
         e->m_y = target->m_y - u * s + v * c;
         e->m_angle = NormWinkel(e->m_angle - d);
-        e->ResetBounds();
+        e->m_rcBounds = platform::Rect{}; // measured again when needed
     }
     if (all) {
         m_currentEnd.m_x -= x0 + target->m_x;
@@ -269,13 +336,17 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
         MoveValues values{angleDeg, static_cast<float>(dx), static_cast<float>(dy)};
         bool ok = true;
         if (angleDeg == 360.0f) {
+            // The dialog may move the group live; whatever it did, the group goes back exactly
+            // where it was before the final values are applied once.
+            const PlacementSnapshot before(*this, false);
             CEditPrompts* prompts = CurrentEditPrompts();
             ok = prompts != nullptr && prompts->RunMoveDialog(*this, values);
             platform::UseCNumericLocale();
+            before.Restore(*this);
         }
         if (ok) {
             const CVerbindPos target(pivot.m_x + values.dx, pivot.m_y + values.dy,
-                                     pivot.m_angle + values.angleDeg * kPi / 180.0f, pivot.m_nEnd,
+                                     pivot.m_angle + values.angleDeg * kDegToRad, pivot.m_nEnd,
                                      pivot.m_pElement);
             AlignElementsToEnd(pivot.m_x, pivot.m_y, pivot.m_angle, &target, false);
             DeleteLooseWires();
@@ -349,13 +420,13 @@ namespace {
 // keeps its number.
 void SetItemNumbers(std::list<std::unique_ptr<CGleis>>& elements, bool required) {
     for (auto& e : elements)
-        e->m_wFlags |= kFlagProp2;
+        e->m_wFlags |= kFlagItemNumber;
     if (!required)
         return;
     for (auto& e : elements) {
         for (POSITION nb : e->m_arrEndLinks) {
-            if (nb != nullptr && nb->m_nKey == e->m_nKey && (nb->m_wFlags & kFlagProp2) != 0) {
-                e->m_wFlags = static_cast<uint16_t>(e->m_wFlags & ~kFlagProp2);
+            if (nb != nullptr && nb->m_nKey == e->m_nKey && (nb->m_wFlags & kFlagItemNumber) != 0) {
+                e->m_wFlags = static_cast<uint16_t>(e->m_wFlags & ~kFlagItemNumber);
                 break;
             }
         }
@@ -408,7 +479,7 @@ void CTrackDoc::CountItems(bool notHiddenOnly, bool markedOnly, float* lengthByC
         if (def == nullptr)
             continue;
         const bool line = def->IsGraphicLine();
-        if (!line && e->m_nKey != 999) {
+        if (!line && e->m_nKey != kOwnDescriptionKey) {
             ++def->m_nUsageCount;
             if (isolations != nullptr && def->m_nEndCount < 5) {
                 const int slots = std::clamp(def->m_nEndCount, 0, 4);
@@ -419,7 +490,7 @@ void CTrackDoc::CountItems(bool notHiddenOnly, bool markedOnly, float* lengthByC
                 }
             }
         }
-        if (lengthByColour != nullptr && e->m_nKey == 999)
+        if (lengthByColour != nullptr && e->m_nKey == kOwnDescriptionKey)
             lengthByColour[ClassifyColor(e->m_colour)] += DescriptionLength(e->m_strText);
         else if (lengthByColour != nullptr && line)
             lengthByColour[ClassifyColor(e->m_colour)] += DescriptionLength(def->m_strDescription);

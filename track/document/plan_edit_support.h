@@ -2,13 +2,20 @@
 // Small helpers shared by the editing commands of the plan document.
 
 #include "track/document/gleis.h"
+#include "track/library/element_flags.h"
 #include "track/library/gleis_def.h"
+#include "track/library/special_keys.h"
 #include "track/library/track_app_base.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace plan_edit {
+
+// The flags a piece takes over from the piece it is attached to: all but the bridge markers,
+// the protection and the terminals.
+inline constexpr uint16_t kInheritedFlags =
+    static_cast<uint16_t>(~(kFlagBridgeEndMarkers | kFlagFixed | kFlagTerminals));
 
 inline CGleisDef* FindDef(uint16_t key) {
     if (!HasTrackApp())

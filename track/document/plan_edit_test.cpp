@@ -4,8 +4,10 @@
 #include "platform/base/message_service.h"
 #include "track/document/edit_prompts.h"
 #include "track/document/plan_test_fixture.h"
+#include "track/library/element_flags.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
+#include "track/library/special_keys.h"
 #include "track/library/string_ids.h"
 
 #include <cmath>
@@ -112,7 +114,7 @@ TEST_F(PlanEditTest, PiecesFollowEachOtherFromTheInsertPoint) {
     const auto line = Line(3);
     ASSERT_EQ(doc.GetElementCount(), 3);
     EXPECT_EQ(line[0]->m_x, 0.0f);
-    EXPECT_EQ(line[0]->m_wFlags & kFlagProp2, kFlagProp2); // the first piece shows its item number
+    EXPECT_EQ(line[0]->m_wFlags & kFlagItemNumber, kFlagItemNumber); // the first piece shows its item number
     EXPECT_NEAR(line[2]->m_x, 200.0f, 0.01f);
     EXPECT_TRUE(Joined(line[0], 1, line[1], 0));
     EXPECT_TRUE(Joined(line[1], 1, line[2], 0));
@@ -295,10 +297,10 @@ TEST_F(PlanEditTest, MarkGroupFollowsJointsDockedSymbolsAndWholeCables) {
     const auto line = Line(3);
     CGleis* signal = doc.AddElement(kSymbol, 0, 0, 0, 0, 9, 0);
     signal->m_pAnchor1 = line[2];
-    CGleis* cable = doc.AddElement(999, 0, 0, 0, 0, 9, 0);
+    CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, 0, 0, 0, 9, 0);
     cable->m_pAnchor1 = line[0];
     cable->m_pAnchor2 = signal;
-    CGleis* halfCable = doc.AddElement(999, 0, 0, 0, 0, 9, 0);
+    CGleis* halfCable = doc.AddElement(kOwnDescriptionKey, 0, 0, 0, 0, 9, 0);
     halfCable->m_pAnchor1 = line[0];
     doc.MarkGroup(line[1], 0);
     EXPECT_FALSE(line[0]->m_bMarked);
@@ -325,7 +327,7 @@ TEST_F(PlanEditTest, CopyDropsCablesWithoutBothAnchorsAndFreesSignals) {
     const auto line = Line(2);
     CGleis* signal = doc.AddElement(kSymbol, 0, 0, 0, 0, 9, 0);
     signal->m_pAnchor1 = line[0];
-    CGleis* cable = doc.AddElement(999, 0, 0, 0, 0, 9, 0);
+    CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, 0, 0, 0, 9, 0);
     cable->m_pAnchor1 = line[1];
     cable->m_pAnchor2 = line[0];
     line[1]->m_bMarked = signal->m_bMarked = cable->m_bMarked = true;

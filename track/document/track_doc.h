@@ -286,6 +286,9 @@ public:
     bool CanMove() const;
     bool MoveGroup(bool mouse, float angleDeg, int dx, int dy);
     bool OnTurn180();
+    // Turns (degrees) and moves every element but the base plates about the plan's middle.
+    void MoveTrackPlan(float dx, float dy, float angleDeg);
+    bool OnMoveTrackPlan();
     void SetCurveDirection(bool left);
     bool OnRequiredItemNumbers();
     bool OnAllItemNumbers();

@@ -45,6 +45,33 @@ constexpr unsigned ID_INDICATOR_X = 59142;      // pane "+00000": the mouse's pl
 constexpr unsigned ID_INDICATOR_Y = 59143;      // pane "+00000": the mouse's plan y
 constexpr unsigned ID_INDICATOR_DISTANCE = 193; // pane "<- 00000 ->": distance from the last click
 
+// Editing commands of the plan.
+constexpr unsigned ID_EDIT_ROTATE = 32770;           // "&Edit/Rotate &track/symbol\tD"
+constexpr unsigned ID_EDIT_DELETE = 32774;           // "&Edit/&Delete\tDel"
+constexpr unsigned ID_VIEW_ITEMNO_TRACKS = 32789;    // "&View/&Item &numbers/of &tracks/accessories"
+constexpr unsigned ID_EDIT_CURVE_LEFT = 32792;       // "&Edit/Direction of &curve/&Left\tL"
+constexpr unsigned ID_EDIT_CURVE_RIGHT = 32793;      // "&Edit/Direction of &curve/&Right\tR"
+constexpr unsigned ID_EDIT_DELETE_CONTINUE = 32803;  // "&Edit/Delete && Co&ntinue"
+constexpr unsigned ID_EDIT_CONNECT_END = 32806;      // "&Edit/Connect/disconnect end of tracks\tCtrl+E"
+constexpr unsigned ID_EXTRAS_REQUIRED_ITEMS = 32841; // "E&xtras/&Required item numbers..."
+constexpr unsigned ID_EXTRAS_ALL_ITEMS = 32844;      // "E&xtras/&All item numbers..."
+constexpr unsigned ID_EDIT_TO_FOREGROUND = 32848;    // "&Edit/&Z-postion/To the &foreground"
+constexpr unsigned ID_EDIT_TO_BACKGROUND = 32849;    // "&Edit/&Z-postion/To the &background"
+constexpr unsigned ID_EDIT_MOVE_DIALOG = 32850; // "&Edit/Mo&ve tracks/symbols/Move with &dialog...\tCtrl+I"
+constexpr unsigned ID_EDIT_TURN_180 = 32878;    // "&Edit/Mo&ve tracks/symbols/&Turn 180\xB0"
+constexpr unsigned ID_EDIT_SELECT_BETWEEN = 32953;   // "&Edit/&Select/Select tracks in &between\tCtrl+U"
+constexpr unsigned ID_EDIT_PASTE_LAYER = 32959;      // "&Edit/Paste with adoption of the &layer\tAlt+V"
+constexpr unsigned ID_EDIT_SELECT_IDENTICAL = 32960; // "&Edit/&Select/Select &identical tracks"
+constexpr unsigned ID_VIEW_ITEMNO_CATENARY = 32966;  // "&View/&Item &numbers/of &catenary"
+constexpr unsigned ID_VIEW_ITEMNO_NONE = 33051;      // "&View/&Item &numbers/&Don't show"
+constexpr unsigned ID_VIEW_ITEMNO_FROM_TRACKS = 33052;
+constexpr unsigned ID_VIEW_ITEMNO_FROM_ACCESSORIES = 33053;
+constexpr unsigned ID_VIEW_ITEMNO_FROM_ELECTRIC = 33054;
+constexpr unsigned ID_EDIT_CLEAR_ALL = 57633; // "&Edit/Delete &all"
+constexpr unsigned ID_EDIT_COPY = 57634;      // "&Edit/C&opy\tCtrl+C"
+constexpr unsigned ID_EDIT_CUT = 57635;       // "&Edit/&Cut\tCtrl+X"
+constexpr unsigned ID_EDIT_PASTE = 57637;     // "&Edit/&Paste\tCtrl+V"
+
 // Help contexts: 65536 + command id for a command's topic, 131072 + dialog id for a dialog's.
 constexpr unsigned kHelpCommandBase = 0x10000;
 constexpr unsigned kHelpDialogBase = 0x20000;

@@ -6,6 +6,7 @@
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/property_forms.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/shell_helpers.h"
@@ -94,6 +95,10 @@ int main(int argc, char** argv) {
     platform::QtModalRunner dialogs([&app]() -> QWidget* { return app.GetMainFrame(); });
     platform::ScopedModalRunner runner(dialogs);
     RegisterPropertyForms(dialogs);
+    RegisterEditForms(dialogs);
+    CEditDialogs editDialogs(&app.m_settings.VerschiebenInPlan, &app.m_settings.VerschiebenRelativ);
+    ScopedEditPrompts editPrompts(editDialogs);
+    SetEditBeep([] { QApplication::beep(); });
     // The colour chooser's custom colours are the setting "SFarben".
     platform::SetCustomColourStore(&app.m_settings.SFarben);
     const int code = app.Run();

@@ -7,6 +7,7 @@
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
 #include "track/library/track_app_base.h"
+#include "track/view/edit_commands.h"
 #include "track/view/properties_command.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent)
 }
 
 void CTrackView::RegisterCommands() {
+    RegisterEditCommands(m_commands, m_pDoc);
     m_commands.On(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
     m_commands.OnUpdate(ID_VIEW_ZOOM_IN, [this](platform::CommandUi& ui) { ui.Enable(m_map.CanZoomIn()); });
     m_commands.On(ID_VIEW_ZOOM_OUT, [this] { OnZoomOut(); });

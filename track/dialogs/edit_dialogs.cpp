@@ -1,0 +1,35 @@
+#include "track/dialogs/edit_dialogs.h"
+
+#include "platform/base/c_number.h"
+#include "track/dialogs/move_dlg.h"
+#include "track/document/track_doc.h"
+
+int CEditDialogs::RunPasteDialog(CTrackDoc& /*doc*/, const std::string& hint) {
+    m_paste.m_strHint = hint;
+    return m_paste.DoModal();
+}
+
+bool CEditDialogs::RunMoveDialog(CTrackDoc& doc, MoveValues& values) {
+    CMoveDlg dlg(doc, false, m_pImmediate, m_pRelative);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    const bool along = dlg.m_bAlongSymbol && dlg.m_bRelative;
+    values.angleDeg = dlg.m_fRelAngle;
+    values.dx = along ? dlg.m_fAlongX : dlg.m_fRelX;
+    values.dy = along ? dlg.m_fAlongY : dlg.m_fRelY;
+    return true;
+}
+
+bool CEditDialogs::RunMovePlanDialog(CTrackDoc& doc, MoveValues& values) {
+    CMoveDlg dlg(doc, true, m_pImmediate, m_pRelative);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    values.angleDeg = 0.0f;
+    values.dx = dlg.m_fRelX;
+    values.dy = dlg.m_fRelY;
+    return true;
+}

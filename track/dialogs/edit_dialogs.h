@@ -1,0 +1,30 @@
+#pragma once
+// The editing commands' questions answered by the planner's dialogs, and the window forms of
+// those dialogs.
+
+#include "track/dialogs/paste_dlg.h"
+#include "track/document/edit_prompts.h"
+
+namespace platform {
+class QtModalRunner;
+}
+
+class CEditDialogs : public CEditPrompts {
+public:
+    // The move dialog's two settings ("VerschiebenInPlan", "VerschiebenRelativ").
+    CEditDialogs(int* moveImmediate, int* moveRelative)
+        : m_pImmediate(moveImmediate), m_pRelative(moveRelative) {}
+    void BeginPaste() override { m_paste = CPasteDlg(); }
+    int RunPasteDialog(CTrackDoc& doc, const std::string& hint) override;
+    bool RunMoveDialog(CTrackDoc& doc, MoveValues& values) override;
+    // The whole plan's move: dx, dy and no turn; false on Cancel.
+    bool RunMovePlanDialog(CTrackDoc& doc, MoveValues& values);
+
+private:
+    int* m_pImmediate;
+    int* m_pRelative;
+    CPasteDlg m_paste;
+};
+
+// Registers the forms of the move and paste dialogs.
+void RegisterEditForms(platform::QtModalRunner& runner);

@@ -1,0 +1,108 @@
+#include "track/view/edit_commands.h"
+
+#include "platform/ui/command_target.h"
+#include "track/document/track_doc.h"
+#include "track/library/command_ids.h"
+
+namespace {
+
+// The item-number display mode of each menu entry.
+struct ItemNumberEntry {
+    unsigned id;
+    int mode;
+};
+constexpr ItemNumberEntry kItemNumberModes[] = {
+    {ID_VIEW_ITEMNO_NONE, 0},        {ID_VIEW_ITEMNO_TRACKS, 1},           {ID_VIEW_ITEMNO_CATENARY, 2},
+    {ID_VIEW_ITEMNO_FROM_TRACKS, 3}, {ID_VIEW_ITEMNO_FROM_ACCESSORIES, 4}, {ID_VIEW_ITEMNO_FROM_ELECTRIC, 5}};
+
+} // namespace
+
+void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc) {
+    if (doc == nullptr)
+        return;
+    CTrackDoc& d = *doc;
+    // Runs a command and shows its result at once.
+    auto command = [&target, &d](unsigned id, auto run, auto enabled) {
+        target.On(id, [&d, run] {
+            run();
+            d.UpdateAllViews(0);
+        });
+        target.OnUpdate(id, [&d, enabled](platform::CommandUi& ui) { ui.Enable(enabled()); });
+    };
+    auto hasElements = [&d] { return d.GetElementCount() > 0; };
+
+    command(
+        ID_EDIT_ROTATE, [&d] { d.RotateCurrentElement(); },
+        [&d] { return d.GetRotatableElement() != nullptr; });
+    command(
+        ID_EDIT_DELETE, [&d] { d.DeleteSelected(true); }, [&d] { return d.CanDelete(); });
+    command(
+        ID_EDIT_DELETE_CONTINUE, [&d] { d.DeleteAndContinue(); }, [&d] { return d.CanDeleteAndContinue(); });
+    command(
+        ID_EDIT_CLEAR_ALL, [&d] { d.OnEditDeleteAll(); }, hasElements);
+    command(
+        ID_EDIT_COPY, [&d] { d.OnEditCopy(); }, [&d] { return d.CanCopy(); });
+    command(
+        ID_EDIT_CUT, [&d] { d.OnEditCut(); }, [&d] { return d.CanCopy(); });
+    // Pasted elements that would hang on the mouse are dropped where they are: one step "Paste".
+    auto dropHanging = [&d] {
+        if (d.m_bPasteHanging) {
+            d.m_bPasteHanging = false;
+            d.CheckPoint(4);
+        }
+    };
+    command(
+        ID_EDIT_PASTE,
+        [&d, dropHanging] {
+            d.Paste(false, 0);
+            dropHanging();
+        },
+        [&d] { return d.CanPaste(); });
+    command(
+        ID_EDIT_PASTE_LAYER,
+        [&d, dropHanging] {
+            d.OnEditPasteWithLayers();
+            dropHanging();
+        },
+        [&d] { return d.CanPaste(); });
+    command(
+        ID_EDIT_CONNECT_END, [&d] { d.ToggleConnectionAtCurrentEnd(); }, [&d] { return d.HasCurrentEnd(); });
+    command(
+        ID_EDIT_TO_FOREGROUND, [&d] { d.ChangeZOrder(true); },
+        [&d] { return d.GetCurrentPos() != nullptr || d.m_nMarkedCount > 0; });
+    command(
+        ID_EDIT_TO_BACKGROUND, [&d] { d.ChangeZOrder(false); },
+        [&d] { return d.GetCurrentPos() != nullptr || d.m_nMarkedCount > 0; });
+    command(
+        ID_EDIT_MOVE_DIALOG, [&d] { d.MoveGroup(false, 360.0f, 0, 0); }, [&d] { return d.CanMove(); });
+    command(
+        ID_EDIT_TURN_180, [&d] { d.OnTurn180(); }, [&d] { return d.CanMove(); });
+    command(
+        ID_MOVE_TRACK_PLAN, [&d] { d.OnMoveTrackPlan(); }, hasElements);
+    command(
+        ID_EDIT_SELECT_BETWEEN, [&d] { d.SelectInBetween(); }, [&d] { return d.m_nMarkedCount == 2; });
+    command(
+        ID_EDIT_SELECT_IDENTICAL, [&d] { d.OnSelectIdentical(); },
+        [&d] { return d.GetCurrentPos() != nullptr; });
+    command(
+        ID_EXTRAS_REQUIRED_ITEMS, [&d] { d.OnRequiredItemNumbers(); }, hasElements);
+    command(
+        ID_EXTRAS_ALL_ITEMS, [&d] { d.OnAllItemNumbers(); }, hasElements);
+
+    for (bool left : {true, false}) {
+        const unsigned id = left ? ID_EDIT_CURVE_LEFT : ID_EDIT_CURVE_RIGHT;
+        target.On(id, [&d, left] { d.SetCurveDirection(left); });
+        target.OnUpdate(id, [&d, left](platform::CommandUi& ui) {
+            ui.Enable(true);
+            ui.SetCheck(d.m_bCurveDirection == left ? 1 : 0);
+        });
+    }
+    for (const ItemNumberEntry& entry : kItemNumberModes) {
+        const int mode = entry.mode;
+        target.On(entry.id, [&d, mode] { d.SetItemNumberMode(mode); });
+        target.OnUpdate(entry.id, [&d, mode](platform::CommandUi& ui) {
+            ui.Enable(true);
+            ui.SetCheck(d.m_nItemNumberMode == mode ? 1 : 0);
+        });
+    }
+}

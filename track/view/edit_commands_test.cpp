@@ -1,0 +1,67 @@
+// The editing commands reach the document through the view's command target, with their
+// update-UI state.
+
+#include "platform/gdi/qt_test_environment.h"
+#include "platform/ui/command_target.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/library/command_ids.h"
+#include "track/view/track_view.h"
+
+#include <QApplication>
+
+namespace {
+
+const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
+
+class EditCommandsTest : public PlanTest {
+protected:
+    EditCommandsTest() {
+        doc.OnNewDocument();
+        view = std::make_unique<CTrackView>(&doc);
+        view->SetSettings(&settings);
+        route.Append(&view->Commands());
+    }
+    ~EditCommandsTest() override {
+        view.reset();
+        app().ClearClipboardList();
+    }
+    bool Enabled(unsigned id) const { return route.Update(id).enabled; }
+
+    CTrackDoc doc;
+    ViewSettings settings;
+    std::unique_ptr<CTrackView> view;
+    platform::CommandRoute route;
+};
+
+} // namespace
+
+TEST_F(EditCommandsTest, CommandsFollowTheStateOfThePlan) {
+    const unsigned needsSomething[] = {ID_EDIT_DELETE,      ID_EDIT_COPY,       ID_EDIT_CUT,
+                                       ID_EDIT_PASTE,       ID_EDIT_ROTATE,     ID_EDIT_CLEAR_ALL,
+                                       ID_EDIT_MOVE_DIALOG, ID_EDIT_CONNECT_END};
+    for (unsigned id : needsSomething)
+        EXPECT_FALSE(Enabled(id)) << id;
+    doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true);
+    doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true);
+    EXPECT_TRUE(Enabled(ID_EDIT_DELETE));
+    EXPECT_TRUE(Enabled(ID_EDIT_CONNECT_END));
+
+    // Copy the current element, paste it free (dropped at once: one step), delete the copy.
+    doc.SetCurrentPos(doc.GetLastInserted());
+    ASSERT_TRUE(route.Dispatch(ID_EDIT_COPY));
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    ASSERT_TRUE(route.Dispatch(ID_EDIT_PASTE));
+    EXPECT_EQ(doc.GetElementCount(), 3);
+    EXPECT_FALSE(doc.m_bPasteHanging);
+    EXPECT_EQ(doc.GetUndoActionCode(), 4);
+    ASSERT_TRUE(route.Dispatch(ID_EDIT_DELETE));
+    EXPECT_EQ(doc.GetElementCount(), 2);
+    EXPECT_EQ(doc.GetUndoActionCode(), 2);
+
+    ASSERT_TRUE(route.Dispatch(ID_EDIT_CURVE_RIGHT));
+    EXPECT_EQ(route.Update(ID_EDIT_CURVE_RIGHT).checked, 1);
+    EXPECT_EQ(route.Update(ID_EDIT_CURVE_LEFT).checked, 0);
+    ASSERT_TRUE(route.Dispatch(ID_VIEW_ITEMNO_FROM_TRACKS));
+    EXPECT_EQ(doc.m_nItemNumberMode, 3);
+    EXPECT_EQ(route.Update(ID_VIEW_ITEMNO_FROM_TRACKS).checked, 1);
+}
