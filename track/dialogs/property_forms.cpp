@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -257,6 +258,10 @@ void BuildProfile(QWidget& tab, C3dDlg& page) {
     const int P = kPageProfile;
     auto* grid = new QGridLayout(&tab);
     auto* view = new ProfileView(page, &tab);
+    // 30 pixels per piece, within the screen.
+    const QRect screen = tab.screen() ? tab.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    view->setMinimumWidth(
+        std::clamp(30 * page.profile.PointCount(), 300, std::max(300, screen.width() - 40)));
     grid->addWidget(view, 0, 0, 1, 6);
     auto* count = Named(new QLabel(QString::number(page.profile.PointCount()), &tab), P, 619);
     grid->addWidget(count, 1, 0);

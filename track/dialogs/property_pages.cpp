@@ -262,7 +262,10 @@ void C3dDlg::DoDataExchange(platform::DataExchange& dx) {
 }
 
 void C3dDlg::OnSetActive() {
+    // The run shows highlighted in the plan while the page is active.
     profile.MarkRun(true);
+    if (profile.Document())
+        profile.Document()->UpdateAllViews(4);
     if (general && !profile.points.empty()) {
         for (ProfilePoint& p : profile.points) {
             if (p.element != profile.start)
@@ -281,6 +284,8 @@ void C3dDlg::OnSetActive() {
 
 bool C3dDlg::OnKillActive() {
     profile.MarkRun(false);
+    if (profile.Document())
+        profile.Document()->UpdateAllViews(4);
     return true;
 }
 

@@ -208,6 +208,32 @@ TEST_F(PropertiesTest, TheElectricalModelKeepsTheMiddleRailOfItsArticles) {
     EXPECT_EQ(plain->m_wFlags & (kFlagMiddleRail | kFlagBothRails), kFlagBothRails);
 }
 
+TEST_F(PropertiesTest, SeveralElementsChangeTheirHeightsByOneAmount) {
+    CGleis* a = Add(kStraight, 0);
+    CGleis* t = Add(kTurnout, 300);
+    CGleis* house = Add(kSymbol, 600);
+    CGleis* neighbour = Add(kStraight, 100);
+    Join(a, 1, neighbour, 0);
+    a->m_nHeight0 = 10, a->m_nHeight1 = 20;
+    t->m_nHeight0 = 5, t->m_nHeight1 = 15; // a grade: only its first height moves
+    house->m_nHeight0 = 7, house->m_nHeight1 = 10040;
+    Mark({a, t, house});
+    sheet.answer = [](PropertyRequest& r) {
+        EXPECT_EQ(r.symbol3d.mode, 2);
+        r.symbol3d.change = 30;
+        return true;
+    };
+    ApplyProperties(doc, sheet);
+    EXPECT_EQ(a->m_nHeight0, 40);
+    EXPECT_EQ(a->m_nHeight1, 50);
+    EXPECT_EQ(t->m_nHeight0, 35);
+    EXPECT_EQ(t->m_nHeight1, 15);
+    EXPECT_EQ(neighbour->m_nHeight0, 50); // the unmarked neighbour takes the joint's height
+    // The symbol has no absolute height page of its own: its heights stay.
+    EXPECT_EQ(house->m_nHeight0, 7);
+    EXPECT_EQ(house->m_nHeight1, 10040);
+}
+
 TEST_F(PropertiesTest, CancelLeavesThePlanAsItWas) {
     CGleis* a = Add(kStraight);
     CGleis* b = Add(kStraight, 100);
