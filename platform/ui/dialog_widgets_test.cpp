@@ -196,11 +196,18 @@ private:
     int m_max;
 };
 
-TEST(PropertySheet, PagesExchangeTheirOwnControls) {
-    CountPage a(132, 10), b(258, 10);
-    PropertySheet sheet(103, "Properties");
-    sheet.AddPage(&a);
-    sheet.AddPage(&b);
+// A sheet of two such pages.
+class PropertySheetTest : public ::testing::Test {
+protected:
+    PropertySheetTest() {
+        sheet.AddPage(&a);
+        sheet.AddPage(&b);
+    }
+    CountPage a{132, 10}, b{258, 10};
+    PropertySheet sheet{103, "Properties"};
+};
+
+TEST_F(PropertySheetTest, PagesExchangeTheirOwnControls) {
     ScriptedRunner script;
     script.Push({0, {{PageControlId(258, 170), "7"}}, IDOK});
     ScopedModalRunner scope(script);
@@ -222,11 +229,7 @@ TEST(PropertySheet, PagesExchangeTheirOwnControls) {
     EXPECT_EQ(a.okCalls, 1);
 }
 
-TEST(PropertySheet, ARangeErrorShowsThePageOfTheControl) {
-    CountPage a(132, 10), b(258, 10);
-    PropertySheet sheet(103, "Properties");
-    sheet.AddPage(&a);
-    sheet.AddPage(&b);
+TEST_F(PropertySheetTest, ARangeErrorShowsThePageOfTheControl) {
     QtModalRunner runner;
     runner.RegisterForm(103, [&](QDialog& form, Dialog&) {
         BuildPropertySheetForm(form, sheet, [](int) -> PageFormBuilder {

@@ -37,10 +37,7 @@ protected:
     CGleis* Add(uint16_t key, float x = 0, int layer = 9, uint16_t flags = 0) {
         return doc.AddElement(key, x, 0, 0, 0, layer, flags);
     }
-    static void Join(CGleis* a, int endA, CGleis* b, int endB) {
-        a->m_arrEndLinks[size_t(endA)] = b;
-        b->m_arrEndLinks[size_t(endB)] = a;
-    }
+    static void Join(CGleis* a, int endA, CGleis* b, int endB) { JoinEnds(a, endA, b, endB); }
     void Mark(std::initializer_list<CGleis*> elements) {
         for (CGleis* e : elements)
             e->m_bMarked = true;
@@ -51,12 +48,7 @@ protected:
         return ApplyProperties(doc, sheet);
     }
     const ScriptedRunner::Record& Shown(size_t i = 0) const { return script.Records().at(i); }
-    std::string SavedBytes() {
-        const auto path = Root() / "plan.tra";
-        EXPECT_TRUE(doc.OnSaveDocument(path));
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string SavedBytes() { return SavedPlanBytes(doc); }
 
     CTrackDoc doc;
     ScriptedRunner script;

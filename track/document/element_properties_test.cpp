@@ -41,10 +41,7 @@ protected:
     CGleis* Add(uint16_t key, float x = 0, float angle = 0, int layer = 9, uint16_t flags = 0) {
         return doc.AddElement(key, x, 0, angle, 0, layer, flags);
     }
-    static void Join(CGleis* a, int endA, CGleis* b, int endB) {
-        a->m_arrEndLinks[size_t(endA)] = b;
-        b->m_arrEndLinks[size_t(endB)] = a;
-    }
+    static void Join(CGleis* a, int endA, CGleis* b, int endB) { JoinEnds(a, endA, b, endB); }
     void Mark(std::initializer_list<CGleis*> elements) {
         for (const auto& e : doc.Elements())
             e->m_bMarked = false;
@@ -52,12 +49,7 @@ protected:
             e->m_bMarked = true;
         doc.m_nMarkedCount = int(elements.size());
     }
-    std::string SavedBytes() {
-        const auto path = Root() / "plan.tra";
-        EXPECT_TRUE(doc.OnSaveDocument(path));
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string SavedBytes() { return SavedPlanBytes(doc); }
 
     CTrackDoc doc;
     FakeSheet sheet;

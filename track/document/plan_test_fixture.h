@@ -8,7 +8,9 @@
 #include "track/document/track_doc_app.h"
 #include "track/library/scoped_track_app.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,19 @@ protected:
         CGleisDef* raw = app().GetGleisList().Add(std::move(def));
         app().m_mapKeyToDef[key] = raw;
         return raw;
+    }
+
+    // Joins end endA of a with end endB of b, both ways.
+    static void JoinEnds(CGleis* a, int endA, CGleis* b, int endB) {
+        a->m_arrEndLinks[size_t(endA)] = b;
+        b->m_arrEndLinks[size_t(endB)] = a;
+    }
+    // The plan file of doc as bytes, saved into the test folder.
+    std::string SavedPlanBytes(CTrackDoc& doc) {
+        const auto path = Root() / "saved_plan.tra";
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     CTrackDocApp& app() { return m_app.app(); }
