@@ -20,14 +20,39 @@ if(BRAMBEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# brambel_library(<name> SOURCES ... [DEPS ...]): one static library per folder.
+# Each library target exposes only its own headers, under the path they have in the repository:
+# the build tree holds, per target, include/<target>/<folder>/<header>, a link to the header in
+# the source folder. A target sees "platform/base/cp1252.h" only when it links platform_base, so an
+# include of a layer that is not linked fails to compile.
+function(brambel_expose_headers name)
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  if(NOT ARG_HEADERS)
+    file(GLOB ARG_HEADERS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  file(REMOVE_RECURSE ${root}) # headers that went are no longer offered
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header IN LISTS ARG_HEADERS)
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} PUBLIC ${root})
+endfunction()
+
+# brambel_library(<name> SOURCES ... [HEADERS ...] [DEPS ...] [PUBLIC_DEPS ...]): one static
+# library per folder (two where a folder has a Qt part). DEPS are linked privately; PUBLIC_DEPS are
+# those that the target's own headers include, which whoever links the target needs too. HEADERS
+# are the headers it offers (default: every header of the folder).
 function(brambel_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  brambel_expose_headers(${name} HEADERS ${ARG_HEADERS})
   target_compile_options(${name} PRIVATE ${BRAMBEL_WARNINGS})
+  if(ARG_PUBLIC_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS})
+  endif()
   if(ARG_DEPS)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   endif()
 endfunction()
 
