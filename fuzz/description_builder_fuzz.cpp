@@ -4,12 +4,16 @@
 
 #include "track/library/description_builder.h"
 #include "track/library/gleis_def.h"
+#include "track/library/scoped_track_app.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One application object for the whole run (its tables and the library parameters the
+    // readers fall back on); its temporary folders go at exit.
+    static ScopedTrackApp<> app;
     if (size == 0)
         return 0;
     const float bend = static_cast<float>(static_cast<int8_t>(data[0]));

@@ -6,12 +6,16 @@
 #include "track/library/interpreter_state.h"
 #include "track/library/model_file_symbols.h"
 #include "track/library/preview_interpreter.h"
+#include "track/library/scoped_track_app.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One application object for the whole run (its tables and the library parameters the
+    // readers fall back on); its temporary folders go at exit.
+    static ScopedTrackApp<> app;
     static const platform::MessageHandler quiet = [] {
         platform::SetMessageHandler([](const platform::Message&) { return platform::IDOK; });
         return platform::MessageHandler();

@@ -5,11 +5,15 @@
 #include "platform/gdi/null_device.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/preview_interpreter.h"
+#include "track/library/scoped_track_app.h"
 
 #include <cstdint>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One application object for the whole run (its tables and the library parameters the
+    // readers fall back on); its temporary folders go at exit.
+    static ScopedTrackApp<> app;
     if (size == 0)
         return 0;
     const int variant = data[0] % 4 == 3 ? 250 : data[0] % 4;

@@ -8,6 +8,7 @@
 #include "track/library/gleis_def.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
+#include "track/library/scoped_track_app.h"
 #include "track/library/shape_interpreter.h"
 
 #include <cstdint>
@@ -48,6 +49,9 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // One application object for the whole run (its tables and the library parameters the
+    // readers fall back on); its temporary folders go at exit.
+    static ScopedTrackApp<> app;
     if (size == 0)
         return 0;
     CGleisDef def;

@@ -244,12 +244,11 @@ void C3dZubehoerDlg::DoDataExchange(platform::DataExchange& dx) {
 }
 
 C3dDlg::C3dDlg() : PropertyPage(kPageProfile, "3D-profile") {
-    if (HasTrackApp())
-        decimalSteps = m_storedSteps =
-            TheTrackApp().Profile().GetInt("Profil3d", "SpinDezimal", 0) != 0 ? 1 : 0;
+    decimalSteps = m_storedSteps = TheTrackApp().Profile().GetInt("Profil3d", "SpinDezimal", 0) != 0 ? 1 : 0;
 }
 
 C3dDlg::~C3dDlg() {
+    // The page may outlive the application object; its choice is then not kept.
     if (HasTrackApp() && decimalSteps != m_storedSteps)
         TheTrackApp().Profile().WriteInt("Profil3d", "SpinDezimal", decimalSteps ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 #include "track/dialogs/property_forms.h"
 #include "track/dialogs/property_pages.h"
 #include "track/document/plan_test_fixture.h"
+#include "track/library/scoped_track_app.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -300,6 +301,7 @@ TEST(GeneralPage, ChecksLineThicknessAndLaysOutItsBoxes) {
 }
 
 TEST(ProfilePage, GradeSpinStepsAndImageRatio) {
+    ScopedTrackApp<> app;
     struct Case {
         float grade;
         int decimal, delta;

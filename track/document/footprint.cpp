@@ -20,7 +20,7 @@ int CTrackDoc::CalcFootprintArea() {
     dc.ForcePen(outline);
     for (const auto& e : m_elements) {
         CGleisDef* def = nullptr;
-        if (!HasTrackApp() || !TheTrackApp().GetGleisList().FindByKey(e->m_nKey, def) || !def->IsPlatte())
+        if (!TheTrackApp().GetGleisList().FindByKey(e->m_nKey, def) || !def->IsPlatte())
             continue;
         DrawPlate(dc, *def, *e);
     }

@@ -17,8 +17,6 @@
 namespace {
 
 CGleisDef* FindDef(uint16_t key) {
-    if (!HasTrackApp())
-        return nullptr;
     CGleisDef* def = nullptr;
     return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
 }
@@ -37,12 +35,13 @@ CGleis::CGleis(uint16_t key, float x, float y, float angle, int variant, int lay
 }
 
 CGleis::~CGleis() {
+    // An element may outlive the application object, whose library went with it.
     if (CGleisDef::IsOwnNumber(m_nKey) && m_nVariant >= 0 && !m_bSharesDefinition && HasTrackApp())
         TheTrackApp().GetGleisList().RemoveByKey(m_nKey, true);
 }
 
 int CGleis::GetEndCount() const {
-    return HasTrackApp() ? TheTrackApp().GetSymbolStateCount(m_nKey) : -1;
+    return TheTrackApp().GetSymbolStateCount(m_nKey);
 }
 
 void CGleis::AllocCircuitSlots() {
@@ -147,7 +146,7 @@ std::string CGleis::GetTextTail() const {
 
 void CGleis::SetText(const std::string& text) {
     if (m_strText.empty()) {
-        m_fTextSize = 2.0f * (HasTrackApp() ? TheTrackDocApp().m_fTextBase : 0.0f);
+        m_fTextSize = 2.0f * TheTrackDocApp().m_fTextBase;
         m_fTextAngle = 2.0071285f;
     }
     m_strText = text;
@@ -185,11 +184,11 @@ void CGleis::GetExtendedBounds(platform::Rect* out) const {
             m = 20;
         } else {
             const CGleisDef* def = FindDef(m_nKey);
-            const float h = HasTrackApp() ? TheTrackDocApp().m_fLabelFontHeight : 0.0f;
+            const float h = TheTrackDocApp().m_fLabelFontHeight;
             const float n = def != nullptr ? static_cast<float>(def->m_strSecondName.size()) : 0.0f;
             const int side = std::min(m_rcBounds.right - m_rcBounds.left, m_rcBounds.bottom - m_rcBounds.top);
             m = std::max(0, static_cast<int>(-h * n - static_cast<float>(side) / 2.0f));
-            const float base = HasTrackApp() ? TheTrackDocApp().m_fTextBase : 0.0f;
+            const float base = TheTrackDocApp().m_fTextBase;
             m += static_cast<int>(base);
             if (!m_strText.empty())
                 m += static_cast<int>(m_fTextSize) + 30;

@@ -121,7 +121,7 @@ float HeightProfile::RunLengthAtJoint(int joint) const {
 }
 
 bool HeightProfile::IsModulePiece(const ProfilePoint& p) const {
-    return p.element && HasTrackApp() && p.element->m_nKey == TheTrackApp().GetModuleSymbolNumber();
+    return p.element && p.element->m_nKey == TheTrackApp().GetModuleSymbolNumber();
 }
 
 void HeightProfile::SetPointHeight(int joint, int height) {

@@ -94,14 +94,10 @@ bool CTrackDoc::CycleCurrentEnd(bool backwards) {
 }
 
 float CTrackDoc::ConnectDistanceTolerance() const {
-    if (!HasTrackApp())
-        return 0.0f;
     return TheTrackDocApp().m_fTolLength[static_cast<size_t>(std::clamp(m_nGleisSystem, 0, 19))];
 }
 
 float CTrackDoc::ConnectAngleTolerance() const {
-    if (!HasTrackApp())
-        return 0.0f;
     return TheTrackDocApp().m_fTolAngle[static_cast<size_t>(std::clamp(m_nGleisSystem, 0, 19))];
 }
 

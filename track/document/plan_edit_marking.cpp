@@ -260,7 +260,7 @@ bool CTrackDoc::CanCopy() const {
 }
 
 bool CTrackDoc::CanPaste() const {
-    return HasTrackApp() && !TheTrackDocApp().m_listClipboard.empty();
+    return !TheTrackDocApp().m_listClipboard.empty();
 }
 
 namespace {
@@ -287,7 +287,7 @@ void CloneMarkedToClipboard(CTrackDoc& doc) {
 } // namespace
 
 bool CTrackDoc::OnEditCopy() {
-    if (!HasTrackApp() || (m_nMarkedCount == 0 && m_posCurrent == nullptr)) {
+    if (m_nMarkedCount == 0 && m_posCurrent == nullptr) {
         Beep();
         return false;
     }
@@ -306,8 +306,6 @@ bool CTrackDoc::OnEditCopy() {
 }
 
 bool CTrackDoc::CutMarked() {
-    if (!HasTrackApp())
-        return false;
     if (m_nMarkedCount == 0) {
         if (m_posCurrent == nullptr)
             return false;
@@ -375,7 +373,7 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
             if (!keepLayers)
                 e->m_nLayer = m_nCurrentLayer;
             scratch.RecalcElementEnds(e);
-            const bool transition = HasTrackApp() && e->m_nKey == TheTrackDocApp().GetModuleSymbolNumber();
+            const bool transition = e->m_nKey == TheTrackDocApp().GetModuleSymbolNumber();
             for (size_t i = 0; i < e->m_arrEndLinks.size(); ++i) {
                 if (e->m_arrEndLinks[i] != nullptr || (tag != 0 && !transition))
                     continue;

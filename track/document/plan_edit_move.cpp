@@ -466,8 +466,6 @@ void CTrackDoc::SetItemNumberMode(int mode) {
 }
 
 void CTrackDoc::CountItems(bool notHiddenOnly, bool markedOnly, float* lengthByColour, int* isolations) {
-    if (!HasTrackApp())
-        return;
     CGleisList& list = TheTrackApp().GetGleisList();
     list.ResetCounts();
     for (const auto& e : m_elements) {

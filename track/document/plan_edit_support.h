@@ -18,8 +18,6 @@ inline constexpr uint16_t kInheritedFlags =
     static_cast<uint16_t>(~(kFlagBridgeEndMarkers | kFlagFixed | kFlagTerminals));
 
 inline CGleisDef* FindDef(uint16_t key) {
-    if (!HasTrackApp())
-        return nullptr;
     CGleisDef* def = nullptr;
     return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
 }

@@ -51,8 +51,6 @@ std::string PictureFolderOf(const CTrackDoc& doc) {
 }
 
 const CGleisDef* FindDef(uint16_t key) {
-    if (!HasTrackApp())
-        return nullptr;
     return TheTrackApp().FindGleisDef(key);
 }
 
@@ -78,7 +76,7 @@ int Round(double v) {
 constexpr float kGridSpaces[5] = {5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
 
 int GaugeClass() {
-    return HasTrackApp() ? TheTrackApp().GetGaugeClass() : 0;
+    return TheTrackApp().GetGaugeClass();
 }
 
 } // namespace
@@ -266,8 +264,8 @@ void CPlanPainter::DrawItemMarks(CGleis& element, const CGleisDef& def, platform
     const ViewSettings& s = Settings();
     const float zoom = Zoom();
     const int ends = def.GetStateCount();
-    const float gaugeRatio = HasTrackApp() ? TheTrackApp().GetGaugeRatio() : 1.0f;
-    const float scaleRatio = HasTrackApp() ? TheTrackApp().GetScaleRatio() : 1.0f;
+    const float gaugeRatio = TheTrackApp().GetGaugeRatio();
+    const float scaleRatio = TheTrackApp().GetScaleRatio();
     const float refX = m_pState ? m_pState->SymbolRefPoint.x : element.m_x;
     const float refY = m_pState ? m_pState->SymbolRefPoint.y : element.m_y;
     const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::NullBrush());
@@ -289,7 +287,7 @@ void CPlanPainter::DrawItemMarks(CGleis& element, const CGleisDef& def, platform
     };
 
     if (s.showFixed && (element.m_wFlags & kFlagFixed) &&
-        !(HasTrackApp() && element.m_nKey == TheTrackApp().GetModuleSymbolNumber())) {
+        element.m_nKey != TheTrackApp().GetModuleSymbolNumber()) {
         const float d = def.IsPlatte() ? 14.0f : 28.0f * gaugeRatio;
         circle(refX * zoom, refY * zoom, Round(d * zoom), platform::Rgb(128, 128, 128), false);
     }
@@ -350,8 +348,6 @@ void CPlanPainter::PaintTrackBed(CGleis& element, platform::Device& dc) {
 }
 
 void CPlanPainter::DrawShapeAt(platform::Device& dc, const char* description, float x, float y, float angle) {
-    if (!HasTrackApp())
-        return;
     if (!m_shapeDef)
         m_shapeDef = std::make_unique<CGleisDef>();
     if (!m_placedStore)
@@ -379,8 +375,7 @@ void CPlanPainter::DrawIsolationMarks(CGleis& element, platform::Device& dc) {
     const platform::PenGuard pen(
         dc, platform::Pen::Solid(Round(static_cast<float>(s.lineWidth) * Zoom()), s.markColour));
     const int code = LeadingWidthCode(def->m_strDescription);
-    const float trackWidth =
-        code >= 0 ? static_cast<float>(code % 1000) : (HasTrackApp() ? TheTrackApp().GetLibParam('c') : 0.0f);
+    const float trackWidth = code >= 0 ? static_cast<float>(code % 1000) : TheTrackApp().GetLibParam('c');
     const int w = static_cast<int>(trackWidth / 2.0f);
     char shape[96];
     for (int i = 0; i < ends; ++i) {
@@ -796,7 +791,7 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
     if (m_pDoc && !m_painter)
         m_painter = [this](platform::Device& d, int mode, bool draw, CGleis& e, const CGleisDef& def,
                            CTrackDoc* ends, float z) { InterpreterPainter(d, mode, draw, e, def, ends, z); };
-    if (m_pState == nullptr && HasTrackApp())
+    if (m_pState == nullptr)
         m_pState = &TheTrackApp().m_interpreterState;
     {
         // Width per character and font unit, measured once per pass in the label face.
@@ -831,8 +826,7 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
         if (Settings().gridOn)
             DrawGrid(dc, pass);
     } else {
-        if (HasTrackApp())
-            TheTrackApp().RebuildSymbolMaps();
+        TheTrackApp().RebuildSymbolMaps();
         const bool recompute = pass.currentView && (hint == 0 || (hint & 2));
         // The update that asked for this pass may have recorded the ends afresh.
         CTrackDoc* recordEnds = recompute && !pass.endsFresh ? m_pDoc : nullptr;

@@ -324,8 +324,6 @@ uint64_t HashBody(std::span<const uint8_t> body) {
 }
 
 std::pair<const void*, int> LibraryIdentity() {
-    if (!HasTrackApp())
-        return {nullptr, -1};
     const CGleisList& list = TheTrackApp().GetGleisList();
     return {&list, list.GetSize()};
 }

@@ -26,8 +26,6 @@ bool ValidLayer(int layer) {
 }
 
 CGleisDef* FindDef(uint16_t key) {
-    if (!HasTrackApp())
-        return nullptr;
     CGleisDef* def = nullptr;
     return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
 }
@@ -44,8 +42,7 @@ bool IsGeneratedTrack(const CGleisDef& def) {
 
 CTrackDoc::CTrackDoc() : CUndoHistory(4, 16384) {
     InitDefaults();
-    if (HasTrackApp())
-        SetLevelLimit(TheTrackDocApp().m_nUndoLevels);
+    SetLevelLimit(TheTrackDocApp().m_nUndoLevels);
 }
 
 CTrackDoc::CTrackDoc(CGleisDef* def) : CUndoHistory(4, 16384) {
@@ -58,10 +55,9 @@ CTrackDoc::CTrackDoc(CGleisDef* def) : CUndoHistory(4, 16384) {
     m_nBallastDistance = 0;
     ClearEndPositions();
     CGleis* element = AddElement(def->m_nKey, 0.0f, 0.0f, 0.0f, 0, 0, 2);
-    if (HasTrackApp())
-        TheTrackDocApp().DuplicateOwnSymbol(element);
+    TheTrackDocApp().DuplicateOwnSymbol(element);
     const platform::Rect r = MeasureShape(*def, 0.0f, 0.0f, 0.0f, 0);
-    const float half = 40.0f * (HasTrackApp() ? TheTrackApp().GetScaleRatio() : 1.0f);
+    const float half = 40.0f * TheTrackApp().GetScaleRatio();
     const int cx = (r.left + r.right) / 2;
     const int cy = (r.top + r.bottom) / 2;
     m_planExtents = {std::min(r.left, static_cast<int>(static_cast<float>(cx) - half)),
@@ -96,6 +92,7 @@ CTrackDoc::CTrackDoc(const CGleis* a, const CGleis* b) : CUndoHistory(4, 16384) 
 
 CTrackDoc::~CTrackDoc() {
     ClearEndPositions();
+    // A plan may outlive the application object (one a tool keeps until it exits).
     if (HasTrackApp()) {
         CTrackDocApp& app = TheTrackDocApp();
         if (app.m_pCurrentDoc == this) {
@@ -125,13 +122,11 @@ void CTrackDoc::InitDefaults() {
     m_viewZoom.fill(FLT_MAX);
     for (int i = 0; i < kSavedViews; ++i)
         m_viewName[i] = platform::FormatC("View %i", i + 1);
-    if (HasTrackApp()) {
-        CTrackDocApp& app = TheTrackDocApp();
-        m_layerFixed[0] = app.m_bPlatteFest ? 1 : 0;
-        m_layerColour.fill(app.m_defaultLayerColour);
-        m_nGleisSystem = app.GetGaugeClass();
-        m_nAreaLimit = app.IsWinNT4OrLater() ? 60000 : 15000;
-    }
+    CTrackDocApp& app = TheTrackDocApp();
+    m_layerFixed[0] = app.m_bPlatteFest ? 1 : 0;
+    m_layerColour.fill(app.m_defaultLayerColour);
+    m_nGleisSystem = app.GetGaugeClass();
+    m_nAreaLimit = app.IsWinNT4OrLater() ? 60000 : 15000;
     ClearEndPositions();
 }
 
@@ -140,12 +135,10 @@ void CTrackDoc::InitNewPlan() {
     m_nItemNumberMode = 1;
     m_bAutoTracking = false;
     m_nStoredZoom = -1;
-    if (HasTrackApp()) {
-        CTrackDocApp& app = TheTrackDocApp();
-        m_nGleisSystem = app.GetGaugeClass();
-        app.m_pCurrentDoc = this;
-        app.SetPrintOrientation(m_bPortrait);
-    }
+    CTrackDocApp& app = TheTrackDocApp();
+    m_nGleisSystem = app.GetGaugeClass();
+    app.m_pCurrentDoc = this;
+    app.SetPrintOrientation(m_bPortrait);
 }
 
 bool CTrackDoc::OnNewDocument() {
@@ -213,7 +206,7 @@ CGleis* CTrackDoc::AddElement(uint16_t key, float x, float y, float angle, int v
                               uint16_t flags) {
     if (!CanAddElements(1))
         return nullptr;
-    const bool bothRails = HasTrackApp() && TheTrackDocApp().m_bBothRailsChoice;
+    const bool bothRails = TheTrackDocApp().m_bBothRailsChoice;
     flags = static_cast<uint16_t>(flags & ~(kFlagBothRails | kFlagMiddleRail));
     if (IsBothRailsArticle(key) && bothRails)
         flags |= kFlagBothRails;
@@ -353,7 +346,7 @@ void CTrackDoc::UpdateAllViews(int hint, const int* planRect, const CPlanViewLin
 }
 
 std::filesystem::path CTrackDoc::ProposeSaveName(bool saveAs, bool replace) const {
-    if (saveAs && HasTrackApp()) {
+    if (saveAs) {
         const CTrackDocApp& app = TheTrackDocApp();
         if (!app.m_bSavedSinceStart && !app.m_strPlanFolder.empty())
             return platform::FromFileName(app.m_strPlanFolder) / m_strTitle;
@@ -421,7 +414,7 @@ CVerbindPos* CTrackDoc::HitTestEnd(float x, float y, bool withImages, int maxDis
     m_arrHitCandidates.clear();
     CVerbindPos* result = nullptr;
     float best = FLT_MAX;
-    const int capture = HasTrackApp() ? TheTrackDocApp().m_nCaptureRadius : 20;
+    const int capture = TheTrackDocApp().m_nCaptureRadius;
     for (const auto& [key, rec] : m_endMap) {
         CVerbindPos* p = rec.get();
         CGleis* e = p->m_pElement;
@@ -453,7 +446,7 @@ CVerbindPos* CTrackDoc::HitTestEnd(float x, float y, bool withImages, int maxDis
 }
 
 CVerbindPos* CTrackDoc::HitTestMarkedEnd(float x, float y) const {
-    const float pick = static_cast<float>(HasTrackApp() ? TheTrackDocApp().m_nPickRadius : 60);
+    const float pick = static_cast<float>(TheTrackDocApp().m_nPickRadius);
     CVerbindPos* result = nullptr;
     float best = pick;
     for (const auto& [key, rec] : m_endMap) {
@@ -469,11 +462,11 @@ CVerbindPos* CTrackDoc::HitTestMarkedEnd(float x, float y) const {
 }
 
 CGleis* CTrackDoc::HitTestElementOrigin(float x, float y) {
-    const int pick = HasTrackApp() ? TheTrackDocApp().m_nPickRadius : 60;
+    const int pick = TheTrackDocApp().m_nPickRadius;
     CVerbindPos* q = HitTestEnd(x, y, false, pick);
     if (q == nullptr || q->m_nEnd != 0)
         return nullptr;
-    const float ratio = HasTrackApp() ? TheTrackApp().GetScaleRatio() : 1.0f;
+    const float ratio = TheTrackApp().GetScaleRatio();
     if (!(std::hypot(x - q->m_x, y - q->m_y) < 20.0f * ratio))
         return nullptr;
     CGleis* e = q->m_pElement;
@@ -561,7 +554,7 @@ bool CTrackDoc::ConfirmMoveMarked() const {
     bool fixedLayer = false;
     bool fixedElement = false;
     bool hiddenLayer = false;
-    const bool warnHidden = !HasTrackApp() || TheTrackDocApp().m_bWarnenVerschieben;
+    const bool warnHidden = TheTrackDocApp().m_bWarnenVerschieben;
     for (const auto& e : m_elements) {
         if (!e->m_bMarked)
             continue;
@@ -812,8 +805,7 @@ bool CTrackDoc::IsOverFramework(float x0, float y0, float a0, float x1, float y1
 // Repair and undo ----------------------------------------------------------------------------
 
 void CTrackDoc::RepairAfterLoad() {
-    if (HasTrackApp())
-        TheTrackApp().RebuildSymbolMaps();
+    TheTrackApp().RebuildSymbolMaps();
     for (auto& e : m_elements) {
         for (POSITION& link : e->m_arrEndLinks) {
             if (link == nullptr)

@@ -318,7 +318,7 @@ float GetTrackWidth(const CGleisDef& def) {
     int n = 0;
     if (ScanC(def.m_strDescription, "B%i,", &n) == 1)
         return static_cast<float>(n % 1000);
-    return HasTrackApp() ? TheTrackApp().GetLibParam('c') : 0.0f;
+    return TheTrackApp().GetLibParam('c');
 }
 
 float GetPoleValue(const CGleisDef& def, bool second) {

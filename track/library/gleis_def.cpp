@@ -52,6 +52,7 @@ template <class Map, class Key> void Unregister(Map& map, const Key& key, const 
 } // namespace
 
 CGleisDef::~CGleisDef() {
+    // A definition may outlive the application object (a tool's own library).
     if (!HasTrackApp())
         return;
     CTrackAppBase& app = TheTrackApp();

@@ -6,7 +6,8 @@
 
 namespace {
 
-// The key map belongs to the application and describes its library only.
+// The key map belongs to the application and describes its library only; other lists (a tool's,
+// one that outlives the application object) leave it alone.
 CTrackAppBase* AppOf(const CGleisList* list) {
     if (!HasTrackApp())
         return nullptr;

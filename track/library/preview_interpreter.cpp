@@ -319,14 +319,9 @@ platform::Rect DrawDescriptionBounds(platform::Rect* result, Device* dc, std::st
 
 platform::Rect DrawDescriptionBounds(platform::Rect* result, Device* dc, std::string_view description,
                                      float x, float y, float direction, float scale, int variant) {
-    if (HasTrackApp()) {
-        CTrackAppBase& app = TheTrackApp();
-        return DrawDescriptionBounds(result, dc, description, x, y, direction, scale, variant,
-                                     app.m_interpreterState, app.m_fLibParam);
-    }
-    InterpreterState state;
-    const LibParams none{};
-    return DrawDescriptionBounds(result, dc, description, x, y, direction, scale, variant, state, none);
+    CTrackAppBase& app = TheTrackApp();
+    return DrawDescriptionBounds(result, dc, description, x, y, direction, scale, variant,
+                                 app.m_interpreterState, app.m_fLibParam);
 }
 
 platform::Point PreviewPlacement::Origin() const {
@@ -348,10 +343,9 @@ PreviewPlacement FitDescriptionPreview(std::string_view description, const platf
     float scale = 0;
     if (mode == 0) {
         // Bounds may span the whole int range: extents and sums are taken in 64 bits.
-        scale =
-            std::min(width / static_cast<float>(std::int64_t{bounds.right} - bounds.left + 1),
-                     std::fabs(height / static_cast<float>(std::int64_t{bounds.bottom} - bounds.top + 1))) *
-            0.9f;
+        scale = std::min(width / static_cast<float>(std::int64_t{bounds.right} - bounds.left + 1),
+                         std::fabs(height / static_cast<float>(std::int64_t{bounds.bottom} - bounds.top + 1))) *
+                0.9f;
         scale = std::min(scale, 20.0f);
     } else {
         scale = static_cast<float>(fit.cellWidth) * fit.firstNumber * 0.0011f * fit.symbolSize;

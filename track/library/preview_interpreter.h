@@ -23,8 +23,7 @@ platform::Rect DrawDescriptionBounds(platform::Rect* result, platform::Device* d
                                      float scale, int variant, InterpreterState& state,
                                      const LibParams& params);
 
-// The same with the application's interpreter state and header parameters (zeros and a private
-// state when no application object exists).
+// The same with the application's interpreter state and header parameters.
 platform::Rect DrawDescriptionBounds(platform::Rect* result, platform::Device* dc,
                                      std::string_view description, float x, float y, float direction,
                                      float scale, int variant);

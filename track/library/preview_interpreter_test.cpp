@@ -2,6 +2,7 @@
 #include "platform/gdi/recording_device.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/preview_interpreter.h"
+#include "track/library/scoped_track_app.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -126,6 +127,7 @@ class PreviewFitTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(PreviewFitTest, ScalesAndCentres) {
     const FitCase& c = GetParam();
+    ScopedTrackApp<> app;
     platform::RecordingDevice dc;
     const PreviewPlacement placement = DrawDescriptionPreview(dc, c.description, c.image, c.fit);
     EXPECT_NEAR(placement.scale, c.scale, 1e-4f);
@@ -164,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Descriptions whose bounds reach the ends of the int range are fitted without overflow (the
 // sanitizer build stops on one) and drawn.
 TEST(PreviewFit, HugeBoundsAreFittedWithoutOverflow) {
+    ScopedTrackApp<> app;
     for (const char* description : {"L1540101010", "T-2000000000,0,L1540101010,", "T0,2000000000,L-1,"}) {
         SCOPED_TRACE(description);
         const platform::Rect image{0, 0, 64, 32};
@@ -176,6 +179,7 @@ TEST(PreviewFit, HugeBoundsAreFittedWithoutOverflow) {
 }
 
 TEST(PreviewFit, OriginIsTheDescriptionStartInPixels) {
+    ScopedTrackApp<> app;
     platform::RecordingDevice dc;
     const PreviewPlacement placement = DrawDescriptionPreview(dc, "T0,0,L100,", {0, 0, 200, 100}, {});
     const platform::Point origin = placement.Origin();

@@ -19,8 +19,6 @@
 namespace {
 
 const CGleisDef* FindDef(uint16_t key) {
-    if (!HasTrackApp())
-        return nullptr;
     return TheTrackApp().FindGleisDef(key);
 }
 

@@ -33,7 +33,7 @@ namespace {
 constexpr int kMetricWindowExt = 2540;
 
 int GaugeClass() {
-    return HasTrackApp() ? TheTrackApp().GetGaugeClass() : 0;
+    return TheTrackApp().GetGaugeClass();
 }
 
 } // namespace
@@ -501,7 +501,7 @@ void CTrackView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     // A view of another plan taking the focus makes its plan the current one and gives the
     // printer that plan's orientation.
-    if (m_pDoc && HasTrackApp()) {
+    if (m_pDoc) {
         CTrackDocApp& app = TheTrackDocApp();
         if (app.m_pCurrentDoc != m_pDoc) {
             app.SetPrintOrientation(m_pDoc->m_bPortrait);

@@ -1,6 +1,7 @@
 #include "platform/gdi/qt_test_environment.h"
 #include "platform/gdi/recording_device.h"
 #include "track/library/command_ids.h"
+#include "track/library/scoped_track_app.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ protected:
     }
     std::vector<std::string> Calls(const char* prefix) const { return dc.CallsStartingWith(prefix); }
 
+    ScopedTrackApp<> m_app;
     ViewSettings settings;
     std::unique_ptr<CTrackView> view;
     platform::RecordingDevice dc;
