@@ -1,0 +1,126 @@
+// The editing commands on long runs of joined pieces: a piece inserted between two joined pieces
+// (one side of n pieces moves along), deleting n marked elements of a plan of 2n, and copying n
+// joined pieces and pasting them joined at a free end. Each command includes its undo checkpoint.
+// Each must grow linearly with n.
+
+#include "platform/base/message_service.h"
+#include "track/document/edit_prompts.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/scoped_track_app.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr uint16_t kStraight = 1001;
+
+class AlwaysContinue : public CEditPrompts {
+public:
+    int RunPasteDialog(CTrackDoc&, const std::string&) override { return kPasteContinue; }
+    bool RunMoveDialog(CTrackDoc&, MoveValues&) override { return false; }
+};
+
+class BenchPlan {
+public:
+    BenchPlan() {
+        CGleisList& list = m_app->GetGleisList();
+        list.Add(std::make_unique<CGleisDef>(999, "Header", "", "", "G", 0.0f, 0.0f, 0.0f, "", "", 0, 0, 0, 0,
+                                             -1));
+        list.Add(std::make_unique<CGleisDef>(kStraight, "Gerade", "G100", "", "G", 1.0f, 100.0f, 0.0f,
+                                             "Straight\n", "B28,Dp+,14,BL50,AL50,BDp-,14,E*", 2, 0, 0, 0,
+                                             -1));
+        m_app->RebuildSymbolMaps();
+        m_app->m_fTolLength.fill(5.0f);
+        m_app->m_fTolAngle.fill(0.1f);
+    }
+    // A new plan with a straight line of n joined pieces built by the insert command; the current
+    // end is the line's far end.
+    std::unique_ptr<CTrackDoc> Line(int n) {
+        auto doc = std::make_unique<CTrackDoc>();
+        doc->OnNewDocument();
+        for (int i = 0; i < n; ++i)
+            doc->InsertElementAtCurrentEnd(kStraight, 0, 9, false);
+        doc->CheckPoint(13);
+        return doc;
+    }
+    CTrackDocApp& app() { return m_app.app(); }
+
+private:
+    ScopedTrackApp<CTrackDocApp> m_app;
+};
+
+// Insert between: a line of 2n pieces, the piece goes in at the middle; the side of n pieces moves.
+void BM_InsertBetween(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchPlan plan;
+    platform::MessageRecorder answers; // message 52: the default, Yes
+    auto doc = plan.Line(2 * n);
+    auto it = doc->Elements().begin();
+    std::advance(it, n - 1);
+    CGleis* joint = it->get();
+    for (auto _ : state) {
+        doc->SetCurrentEnd(doc->LookupEndPosition(joint, 2));
+        if (doc->InsertElementAtCurrentEnd(kStraight, 0, 9, true) != 0)
+            state.SkipWithError("insert between failed");
+        joint = doc->GetLastInserted();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_InsertBetween)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Delete: every other element of a plan of 2n marked, then the Delete command.
+void BM_DeleteMarked(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchPlan plan;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = plan.Line(2 * n);
+        bool mark = false;
+        for (const auto& e : doc->Elements())
+            e->m_bMarked = (mark = !mark);
+        doc->CountMarked();
+        state.ResumeTiming();
+        doc->DeleteSelected(true);
+        state.PauseTiming();
+        if (doc->GetElementCount() != n)
+            state.SkipWithError("delete left the wrong count");
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DeleteMarked)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Copy n joined pieces and paste them joined at the line's free end.
+void BM_CopyAndJoinedPaste(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchPlan plan;
+    AlwaysContinue prompts;
+    ScopedEditPrompts scoped(prompts);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = plan.Line(n);
+        const CVerbindPos end = *doc->GetCurrentEnd();
+        for (const auto& e : doc->Elements())
+            e->m_bMarked = true;
+        doc->CountMarked();
+        state.ResumeTiming();
+        doc->OnEditCopy();
+        doc->ClearMarks();
+        doc->SetCurrentEnd(&end);
+        if (!doc->Paste(false, 0))
+            state.SkipWithError("paste failed");
+        state.PauseTiming();
+        if (doc->GetElementCount() != 2 * n)
+            state.SkipWithError("paste left the wrong count");
+        doc.reset();
+        plan.app().ClearClipboardList();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_CopyAndJoinedPaste)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
