@@ -462,6 +462,8 @@ void BuildAccessories(QWidget& tab, CWeichenzubehoerDlg& page) {
         });
     }
     layout->addStretch();
+    layout->addWidget(
+        Named(new QCheckBox("&Show dialogue automaticly while insert turnouts or accessory", &tab), P, 647));
 }
 
 void BuildCamera(QWidget& tab, CKameraposDlg&) {

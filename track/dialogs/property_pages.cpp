@@ -393,6 +393,7 @@ bool CAnschlussDlg::OnKillActive() {
 }
 
 void CWeichenzubehoerDlg::DoDataExchange(platform::DataExchange& dx) {
+    dx.Check(647, showAutomatically);
     for (size_t i = 0; i < rows.size(); ++i) {
         int on = rows[i].ticked ? 1 : 0;
         const int was = on;
@@ -462,6 +463,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     static_cast<ConnectionValues&>(sheet.connection) = r.connection;
     sheet.profile.profile = r.profile;
     sheet.accessories.rows = r.accessories;
+    sheet.accessories.showAutomatically = r.accessoryDialogAfterInsert;
     sheet.profile.UpdateGradeFromRange(true);
     sheet.profile.general = r.pages.size() > 1 ? &sheet.general : nullptr;
     for (int id : r.pages)
@@ -483,5 +485,6 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     r.connection = sheet.connection;
     r.profile = sheet.profile.profile;
     r.accessories = sheet.accessories.rows;
+    r.accessoryDialogAfterInsert = sheet.accessories.showAutomatically;
     return true;
 }

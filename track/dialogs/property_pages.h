@@ -138,6 +138,7 @@ public:
     CWeichenzubehoerDlg() : PropertyPage(kPageAccessories, "Accessories") {}
     static constexpr int kFirstRow = 700; // one check box per row
     std::vector<AccessoryRow> rows;
+    int showAutomatically = 0; // "&Show dialogue automaticly while insert turnouts or accessory"
     void DoDataExchange(platform::DataExchange& dx) override;
     // The user changed a row's check mark: the rows of its group follow the choice rules.
     void SetRow(size_t row, bool ticked);

@@ -498,6 +498,7 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
     if (doc.m_nMarkedCount == 0 && targets.size() == 1 && HasAccessoryRecords(*targets.front())) {
         r.pages.push_back(kPageAccessories);
         r.accessories = BuildAccessoryRows(doc, *targets.front(), true);
+        r.accessoryDialogAfterInsert = TheTrackDocApp().AccessoryDialogAfterInsert() ? 1 : 0;
     }
     r.mask = mask;
     r.general.mask = mask;
@@ -644,6 +645,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             const int terminals = changed(v.showConnections, shown.electrical.showConnections);
             const int middle = changed(v.centreConductor, shown.electrical.centreConductor);
             ApplyCheck(f, kFlagTerminals, terminals == 0 && TerminalsFixed(*e) ? 2 : terminals);
+            if (terminals == 1)
+                TheTrackDocApp().SwitchOnConnectionDisplay();
             ApplyCheck(f, kFlagMiddleRail, middle == 0 && MiddleRailFixed(*e) ? 2 : middle);
             ApplyCheck(f, kFlagBothRails, changed(v.connectRails, shown.electrical.connectRails));
         }
@@ -670,8 +673,10 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             WriteSymbolHeight(r.symbol3d, e, def);
             PassHeightsOn(doc, e, true);
         }
-        if (r.Has(kPageAccessories))
+        if (r.Has(kPageAccessories)) {
             ApplyAccessoryRows(doc, e, r.accessories);
+            TheTrackDocApp().SetAccessoryDialogAfterInsert(r.accessoryDialogAfterInsert == 1);
+        }
         PlaceTurnoutAccessories(doc, e, r.Has(kPageAccessories));
     }
     if (g.layer >= 0 && g.layer < CTrackDoc::kLayers && !doc.IsLayerShown(g.layer)) {

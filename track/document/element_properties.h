@@ -187,6 +187,7 @@ struct PropertyRequest {
     ImageValues image;
     ConnectionValues connection;
     std::vector<AccessoryRow> accessories; // the accessories page of one turnout
+    int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert
     bool Has(int page) const;
 };
 

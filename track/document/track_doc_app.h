@@ -43,6 +43,11 @@ public:
     // Whether the platform is the "NT 4 or later" kind; always so here, which decides the default
     // area limit of 60,000.
     virtual bool IsWinNT4OrLater() const { return true; }
+    // The plan's connection display ("ShowAnschluesse") is switched on; the shell overrides it.
+    virtual void SwitchOnConnectionDisplay() {}
+    // Whether the accessories page opens after a turnout insert ("Weichenzubehoerdialog").
+    virtual bool AccessoryDialogAfterInsert() const { return false; }
+    virtual void SetAccessoryDialogAfterInsert(bool /*on*/) {}
 
     // Format of every plan-file writer: 140, 110, 100, 90, 80, 70 or 61.
     int m_nFileVersionCode = 140;

@@ -380,6 +380,13 @@ void CTrackApp::ApplySettings() {
     v.restStock = s.RestBestand != 0;
 }
 
+void CTrackApp::SwitchOnConnectionDisplay() {
+    if (m_settings.ShowAnschluesse != 0)
+        return;
+    m_settings.ShowAnschluesse = 1;
+    ApplySettings();
+}
+
 void CTrackApp::CollectSettings() {
     m_settings.GleisSystem = m_nSystem;
     m_settings.Symboldatei = m_strSymbolFile;

@@ -170,6 +170,10 @@ public:
     CTrackDoc* m_pActiveDoc = nullptr;
     CTrackView* m_pActiveView = nullptr;
 
+    void SwitchOnConnectionDisplay() override;
+    bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
+    void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
+
 private:
     // What the settings' defaults depend on: the documents folder and the pointer's buttons.
     SettingsEnvironment SettingsDefaults() const;

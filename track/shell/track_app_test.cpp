@@ -622,6 +622,25 @@ TEST_F(StartupTest, RecentPlansInTheFileMenu) {
     app->ExitInstance();
 }
 
+TEST_F(StartupTest, PropertiesSwitchOnTheConnectionDisplayAndKeepTheAccessoryChoice) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.ini"), "[Settings]\r\nShowAnschluesse=0\r\nWeichenzubehoerdialog=1\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    CTrackDocApp& docApp = *app;
+    EXPECT_TRUE(docApp.AccessoryDialogAfterInsert());
+    docApp.SetAccessoryDialogAfterInsert(false);
+    EXPECT_FALSE(app->GetViewSettings().showConnections);
+    docApp.SwitchOnConnectionDisplay();
+    EXPECT_TRUE(app->GetViewSettings().showConnections);
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetInt("Settings", "ShowAnschluesse", -1), 1);
+    EXPECT_EQ(ini.GetInt("Settings", "Weichenzubehoerdialog", -1), 0);
+}
+
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     WriteProgram("mae_z.trl", TinyLibrary(8500));
