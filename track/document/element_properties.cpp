@@ -62,6 +62,11 @@ std::string NameOf(const CGleis& e, const CGleisDef* def) {
     if (!def)
         return {};
     std::string title = def->GetTitle();
+    if (def->IsFlexTurnout()) {
+        TurnoutRecord radii;
+        MakeFlexTurnoutDescription(*def, e.m_fExtraFloat, &radii);
+        title = Format("%s (R%.0f/%.0f)", title, radii.values[3], radii.values[4]);
+    }
     if (def->IsSpante()) {
         float offset = 0, length = 0;
         if (GetMeasureLength(*def, offset, length)) {

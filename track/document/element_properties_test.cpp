@@ -101,6 +101,19 @@ TEST_F(PropertiesTest, PagesFollowTheKindOfTheElements) {
     EXPECT_EQ(BuildPropertyRequest(doc).symbol3d.title, "");
 }
 
+TEST_F(PropertiesTest, TheNameShowsTheDefinitionAndTheRadiiOfFlexibleTurnouts) {
+    AddDef(3005, "Flexweiche", "FW", "", "W", 1, 100, "Flexible turnout\n",
+           "B16,NSflexweiche1;2;3;100;0;15;100;0;-15,", 3);
+    app().RebuildSymbolMaps();
+    CGleis* flex = Add(3005);
+    doc.SetCurrentPos(flex);
+    const std::string name = BuildPropertyRequest(doc).general.name;
+    EXPECT_EQ(name.rfind("Flexweiche: Flexible turnout (R", 0), 0u) << name;
+    EXPECT_NE(name.find('/'), std::string::npos);
+    doc.SetCurrentPos(Add(kStraight));
+    EXPECT_EQ(BuildPropertyRequest(doc).general.name, "Gerade: Straight");
+}
+
 TEST_F(PropertiesTest, DifferingValuesShowMixedAndAreLeftAlone) {
     CGleis* a = Add(kStraight, 0, 0, 3, kFlagTunnel);
     CGleis* b = Add(kStraight, 200, 0, 5, 0);
