@@ -70,7 +70,7 @@ std::string NameOf(const CGleis& e, const CGleisDef* def) {
     if (def->IsSpante()) {
         float offset = 0, length = 0;
         if (GetMeasureLength(*def, offset, length)) {
-            const float h = offset * 0.01745329f + e.m_angle;
+            const float h = offset * kDegToRad + e.m_angle;
             const float dx = std::cos(h) * length, dy = std::sin(h) * length;
             title = Format("%imm, (%i/%i) - (%i/%i)", RoundInt(2.0f * length), RoundInt(e.m_x - dx),
                            RoundInt(e.m_y - dy), RoundInt(e.m_x + dx), RoundInt(e.m_y + dy));
@@ -590,9 +590,9 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         const int ends = def ? def->m_nEndCount : -1;
         const uint32_t own = PropertyMaskOf(doc, *e, def);
         if (Has(own, kPmSymbol3dAbs))
-            e->m_wFlags = uint16_t(e->m_wFlags | 0x0008);
+            e->m_wFlags = uint16_t(e->m_wFlags | kFlagAbsoluteHeight);
         else
-            e->m_wFlags = uint16_t(e->m_wFlags & ~0x0008);
+            e->m_wFlags = uint16_t(e->m_wFlags & ~kFlagAbsoluteHeight);
 
         if (g.layer >= 0 && g.layer != shown.general.layer && g.layer < CTrackDoc::kLayers)
             e->m_nLayer = g.layer;
@@ -673,7 +673,7 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
                 e->m_nHeight1 = RoundInt(r.piece3d.grade * 10.0f);
             PassHeightsOn(doc, e, false);
         }
-        if (r.Has(kPageSymbol3d) && r.symbol3d != shown.symbol3d && (e->m_wFlags & 0x0008) &&
+        if (r.Has(kPageSymbol3d) && r.symbol3d != shown.symbol3d && (e->m_wFlags & kFlagAbsoluteHeight) &&
             !IsModuleTransition(*e) && !(def && def->IsPlatte())) {
             WriteSymbolHeight(r.symbol3d, e, def);
             PassHeightsOn(doc, e, true);

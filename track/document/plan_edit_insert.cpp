@@ -130,8 +130,8 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     };
 
     if (!HasCurrentEnd()) {
-        CGleis* e =
-            AddElement(symbol, m_insertPoint[0], m_insertPoint[1], m_insertPoint[2], variant, layer, 2);
+        CGleis* e = AddElement(symbol, m_insertPoint[0], m_insertPoint[1], m_insertPoint[2], variant, layer,
+                               kFlagItemNumber);
         m_bCurrentEndFlag = false;
         takeEnds(e);
         m_pLastInserted = e;

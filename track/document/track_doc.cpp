@@ -54,7 +54,7 @@ CTrackDoc::CTrackDoc(CGleisDef* def) : CUndoHistory(4, 16384) {
     m_bCreateBridges = 1;
     m_nBallastDistance = 0;
     ClearEndPositions();
-    CGleis* element = AddElement(def->m_nKey, 0.0f, 0.0f, 0.0f, 0, 0, 2);
+    CGleis* element = AddElement(def->m_nKey, 0.0f, 0.0f, 0.0f, 0, 0, kFlagItemNumber);
     TheTrackDocApp().DuplicateOwnSymbol(element);
     const platform::Rect r = MeasureShape(*def, 0.0f, 0.0f, 0.0f, 0);
     const float half = 40.0f * TheTrackApp().GetScaleRatio();

@@ -57,10 +57,10 @@ void PlaceTurnoutAccessories(CTrackDoc& doc, CGleis* turnout, bool create) {
         const CVerbindPos* e = doc.FindEndPosition(turnout, def->m_nEndCount > 0 ? 1 : 0);
         if (e) {
             const float g = r.fDistance * shape.values[2];
-            const float phi = (g + r.fAngle1) * 0.01745329f + e->m_angle + kPi;
+            const float phi = (g + r.fAngle1) * kDegToRad + e->m_angle + kPi;
             a->m_x = e->m_x + r.fDistance * std::cos(phi);
             a->m_y = e->m_y + r.fDistance * std::sin(phi);
-            a->m_angle = NormWinkel((g + r.fAngle2) * 0.01745329f + phi);
+            a->m_angle = NormWinkel((g + r.fAngle2) * kDegToRad + phi);
         }
         a->m_colour = turnout->m_colour;
         a->m_nLayer = turnout->m_nLayer;
