@@ -2,6 +2,7 @@
 
 #include "platform/base/message_service.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/height_profile.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -102,16 +103,9 @@ float CTrackDoc::ConnectAngleTolerance() const {
 }
 
 void CTrackDoc::PropagateHeight(CGleis* from, int slot, int height) {
-    // The neighbour at the slot takes the height at its joined end (two-end pieces keep one height
-    // per end; the others their base height).
-    CGleis* next = LinkAt(from, slot);
-    if (next == nullptr)
-        return;
-    const int back = next->GetEndIndexTo(from);
-    if (EndCountOf(next->m_nKey) == 2 && back == 1)
-        next->m_nHeight1 = height;
-    else
-        next->m_nHeight0 = height;
+    // One rule for every joint (height_profile.h): a two-end neighbour takes the height at its
+    // joined end, any other passes it on through its other ends unless it has a grade.
+    ::PropagateHeight(*this, from, slot, height);
 }
 
 int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer, bool checkpoint) {
