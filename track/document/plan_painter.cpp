@@ -98,7 +98,7 @@ void CPlanPainter::SetHoverHighlight(CGleis* element, const CVerbindPos* end) {
 void CPlanPainter::PaintPreview(platform::Device& dc) {
     PlanPaintPass pass;
     pass.zoom = 1.0f;
-    pass.zoomSlot = 8;
+    pass.zoomSlot = kPreviewSlot;
     pass.hint = 4;
     pass.clip = dc.HasClip() ? dc.GetClipRect() : platform::Rect{};
     Paint(dc, pass);
@@ -558,7 +558,8 @@ void CPlanPainter::DrawAdditionalInfo(CGleis& element, platform::Device& dc) {
     const float direction = label.angle + element.m_fTextAngle;
     const float px = label.x + element.m_fTextSize * std::cos(direction);
     const float py = label.y + element.m_fTextSize * std::sin(direction);
-    const bool current = m_pDoc->GetCurrentPos() == &element && !dc.IsPrinting() && m_pass.zoomSlot < 7;
+    const bool current =
+        m_pDoc->GetCurrentPos() == &element && !dc.IsPrinting() && m_pass.zoomSlot < kPrintScaleSlot;
     const platform::ColorRef colour = current ? s.selectionColour : s.infoColour;
 
     const ViewSettings::FontRecord& rec = s.fonts[5];
@@ -740,7 +741,8 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
             order[static_cast<std::size_t>(i)] = i;
 
     for (int i = 0; i < CTrackDoc::kLayers; ++i) {
-        if (i == s.gridLayer && s.gridOn && m_pass.zoomSlot < 8) // pictures of the plan have no grid
+        if (i == s.gridLayer && s.gridOn &&
+            m_pass.zoomSlot < kPreviewSlot) // pictures of the plan have no grid
             DrawGrid(dc, m_pass);
         const int layer = order[static_cast<std::size_t>(i)];
         std::vector<CGleis*>& bucket = m_layerBuckets[static_cast<std::size_t>(layer)];
@@ -817,8 +819,8 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
         previousFolder = std::move(m_pState->documentFolder);
         m_pState->documentFolder = m_pDoc ? PictureFolderOf(*m_pDoc) : std::string();
         m_drawingView.handles.clear();
-        m_drawingView.drawingPreviewBitmap = pass.zoomSlot == 8;
-        m_drawingView.redrawingMarked = pass.zoomSlot == 9;
+        m_drawingView.drawingPreviewBitmap = pass.zoomSlot == kPreviewSlot;
+        m_drawingView.redrawingMarked = pass.zoomSlot == kMarkedSlot;
         m_pState->drawingView = &m_drawingView;
     }
 
@@ -846,7 +848,7 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
             DrawLayers(dc, recordEnds, showNumbers);
         if (recompute && !pass.inAreaCheck && m_pDoc->DeleteElementsOutsideArea(false))
             m_areaCheckWanted = true;
-        if (!printing && pass.zoomSlot < 7 && pass.currentView)
+        if (!printing && pass.zoomSlot < kPrintScaleSlot && pass.currentView)
             DrawCurrentPosition(dc);
     }
     if (m_pState) {
@@ -961,7 +963,7 @@ void CPlanPainter::InterpreterPainter(platform::Device& dc, int mode, bool draw,
         b = def.Draw(&dc, mode, draw, placed, nullptr, zoom);
     }
     // The preview picture leaves the document as it was: saving a plan twice gives the same file.
-    if (draw && b.valid && m_pass.zoomSlot != 8)
+    if (draw && b.valid && m_pass.zoomSlot != kPreviewSlot)
         StoreBounds(element, b);
 }
 

@@ -23,6 +23,10 @@ class CTrackDoc;
 struct FloatBounds;
 struct PlacedElement;
 
+// Slots of the zoom table with a role beyond the screen's zoom: the print zoom that fits one page,
+// the print zoom of the chosen scale, the preview picture and the marked items drawn alone.
+enum ZoomSlot : int { kFitPageSlot = 6, kPrintScaleSlot = 7, kPreviewSlot = 8, kMarkedSlot = 9 };
+
 // What one drawing of the plan is for.
 struct PlanPaintPass {
     float zoom = 1.0f; // logical units per plan mm

@@ -48,7 +48,7 @@ PlanPaintPass CTrackView::MakePass(const platform::Device& dc) const {
 
 void CTrackView::OnDraw(platform::Device& dc) {
     const PlanPaintPass pass = MakePass(dc);
-    if (!dc.IsPrinting() && pass.zoomSlot < 7 && m_rulerSink) {
+    if (!dc.IsPrinting() && pass.zoomSlot < kPrintScaleSlot && m_rulerSink) {
         const platform::Point a = dc.DPtoLP({0, 0});
         const platform::Point b = dc.DPtoLP({m_map.ClientWidthPx(), m_map.ClientHeightPx()});
         m_rulerSink(platform::Rect{a.x, a.y, b.x, b.y}.Normalized(), pass.zoom);
