@@ -343,9 +343,10 @@ PreviewPlacement FitDescriptionPreview(std::string_view description, const platf
     float scale = 0;
     if (mode == 0) {
         // Bounds may span the whole int range: extents and sums are taken in 64 bits.
-        scale = std::min(width / static_cast<float>(std::int64_t{bounds.right} - bounds.left + 1),
-                         std::fabs(height / static_cast<float>(std::int64_t{bounds.bottom} - bounds.top + 1))) *
-                0.9f;
+        scale =
+            std::min(width / static_cast<float>(std::int64_t{bounds.right} - bounds.left + 1),
+                     std::fabs(height / static_cast<float>(std::int64_t{bounds.bottom} - bounds.top + 1))) *
+            0.9f;
         scale = std::min(scale, 20.0f);
     } else {
         scale = static_cast<float>(fit.cellWidth) * fit.firstNumber * 0.0011f * fit.symbolSize;
