@@ -8,6 +8,7 @@
 #include "track/view/track_view.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -64,4 +65,13 @@ TEST_F(EditCommandsTest, CommandsFollowTheStateOfThePlan) {
     ASSERT_TRUE(route.Dispatch(ID_VIEW_ITEMNO_FROM_TRACKS));
     EXPECT_EQ(doc.m_nItemNumberMode, 3);
     EXPECT_EQ(route.Update(ID_VIEW_ITEMNO_FROM_TRACKS).checked, 1);
+}
+
+TEST_F(EditCommandsTest, TabStepsThroughTheEndsOfTheCurrentPiece) {
+    doc.InsertElementAtCurrentEnd(kTurnout, 0, 9, true);
+    ASSERT_EQ(doc.GetCurrentEnd()->m_nEnd, 3);
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 1);
+    QTest::keyClick(view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 3);
 }

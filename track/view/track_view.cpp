@@ -497,6 +497,14 @@ void CTrackView::mouseMoveEvent(QMouseEvent* event) {
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
+bool CTrackView::focusNextPrevChild(bool next) {
+    if (m_pDoc != nullptr && m_pDoc->CycleCurrentEnd(!next)) {
+        m_pDoc->UpdateAllViews(4);
+        return true;
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 void CTrackView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     // A view of another plan taking the focus makes its plan the current one and gives the

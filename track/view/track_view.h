@@ -172,6 +172,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab step through the ends of the current piece instead of moving the focus.
+    bool focusNextPrevChild(bool next) override;
 
 protected:
     // Draws the plan into dc (prepared by OnPrepareDC); the document's drawing is added here.
