@@ -26,6 +26,43 @@ float AngleBetween(float a, float b) {
 
 } // namespace
 
+int plan_edit::ChooseMovingSide(CTrackDoc& doc, CGleis* first, int firstSlot, CGleis* second, int secondSlot,
+                                JointSides& out) {
+    doc.MarkGroup(first, firstSlot);
+    if (second->m_bMarked) {
+        doc.ClearMarks();
+        platform::ShowMessage(IDS_CONNECTED_ELSEWHERE, platform::MB_OK | platform::MB_ICONWARNING);
+        return -1;
+    }
+    const int firstCount = doc.CountMarked();
+    doc.ClearMarks();
+    doc.MarkGroup(second, secondSlot);
+    out = {second, secondSlot, first, firstSlot};
+    auto swapSides = [&out] {
+        std::swap(out.moving, out.fixed);
+        std::swap(out.movingSlot, out.fixedSlot);
+    };
+    if (firstCount < doc.CountMarked()) {
+        doc.ClearMarks();
+        doc.MarkGroup(first, firstSlot);
+        swapSides();
+    }
+    doc.UpdateAllViews(4);
+    const int answer =
+        platform::ShowMessage(IDS_MOVE_WHICH_SIDE, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (answer == platform::IDNO) {
+        doc.ClearMarks();
+        doc.MarkGroup(out.fixed, out.fixedSlot);
+        swapSides();
+    }
+    if (answer == platform::IDCANCEL || !doc.ConfirmMoveMarked()) {
+        doc.ClearMarks();
+        doc.UpdateAllViews(0);
+        return 0;
+    }
+    return 1;
+}
+
 CEditPrompts* CurrentEditPrompts() {
     return g_prompts;
 }
@@ -169,44 +206,14 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     // Between two joined pieces: the smaller side moves on by the new piece's length.
     CGleis* s = LinkAt(r, c);
     const int e2 = s->GetEndIndexTo(r);
-    MarkGroup(r, c);
-    if (s->m_bMarked) {
-        ClearMarks();
-        platform::ShowMessage(IDS_CONNECTED_ELSEWHERE, platform::MB_OK | platform::MB_ICONWARNING);
-        return -1;
-    }
-    const int sideR = CountMarked();
-    ClearMarks();
-    MarkGroup(s, e2);
-    CGleis* moving = s;
-    int movingSlot = e2;
-    CGleis* fixed = r;
-    int fixedSlot = c;
-    if (sideR < CountMarked()) {
-        ClearMarks();
-        MarkGroup(r, c);
-        std::swap(moving, fixed);
-        std::swap(movingSlot, fixedSlot);
-    }
-    UpdateAllViews(4);
-    const int answer =
-        platform::ShowMessage(IDS_MOVE_WHICH_SIDE, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
-    if (answer == platform::IDCANCEL) {
-        ClearMarks();
-        UpdateAllViews(0);
-        return 0;
-    }
-    if (answer == platform::IDNO) {
-        ClearMarks();
-        MarkGroup(fixed, fixedSlot);
-        std::swap(moving, fixed);
-        std::swap(movingSlot, fixedSlot);
-    }
-    if (!ConfirmMoveMarked()) {
-        ClearMarks();
-        UpdateAllViews(0);
-        return 0;
-    }
+    JointSides sides;
+    const int chosen = ChooseMovingSide(*this, r, c, s, e2, sides);
+    if (chosen <= 0)
+        return chosen;
+    CGleis* moving = sides.moving;
+    const int movingSlot = sides.movingSlot;
+    CGleis* fixed = sides.fixed;
+    const int fixedSlot = sides.fixedSlot;
     const CVerbindPos* f = LookupEndPosition(fixed, fixedSlot + 1);
     const CVerbindPos* m = LookupEndPosition(moving, movingSlot + 1);
     if (f == nullptr || m == nullptr) {

@@ -581,54 +581,13 @@ bool CTrackDoc::DeleteAndContinue() {
     CGleis* b = r->m_arrEndLinks[1];
     const int slotA = a->GetEndIndexTo(r);
     const int slotB = b->GetEndIndexTo(r);
-    // The piece itself divides the two sides while they are marked.
-    r->m_bMarked = true;
-    MarkGroup(a, slotA);
-    const bool loop = b->m_bMarked;
-    r->m_bMarked = false;
-    if (loop) {
-        ClearMarks();
-        platform::ShowMessage(IDS_CONNECTED_ELSEWHERE, platform::MB_OK | platform::MB_ICONWARNING);
+    JointSides sides;
+    if (ChooseMovingSide(*this, a, slotA, b, slotB, sides) <= 0)
         return false;
-    }
-    const int sideA = CountMarked();
-    ClearMarks();
-    auto markSide = [&](CGleis* side, int slot) {
-        r->m_bMarked = true;
-        MarkGroup(side, slot);
-        r->m_bMarked = false;
-        CountMarked();
-    };
-    markSide(b, slotB);
-    CGleis* moving = b;
-    int movingSlot = slotB;
-    CGleis* fixed = a;
-    int fixedSlot = slotA;
-    if (sideA < m_nMarkedCount) {
-        ClearMarks();
-        markSide(a, slotA);
-        std::swap(moving, fixed);
-        std::swap(movingSlot, fixedSlot);
-    }
-    UpdateAllViews(4);
-    const int answer =
-        platform::ShowMessage(IDS_MOVE_WHICH_SIDE, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
-    if (answer == platform::IDCANCEL) {
-        ClearMarks();
-        UpdateAllViews(0);
-        return false;
-    }
-    if (answer == platform::IDNO) {
-        ClearMarks();
-        markSide(fixed, fixedSlot);
-        std::swap(moving, fixed);
-        std::swap(movingSlot, fixedSlot);
-    }
-    if (!ConfirmMoveMarked()) {
-        ClearMarks();
-        UpdateAllViews(0);
-        return false;
-    }
+    CGleis* moving = sides.moving;
+    const int movingSlot = sides.movingSlot;
+    CGleis* fixed = sides.fixed;
+    const int fixedSlot = sides.fixedSlot;
     const CVerbindPos* m = LookupEndPosition(moving, movingSlot + 1);
     const CVerbindPos* f = LookupEndPosition(fixed, fixedSlot + 1);
     if (m == nullptr || f == nullptr) {

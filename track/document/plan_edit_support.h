@@ -7,6 +7,8 @@
 #include "track/library/special_keys.h"
 #include "track/library/track_app_base.h"
 
+class CTrackDoc;
+
 #include <cstddef>
 #include <cstdint>
 
@@ -47,5 +49,20 @@ inline void Join(CGleis* a, int slotA, CGleis* b, int slotB) {
     SetLink(a, slotA, b);
     SetLink(b, slotB, a);
 }
+
+// The two sides of a joint that is opened: the side that moves stays marked.
+struct JointSides {
+    CGleis* moving = nullptr;
+    int movingSlot = -1;
+    CGleis* fixed = nullptr;
+    int fixedSlot = -1;
+};
+
+// Marks the smaller of the two sides of the joint between first's slot and second's slot (the
+// second's side on a tie), asks which side moves (message 52) and confirms moving protected
+// elements. 1: the moving side is marked; 0: cancelled, no marks; -1: the sides are joined
+// elsewhere too (message 21), no marks.
+int ChooseMovingSide(CTrackDoc& doc, CGleis* first, int firstSlot, CGleis* second, int secondSlot,
+                     JointSides& out);
 
 } // namespace plan_edit

@@ -429,6 +429,12 @@ TEST_F(PlanEditTest, DeleteMarkedTakesDockedSymbolsAndLooseWires) {
 TEST_F(PlanEditTest, DeleteAndContinueClosesTheGap) {
     const auto line = Line(5);
     doc.SetCurrentPos(line[1]);
+    const std::string before = Saved();
+    {
+        platform::MessageRecorder cancel({platform::IDCANCEL});
+        EXPECT_FALSE(doc.DeleteAndContinue());
+    }
+    EXPECT_EQ(Saved(), before);
     platform::MessageRecorder messages({platform::IDYES});
     ASSERT_TRUE(doc.DeleteAndContinue());
     EXPECT_EQ(doc.GetElementCount(), 4);
