@@ -81,6 +81,44 @@ constexpr unsigned IDS_SELECT_FILE = 413;
 constexpr unsigned IDS_CURSOR_KEYS_NOTE = 430;
 constexpr unsigned IDS_LINK_MAY_RUN = 28700;
 
+// The symbol bar, its dialogs and the stock list.
+constexpr unsigned IDS_SEARCH_RESULTS = 16;
+constexpr unsigned IDS_STOCK_NOT_SAVED = 43;
+constexpr unsigned IDS_STOCK_INCORRECT = 44;
+constexpr unsigned IDS_DELETE_OWN_SYMBOLS = 77;
+constexpr unsigned IDS_TIP_STRAIGHT = 88;
+constexpr unsigned IDS_TIP_CURVES = 89;
+constexpr unsigned IDS_TIP_TURNOUTS = 90;
+constexpr unsigned IDS_TIP_SPECIAL = 91;
+constexpr unsigned IDS_TIP_ACCESSORIES = 92;
+constexpr unsigned IDS_TIP_OWN_SYMBOLS = 93;
+constexpr unsigned IDS_TIP_TRACK_SYSTEM = 99;
+constexpr unsigned IDS_TIP_GENERAL_SYMBOLS = 113;
+constexpr unsigned IDS_SHOW_ACCESSORIES = 171;
+constexpr unsigned IDS_TIP_ADJUST_LIST = 200;
+constexpr unsigned IDS_TIP_SEARCH = 224;
+constexpr unsigned IDS_TIP_SYMBOL_HEIGHT = 270;
+constexpr unsigned IDS_COPY_TO_CURRENT_FILE = 271;
+constexpr unsigned IDS_TIP_MANUFACTURERS = 356;
+constexpr unsigned IDS_TIP_SYMBOL_FILES = 357;
+constexpr unsigned IDS_SYMBOL_FILE_RENAME_ERROR = 358;
+constexpr unsigned IDS_SYMBOL_FILE_NAME_INVALID = 359;
+constexpr unsigned IDS_DELETE_SYMBOL_FILE = 360;
+constexpr unsigned IDS_SYMBOLS_COPIED = 361;
+constexpr unsigned IDS_SYMBOLS_MOVED = 362;
+constexpr unsigned IDS_DELETE_CURRENT_SYMBOL_FILE = 363;
+constexpr unsigned IDS_TIP_COLUMN_LESS = 364;
+constexpr unsigned IDS_TIP_COLUMN_MORE = 365;
+constexpr unsigned IDS_TIP_SIZE_FIT = 366;
+constexpr unsigned IDS_TIP_SIZE_SCALE = 367;
+constexpr unsigned IDS_TIP_SIZE_MIXED = 368;
+constexpr unsigned IDS_TIP_TITLE_HEIGHT = 369;
+constexpr unsigned IDS_TIP_TITLE_FONT = 370;
+constexpr unsigned IDS_ALL_OTHER_GAUGES = 390;
+constexpr unsigned IDS_DELETE_SYMBOL = 398;
+constexpr unsigned IDS_LAYOUT_BENCH_WORK = 33036;
+// The names of the electrical categories: kElectricalCategoryNames (track/shell/symbol_list.h).
+
 namespace platform {
 class StringTable;
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/property_forms.h"
+#include "track/dialogs/symbol_dialogs.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/shell_helpers.h"
 #include "track/shell/track_app.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     CEditDialogs editDialogs(&app.m_settings.VerschiebenInPlan, &app.m_settings.VerschiebenRelativ);
     ScopedEditPrompts editPrompts(editDialogs);
     SetEditBeep([] { QApplication::beep(); });
+    RegisterSymbolDialogForms(dialogs);
     // The colour chooser's custom colours are the setting "SFarben".
     platform::SetCustomColourStore(&app.m_settings.SFarben);
     const int code = app.Run();

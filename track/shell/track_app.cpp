@@ -13,6 +13,7 @@
 #include "track/library/smooth_curve.h"
 #include "track/library/string_ids.h"
 #include "track/library/symbol_files.h"
+#include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/shell_helpers.h"
 #include "track/shell/track_child_wnd.h"
@@ -131,8 +132,11 @@ bool CTrackApp::InitInstance() {
     LoadCatenaryLibrary(*this);
     LoadOwnSymbols(*this);
     RebuildSymbolMaps();
+    CreateGleisBar(*this)->UpdateSymbolList(true);
 
     CopyStockFiles();
+    LoadStockList(false);
+    LoadModuleProfiles(fs::path(GetDataDir()) / "bmdata.dat", m_arrModuleProfiles);
 
     // The first plan: the command line's, or the autosaved one, or the last one, or a new one.
     CTrackDoc* first = nullptr;
@@ -220,6 +224,10 @@ void CTrackApp::RenameModelFiles() {
             continue;
         fs::rename(entry.path(), target, ec);
     }
+}
+
+fs::path CTrackApp::StockFilePath() const {
+    return fs::path(GetDataDir()) / CStockList::FileName(m_settings.BestandDatei);
 }
 
 void CTrackApp::CopyStockFiles() {
@@ -481,6 +489,8 @@ LibraryChangeHooks CTrackApp::LibraryChangeHooksFor(bool openingPlan) {
         if (!openingPlan && m_documents.empty())
             OnFileNew();
         m_settings.AktFlexgleis = 0;
+        if (m_pSymbolBar)
+            m_pSymbolBar->UpdateSymbolList(true);
         UpdateAllPlans();
     };
     return hooks;
@@ -710,7 +720,10 @@ int CTrackApp::ExitInstance() {
     if (m_bStarted) {
         SaveSettings();
         SaveOwnSymbols(*this);
+        SaveStockList();
+        SaveModuleProfiles(fs::path(GetDataDir()) / "bmdata.dat", m_arrModuleProfiles);
     }
+    FreeStockList();
 
     ClearClipboardList();
     m_listClipboardEnds.clear();

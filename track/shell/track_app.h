@@ -12,6 +12,7 @@
 #include "track/library/geometry.h"
 #include "track/library/plan_pens.h"
 #include "track/library/symbol_files.h"
+#include "track/shell/stock_list.h"
 #include "track/shell/track_settings.h"
 
 #include <array>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CGleisBar;
 class CMainFrame;
 class QDockWidget;
 class CTrackChildWnd;
@@ -155,10 +157,26 @@ public:
     int GetSymbolEndCount(uint16_t key) const { return GetSymbolStateCount(key); }
     int GetSymbolVariantCount(uint16_t key) const { return GetSymbolPartCount(key); }
 
+    // The stock list of the stock file chosen by the setting "BestandDatei", and the module
+    // profiles of "bmdata.dat"; both are read at start and written at exit.
+    CStockList m_stock;
+    std::vector<std::string> m_arrModuleProfiles;
+    std::filesystem::path StockFilePath() const;
+    bool LoadStockList(bool merge) { return m_stock.Load(StockFilePath(), merge); }
+    bool SaveStockList() const { return m_stock.Save(StockFilePath()); }
+    void FreeStockList() { m_stock.Free(); }
+    int GetStock(uint16_t article, float* price) const {
+        return m_stock.GetStock(article, *m_pGleisList, price);
+    }
+    void SetStock(uint16_t article, int count, float price) {
+        m_stock.SetStock(article, *m_pGleisList, count, price);
+    }
+
     // Called once before and once after every modal dialog: hides a floating symbol bar for the
     // dialog and shows it again afterwards. A docked bar stays.
     void ToggleGleisBarForDialog();
     QDockWidget* m_pGleisBar = nullptr;
+    CGleisBar* m_pSymbolBar = nullptr; // the bar inside m_pGleisBar
 
     // Start and environment.
     bool m_bFirstInstance = true;

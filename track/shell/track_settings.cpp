@@ -4,6 +4,7 @@
 #include "platform/base/ini_file.h"
 #include "track/library/app_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -493,4 +494,38 @@ void CTrackSettings::FillToleranceTables(std::array<float, 20>& length, std::arr
     Pair(1, {1, 17, 19});
     Pair(2, {2, 4, 11});
     // Classes 6, 8 and 13 have no tolerances.
+}
+
+void CGleisBarSettings::Load(const platform::ProfileFile& profile, int defaultWidth, int defaultHeight) {
+    auto get = [&](const char* key, int def, int low, int high) {
+        return std::clamp(profile.GetInt(kSection, key, def), low, high);
+    };
+    BarDockX = get("BarDockX", defaultWidth, 120, 32767);
+    BarFloatX = get("BarFloatX", defaultWidth, 120, 32767);
+    BarFloatY = get("BarFloatY", defaultHeight, 300, 32767);
+    Spalten = get("Spalten", 2, 0, 5);
+    ShowRubrik = get("ShowRubrik", 0, 0, 32767);
+    ShowElektrik = get("ShowElektrik", 0, 0, 23);
+    ModusSize = get("ModusSize", 2, 0, 2);
+    Groesse = get("Groesse", 40, 0, 100);
+    GroesseText = get("GroesseText", 40, 0, 100);
+    GroesseSchrift = get("GroesseSchrift", 70, 50, 150);
+    Offen3D = get("Offen3D", 0, 0, 1);
+}
+
+bool CGleisBarSettings::Save(platform::ProfileFile& profile) const {
+    bool ok = true;
+    auto put = [&](const char* key, int value) { ok = profile.WriteInt(kSection, key, value) && ok; };
+    put("BarDockX", BarDockX);
+    put("BarFloatX", BarFloatX);
+    put("BarFloatY", BarFloatY);
+    put("Spalten", Spalten);
+    put("ShowRubrik", ShowRubrik);
+    put("ShowElektrik", ShowElektrik);
+    put("ModusSize", ModusSize);
+    put("Groesse", Groesse);
+    put("GroesseText", GroesseText);
+    put("GroesseSchrift", GroesseSchrift);
+    put("Offen3D", Offen3D);
+    return ok;
 }

@@ -245,3 +245,23 @@ struct CTrackSettings {
     // The connection tolerances per gauge class 0-19, from the three "Toleranz" pairs.
     void FillToleranceTables(std::array<float, 20>& length, std::array<float, 20>& angle) const;
 };
+
+// The symbol bar's own keys, section "Gleisbar": read when the bar is made, written when it goes.
+// Values outside their ranges are taken back into them.
+struct CGleisBarSettings {
+    static constexpr const char* kSection = "Gleisbar";
+    int BarDockX = 0; // 0: the bar's default width
+    int BarFloatX = 0;
+    int BarFloatY = 0;
+    int Spalten = 2;         // 0-5, 0 = list
+    int ShowRubrik = 0;      // category of the general symbols
+    int ShowElektrik = 0;    // category of the electrical parts, 0-23
+    int ModusSize = 2;       // 0-2
+    int Groesse = 40;        // 0-100
+    int GroesseText = 40;    // 0-100
+    int GroesseSchrift = 70; // 50-150
+    int Offen3D = 0;
+
+    void Load(const platform::ProfileFile& profile, int defaultWidth, int defaultHeight);
+    bool Save(platform::ProfileFile& profile) const;
+};

@@ -1,0 +1,313 @@
+// The symbol bar in a started planner over the shipped 2-rail library: the list, the search
+// field, the drawn cells and inserting into the plan.
+
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
+#include "platform/base/test_folder.h"
+#include "track/document/track_doc.h"
+#include "track/library/gleis_def.h"
+#include "track/library/own_symbols.h"
+#include "track/shell/gleis_bar.h"
+#include "track/shell/symbol_grid.h"
+#include "track/shell/symbol_insert.h"
+#include "track/shell/track_app.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t kStraight = 24188;
+constexpr uint16_t kCurve = 24130;
+constexpr uint16_t kAccessory = 55555 - 100; // an own-range number is avoided: plain accessory key
+
+class GleisBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sub : {"program", "data", "lock", "docs"})
+            fs::create_directories(root.Path() / sub);
+        for (const char* f : {"mae_h024.trl", "general.trl", "basispl.trl", "digital.trl", "oberleitung.trl"})
+            fs::copy_file(fs::path(BRAMBEL_DATA_DIR) / f, root.Path() / "program" / f);
+        TrackAppFolders folders{root.Path() / "program", root.Path() / "data", root.Path() / "lock",
+                                root.Path() / "docs"};
+        app = std::make_unique<CTrackApp>(folders, std::vector<std::string>{});
+        app->m_bShowMainWindow = false;
+        ASSERT_TRUE(app->InitInstance());
+        ASSERT_NE(app->m_pSymbolBar, nullptr);
+        doc = app->Documents().front().get();
+        app->m_pActiveDoc = doc;
+        bar().resize(200, 600);
+        bar().Grid().resize(190, 420);
+    }
+    void TearDown() override {
+        if (app)
+            app->ExitInstance();
+    }
+    CGleisBar& bar() { return *app->m_pSymbolBar; }
+    // Shows the definition's type and selects it; false when the bar does not list it.
+    bool Select(uint16_t key) {
+        CGleisDef* def = app->FindGleisDef(key);
+        if (!def)
+            return false;
+        bar().ShowDefinition(def);
+        return bar().GetSelectedGleisDef() == def;
+    }
+    std::vector<uint16_t> ShownKeys() {
+        std::vector<uint16_t> keys;
+        for (uint16_t i : bar().ShownList())
+            keys.push_back(app->GetGleisList().GetAt(i)->m_nKey);
+        return keys;
+    }
+
+    platform::TestFolder root;
+    platform::MessageRecorder messages;
+    std::unique_ptr<CTrackApp> app;
+    CTrackDoc* doc = nullptr;
+};
+
+TEST_F(GleisBarTest, TypesListTheirPiecesAndTheSystemComboOffersOtherGauges) {
+    bar().OnBarCommand(kTypeStraight);
+    std::vector<uint16_t> keys = ShownKeys();
+    ASSERT_FALSE(keys.empty());
+    for (uint16_t key : keys)
+        EXPECT_EQ(app->FindGleisDef(key)->m_strKind, "G") << key;
+    EXPECT_NE(std::find(keys.begin(), keys.end(), kStraight), keys.end());
+    bar().OnBarCommand(kTypeCurve);
+    for (uint16_t key : ShownKeys())
+        EXPECT_EQ(app->FindGleisDef(key)->m_strKind, "B") << key;
+    EXPECT_EQ(bar().CurrentType(), kTypeCurve);
+    // The current system, then "all/other gauges...".
+    ASSERT_GE(bar().SystemCombo().count(), 2);
+    EXPECT_EQ(bar().SystemCombo().itemText(bar().SystemCombo().count() - 1), "all/other gauges...");
+    EXPECT_EQ(bar().SystemCombo().currentData().toInt(), app->m_nSystem);
+
+    // General symbols: the categories of the library plus the extra last one.
+    bar().OnBarCommand(kTypeGeneral);
+    EXPECT_TRUE(bar().CategoryCombo().isVisible() || bar().CategoryCombo().count() > 0);
+    EXPECT_EQ(bar().CategoryCombo().itemText(bar().CategoryCombo().count() - 1),
+              "Layout bench work RuvozEdav");
+    bar().OnBarCommand(kTypeElectrical);
+    EXPECT_EQ(bar().CategoryCombo().count(), 24);
+    EXPECT_EQ(bar().CategoryCombo().itemText(1), "M\u00e4rklin/ Trix signals H0");
+}
+
+TEST_F(GleisBarTest, TypedSearchTextFindsByNumberAndByTitle) {
+    QLineEdit& search = bar().SearchEdit();
+    QTest::keyClicks(&search, "2418");
+    std::vector<uint16_t> keys = ShownKeys();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), kStraight), keys.end());
+    EXPECT_EQ(bar().CategoryCombo().itemText(0), "Search results");
+    EXPECT_FALSE(bar().CategoryCombo().isEnabled());
+    EXPECT_EQ(bar().Grid().GetSelection(), 0); // the first match is selected
+
+    // A title with a cp1252 letter, typed as the user types it.
+    CGleisDef* straight = app->FindGleisDef(kStraight);
+    straight->m_strText = "Gerade f\xFCr Bahnh\xF6"
+                          "fe\r\n";
+    search.clear();
+    QTest::keyClicks(&search, QString::fromUtf8("BAHNHÖ"));
+    EXPECT_EQ(ShownKeys(), (std::vector<uint16_t>{kStraight}));
+
+    // Enter in the search field inserts the match and leaves the search for its type.
+    QTest::keyClick(&search, Qt::Key_Return);
+    EXPECT_EQ(doc->GetElementCount(), 1);
+    EXPECT_TRUE(search.text().isEmpty());
+    EXPECT_EQ(bar().CurrentType(), kTypeStraight);
+    EXPECT_EQ(bar().GetSelectedGleisDef(), straight);
+}
+
+TEST_F(GleisBarTest, ColumnsAndSizeButtonsStayInTheirRanges) {
+    for (int i = 0; i < 8; ++i)
+        bar().OnBarCommand(738);
+    EXPECT_EQ(bar().Settings().Spalten, 5);
+    for (int i = 0; i < 8; ++i)
+        bar().OnBarCommand(737);
+    EXPECT_EQ(bar().Settings().Spalten, 0);
+    // List mode: rows of text, the selected one a full cell.
+    EXPECT_EQ(bar().Grid().Layout().GetColumns(), 1);
+    EXPECT_LT(bar().Grid().Layout().GetRowHeight(), bar().Grid().Layout().GetSelectedRowHeight());
+    bar().OnBarCommand(743);
+    EXPECT_EQ(bar().Settings().ModusSize, 1);
+
+    // The keys travel through "Gleisbar".
+    bar().SaveBarSettings();
+    EXPECT_EQ(app->Profile().GetInt("Gleisbar", "Spalten", -1), 0);
+    EXPECT_EQ(app->Profile().GetInt("Gleisbar", "ModusSize", -1), 1);
+}
+
+// The bounds of the grey symbol pen's pixels (smoothed edges included) in an area.
+QRect GreyPixels(const QImage& picture, const QRect& area, int* count) {
+    int left = area.right(), right = area.left(), top = area.bottom(), bottom = area.top();
+    *count = 0;
+    for (int y = area.top(); y <= area.bottom() && y < picture.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() < 200) {
+                ++*count;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The picture of the grid: each cell shows its own definition's shape, pieces to scale, so a
+// blank cell or a cell drawn with another definition fails.
+TEST_F(GleisBarTest, CellsShowTheirOwnSymbol) {
+    bar().OnBarCommand(kTypeStraight);
+    bar().OnBarCommand(737); // one column of large cells
+    CSymbolGrid& grid = bar().Grid();
+    grid.SetSelection(-1);
+    ASSERT_EQ(bar().Settings().ModusSize, 2); // pieces with ends to scale
+    QImage picture = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int shown = std::min<int>(int(bar().ShownList().size()), 6);
+    ASSERT_GE(shown, 6);
+    for (int i = 0; i < shown; ++i) {
+        if (grid.GetCellRect(i).bottom() >= picture.height()) {
+            grid.ScrollToTop(i);
+            picture = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        const QRect cell = grid.GetCellRect(i);
+        ASSERT_LT(cell.bottom(), picture.height());
+        const QRect image(cell.left(), cell.top() + 13, cell.width() - 1, bar().ImageHeight());
+        int grey = 0;
+        const QRect drawn = GreyPixels(picture, image, &grey);
+        ASSERT_GT(grey, 10) << "cell " << i << " shows no symbol";
+        const CGleisDef* def = app->GetGleisList().GetAt(bar().ShownList()[std::size_t(i)]);
+        // Drawn centred, as long as the piece at the cell's scale (or cut at the cell's edges).
+        const float scale =
+            float(cell.width()) * def->m_fFirstNumber * 0.0011f * float(app->m_settings.GroesseSymbole);
+        const float expected = std::min(def->m_fLength * scale, float(image.width()));
+        EXPECT_NEAR(drawn.width(), expected, 4.0) << "cell " << i << " of " << def->m_nKey;
+        EXPECT_LT(drawn.height(), drawn.width() / 2) << "cell " << i;
+        EXPECT_NEAR(drawn.center().x(), image.center().x(), 3.0) << "cell " << i;
+    }
+    // A curve bends: its cell is markedly higher than a straight's.
+    bar().OnBarCommand(kTypeCurve);
+    grid.SetSelection(-1);
+    const QImage curves = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect cell = grid.GetCellRect(0);
+    int grey = 0;
+    const QRect drawn =
+        GreyPixels(curves, QRect(cell.left(), cell.top() + 13, cell.width() - 1, bar().ImageHeight()), &grey);
+    EXPECT_GT(grey, 10);
+    EXPECT_GT(drawn.height(), bar().ImageHeight() / 6);
+}
+
+TEST_F(GleisBarTest, ScrollingAPageRedrawsOnlyTheVisibleCells) {
+    bar().OnBarCommand(kTypeStraight);
+    CSymbolGrid& grid = bar().Grid();
+    grid.grab();
+    const auto [first, last] = grid.Layout().VisibleItems();
+    EXPECT_LE(grid.CellsDrawnLastPaint(), last - first + 1);
+}
+
+// Three pieces through the bar's insert path into the empty plan: joined end to end, one undo
+// step each, and so in the saved file.
+TEST_F(GleisBarTest, ThreePiecesInsertedBySymbolBarAreInTheSavedPlan) {
+    ASSERT_EQ(doc->GetElementCount(), 0);
+    const size_t undoBefore = doc->UndoCount();
+    ASSERT_TRUE(Select(kStraight));
+    bar().InsertSelected(false);
+    bar().InsertSelected(false);
+    ASSERT_TRUE(Select(kCurve));
+    bar().InsertSelected(false);
+    ASSERT_EQ(doc->GetElementCount(), 3);
+    EXPECT_EQ(doc->UndoCount(), undoBefore + 3);
+    EXPECT_EQ(doc->GetUndoActionCode(), 13);
+
+    const fs::path plan = root.Path() / "three.tra";
+    ASSERT_TRUE(doc->DoSave(plan));
+    CTrackDoc read;
+    ASSERT_TRUE(read.OnOpenDocument(plan));
+    std::vector<CGleis*> elements;
+    for (const auto& e : read.Elements())
+        elements.push_back(e.get());
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[0]->m_nKey, kStraight);
+    EXPECT_EQ(elements[1]->m_nKey, kStraight);
+    EXPECT_EQ(elements[2]->m_nKey, kCurve);
+    // Each joined to the next.
+    EXPECT_GE(elements[1]->GetEndIndexTo(elements[0]), 0);
+    EXPECT_GE(elements[2]->GetEndIndexTo(elements[1]), 0);
+    EXPECT_EQ(elements[2]->GetEndIndexTo(elements[0]), -1);
+    // The second straight continues the first along x by its length.
+    EXPECT_NEAR(std::hypot(elements[1]->m_x - elements[0]->m_x, elements[1]->m_y - elements[0]->m_y), 188.3,
+                0.5);
+
+    // One undo takes the last piece back.
+    doc->Undo();
+    EXPECT_EQ(doc->GetElementCount(), 2);
+}
+
+TEST_F(GleisBarTest, InsertRules) {
+    // Nothing selected or no plan: a beep, nothing changes.
+    bar().OnBarCommand(kTypeStraight);
+    bar().Grid().SetSelection(-1);
+    EXPECT_EQ(doc->BeepCount(), 0);
+    bar().InsertSelected(false);
+    EXPECT_EQ(doc->GetElementCount(), 0);
+
+    // An accessory needs a current end or element.
+    CGleisList& list = app->GetGleisList();
+    auto acc = std::make_unique<CGleisDef>();
+    acc->m_nKey = kAccessory;
+    acc->m_strKind = "A";
+    acc->m_strText = "Signal\r\n";
+    acc->m_strDescription = "L10,#";
+    const CGleisDef* accessory = list.InsertAt(GetKey999Index(list), std::move(acc));
+    app->RebuildSymbolMaps();
+    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Refused);
+    EXPECT_EQ(doc->BeepCount(), 1);
+    EXPECT_EQ(doc->GetElementCount(), 0);
+
+    // A curve takes the plan's current direction as its variant.
+    doc->m_bCurveDirection = true;
+    ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), InsertOutcome::Inserted);
+    EXPECT_EQ(doc->Elements().back()->m_nVariant, 1);
+
+    // With accessories hidden the question comes first; Cancel stops, OK shows them and inserts.
+    doc->m_wDisplayFilter &= ~0x40;
+    messages.QueueAnswer(platform::IDCANCEL);
+    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Cancelled);
+    EXPECT_EQ(doc->GetElementCount(), 1);
+    messages.QueueAnswer(platform::IDOK);
+    const size_t undo = doc->UndoCount();
+    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Inserted);
+    EXPECT_EQ(doc->GetElementCount(), 2);
+    EXPECT_NE(doc->m_wDisplayFilter & 0x40, 0);
+    EXPECT_EQ(doc->UndoCount(), undo + 1);
+
+    // The accessory is current now: a piece with ends has no end to join; the current element
+    // has no connected end, so nothing is replaced either.
+    EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Refused);
+    EXPECT_EQ(doc->GetElementCount(), 2);
+}
+
+// A current piece with one joined end is replaced by the new piece, once; with two joined ends
+// only a two-ended piece replaces a two-ended one.
+TEST_F(GleisBarTest, CurrentElementMakesWayOnce) {
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Inserted);
+    // The second piece becomes current (one joined end).
+    CGleis* second = doc->Elements().back().get();
+    doc->SetCurrentPos(second);
+    ASSERT_FALSE(doc->HasCurrentEnd());
+    const size_t undo = doc->UndoCount();
+    EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), InsertOutcome::Inserted);
+    ASSERT_EQ(doc->GetElementCount(), 2);
+    EXPECT_EQ(doc->Elements().back()->m_nKey, kCurve);
+    EXPECT_EQ(doc->UndoCount(), undo + 1); // one step for delete and insert
+    doc->Undo();
+    EXPECT_EQ(doc->GetElementCount(), 2);
+    EXPECT_EQ(doc->Elements().back()->m_nKey, kStraight);
+}
+
+} // namespace
