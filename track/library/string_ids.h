@@ -117,7 +117,7 @@ constexpr unsigned IDS_TIP_TITLE_FONT = 370;
 constexpr unsigned IDS_ALL_OTHER_GAUGES = 390;
 constexpr unsigned IDS_DELETE_SYMBOL = 398;
 constexpr unsigned IDS_LAYOUT_BENCH_WORK = 33036;
-// The names of the electrical categories: kElectricalCategoryNames (track/shell/symbol_list.h).
+// The names of the electrical categories: kElectricalCategoryNames (track/library/symbol_list.h).
 
 namespace platform {
 class StringTable;

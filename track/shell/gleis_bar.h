@@ -4,7 +4,7 @@
 // filters and the search text, the size controls, and inserting the chosen definition into the
 // active plan. It lives in a dock of the main frame; its settings are section "Gleisbar".
 
-#include "track/shell/symbol_list.h"
+#include "track/library/symbol_list.h"
 #include "track/shell/track_settings.h"
 
 #include <QWidget>

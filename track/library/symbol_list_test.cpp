@@ -1,6 +1,6 @@
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
-#include "track/shell/symbol_list.h"
+#include "track/library/symbol_list.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "track/shell/symbol_list.h"
+#include "track/library/symbol_list.h"
 
 #include "platform/base/cp1252.h"
 #include "track/library/gleis_def.h"
