@@ -121,7 +121,7 @@ void BM_ShippedLibraryRebuild(benchmark::State& state) {
         return;
     }
     state.SetLabel(lib.name);
-    RunBuild(state, lib.app->GetGleisList(), state.range(0) ? "bogen" : "");
+    RunBuild(state, lib.app->GetGleisList(), state.range(0) ? "track" : "");
 }
 BENCHMARK(BM_ShippedLibraryRebuild)->Arg(0)->Arg(1)->ArgName("search")->Unit(benchmark::kMicrosecond);
 

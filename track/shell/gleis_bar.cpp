@@ -5,6 +5,8 @@
 #include "platform/base/string_table.h"
 #include "track/dialogs/symbol_cell.h"
 #include "track/dialogs/symbol_dialogs.h"
+#include "track/document/gleis.h"
+#include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
@@ -19,12 +21,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QDateTime>
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSlider>
@@ -163,6 +168,7 @@ void CGleisBar::BuildControls() {
     m_grid->onDoubleClick = [this](int, QPoint) { InsertSelected(false); };
     m_grid->onEnter = [this] { InsertSelected(true); };
     m_grid->onTypeStep = [this](int step) { StepType(step); };
+    m_grid->onBeginDrag = [this](int item, QPoint) { BeginDrag(item); };
 
     m_sizeRow = new QWidget(this);
     auto* sizeColumn = new QVBoxLayout(m_sizeRow);
@@ -563,6 +569,10 @@ void CGleisBar::ShowManufacturerMenu() {
 }
 
 void CGleisBar::keyPressEvent(QKeyEvent* event) {
+    if (IsDragging() && event->key() == Qt::Key_Escape) {
+        EndDrag(QCursor::pos(), true);
+        return;
+    }
     if (event->key() == Qt::Key_F11 || event->key() == Qt::Key_F12) {
         StepType(event->key() == Qt::Key_F11 ? -1 : 1);
         return;
@@ -607,6 +617,145 @@ void CGleisBar::InsertSelected(bool fromSearch) {
     InsertDefinition(m_app, *doc, *def);
     if (m_app.m_pActiveView)
         m_app.m_pActiveView->setFocus();
+}
+
+// ---- Dragging ----
+
+void CGleisBar::BeginDrag(int item) {
+    if (!DefinitionOfItem(item) || IsDragging())
+        return;
+    m_dragSource = item;
+    m_dropTarget = -1;
+    m_dragElement = nullptr;
+    grabMouse();
+    grabKeyboard();
+}
+
+bool CGleisBar::OverActiveView(QPoint global, QPoint* client) const {
+    CTrackView* view = m_app.m_pActiveView;
+    if (!view || !m_app.m_pActiveDoc || view->GetDocument() != m_app.m_pActiveDoc)
+        return false;
+    QWidget* area = view->viewport();
+    const QPoint local = area->mapFromGlobal(global);
+    if (!area->rect().contains(local))
+        return false;
+    *client = local;
+    return true;
+}
+
+void CGleisBar::DragMove(QPoint global) {
+    if (!IsDragging())
+        return;
+    CGleisDef* def = DefinitionOfItem(m_dragSource);
+    CTrackDoc* doc = m_app.m_pActiveDoc;
+    QPoint client;
+    if (def && doc && OverActiveView(global, &client)) {
+        const PlanPointF at = m_app.m_pActiveView->ClientToPlan(client.x(), client.y());
+        if (!m_dragElement) {
+            // The first move over the view puts the piece into the plan at the mouse point.
+            m_dragElement = doc->AddElement(def->m_nKey, at.x, at.y, 0.0f, 0, doc->GetCurrentLayer(), 2);
+            if (!m_dragElement) {
+                EndDrag(global, true);
+                return;
+            }
+            m_app.DuplicateOwnSymbol(m_dragElement);
+            setCursor(Qt::SizeAllCursor);
+        }
+        m_dragElement->m_x = at.x;
+        m_dragElement->m_y = at.y;
+        doc->RecalcElementEnds(m_dragElement);
+        doc->UpdateAllViews(0);
+        m_dropTarget = -1;
+        return;
+    }
+    // Own symbols are reordered inside the grid while no search is shown.
+    m_dropTarget = -1;
+    if (!def || !CGleisDef::IsOwnNumber(def->m_nKey) || !m_search->text().isEmpty()) {
+        unsetCursor();
+        return;
+    }
+    const QPoint local = m_grid->mapFromGlobal(global);
+    if (local.y() < 0 || local.y() >= m_grid->height()) {
+        // Above or below the grid it scrolls by a row at most every 200 ms.
+        const long long now = QDateTime::currentMSecsSinceEpoch();
+        if (now - m_lastDragScroll >= 200) {
+            m_lastDragScroll = now;
+            const int row = m_grid->Layout().GetRowHeight();
+            m_grid->SetScrollPos(m_grid->GetScrollPos() + (local.y() < 0 ? -row : row));
+        }
+    } else {
+        const int target = m_grid->Layout().DropTarget(local.x(), local.y(), m_dragSource);
+        const CGleisDef* under = DefinitionOfItem(std::min(target, m_grid->GetItemCount() - 1));
+        if (target >= 0 && under && CGleisDef::IsOwnNumber(under->m_nKey))
+            m_dropTarget = target;
+    }
+    setCursor(m_dropTarget >= 0 ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void CGleisBar::EndDrag(QPoint global, bool cancelled) {
+    if (!IsDragging())
+        return;
+    releaseMouse();
+    releaseKeyboard();
+    unsetCursor();
+    const int source = m_dragSource;
+    const int target = m_dropTarget;
+    CGleis* element = m_dragElement;
+    m_dragSource = m_dropTarget = -1;
+    m_dragElement = nullptr;
+    CTrackDoc* doc = m_app.m_pActiveDoc;
+    if (element && doc) {
+        QPoint client;
+        if (!cancelled && OverActiveView(global, &client)) {
+            doc->SetCurrentPos(element);
+            doc->SetCircuitsDirty();
+            doc->SetModifiedFlag();
+            doc->CheckPoint(13);
+        } else {
+            // The plan goes back to its last undo step: the piece is gone, no step recorded.
+            doc->RestoreCurrent();
+        }
+        doc->UpdateAllViews(0);
+        return;
+    }
+    if (!cancelled && target >= 0)
+        MoveOwnSymbol(source, target);
+}
+
+void CGleisBar::MoveOwnSymbol(int source, int target) {
+    CGleisList& list = m_app.GetGleisList();
+    CGleisDef* moved = DefinitionOfItem(source);
+    if (!moved)
+        return;
+    // The library position of the target cell, or just behind the last shown definition.
+    int to = target < static_cast<int>(m_shown.size()) ? m_shown[std::size_t(target)] : m_shown.back() + 1;
+    const int from = list.IndexOf(moved);
+    if (to > from)
+        --to;
+    const int scroll = m_grid->GetScrollPos();
+    list.InsertAt(to, list.RemoveAt(from));
+    m_app.m_bOwnSymbolsModified = true;
+    UpdateSymbolList(false);
+    m_grid->SetScrollPos(scroll);
+    const auto at = std::find(m_shown.begin(), m_shown.end(), static_cast<uint16_t>(list.IndexOf(moved)));
+    if (at != m_shown.end())
+        m_grid->SetSelection(static_cast<int>(at - m_shown.begin()));
+}
+
+void CGleisBar::mouseMoveEvent(QMouseEvent* event) {
+    if (IsDragging()) {
+        DragMove(event->globalPosition().toPoint());
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CGleisBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (IsDragging() && event->button() == Qt::LeftButton) {
+        EndDrag(event->globalPosition().toPoint(), false);
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 CGleisBar* CreateGleisBar(CTrackApp& app) {

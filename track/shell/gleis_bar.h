@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class CGleis;
 class CGleisDef;
 class CSymbolGrid;
 class CTrackApp;
@@ -58,6 +59,16 @@ public:
     QComboBox& CategoryCombo() const { return *m_categoryCombo; }
     const CGleisBarSettings& Settings() const { return m_barSettings; }
     int ImageHeight() const { return m_imageHeight; }
+    // Dragging a cell: into the active plan view the piece follows the mouse and stays where the
+    // button is released; an own symbol dragged inside the grid moves in the library. Released
+    // elsewhere or ended with Esc, it leaves neither an element nor an undo step behind.
+    // Points are global screen positions.
+    void BeginDrag(int item);
+    void DragMove(QPoint global);
+    void EndDrag(QPoint global, bool cancelled);
+    bool IsDragging() const { return m_dragSource >= 0; }
+    int DropTarget() const { return m_dropTarget; }
+    CGleis* DraggedElement() const { return m_dragElement; }
     // The setting "Gleisbar" is written when the bar goes; this writes it now.
     void SaveBarSettings() const;
 
@@ -65,6 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void BuildControls();
@@ -83,6 +96,8 @@ private:
     void SwitchToDefinition(const CGleisDef* def); // type, category, remembered
     CGleisDef* DefinitionOfItem(int item) const;
     void DeleteOwnSymbol(int item);
+    bool OverActiveView(QPoint global, QPoint* client) const;
+    void MoveOwnSymbol(int source, int target);
 
     CTrackApp& m_app;
     CGleisBarSettings m_barSettings;
@@ -95,6 +110,10 @@ private:
     bool m_filling = false;
     std::vector<char> m_categoryUsed;
     std::array<const CGleisDef*, kSymbolTypeCount> m_remembered{};
+    int m_dragSource = -1;
+    int m_dropTarget = -1;
+    CGleis* m_dragElement = nullptr;
+    long long m_lastDragScroll = 0; // ms tick of the last scroll while dragging
 
     QComboBox* m_systemCombo = nullptr;
     std::array<QToolButton*, kSymbolTypeCount> m_typeButtons{};

@@ -8,10 +8,13 @@
 #include "track/library/gleis_def.h"
 #include "track/library/own_symbols.h"
 #include "track/shell/gleis_bar.h"
+#include "track/shell/main_frame.h"
 #include "track/shell/symbol_grid.h"
 #include "track/shell/symbol_insert.h"
 #include "track/shell/track_app.h"
+#include "track/view/track_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -308,6 +311,94 @@ TEST_F(GleisBarTest, CurrentElementMakesWayOnce) {
     doc->Undo();
     EXPECT_EQ(doc->GetElementCount(), 2);
     EXPECT_EQ(doc->Elements().back()->m_nKey, kStraight);
+}
+
+} // namespace
+
+namespace {
+
+class GleisBarDragTest : public GleisBarTest {
+protected:
+    void SetUp() override {
+        GleisBarTest::SetUp();
+        app->GetMainFrame()->resize(1000, 700);
+        app->GetMainFrame()->show();
+        QApplication::processEvents();
+        ASSERT_NE(app->m_pActiveView, nullptr);
+        ASSERT_TRUE(Select(kStraight));
+    }
+    QPoint InView(int dx = 0) const {
+        QWidget* area = app->m_pActiveView->viewport();
+        return area->mapToGlobal(area->rect().center() + QPoint(dx, 0));
+    }
+    QPoint Outside() { return bar().mapToGlobal(QPoint(5, 5)); }
+};
+
+TEST_F(GleisBarDragTest, ThePieceFollowsTheMouseOverTheViewAndStaysWhereReleased) {
+    const size_t undo = doc->UndoCount();
+    bar().BeginDrag(bar().Grid().GetSelection());
+    bar().DragMove(Outside());
+    EXPECT_EQ(doc->GetElementCount(), 0); // nothing before the view is reached
+    bar().DragMove(InView());
+    ASSERT_EQ(doc->GetElementCount(), 1);
+    CGleis* e = bar().DraggedElement();
+    const float x0 = e->m_x;
+    bar().DragMove(InView(40));
+    EXPECT_GT(e->m_x, x0); // it follows the mouse
+    bar().EndDrag(InView(40), false);
+    EXPECT_EQ(doc->GetElementCount(), 1);
+    EXPECT_EQ(doc->Elements().front()->m_nKey, kStraight);
+    EXPECT_EQ(doc->UndoCount(), undo + 1);
+    EXPECT_FALSE(bar().IsDragging());
+}
+
+TEST_F(GleisBarDragTest, ReleasedOutsideOrCancelledLeavesNothingBehind) {
+    const size_t undo = doc->UndoCount();
+    for (bool cancelled : {false, true}) {
+        bar().BeginDrag(bar().Grid().GetSelection());
+        bar().DragMove(InView());
+        ASSERT_EQ(doc->GetElementCount(), 1);
+        bar().EndDrag(cancelled ? InView() : Outside(), cancelled);
+        EXPECT_EQ(doc->GetElementCount(), 0) << cancelled;
+        EXPECT_EQ(doc->UndoCount(), undo) << cancelled;
+    }
+    // Esc while dragging ends it the same way.
+    bar().BeginDrag(bar().Grid().GetSelection());
+    bar().DragMove(InView());
+    QTest::keyClick(&bar(), Qt::Key_Escape);
+    EXPECT_FALSE(bar().IsDragging());
+    EXPECT_EQ(doc->GetElementCount(), 0);
+}
+
+TEST_F(GleisBarDragTest, OwnSymbolsAreReorderedInsideTheGrid) {
+    CGleisList& list = app->GetGleisList();
+    for (uint16_t key : {55000, 55001, 55002}) {
+        auto def = std::make_unique<CGleisDef>();
+        def->m_nKey = key;
+        def->m_strKind = "A";
+        def->m_strDesignation = "Eigen" + std::to_string(key);
+        def->m_strText = "Eigen " + std::to_string(key) + "\r\n";
+        def->m_strDescription = "L20,#";
+        list.InsertAt(GetKey999Index(list), std::move(def));
+    }
+    app->RebuildSymbolMaps();
+    bar().OnBarCommand(kTypeOwn);
+    ASSERT_EQ(ShownKeys(), (std::vector<uint16_t>{55000, 55001, 55002}));
+    CSymbolGrid& grid = bar().Grid();
+    bar().BeginDrag(0);
+    // Onto itself: no target.
+    const QRect first = grid.GetCellRect(0);
+    bar().DragMove(grid.mapToGlobal(QPoint(first.left() + 5, first.center().y())));
+    EXPECT_EQ(bar().DropTarget(), -1);
+    // Behind the last cell.
+    const QRect last = grid.GetCellRect(2);
+    bar().DragMove(grid.mapToGlobal(QPoint(last.right() - 3, last.center().y())));
+    EXPECT_EQ(bar().DropTarget(), 3);
+    bar().EndDrag(grid.mapToGlobal(QPoint(last.right() - 3, last.center().y())), false);
+    EXPECT_EQ(ShownKeys(), (std::vector<uint16_t>{55001, 55002, 55000}));
+    EXPECT_EQ(bar().GetSelectedGleisDef()->m_nKey, 55000);
+    EXPECT_TRUE(app->m_bOwnSymbolsModified);
+    EXPECT_EQ(doc->GetElementCount(), 0);
 }
 
 } // namespace

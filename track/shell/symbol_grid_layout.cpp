@@ -168,3 +168,19 @@ int CSymbolGridLayout::Navigate(Key key) const {
     }
     return sel;
 }
+
+int CSymbolGridLayout::DropTarget(int x, int y, int source) const {
+    const int item = HitTest(x, y);
+    if (item < 0)
+        return -1;
+    const platform::Rect cell = GetCellRect(item);
+    const int middle = cell.left + (cell.right - cell.left) / 2;
+    int target = -1;
+    if (x < middle - 10)
+        target = item;
+    else if (x >= middle + 10)
+        target = item + 1;
+    if (target == source || target == source + 1)
+        return -1;
+    return target;
+}

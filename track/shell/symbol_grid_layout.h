@@ -54,6 +54,12 @@ public:
     void EnsureVisible(int item);
     void ScrollToTop(int item);
 
+    // Where a cell dragged from `source` would go when dropped at the client point: the cell
+    // under the point while it is in that cell's left half (less 10 pixels), the cell after it in
+    // the right half (less 10 pixels); -1 near the middle, outside the cells, and for the places
+    // the source already has (itself and the gap right after it).
+    int DropTarget(int x, int y, int source) const;
+
     // The selection a navigation key leads to; the current selection when it stays. In a
     // one-column grid Left and Right do not move (the bar changes the type instead).
     int Navigate(Key key) const;

@@ -155,6 +155,25 @@ TEST(SymbolGridLayout, KeyboardSteps) {
     EXPECT_EQ(empty.Navigate(Key::End), -1);
 }
 
+TEST(SymbolGridLayout, DropTargets) {
+    // Two columns of 90 (180 wide), rows of 50: the middle of a cell is at 45 or 135.
+    CSymbolGridLayout g = Grid(6, 2, 50, 50, 180, 400);
+    struct Case {
+        int x, y, source, target;
+    } cases[] = {
+        {10, 60, 0, 2},                     // left part of cell 2: before it
+        {170, 60, 0, 4},                    // right part of cell 3: after it
+        {50, 60, 0, -1},                    // near the middle of cell 2
+        {10, 10, 0, -1},                    // onto itself
+        {100, 10, 0, -1},                   // left of cell 1: the gap right after the source
+        {170, 10, 0, 2},                    // right of cell 1: after it
+        {10, 10, 3, 0},   {170, 110, 3, 6}, // after the last cell
+        {10, 200, 0, -1},                   // below the cells
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(g.DropTarget(c.x, c.y, c.source), c.target) << c.x << "," << c.y << " from " << c.source;
+}
+
 TEST(SymbolGridLayout, SetLayoutReportsOnlyChanges) {
     CSymbolGridLayout g = Grid(10, 3, 20, 20, 180, 100);
     EXPECT_FALSE(g.SetLayout(3, 20, 20, true));
