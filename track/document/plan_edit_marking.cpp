@@ -571,7 +571,7 @@ bool CTrackDoc::CanDeleteAndContinue() const {
            r->m_arrEndLinks[0] != nullptr && r->m_arrEndLinks[1] != nullptr;
 }
 
-bool CTrackDoc::DeleteAndContinue() {
+bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
     if (!CanDeleteAndContinue()) {
         Beep();
         return false;
@@ -603,17 +603,57 @@ bool CTrackDoc::DeleteAndContinue() {
     AlignElementsToEnd(movingEnd.m_x, movingEnd.m_y, NormWinkel(movingEnd.m_angle - kPi), &fixedEnd, false);
     DeleteLooseWires();
     RecalcMarkedEnds();
+    CGleis* current = moving;
+    int code = 3;
+    if (replacement != nullptr) {
+        // The replacement goes in at the fixed side; the marked side moves on by its length. It
+        // keeps the removed piece's orientation when both have variants.
+        const CGleisDef* removed = FindDef(r->m_nKey);
+        int k = 0;
+        if (replacement->m_nVariantCount > 0)
+            k = removed != nullptr && removed->m_nVariantCount > 0 ? (fixed != a ? 1 : 0)
+                                                                   : (m_bCurveDirection ? 1 : 0);
+        if (k >= replacement->m_nEndCount)
+            k = 0;
+        const int hM = moving->EndHeight(*this, movingSlot);
+        const int hF = fixed->EndHeight(*this, fixedSlot);
+        CGleis* n = AddElement(replacement->m_nKey, fixedEnd.m_x, fixedEnd.m_y, fixedEnd.m_angle, k,
+                               r->m_nLayer, static_cast<uint16_t>(r->m_wFlags & kInheritedFlags));
+        n->m_colour = r->m_colour;
+        if (HasTrackApp())
+            TheTrackDocApp().DuplicateOwnSymbol(n);
+        n->m_nHeight0 = k == 1 ? hM : hF;
+        n->m_nHeight1 = k == 1 ? hF : hM;
+        Join(fixed, fixedSlot, n, k);
+        RecalcElementEnds(n);
+        const CVerbindPos* w = LookupEndPosition(n, 2 - k);
+        const CVerbindPos* m2 = LookupEndPosition(moving, movingSlot + 1);
+        if (w != nullptr && m2 != nullptr) {
+            const CVerbindPos far = *w;
+            const CVerbindPos movingNow = *m2;
+            Join(n, far.m_nEnd - 1, moving, movingSlot);
+            AlignElementsToEnd(movingNow.m_x, movingNow.m_y, NormWinkel(movingNow.m_angle - kPi), &far,
+                               false);
+            RecalcMarkedEnds();
+        } else {
+            SetLink(moving, movingSlot, nullptr);
+        }
+        ReplaceDockAnchor(r, n);
+        current = n;
+        code = 15;
+    }
     ClearMarks();
     platform::Rect docked;
     DeleteMarkedAndDocked(&docked, r);
-    PropagateHeight(fixed, fixedSlot, fixed->EndHeight(*this, fixedSlot));
+    if (replacement == nullptr)
+        PropagateHeight(fixed, fixedSlot, fixed->EndHeight(*this, fixedSlot));
     RemoveElement(r);
     RecalcExtents();
-    SetCurrentPos(moving);
+    SetCurrentPos(current);
     SetModifiedFlag();
     SetCircuitsDirty();
     UpdateAllViews(0);
-    CheckPoint(3);
+    CheckPoint(code);
     return true;
 }
 

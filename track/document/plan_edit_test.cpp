@@ -446,6 +446,26 @@ TEST_F(PlanEditTest, DeleteAndContinueClosesTheGap) {
     EXPECT_EQ(doc.GetCurrentPos(), line[0]);
 }
 
+TEST_F(PlanEditTest, DeleteAndContinueWithAReplacementPutsItInThePlace) {
+    const auto line = Line(5);
+    CGleis* signal = doc.AddElement(kSymbol, 0, 0, 0, 0, 9, 0);
+    signal->m_pAnchor1 = line[1];
+    doc.SetCurrentPos(line[1]);
+    CGleisDef* straight = nullptr;
+    ASSERT_TRUE(app().GetGleisList().FindByKey(kStraight, straight));
+    platform::MessageRecorder messages({platform::IDYES});
+    ASSERT_TRUE(doc.DeleteAndContinue(straight));
+    EXPECT_EQ(doc.GetElementCount(), 6);
+    CGleis* n = doc.GetCurrentPos();
+    ASSERT_NE(n, line[1]);
+    EXPECT_TRUE(Joined(line[2], 0, n, 0));
+    EXPECT_TRUE(Joined(n, 1, line[0], 1));
+    EXPECT_NEAR(line[0]->m_x, 0.0f, 0.01f); // closed up, then moved on by the new piece
+    ExpectRecordAt(line[0], 2, 100.0f, 0.0f);
+    EXPECT_EQ(signal->m_pAnchor1, n);
+    EXPECT_EQ(doc.GetUndoActionCode(), 15);
+}
+
 TEST_F(PlanEditTest, DeleteAllCanBeUndoneAndKeepsThePlanModified) {
     Line(2);
     doc.SetModifiedFlag(false);
@@ -553,6 +573,37 @@ TEST_F(PlanEditTest, MoveDialogValuesTurnTheGroupAboutTheCurrentEnd) {
     EXPECT_EQ(doc.CountMarked(), 0);
 }
 
+TEST_F(PlanEditTest, SelectInBetweenMarksTheRunBetweenTwoPieces) {
+    const auto line = Line(5);
+    line[0]->m_bMarked = line[3]->m_bMarked = true;
+    doc.CountMarked();
+    ASSERT_TRUE(doc.SelectInBetween());
+    EXPECT_EQ(doc.m_nMarkedCount, 4);
+    EXPECT_TRUE(line[1]->m_bMarked && line[2]->m_bMarked);
+    EXPECT_FALSE(line[4]->m_bMarked);
+    // No run of two-end pieces between them: a beep, both stay marked.
+    doc.ClearMarks();
+    CGleis* loose = doc.AddElement(kStraight, 0, 500, 0, 0, 9, 0);
+    line[0]->m_bMarked = loose->m_bMarked = true;
+    doc.CountMarked();
+    EXPECT_FALSE(doc.SelectInBetween());
+    EXPECT_EQ(doc.m_nMarkedCount, 2);
+    EXPECT_EQ(doc.BeepCount(), 1);
+}
+
+TEST_F(PlanEditTest, RotatingAGeneratedPieceAtAJointKeepsItsDefinition) {
+    AddDef(kOwn, "Flex", "F1", "", "F", 1, 100, "Flex\n", "L50,AL50,E#L100,>#", 2)->m_nVariantCount = 1;
+    app().RebuildSymbolMaps();
+    Line(1);
+    doc.InsertElementAtCurrentEnd(kOwn, 0, 9, true);
+    doc.SetCurrentPos(doc.GetLastInserted());
+    ASSERT_TRUE(doc.RotateCurrentElement());
+    EXPECT_EQ(doc.GetLastInserted()->m_nKey, kOwn);
+    CGleisDef* def = nullptr;
+    EXPECT_TRUE(app().GetGleisList().FindByKey(kOwn, def));
+    EXPECT_EQ(doc.GetLastInserted()->m_nVariant, 1); // not -1: the variant is not misused as a flag
+}
+
 TEST_F(PlanEditTest, TurnHalfRewritesABasePlateDescription) {
     CGleisDef* plate = AddDef(2100, "Platte", "P1", "", "G", 1, 0, "Plate\n",
                               "NT10,500,T20,0,NTp,0,PR2,PK100,200,RZANTp-,9,Tp-,0,NSholz,#rest", 0);
@@ -563,6 +614,14 @@ TEST_F(PlanEditTest, TurnHalfRewritesABasePlateDescription) {
     EXPECT_EQ(plate->m_strDescription,
               "NT-170.0000,500.00,T-20.0000,0,NTp,0,PR2,PK-100.00,200.00,RZANTp-,9,Tp-,0,NSholz,#rest");
     EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    // Only a leading '#' of the rest is dropped; a description that does not read whole is left.
+    plate->m_strDescription = "NT10,500,T20,0,NTp,0,PR2,PK100,200,RZANTp-,9,Tp-,0,NSholz,rest";
+    doc.OnTurn180();
+    EXPECT_EQ(plate->m_strDescription.substr(plate->m_strDescription.size() - 12), "NSholz,#rest");
+    plate->m_strDescription = "NT10,500,T20,0,garbage";
+    doc.SetCurrentPos(e);
+    doc.OnTurn180();
+    EXPECT_EQ(plate->m_strDescription, "NT10,500,T20,0,garbage");
 }
 
 // A small layout built through the commands, saved and read back.

@@ -270,7 +270,8 @@ public:
     bool CanDelete() const;
     bool DeleteSelected(bool checkpoint);
     bool CanDeleteAndContinue() const;
-    bool DeleteAndContinue();
+    // Removes the current piece and closes the gap, or puts the replacement in its place.
+    bool DeleteAndContinue(const CGleisDef* replacement = nullptr);
     bool OnEditDeleteAll();
     void DeleteLooseWires();
     bool IsWireHeld(const CGleis* wire) const;
