@@ -17,7 +17,8 @@ constexpr ItemNumberEntry kItemNumberModes[] = {
 
 } // namespace
 
-void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc) {
+void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
+                          std::function<PlanPointF()> centre) {
     if (doc == nullptr)
         return;
     CTrackDoc& d = *doc;
@@ -44,12 +45,24 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc) {
         ID_EDIT_COPY, [&d] { d.OnEditCopy(); }, [&d] { return d.CanCopy(); });
     command(
         ID_EDIT_CUT, [&d] { d.OnEditCut(); }, [&d] { return d.CanCopy(); });
-    // Pasted elements that would hang on the mouse are dropped where they are: one step "Paste".
-    auto dropHanging = [&d] {
-        if (d.m_bPasteHanging) {
-            d.m_bPasteHanging = false;
-            d.CheckPoint(4);
+    // Pasted elements that would hang on the mouse are put down, still marked, in the middle of the
+    // window: one step "Paste".
+    auto dropHanging = [&d, centre] {
+        if (!d.m_bPasteHanging)
+            return;
+        d.m_bPasteHanging = false;
+        const CGleis* first = nullptr;
+        for (const auto& e : d.Elements())
+            if (e->m_bMarked && first == nullptr)
+                first = e.get();
+        if (first != nullptr && centre) {
+            const PlanPointF at = centre();
+            const CVerbindPos from(first->m_x, first->m_y, 0.0f, 0, nullptr);
+            const CVerbindPos to(at.x, at.y, 0.0f, 0, nullptr);
+            d.AlignElementsToEnd(from.m_x, from.m_y, 0.0f, &to, false);
+            d.RecalcMarkedEnds();
         }
+        d.CheckPoint(4);
     };
     command(
         ID_EDIT_PASTE,

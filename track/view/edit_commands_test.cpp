@@ -55,6 +55,12 @@ TEST_F(EditCommandsTest, CommandsFollowTheStateOfThePlan) {
     EXPECT_EQ(doc.GetElementCount(), 3);
     EXPECT_FALSE(doc.m_bPasteHanging);
     EXPECT_EQ(doc.GetUndoActionCode(), 4);
+    // Put down in the middle of the window, not at the far corner where a free paste starts.
+    const CGleis* pasted = doc.Elements().back().get();
+    const PlanPointF middle =
+        view->ClientToPlan(view->viewport()->width() / 2, view->viewport()->height() / 2);
+    EXPECT_NEAR(pasted->m_x, middle.x, 0.01f);
+    EXPECT_NEAR(pasted->m_y, middle.y, 0.01f);
     ASSERT_TRUE(route.Dispatch(ID_EDIT_DELETE));
     EXPECT_EQ(doc.GetElementCount(), 2);
     EXPECT_EQ(doc.GetUndoActionCode(), 2);

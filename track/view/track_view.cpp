@@ -59,7 +59,8 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent)
 }
 
 void CTrackView::RegisterCommands() {
-    RegisterEditCommands(m_commands, m_pDoc);
+    RegisterEditCommands(m_commands, m_pDoc,
+                         [this] { return ClientToPlan(viewport()->width() / 2, viewport()->height() / 2); });
     m_commands.On(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
     m_commands.OnUpdate(ID_VIEW_ZOOM_IN, [this](platform::CommandUi& ui) { ui.Enable(m_map.CanZoomIn()); });
     m_commands.On(ID_VIEW_ZOOM_OUT, [this] { OnZoomOut(); });
