@@ -19,6 +19,7 @@ namespace {
 
 const std::filesystem::path kData = BRAMBEL_DATA_DIR;
 
+// The largest track system library of data/ (the file the library benchmark loads too).
 std::filesystem::path LargestShippedLibrary() {
     std::filesystem::path largest;
     if (!std::filesystem::is_directory(kData))

@@ -1,6 +1,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/symbol_cell.h"
 #include "track/dialogs/symbol_dialogs.h"
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -266,6 +268,63 @@ TEST_F(OwnSymbolFilesTest, DeletingTheCurrentFileDoesNotWriteItBack) {
     EXPECT_EQ(messages.Last().text.substr(0, 55), "Would you really want to delete the actual symbol file?");
     EXPECT_FALSE(fs::exists(folder / "symbole.tre"));
     EXPECT_EQ(app->m_strSymbolFile, "andere.tre");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SymbolCell, StockColours) {
+    QPalette palette;
+    palette.setColor(QPalette::Base, QColor(250, 250, 250));
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
+    constexpr platform::ColorRef kBase = 0xFAFAFA, kHighlight = 0xC80000;
+    struct Case {
+        int stockMode, stock, used;
+        bool selected;
+        platform::ColorRef colour;
+    } cases[] = {
+        {0, 0, 3, false, kBase},     {0, 0, 3, true, kHighlight},
+        {2, 1, 0, false, 0x00FFFF},  {2, 1, 0, true, 0x009696},  // one left: yellow
+        {2, 1, 1, false, 0x0000FF},  {2, 0, 2, true, 0x000078},  // none left and used: red
+        {2, 0, 0, false, kBase},     {2, 5, 3, false, 0x00FF00}, // two or more left: green
+        {2, 5, 3, true, kHighlight}, {1, 0, 1, false, 0x00FF00}, // mode 1: used is green
+        {1, 0, 1, true, kHighlight}, {1, 0, 0, false, kBase},
+    };
+    for (const Case& c : cases) {
+        CGleisDef def;
+        def.m_nUsageCount = c.used;
+        SymbolCellOptions o;
+        o.stockMode = c.stockMode;
+        o.stock = c.stock;
+        o.selected = c.selected;
+        EXPECT_EQ(SymbolCellBackground(def, o, palette), c.colour)
+            << c.stockMode << " " << c.stock << " " << c.used << " " << c.selected;
+    }
+}
+
+TEST(SymbolCell, KindIcons) {
+    struct Case {
+        uint16_t key;
+        const char* kind;
+        int ends, categoryCode, has3D;
+        int icon;
+    } cases[] = {
+        {2200, "G", 2, 0, 1, 273},  {2210, "B", 2, 0, 1, 274},  {2230, "W", 3, 0, 1, 275},
+        {2250, "S", 2, 0, 1, 276},  {7000, "A", 0, 0, 1, 277},  {7001, "V", 0, 0, 1, 361},
+        {30001, "O", 0, 0, 1, 279}, {55000, "A", 2, 0, 1, 331}, {55001, "A", 0, 0, 1, 278},
+        {12, "Z", 0, 0, 1, 280},    {12, "Z", 0, 0, 0, 281},    {7002, "A", 0, 180, 1, 362},
+        {7003, "Q", 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        CGleisDef def;
+        def.m_nKey = c.key;
+        def.m_strKind = c.kind;
+        def.m_nEndCount = c.ends;
+        def.m_nCategoryCode = c.categoryCode;
+        def.m_bHas3D = c.has3D;
+        EXPECT_EQ(SymbolKindIcon(def), c.icon) << c.key << c.kind;
+    }
 }
 
 } // namespace

@@ -345,6 +345,15 @@ void CGleisBar::LayoutGrid() {
 
 void CGleisBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The size the user gives the bar is kept for the next start, docked and floating apart.
+    if (auto* dock = qobject_cast<QDockWidget*>(parentWidget()); dock && dock->isVisible()) {
+        if (dock->isFloating()) {
+            m_barSettings.BarFloatX = std::max(width(), int(kMinWidth));
+            m_barSettings.BarFloatY = std::max(height(), int(kMinHeight));
+        } else {
+            m_barSettings.BarDockX = std::max(width(), int(kMinWidth));
+        }
+    }
     // The type buttons stand in one row of eight, or in two rows of four when the bar is narrow.
     auto* grid = static_cast<QGridLayout*>(m_typeButtons[0]->parentWidget()->layout());
     const int b = m_typeButtons[0]->sizeHint().width();
@@ -407,7 +416,7 @@ void CGleisBar::OnBarCommand(int id) {
     }
 }
 
-void CGleisBar::SwitchToDefinition(const CGleisDef* def) {
+void CGleisBar::SwitchToDefinition(const CGleisDef* def, bool remember) {
     const SymbolClass cls =
         ClassifyDefinition(*def, static_cast<int>(m_app.GetGleisList().m_arrGtLines.size()));
     m_currentType = cls.type;
@@ -415,14 +424,15 @@ void CGleisBar::SwitchToDefinition(const CGleisDef* def) {
         m_barSettings.ShowRubrik = cls.category;
     else if (cls.type == kTypeElectrical)
         m_barSettings.ShowElektrik = cls.category;
-    m_remembered[std::size_t(cls.type - kFirstSymbolType)] = def;
+    if (remember)
+        m_remembered[std::size_t(cls.type - kFirstSymbolType)] = def;
 }
 
 void CGleisBar::ShowDefinition(const CGleisDef* def) {
     if (!def)
         return;
     m_search->clear();
-    SwitchToDefinition(def);
+    SwitchToDefinition(def, true);
     const bool keep = m_app.m_settings.LetztesGleis != 0;
     m_app.m_settings.LetztesGleis = 1; // shown selected this once
     UpdateSymbolList(true);
@@ -436,13 +446,7 @@ void CGleisBar::OnGridClick(int item) {
     const CTrackSettings& s = m_app.m_settings;
     if (s.Gesamtliste) {
         // The whole list stays; only the type button and the category follow the click.
-        const SymbolClass cls =
-            ClassifyDefinition(*def, static_cast<int>(m_app.GetGleisList().m_arrGtLines.size()));
-        m_currentType = cls.type;
-        if (cls.type == kTypeGeneral)
-            m_barSettings.ShowRubrik = cls.category;
-        else if (cls.type == kTypeElectrical)
-            m_barSettings.ShowElektrik = cls.category;
+        SwitchToDefinition(def, false);
         FillCategoryCombo();
         UpdateTypeButtons();
     }
@@ -455,12 +459,7 @@ void CGleisBar::OnGridRightClick(int item, QPoint point) {
     if (!def)
         return;
     if (!m_search->text().isEmpty()) {
-        m_search->clear();
-        SwitchToDefinition(def);
-        const bool keep = m_app.m_settings.LetztesGleis != 0;
-        m_app.m_settings.LetztesGleis = 1;
-        UpdateSymbolList(true);
-        m_app.m_settings.LetztesGleis = keep ? 1 : 0;
+        ShowDefinition(def);
         return;
     }
     OnGridClick(item);
@@ -606,17 +605,19 @@ void CGleisBar::InsertSelected(bool fromSearch) {
         QApplication::beep();
         return;
     }
-    if (fromSearch && !m_search->text().isEmpty()) {
-        m_search->clear();
-        SwitchToDefinition(def);
-        const bool keep = m_app.m_settings.LetztesGleis != 0;
-        m_app.m_settings.LetztesGleis = 1;
-        UpdateSymbolList(true);
-        m_app.m_settings.LetztesGleis = keep ? 1 : 0;
-    }
-    InsertDefinition(m_app, *doc, *def);
+    if (fromSearch && !m_search->text().isEmpty())
+        ShowDefinition(def);
+    if (InsertDefinition(m_app, *doc, *def) == InsertOutcome::Inserted)
+        RefreshUsage();
     if (m_app.m_pActiveView)
         m_app.m_pActiveView->setFocus();
+}
+
+void CGleisBar::RefreshUsage() {
+    // The stock colours compare the stock with the pieces the active plan uses.
+    if (CTrackDoc* doc = m_app.m_pActiveDoc)
+        doc->CountItems(false, false, nullptr, nullptr);
+    m_grid->update();
 }
 
 // ---- Dragging ----
@@ -711,6 +712,7 @@ void CGleisBar::EndDrag(QPoint global, bool cancelled) {
             doc->SetCircuitsDirty();
             doc->SetModifiedFlag();
             doc->CheckPoint(13);
+            RefreshUsage();
         } else {
             // The plan goes back to its last undo step: the piece is gone, no step recorded.
             doc->RestoreCurrent();

@@ -93,9 +93,11 @@ private:
     void OnSystemChosen(int index);
     void OnSearchChanged();
     void ShowManufacturerMenu();
-    void SwitchToDefinition(const CGleisDef* def); // type, category, remembered
+    // The bar takes the definition's type and category (and remembers it as that type's choice).
+    void SwitchToDefinition(const CGleisDef* def, bool remember);
     CGleisDef* DefinitionOfItem(int item) const;
     void DeleteOwnSymbol(int item);
+    void RefreshUsage();
     bool OverActiveView(QPoint global, QPoint* client) const;
     void MoveOwnSymbol(int source, int target);
 

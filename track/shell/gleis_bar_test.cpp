@@ -245,6 +245,9 @@ TEST_F(GleisBarTest, ThreePiecesInsertedBySymbolBarAreInTheSavedPlan) {
     EXPECT_NEAR(std::hypot(elements[1]->m_x - elements[0]->m_x, elements[1]->m_y - elements[0]->m_y), 188.3,
                 0.5);
 
+    // The cells compare the stock with the plan: two straights used, two in stock leave none.
+    EXPECT_EQ(app->FindGleisDef(kStraight)->m_nUsageCount, 2);
+
     // One undo takes the last piece back.
     doc->Undo();
     EXPECT_EQ(doc->GetElementCount(), 2);
