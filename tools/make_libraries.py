@@ -243,10 +243,11 @@ def flex(key, desig, title, w, length):
     return straight(key, desig, title, w, length, auto=False)
 
 
-def curve(key, desig, title, w, radius, angle):
+def curve(key, desig, title, w, radius, angle, auto=True):
     # As the program's own curves: part 0 turns right, variant 1 (entered at the far end)
     # turns left.  Automatic connection relies on it: variant 0 is its right-hand curve.
-    return Piece(key, desig, "B", title, w, [[("K", -angle, radius)]], length=radius, third=angle)
+    return Piece(key, desig, "B", title, w, [[("K", -angle, radius)]], length=radius, third=angle,
+                 auto=auto)
 
 
 def branch(angle, radius, lead=0.0, tail=0.0):
@@ -568,7 +569,11 @@ def system_g():
 #   ("DKW", key, name, length, angle, radius)       double slip switch
 #   ("E", key, name, length)                        buffer stop
 #   ("F", key, name, length)                        flexible track, as sold
-# Titles follow from the geometry.
+#   ("SP", key, name, length, title)                straight with a function (feeder, contact,
+#                                                   uncoupler), not offered to the automatic
+#                                                   connection
+#   ("CP", key, name, radius, angle, title)         curve with a function, likewise
+# Titles follow from the geometry, except those of the pieces with a function.
 
 
 def range_pieces(w, rows):
@@ -596,6 +601,10 @@ def range_pieces(w, rows):
             P.append(buffer_stop(key, name, "Buffer stop %s mm" % num(v[0]), w, v[0]))
         elif kind == "F":
             P.append(flex(key, name, "Flexible track %s mm" % num(v[0]), w, v[0]))
+        elif kind == "SP":
+            P.append(straight(key, name, v[1], w, v[0], auto=False))
+        elif kind == "CP":
+            P.append(curve(key, name, v[2], w, v[0], v[1], auto=False))
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
@@ -679,8 +688,60 @@ def system_piko_h0a():
                         [("P", "61.88"), ("F", "Flex940,,")], PIKO_A_LEFT_OUT)
 
 
+# H0 3-rail track with metal roadbed: a 180 mm grid.  Straights 180 mm and its parts; the
+# normal circle R360 (30, 15 and 7.5 degrees), the industrial circle R282.6 45 degrees and the
+# parallel circle R437.4 (30, 24.3, 15 and 5.7 degrees).  The standard turnouts are a 180 mm
+# straight with a 30 degree normal circle branch; the slender ones a 180 mm straight with a
+# 24.3 degree parallel circle branch, which with the 24.3 degree curve leads to the parallel track
+# 77.5 mm away.  The double slip has 193 mm straights crossing at 30 degrees with normal circle
+# slip routes; the short crossing 98 mm tracks at 48.6 degrees.  Keys are the article numbers;
+# the turnouts, sold as left and right under one number, carry own numbers 18xxx.
+MAERKLIN_M = [
+    ("S", 5106, "5106", 180.0),
+    ("S", 5107, "5107", 90.0),
+    ("S", 5108, "5108", 45.0),
+    ("S", 5109, "5109", 33.5),
+    ("S", 5110, "5110", 22.5),
+    ("S", 5129, "5129", 70.0),
+    ("S", 5210, "5210", 16.0),
+    ("S", 5208, "5208", 8.0),
+    ("C", 5100, "5100", 360.0, 30.0),
+    ("C", 5101, "5101", 360.0, 15.0),
+    ("C", 5102, "5102", 360.0, 7.5),
+    ("C", 5120, "5120", 282.6, 45.0),
+    ("C", 5200, "5200", 437.4, 30.0),
+    ("C", 5206, "5206", 437.4, 24.3),
+    ("C", 5201, "5201", 437.4, 15.0),
+    ("C", 5205, "5205", 437.4, 5.7),
+    ("T", 18117, "5117L", 180.0, 30.0, 360.0),
+    ("T", 18118, "5117R", 180.0, -30.0, 360.0),
+    ("T", 18202, "5202L", 180.0, 24.3, 437.4),
+    ("T", 18203, "5202R", 180.0, -24.3, 437.4),
+    ("X", 5211, "5211", 98.0, 48.6),
+    ("DKW", 5128, "5128", 193.0, 30.0, 360.0),
+    ("SP", 5111, "5111", 180.0, "Feeder track 180 mm"),
+    ("SP", 5104, "5104", 180.0, "Contact track 180 mm"),
+    ("SP", 5112, "5112", 90.0, "Uncoupler track 90 mm"),
+    ("SP", 5146, "5146", 90.0, "Circuit track 90 mm"),
+    ("CP", 5103, "5103", 360.0, 30.0, "Feeder track curved R360 mm 30\xb0"),
+    ("CP", 5105, "5105", 360.0, 30.0, "Contact track curved R360 mm 30\xb0"),
+    ("CP", 5147, "5147", 360.0, 15.0, "Circuit track curved R360 mm 15\xb0"),
+    ("CP", 5213, "5213", 437.4, 15.0, "Circuit track curved R437.4 mm 15\xb0"),
+]
+MAERKLIN_M_LEFT_OUT = [
+    "Left out, their catalogue geometry not being known here with confidence:",
+    "the 30 and 24.3 degree crossings, the 24.3 degree double slip, the three-way",
+    "turnout, the 22.5/30 degree turnouts, curved turnouts, buffer stops.",
+]
+
+
+def system_maerklin_m():
+    return table_system("mae_h0m.trl", "Marklin H0 M-track", 0, 1, 28, MAERKLIN_M, 20.0,
+                        [("r", 282.6), ("f", 0)], [("P", "77.5"), ("F", "0")], MAERKLIN_M_LEFT_OUT)
+
+
 SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, system_g, system_nm, system_h0f,
-           system_tomix_n, system_piko_h0a, system_h0m_tt]
+           system_tomix_n, system_piko_h0a, system_h0m_tt, system_maerklin_m]
 
 
 # ---------------------------------------------------------------------------

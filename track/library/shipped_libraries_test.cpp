@@ -37,7 +37,7 @@ struct ShippedSystem {
 const ShippedSystem kSystems[] = {
     {"mae_h024.trl", 0},   {"trix_h0c.trl", 0}, {"kato_uni.trl", 4}, {"tomix.trl", 4},
     {"till_ttm.trl", 12},  {"mae_z.trl", 2},    {"mae_nm.trl", 4},   {"mae_h0f.trl", 0},
-    {"till_h0mtt.trl", 0}, {"lgb.trl", 17},     {"piko_h0a.trl", 0},
+    {"till_h0mtt.trl", 0}, {"lgb.trl", 17},     {"piko_h0a.trl", 0}, {"mae_h0m.trl", 0},
 };
 
 // The files that are loaded beside every track system.
@@ -530,6 +530,16 @@ const GeometryCase kGeometry[] = {
     {"piko_h0a.trl", 0, 17303, 4, Shape::Arc, 907.97, -15.0},
     {"piko_h0a.trl", 0, 17401, 3, Shape::CrossingNear, 239.07, 15.0},
     {"piko_h0a.trl", 0, 17402, 4, Shape::CrossingFar, 239.07, 15.0},
+    // H0 3-rail on the 180 mm grid: 180, industrial circle R282.6 45 degrees, the 24.3 degree
+    // parallel circle curve, turnouts with the R360 30 and R437.4 24.3 degree branches, the
+    // 48.6 degree crossing and the 30 degree double slip.
+    {"mae_h0m.trl", 0, 5106, 2, Shape::Straight, 180.0, 0},
+    {"mae_h0m.trl", 0, 5120, 2, Shape::Arc, 282.6, -45.0},
+    {"mae_h0m.trl", 0, 5206, 2, Shape::Arc, 437.4, -24.3},
+    {"mae_h0m.trl", 0, 18117, 3, Shape::Arc, 360.0, 30.0},
+    {"mae_h0m.trl", 0, 18203, 3, Shape::Arc, 437.4, -24.3},
+    {"mae_h0m.trl", 0, 5211, 4, Shape::CrossingFar, 98.0, 48.6},
+    {"mae_h0m.trl", 0, 5128, 3, Shape::CrossingNear, 193.0, 30.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -579,7 +589,8 @@ const ParallelCase kParallel[] = {
     {"mae_nm.trl", 4, 19202, 3, 19112},     {"tomix.trl", 4, 14301, 3, 14207},
     {"tomix.trl", 4, 14302, 3, 14207},      {"piko_h0a.trl", 0, 15220, 3, 15219},
     {"piko_h0a.trl", 0, 15221, 3, 15219},   {"piko_h0a.trl", 0, 17303, 4, 15219},
-    {"till_h0mtt.trl", 0, 13202, 3, 13141},
+    {"till_h0mtt.trl", 0, 13202, 3, 13141}, {"mae_h0m.trl", 0, 18202, 3, 5206},
+    {"mae_h0m.trl", 0, 18203, 3, 5206},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
