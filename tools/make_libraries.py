@@ -654,17 +654,17 @@ def system_tomix_n():
 # H0 2-rail sectional track: straights G231, G119, G115, G107, G62 and the turnout length
 # G239; curves R1 360, R2 421.88, R3 483.75 and R4 545.63 mm at 30 degrees (track spacing 61.88
 # mm) and R9 907.97 mm at 15 degrees, the branch of the 239.07 mm turnouts, so that a turnout and
-# an R9 curve lead to the next track.  The article numbers (552xx) lie in the own-number range:
-# keys are the article number minus 40000 (55211, the R1 curve, is 15211); pieces whose article
-# number is not known here with confidence carry own numbers 17xxx, outside the range of the
-# maker's keys, and the maker's names.
+# an R9 curve lead to the next track.  The article numbers (552xx: 55200 G239, 55201 G231) lie
+# in the own-number range: keys are the article number minus 40000 (55211, the R1 curve, is
+# 15211); pieces whose article number is not known here with confidence carry own numbers 17xxx,
+# outside the range of the maker's keys, and the maker's names.
 PIKO_A = [
-    ("S", 15200, "G231", 230.93),
-    ("S", 17102, "G119", 119.54),
-    ("S", 17103, "G115", 115.46),
-    ("S", 17104, "G107", 107.32),
+    ("S", 15200, "G239", 239.07),
+    ("S", 15201, "G231", 230.93),
+    ("S", 15202, "G119", 119.54),
+    ("S", 15203, "G115", 115.46),
+    ("S", 15204, "G107", 107.32),
     ("S", 17105, "G62", 61.88),
-    ("S", 17106, "G239", 239.07),
     ("C", 15211, "R1", 360.0, 30.0),
     ("C", 15212, "R2", 421.88, 30.0),
     ("C", 15213, "R3", 483.75, 30.0),
@@ -675,7 +675,7 @@ PIKO_A = [
     ("3", 17303, "W3", 239.07, 15.0, 907.97),
     ("X", 17401, "K15", 239.07, 15.0),
     ("DKW", 17402, "DKW", 239.07, 15.0, 907.97),
-    ("F", 17501, "Flex940", 940.0),
+    ("F", 15209, "Flex940", 940.0),
 ]
 PIKO_A_LEFT_OUT = [
     "Left out, their catalogue geometry not being known here with confidence:",

@@ -523,8 +523,10 @@ const GeometryCase kGeometry[] = {
     {"tomix.trl", 4, 14205, 2, Shape::Arc, 391.0, -45.0},
     {"tomix.trl", 4, 14301, 3, Shape::Arc, 541.0, 15.0},
     {"tomix.trl", 4, 14302, 3, Shape::Arc, 541.0, -15.0},
-    // H0 sectional track: G231, R4, turnouts and slip with their R9 15 degree branch.
-    {"piko_h0a.trl", 0, 15200, 2, Shape::Straight, 230.93, 0},
+    // H0 sectional track: G231 and G239 under their article numbers, R4, turnouts and slip with
+    // their R9 15 degree branch.
+    {"piko_h0a.trl", 0, 15201, 2, Shape::Straight, 230.93, 0},
+    {"piko_h0a.trl", 0, 15200, 2, Shape::Straight, 239.07, 0},
     {"piko_h0a.trl", 0, 15214, 2, Shape::Arc, 545.63, -30.0},
     {"piko_h0a.trl", 0, 15220, 3, Shape::Arc, 907.97, 15.0},
     {"piko_h0a.trl", 0, 17303, 4, Shape::Arc, 907.97, -15.0},
