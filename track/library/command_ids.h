@@ -72,6 +72,22 @@ constexpr unsigned ID_EDIT_COPY = 57634;      // "&Edit/C&opy\tCtrl+C"
 constexpr unsigned ID_EDIT_CUT = 57635;       // "&Edit/&Cut\tCtrl+X"
 constexpr unsigned ID_EDIT_PASTE = 57637;     // "&Edit/&Paste\tCtrl+V"
 
+// Mouse operations of the plan view.
+// "&Edit/Conn&ect tracks automatically...\tCtrl+D"
+constexpr unsigned ID_EDIT_AUTO_CONNECT = 32777;
+// "&Edit/Mo&ve tracks/symbols/&Move tracks to track...\tCtrl+4"
+constexpr unsigned ID_EDIT_MOVE_TO_TRACK = 32804;
+// "E&xtras/&Distance..."
+constexpr unsigned ID_EXTRAS_DISTANCE = 32833;
+// "&Edit/Doc&k symbol..."
+constexpr unsigned ID_EDIT_DOCK_SYMBOL = 32968;
+// "&Edit/Mo&ve tracks/symbols/Move along &alignment...\tCtrl+L"
+constexpr unsigned ID_EDIT_MOVE_ALONG_ALIGNMENT = 33033;
+// "&Insert/&Flex symbol/Connection with a fixed radius..."
+constexpr unsigned ID_INSERT_FIXED_RADIUS = 33034;
+// "&Edit/Transfer properties...\tAtl+D"
+constexpr unsigned ID_EDIT_TRANSFER_PROPERTIES = 33065;
+
 // Help contexts: 65536 + command id for a command's topic, 131072 + dialog id for a dialog's.
 constexpr unsigned kHelpCommandBase = 0x10000;
 constexpr unsigned kHelpDialogBase = 0x20000;

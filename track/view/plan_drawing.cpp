@@ -137,11 +137,16 @@ void CTrackView::BeginMoveElement(CGleis* element, float offsetX, float offsetY)
     for (const auto& e : m_pDoc->Elements())
         e->m_bMarked = false;
     m_pDoc->m_nMarkedCount = 0;
-    viewport()->grabMouse();
+    Capture();
     m_moving = 1;
     m_moveCaptured = 1;
     m_moveStarted = 1;
     m_grabPoint = {offsetX, offsetY};
+    m_feedback.dragElement = element;
+    m_feedback.dragX = element->m_x;
+    m_feedback.dragY = element->m_y;
+    m_feedback.dragAngle = element->m_angle;
+    m_feedback.dragMoved = false;
 }
 
 bool CTrackView::BendFlexTurnout(int delta) {

@@ -55,6 +55,7 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent)
     if (m_pDoc)
         m_pDoc->AddView(this);
     RegisterCommands();
+    RegisterMouseCommands();
     InstallPropertiesCommand(*this);
 }
 
@@ -96,6 +97,8 @@ void CTrackView::UpdateClientSize() {
 }
 
 CTrackView::~CTrackView() {
+    if (HoldsCapture())
+        ThePendingOperation().Clear(); // a closing view takes its operation with it
     if (m_pDoc)
         m_pDoc->RemoveView(this);
     if (m_pDoc && m_pDoc->GetTrackView() == this)
@@ -374,6 +377,8 @@ void CTrackView::DrawOverlays(platform::Device& dc, QPainter& painter) {
         m_overlay(dc);
         OnPrepareDC(dc);
     }
+    DrawMouseFeedback(dc);
+    OnPrepareDC(dc);
     if (m_crosshairShown) {
         // Full-width and full-height lines in client pixels, inverting what lies under them.
         dc.SetWindowOrg({0, 0});
@@ -495,6 +500,10 @@ void CTrackView::mouseMoveEvent(QMouseEvent* event) {
     m_bandPrev = plan;
     std::snprintf(m_xText.data(), m_xText.size(), "%+06i", ViewMapping::RoundToInt(plan.x));
     std::snprintf(m_yText.data(), m_yText.size(), "%+06i", ViewMapping::RoundToInt(plan.y));
+    OnMouseMove(((event->buttons() & Qt::LeftButton) ? kMouseLeft : 0u) |
+                    ((event->modifiers() & Qt::ShiftModifier) ? kMouseShift : 0u) |
+                    ((event->modifiers() & Qt::ControlModifier) ? kMouseCtrl : 0u),
+                m_dragScrollStart);
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include "track/document/track_doc.h"
 #include "track/document/verbind_pos.h"
 #include "track/document/view_settings.h"
+#include "track/view/pending_operation.h"
 #include "track/view/view_mapping.h"
 
 #include <QAbstractScrollArea>
@@ -27,6 +28,7 @@ class QWheelEvent;
 class QShowEvent;
 class QMouseEvent;
 class QFocusEvent;
+class QKeyEvent;
 class QPainter;
 
 // Font request of the plan texts; an identical request keeps the font already made.
@@ -162,6 +164,25 @@ public:
     // Drops the cached picture of the plan: the next paint draws it anew.
     void InvalidatePlan() { m_cacheValid = false; }
 
+    // Mouse operations (mouse_operations.cpp). The handlers take the key state as a flag word
+    // (kMouseLeft, kMouseShift, kMouseCtrl) and the client pixel.
+    static constexpr unsigned kMouseLeft = 0x1;
+    static constexpr unsigned kMouseShift = 0x4;
+    static constexpr unsigned kMouseCtrl = 0x8;
+    void OnLButtonDown(unsigned flags, DevicePoint point);
+    void OnMouseMove(unsigned flags, DevicePoint point);
+    void OnLButtonUp(unsigned flags, DevicePoint point);
+    void OnRButtonDown(unsigned flags, DevicePoint point);
+    // Ends whatever operation this view holds, leaving the plan as the operation found it unless
+    // the operation has already changed it for good; then the idle status text, capture released.
+    void CancelPendingOperation();
+    // Whether this view holds the capture of a pending operation or a drag.
+    bool HoldsCapture() const { return ThePendingOperation().IsArmedBy(this); }
+    MouseSettings& GetMouseSettings() { return m_mouseSettings; }
+    const MouseFeedback& Feedback() const { return m_feedback; }
+    // Plan point snapped to the catch grid (nothing changes with Ctrl held).
+    PlanPointF SnapPoint(float x, float y, bool ctrlHeld) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -172,6 +193,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab step through the ends of the current piece instead of moving the focus.
     bool focusNextPrevChild(bool next) override;
 
@@ -222,6 +247,20 @@ private:
     std::function<void(const std::string&)> m_statusSink;
     std::function<void(platform::Device&)> m_overlay;
     void RegisterCommands();
+    // Mouse operations (mouse_operations.cpp).
+    void RegisterMouseCommands();
+    void Capture();
+    void ReleaseCapture();
+    void ShowStatus(const std::string& text);
+    void ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical);
+    void DropElement();
+    void MeasureDistance(PlanPointF plan);
+    void ConnectAutomatically(PlanPointF plan);
+    void FinishRubberBand(unsigned flags);
+    void DrawMouseFeedback(platform::Device& dc);
+    MouseSettings m_mouseSettings;
+    MouseFeedback m_feedback;
+    bool m_clickSeen = false; // a plain click has set m_lastClick
 
 public:
     // Fields shared with the drawing and mouse code.

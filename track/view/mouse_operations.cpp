@@ -1,0 +1,568 @@
+// The plan view's left-button handlers and the operations they run: picking and marking by
+// click, the rubber band, panning with Ctrl, dragging a loose element and dropping it, and
+// measuring the distance between two ends by a click. Feedback is kept as state that the paint
+// event draws over the cached picture of the plan.
+
+#include "platform/gdi/device.h"
+#include "platform/ui/command_target.h"
+#include "track/document/gleis.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/command_ids.h"
+#include "track/library/geometry.h"
+#include "track/library/gleis_def.h"
+#include "track/library/track_app_base.h"
+#include "track/view/track_view.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+PendingOperation& ThePendingOperation() {
+    static PendingOperation pending;
+    return pending;
+}
+
+namespace {
+
+constexpr float kDegPerRad = 57.295776f;
+// A band shorter than this (plan mm) is a click on empty space.
+constexpr float kBandMinimum = 60.0f;
+// Auto-scroll: the border zone and the step, in client pixels.
+constexpr int kScrollBorder = 20;
+constexpr int kScrollStep = 50;
+
+CGleisDef* FindDef(uint16_t key) {
+    CGleisDef* def = nullptr;
+    return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
+}
+
+unsigned FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    unsigned flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= CTrackView::kMouseLeft;
+    if (mods & Qt::ShiftModifier)
+        flags |= CTrackView::kMouseShift;
+    if (mods & Qt::ControlModifier)
+        flags |= CTrackView::kMouseCtrl;
+    return flags;
+}
+
+std::string Format(const char* format, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// Whether a click on the element's reference point picks it up for dragging: a loose piece
+// (no joined end) that is not a base plate, not fixed and not a street piece.
+bool IsDraggable(const CGleis& element) {
+    const CGleisDef* def = FindDef(element.m_nKey);
+    if (def == nullptr || def->IsPlatte() || def->IsStreetKind() || (element.m_wFlags & 0x40) != 0)
+        return false;
+    return std::all_of(element.m_arrEndLinks.begin(), element.m_arrEndLinks.end(),
+                       [](POSITION link) { return link == nullptr; });
+}
+
+// Turns and moves the element so that its end `from` lies on `to`, facing it.
+void PutEndOnto(CGleis& element, const CVerbindPos& from, const CVerbindPos& to) {
+    const float turn = NormWinkel(to.m_angle + kPi - from.m_angle);
+    const float c = std::cos(turn), s = std::sin(turn);
+    const float dx = element.m_x - from.m_x, dy = element.m_y - from.m_y;
+    element.m_x = to.m_x + dx * c - dy * s;
+    element.m_y = to.m_y + dx * s + dy * c;
+    element.m_angle = NormWinkel(element.m_angle + turn);
+}
+
+} // namespace
+
+// ---- capture and commands -------------------------------------------------------------------------
+
+void CTrackView::Capture() {
+    PendingOperation& pending = ThePendingOperation();
+    if (pending.owner != nullptr && pending.owner != this)
+        pending.owner->CancelPendingOperation();
+    pending.owner = this;
+}
+
+void CTrackView::ReleaseCapture() {
+    PendingOperation& pending = ThePendingOperation();
+    if (pending.owner == this)
+        pending.owner = nullptr;
+}
+
+void CTrackView::ShowStatus(const std::string& text) {
+    m_statusText = text;
+    if (m_statusSink)
+        m_statusSink(m_statusText);
+}
+
+void CTrackView::RegisterMouseCommands() {
+    if (m_pDoc == nullptr)
+        return;
+    m_commands.On(ID_EXTRAS_DISTANCE, [this] {
+        if (!m_pDoc->HasCurrentEnd())
+            return m_pDoc->Beep();
+        CancelPendingOperation();
+        PendingOperation& pending = ThePendingOperation();
+        pending.AutoScrollArmed = false;
+        pending.Distance = true;
+        Capture();
+    });
+    m_commands.OnUpdate(ID_EXTRAS_DISTANCE,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
+    // Operations whose document side this planner does not have yet show disabled.
+    for (unsigned id : {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT,
+                        ID_EDIT_MOVE_TO_TRACK, ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
+        m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(false); });
+}
+
+PlanPointF CTrackView::SnapPoint(float x, float y, bool ctrlHeld) const {
+    if (ctrlHeld)
+        return {x, y};
+    const float step =
+        m_mouseSettings.gridCatch == 1 ? static_cast<float>(std::max(1, m_mouseSettings.gridSpace)) : 1.0f;
+    return {std::round(x / step) * step, std::round(y / step) * step};
+}
+
+// ---- Qt events -------------------------------------------------------------------------------------
+
+void CTrackView::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const unsigned flags = FlagsOf(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(flags, {p.x(), p.y()});
+        event->accept();
+    } else if (event->button() == Qt::RightButton && HoldsCapture()) {
+        OnRButtonDown(flags, {p.x(), p.y()});
+        event->accept();
+    } else {
+        QAbstractScrollArea::mousePressEvent(event);
+    }
+}
+
+void CTrackView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        OnLButtonUp(FlagsOf(event->buttons(), event->modifiers()), {p.x(), p.y()});
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CTrackView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        CancelPendingOperation();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CTrackView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    // A menu or tool tip opening over the view leaves the operation running; anything else that
+    // takes the focus away ends it, so that no operation waits in a view that gets no input.
+    if (event->reason() != Qt::PopupFocusReason && HoldsCapture())
+        CancelPendingOperation();
+}
+
+// ---- the handlers ---------------------------------------------------------------------------------
+
+void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
+    if (m_pDoc == nullptr)
+        return;
+    PendingOperation& pending = ThePendingOperation();
+    // Another view's operation ends when this view is clicked: only one view owns it.
+    if (pending.owner != nullptr && pending.owner != this)
+        pending.owner->CancelPendingOperation();
+    const PlanPointF plan = ClientToPlan(point.x, point.y);
+    const LogicalPoint logical = m_map.DeviceToLogical(point);
+    if (m_crosshairShown)
+        DrawCrosshair(nullptr);
+    m_dragScrollStart = point;
+    if (HoldsCapture()) {
+        if (pending.Distance)
+            MeasureDistance(plan);
+        return; // other captured operations take no click
+    }
+    ClickPick(flags, plan, logical);
+}
+
+void CTrackView::ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical) {
+    PendingOperation& pending = ThePendingOperation();
+    CTrackDoc& doc = *m_pDoc;
+    m_hoverEnd = 0;
+    m_bandStart = {logical.x, logical.y};
+    if (flags & kMouseCtrl) {
+        pending.Panning = true;
+        m_bandStart = m_dragScrollStart;
+        m_rubberAnchor = m_map.GetDeviceScrollPosition();
+        Capture();
+        return;
+    }
+    const LogicalPoint click{ViewMapping::RoundToInt(plan.x), ViewMapping::RoundToInt(plan.y)};
+    if (!m_clickSeen)
+        m_distanceText = "<- ??? ->";
+    else
+        m_distanceText = Format("<- %.0f ->", std::hypot(static_cast<double>(click.x - m_lastClick.x),
+                                                         static_cast<double>(click.y - m_lastClick.y)));
+    m_lastClick = click;
+    m_clickSeen = true;
+
+    CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+    if (hit == nullptr) {
+        pending.RubberBand = true;
+        pending.RubberBandWide = false;
+        Capture();
+        return;
+    }
+    const CVerbindPos target = *hit; // the map may change under the operations below
+    CGleis* element = target.m_pElement;
+    if (flags & kMouseShift) {
+        if (target.m_nEnd >= 1) {
+            if (doc.m_nMarkedCount > 1)
+                return;
+            const bool cleared = doc.m_nMarkedCount == 1;
+            if (cleared)
+                doc.ClearMarks();
+            doc.SetCurrentEnd(&target);
+            doc.UpdateAllViews(cleared ? 0 : 1);
+            return;
+        }
+        if (doc.m_nMarkedCount == 0 && doc.GetCurrentPos() != nullptr) {
+            doc.GetCurrentPos()->m_bMarked = true;
+            doc.m_nMarkedCount = 1;
+        }
+        doc.SetCurrentPos(nullptr);
+        element->m_bMarked = !element->m_bMarked;
+        doc.m_nMarkedCount += element->m_bMarked ? 1 : -1;
+        float length = 0.0f;
+        for (const auto& e : doc.Elements()) {
+            const CGleisDef* def = e->m_bMarked ? FindDef(e->m_nKey) : nullptr;
+            if (def != nullptr && def->GetStateCount() > 0)
+                length += def->m_fLength;
+        }
+        ShowStatus(Format("Marked length:  %.2f m", static_cast<double>(length / 1000.0f)));
+        doc.RecalcExtents();
+        doc.UpdateAllViews(0);
+        return;
+    }
+    const bool cleared = doc.m_nMarkedCount > 0;
+    if (cleared)
+        doc.ClearMarks();
+    if (target.m_nEnd >= 1) {
+        doc.SetCurrentEnd(&target);
+        if (m_mouseSettings.autoConnect && doc.IsEndFree(&target) && doc.ConnectEnd(&target, false)) {
+            doc.SetModifiedFlag();
+            doc.CheckPoint(11);
+        }
+        doc.UpdateAllViews(cleared ? 0 : 1);
+        return;
+    }
+    doc.SetCurrentPos(element);
+    doc.UpdateAllViews(cleared ? 0 : 1);
+    if (IsDraggable(*element)) {
+        m_moving = 1;
+        m_moveCaptured = 0;
+        m_moveStarted = 0;
+        m_grabPoint = {element->m_x - static_cast<float>(click.x),
+                       element->m_y - static_cast<float>(click.y)};
+        m_feedback.dragElement = element;
+        m_feedback.dragX = element->m_x;
+        m_feedback.dragY = element->m_y;
+        m_feedback.dragAngle = element->m_angle;
+        m_feedback.dragMoved = false;
+        // The picture is drawn once with the new selection; while dragging only the ghost is.
+        m_cacheValid = false;
+        m_lastHint = 4;
+        Capture();
+    }
+}
+
+void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
+    if (!HoldsCapture() || m_pDoc == nullptr)
+        return;
+    PendingOperation& pending = ThePendingOperation();
+    const PlanPointF plan = ClientToPlan(point.x, point.y);
+    const LogicalPoint logical = m_map.DeviceToLogical(point);
+    if (pending.Distance) {
+        viewport()->setCursor(Qt::CrossCursor);
+    } else if (m_moving) {
+        if (!m_map.IsInPlanArea(logical.x, logical.y)) {
+            viewport()->setCursor(Qt::ForbiddenCursor);
+            return;
+        }
+        viewport()->setCursor(Qt::SizeAllCursor);
+        if (logical.x == m_bandStart.x && logical.y == m_bandStart.y && !m_feedback.dragMoved)
+            return;
+        CGleis* element = m_feedback.dragElement;
+        if (flags & kMouseShift) {
+            m_feedback.dragAngle = std::atan2(plan.y - m_feedback.dragY, plan.x - m_feedback.dragX);
+        } else {
+            const PlanPointF p =
+                SnapPoint(plan.x + m_grabPoint.x, plan.y + m_grabPoint.y, flags & kMouseCtrl);
+            m_feedback.dragX = p.x;
+            m_feedback.dragY = p.y;
+        }
+        m_feedback.dragMoved = m_feedback.dragX != element->m_x || m_feedback.dragY != element->m_y ||
+                               m_feedback.dragAngle != element->m_angle;
+        m_moveCaptured = 1;
+        viewport()->update();
+    } else if (pending.Panning) {
+        viewport()->setCursor(Qt::SizeAllCursor);
+        m_map.ScrollToDevicePosition(
+            {m_rubberAnchor.x + m_bandStart.x - point.x, m_rubberAnchor.y + m_bandStart.y - point.y});
+        SyncScrollBars();
+        m_cacheValid = false;
+        viewport()->update();
+    } else if (pending.RubberBand) {
+        const float zoom = GetZoom();
+        const float distance = std::hypot(static_cast<float>(logical.x - m_bandStart.x),
+                                          static_cast<float>(logical.y - m_bandStart.y)) /
+                               zoom;
+        pending.RubberBandWide = distance > kBandMinimum;
+        if (flags & kMouseLeft) {
+            m_feedback.band = true;
+            m_feedback.bandFrom = {m_bandStart.x, m_bandStart.y};
+            m_feedback.bandTo = pending.RubberBandWide ? logical : m_feedback.bandFrom;
+            viewport()->update();
+        }
+    }
+}
+
+void CTrackView::OnLButtonUp(unsigned flags, DevicePoint) {
+    if (!HoldsCapture() || m_pDoc == nullptr)
+        return;
+    PendingOperation& pending = ThePendingOperation();
+    if (m_moving) {
+        DropElement();
+    } else if (pending.RubberBand) {
+        FinishRubberBand(flags);
+    } else if (pending.Panning) {
+        pending.Panning = false;
+        ReleaseCapture();
+        viewport()->unsetCursor();
+    }
+}
+
+void CTrackView::OnRButtonDown(unsigned flags, DevicePoint) {
+    // With the left button held (a drag running) the right button does nothing.
+    if (HoldsCapture() && (flags & kMouseLeft) == 0)
+        CancelPendingOperation();
+}
+
+// ---- the operations ---------------------------------------------------------------------------------
+
+void CTrackView::DropElement() {
+    CTrackDoc& doc = *m_pDoc;
+    CGleis* element = m_feedback.dragElement;
+    const bool moved = m_moveCaptured && m_feedback.dragMoved;
+    const bool inserted = m_moveStarted != 0;
+    m_moving = 0;
+    m_feedback.dragElement = nullptr;
+    ReleaseCapture();
+    viewport()->unsetCursor();
+    if (element == nullptr)
+        return;
+    if (!moved && !inserted) {
+        viewport()->update();
+        return;
+    }
+    doc.RemoveEndPositions(element);
+    element->m_x = m_feedback.dragX;
+    element->m_y = m_feedback.dragY;
+    element->m_angle = m_feedback.dragAngle;
+    element->CalcBounds(FindDef(element->m_nKey));
+    doc.RecalcElementEnds(element);
+    if (m_mouseSettings.joinOnDrop) {
+        // An end that lands on a free end of another piece, facing it, is put onto it and joined.
+        const float reach =
+            std::max(doc.ConnectDistanceTolerance(), static_cast<float>(TheTrackDocApp().m_nPickRadius) / 4);
+        const float turn = std::max(doc.ConnectAngleTolerance(), 5.0f / kDegPerRad);
+        const int ends = static_cast<int>(element->m_arrEndLinks.size());
+        for (int k = 1; k <= ends; ++k) {
+            const CVerbindPos* own = doc.FindEndPosition(element, static_cast<uint8_t>(k));
+            if (own == nullptr || !doc.IsEndFree(own))
+                continue;
+            const CVerbindPos from = *own;
+            const CVerbindPos* best = nullptr;
+            float bestDistance = reach;
+            for (const auto& [key, record] : doc.EndPositions()) {
+                const CVerbindPos& r = *record;
+                if (r.m_pElement == element || r.m_pElement == nullptr || r.m_nEnd == 0 || !doc.IsEndFree(&r))
+                    continue;
+                const float d = std::hypot(r.m_x - from.m_x, r.m_y - from.m_y);
+                if (d <= bestDistance && std::fabs(NormWinkel(r.m_angle + kPi - from.m_angle)) <= turn) {
+                    best = &r;
+                    bestDistance = d;
+                }
+            }
+            if (best == nullptr)
+                continue;
+            const CVerbindPos to = *best;
+            doc.RemoveEndPositions(element);
+            PutEndOnto(*element, from, to);
+            element->CalcBounds(FindDef(element->m_nKey));
+            doc.RecalcElementEnds(element);
+            if (const CVerbindPos* placed = doc.FindEndPosition(element, static_cast<uint8_t>(k))) {
+                const CVerbindPos end = *placed;
+                doc.ConnectEnd(&end, false);
+            }
+            break; // one piece is put onto one end; its other ends join where they meet
+        }
+        for (int k = 1; k <= ends; ++k) {
+            if (const CVerbindPos* own = doc.FindEndPosition(element, static_cast<uint8_t>(k));
+                own != nullptr && doc.IsEndFree(own)) {
+                const CVerbindPos end = *own;
+                doc.ConnectEnd(&end, false);
+            }
+        }
+    }
+    doc.SetCircuitsDirty();
+    doc.RecalcExtents();
+    doc.SetModifiedFlag();
+    doc.CheckPoint(inserted ? 13 : 9);
+    m_moveStarted = 0;
+    doc.UpdateAllViews(0);
+}
+
+void CTrackView::FinishRubberBand(unsigned flags) {
+    PendingOperation& pending = ThePendingOperation();
+    CTrackDoc& doc = *m_pDoc;
+    const bool wide = pending.RubberBandWide;
+    pending.RubberBand = false;
+    pending.RubberBandWide = false;
+    m_feedback.band = false;
+    ReleaseCapture();
+    if (!wide) {
+        // A click on empty space deselects.
+        doc.SetCurrentPos(nullptr);
+        doc.SetCurrentEnd(nullptr);
+        doc.UpdateAllViews(1);
+        return;
+    }
+    const float zoom = GetZoom();
+    const float x0 = static_cast<float>(std::min(m_feedback.bandFrom.x, m_feedback.bandTo.x)) / zoom;
+    const float x1 = static_cast<float>(std::max(m_feedback.bandFrom.x, m_feedback.bandTo.x)) / zoom;
+    const float y0 = static_cast<float>(std::min(m_feedback.bandFrom.y, m_feedback.bandTo.y)) / zoom;
+    const float y1 = static_cast<float>(std::max(m_feedback.bandFrom.y, m_feedback.bandTo.y)) / zoom;
+    doc.ClearMarks();
+    const bool switchesOnly = (flags & kMouseShift) != 0;
+    int marked = 0;
+    for (const auto& e : doc.Elements()) {
+        if (!doc.IsLayerNotHidden(e->m_nLayer) || doc.IsLayerFixed(e->m_nLayer))
+            continue;
+        if (e->m_x < x0 || e->m_x > x1 || e->m_y < y0 || e->m_y > y1)
+            continue;
+        const CGleisDef* def = FindDef(e->m_nKey);
+        if (switchesOnly && (def == nullptr || def->GetStateCount() < 3))
+            continue;
+        e->m_bMarked = true;
+        ++marked;
+    }
+    doc.m_nMarkedCount = marked;
+    doc.SetCurrentPos(nullptr);
+    doc.SetCurrentEnd(nullptr);
+    doc.RecalcExtents();
+    doc.UpdateAllViews(0);
+}
+
+void CTrackView::MeasureDistance(PlanPointF plan) {
+    CTrackDoc& doc = *m_pDoc;
+    PendingOperation& pending = ThePendingOperation();
+    const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+    if (hit == nullptr || !doc.HasCurrentEnd()) {
+        doc.Beep();
+    } else {
+        const CVerbindPos e = *doc.GetCurrentEnd();
+        const CVerbindPos t = *hit;
+        // Lateral offset of E from the line through T in T's direction.
+        const double lateral =
+            std::fabs((e.m_x - t.m_x) * std::sin(t.m_angle) + (t.m_y - e.m_y) * std::cos(t.m_angle));
+        if (t.m_nEnd >= 1) {
+            const double k = std::fabs(NormWinkel(t.m_angle - e.m_angle)) * kDegPerRad;
+            const double d =
+                std::hypot(static_cast<double>(e.m_x - t.m_x), static_cast<double>(e.m_y - t.m_y));
+            if (k < 0.1 || k > 179.9) {
+                const double along = std::sqrt(std::max(0.0, d * d - lateral * lateral));
+                ShowStatus(Format("%s: %.1fmm (=: %.1fmm/%.1fmm)", "Clearence", d, lateral, along));
+            } else {
+                ShowStatus(Format("%s: %.1fmm/%.1f\xB0 (%.1f\xB0)", "Clearence", d, k, 180.0 - k));
+            }
+        } else {
+            ShowStatus(Format("%s: %.1f mm", "Clearence of tracks", lateral));
+        }
+    }
+    pending.Distance = false;
+    ReleaseCapture();
+    viewport()->unsetCursor();
+}
+
+void CTrackView::CancelPendingOperation() {
+    PendingOperation& pending = ThePendingOperation();
+    if (m_crosshairShown)
+        DrawCrosshair(nullptr);
+    const bool mine = pending.IsArmedBy(this);
+    if (mine && m_moving && m_pDoc != nullptr) {
+        // The dragged element never left its place; only a piece inserted for the drag goes again.
+        CGleis* element = m_feedback.dragElement;
+        m_moving = 0;
+        m_feedback.dragElement = nullptr;
+        if (m_moveStarted && element != nullptr) {
+            m_pDoc->RemoveElement(element);
+            m_pDoc->RecalcExtents();
+            m_pDoc->UpdateAllViews(0);
+        }
+        m_moveStarted = 0;
+    }
+    if (mine && pending.Panning) {
+        // A pan given up returns to where it began.
+        m_map.ScrollToDevicePosition(m_rubberAnchor);
+        SyncScrollBars();
+        m_cacheValid = false;
+    }
+    m_feedback = MouseFeedback{};
+    if (mine || pending.owner == nullptr)
+        pending.Clear();
+    viewport()->unsetCursor();
+    viewport()->update();
+    ShowStatus("");
+}
+
+// ---- feedback --------------------------------------------------------------------------------------
+
+void CTrackView::DrawMouseFeedback(platform::Device& dc) {
+    if (CGleis* element = m_feedback.dragElement; element != nullptr && m_feedback.dragMoved) {
+        // The ghost: the element drawn by the plan painter at the place it would be dropped.
+        const float x = element->m_x, y = element->m_y, angle = element->m_angle;
+        const platform::Rect bounds = element->m_rcBounds;
+        const int dx = ViewMapping::RoundToInt(m_feedback.dragX - x);
+        const int dy = ViewMapping::RoundToInt(m_feedback.dragY - y);
+        element->m_x = m_feedback.dragX;
+        element->m_y = m_feedback.dragY;
+        element->m_angle = m_feedback.dragAngle;
+        if (m_feedback.dragAngle != angle)
+            element->CalcBounds(FindDef(element->m_nKey));
+        else
+            element->m_rcBounds = {bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
+        m_planPainter.DrawItem(*element, dc, nullptr, false);
+        element->m_x = x;
+        element->m_y = y;
+        element->m_angle = angle;
+        element->m_rcBounds = bounds;
+    }
+    if (m_feedback.band) {
+        const platform::PenGuard pen(dc, platform::Pen::Solid(0, platform::Rgb(0, 0, 0)));
+        const platform::Brush old = dc.SelectBrush(platform::Brush::NullBrush());
+        dc.Rectangle(
+            {m_feedback.bandFrom.x, m_feedback.bandFrom.y, m_feedback.bandTo.x, m_feedback.bandTo.y});
+        dc.SelectBrush(old);
+    }
+}

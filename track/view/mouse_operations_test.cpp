@@ -1,0 +1,326 @@
+// Mouse operations of the plan view driven by synthetic mouse and key events on an offscreen view:
+// picking, marking, the rubber band, dragging and dropping, measuring, and cancelling each of them.
+
+#include "platform/gdi/qt_test_environment.h"
+#include "platform/ui/command_target.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/library/command_ids.h"
+#include "track/library/geometry.h"
+#include "track/view/track_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
+
+class MouseTest : public PlanTest {
+protected:
+    MouseTest() {
+        doc.OnNewDocument();
+        // A joined pair of straights along the x axis, and a loose straight further up.
+        a = doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
+        b = doc.AddElement(kStraight, 100, 0, 0, 0, 9, 0);
+        JoinEnds(a, 1, b, 0);
+        loose = doc.AddElement(kStraight, 400, 300, 0, 0, 9, 0);
+        doc.RecalcAllEnds();
+        view = std::make_unique<CTrackView>(&doc);
+        view->SetSettings(&settings);
+        view->Mapping().SetPixelsPerUnit(96.0 / 254.0);
+        view->Mapping().SetClientSize(800, 600);
+        view->Mapping().SetScreenZoom(1.0f);
+        view->Mapping().SetScrollSizes();
+        view->Mapping().CenterOn(200.0f, 100.0f, true);
+        view->RenderToImage(); // the cached picture, as the first paint makes it
+    }
+    ~MouseTest() override {
+        view->CancelPendingOperation();
+        view.reset();
+    }
+
+    QPoint At(float x, float y) const {
+        const DevicePoint d = view->Mapping().PlanToDevice(x, y);
+        return {d.x, d.y};
+    }
+    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent event(type, QPointF(p), QPointF(p), button, buttons, mods);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    void Press(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
+    }
+    void Drag(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, mods);
+    }
+    void Release(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void Click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Press(p, mods);
+        Release(p, mods);
+    }
+    void Escape() {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &key);
+    }
+    void RightClick(QPoint p, Qt::MouseButtons held = Qt::RightButton) {
+        Send(QEvent::MouseButtonPress, p, Qt::RightButton, held);
+    }
+
+    CTrackDoc doc;
+    ViewSettings settings;
+    std::unique_ptr<CTrackView> view;
+    CGleis* a = nullptr;
+    CGleis* b = nullptr;
+    CGleis* loose = nullptr;
+};
+
+} // namespace
+
+// The straights' reference points lie at their middles: a at (50, 0), b at (150, 0) and the loose
+// piece at (450, 300); their ends 1 and 2 lie 50 to either side.
+
+TEST_F(MouseTest, ClickPicksEndsAndElementsAndFillsTheDistancePane) {
+    Click(At(200, 0)); // the free far end of b
+    ASSERT_TRUE(doc.HasCurrentEnd());
+    EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, b);
+    EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 2);
+    EXPECT_EQ(view->m_distanceText, "<- ??? ->");
+
+    // A joined piece is selected, not picked up.
+    Press(At(150, 0));
+    EXPECT_EQ(doc.GetCurrentPos(), b);
+    EXPECT_FALSE(doc.HasCurrentEnd());
+    EXPECT_FALSE(view->HoldsCapture());
+    Release(At(150, 0));
+
+    const PlanPointF p0 = view->ClientToPlan(At(150, 0).x(), At(150, 0).y());
+    const PlanPointF p1 = view->ClientToPlan(At(450, 300).x(), At(450, 300).y());
+    Press(At(450, 300)); // a loose piece is picked up for dragging
+    EXPECT_EQ(doc.GetCurrentPos(), loose);
+    EXPECT_TRUE(view->HoldsCapture());
+    Release(At(450, 300)); // released where it was taken: nothing moved, nothing recorded
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_FALSE(doc.CanUndo());
+    char pane[32];
+    std::snprintf(pane, sizeof pane, "<- %.0f ->",
+                  std::hypot(std::round(p1.x) - std::round(p0.x), std::round(p1.y) - std::round(p0.y)));
+    EXPECT_EQ(view->m_distanceText, pane);
+}
+
+TEST_F(MouseTest, ShiftClickMarksAndShowsTheMarkedLength) {
+    Click(At(150, 0));
+    // The first Shift-click after a plain selection marks both pieces.
+    Click(At(50, 0), Qt::ShiftModifier);
+    EXPECT_TRUE(a->m_bMarked);
+    EXPECT_TRUE(b->m_bMarked);
+    EXPECT_EQ(doc.m_nMarkedCount, 2);
+    EXPECT_EQ(doc.GetCurrentPos(), nullptr);
+    EXPECT_EQ(view->GetStatusText(), "Marked length:  0.20 m");
+    Click(At(50, 0), Qt::ShiftModifier); // toggles back
+    EXPECT_FALSE(a->m_bMarked);
+    EXPECT_EQ(doc.m_nMarkedCount, 1);
+    EXPECT_EQ(view->GetStatusText(), "Marked length:  0.10 m");
+    // A plain click clears the marks.
+    Click(At(450, 300));
+    EXPECT_EQ(doc.CountMarked(), 0);
+}
+
+struct BandCase {
+    const char* name;
+    float toX, toY;
+    Qt::KeyboardModifiers mods;
+    int marked; // -1: the band was a click and deselects
+};
+
+TEST_F(MouseTest, RubberBandMarksWhatLiesInside) {
+    const BandCase cases[] = {
+        {"wide band over the loose piece", 600, 400, Qt::NoModifier, 1},
+        {"wide band over the joined pair", -100, -100, Qt::NoModifier, 2},
+        {"with Shift only switches", 600, 400, Qt::ShiftModifier, 0},
+        {"short band deselects", 270, 170, Qt::NoModifier, -1},
+    };
+    for (const BandCase& c : cases) {
+        Click(At(150, 0)); // b is current
+        Press(At(250, 150), c.mods);
+        EXPECT_TRUE(view->HoldsCapture()) << c.name;
+        Drag(At(c.toX, c.toY), c.mods);
+        view->RenderToImage(); // the band is painted over the cached picture
+        Release(At(c.toX, c.toY), c.mods);
+        EXPECT_FALSE(view->HoldsCapture()) << c.name;
+        EXPECT_EQ(doc.GetCurrentPos(), nullptr) << c.name;
+        EXPECT_EQ(doc.CountMarked(), std::max(0, c.marked)) << c.name;
+        if (c.marked == 1) {
+            EXPECT_TRUE(loose->m_bMarked) << c.name;
+        }
+    }
+}
+
+TEST_F(MouseTest, LoosePieceDroppedOnAFreeEndJoinsIt) {
+    doc.CheckPoint(13); // the plan as built is the step the drag goes back to
+    Press(At(450, 300));
+    Drag(At(350, 200));
+    view->RenderToImage(); // the ghost follows the mouse; the plan itself is untouched
+    EXPECT_FLOAT_EQ(loose->m_x, 400.0f);
+    Drag(At(255, 4)); // end 1 lands 5 mm beside b's free end
+    Release(At(255, 4));
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_NEAR(loose->m_x, 200.0f, 0.01f);
+    EXPECT_NEAR(loose->m_y, 0.0f, 0.01f);
+    EXPECT_NEAR(loose->m_angle, 0.0f, 1e-4f);
+    EXPECT_EQ(loose->m_arrEndLinks[0], b);
+    EXPECT_EQ(b->m_arrEndLinks[1], loose);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    // One step undoes the whole drag.
+    doc.Undo();
+    ASSERT_EQ(doc.GetElementCount(), 3);
+    const CGleis& back = *doc.Elements().back();
+    EXPECT_FLOAT_EQ(back.m_x, 400.0f);
+    EXPECT_FLOAT_EQ(back.m_y, 300.0f);
+    EXPECT_EQ(back.m_arrEndLinks[0], nullptr);
+}
+
+TEST_F(MouseTest, DroppedPieceFarFromAnyEndStaysLooseAndShiftTurnsIt) {
+    Press(At(450, 300));
+    Drag(At(650, 400));
+    Release(At(650, 400));
+    EXPECT_NEAR(loose->m_x, 600.0f, 3.0f); // to the pixel
+    EXPECT_NEAR(loose->m_y, 400.0f, 3.0f);
+    EXPECT_EQ(loose->m_arrEndLinks[0], nullptr);
+    EXPECT_EQ(loose->m_arrEndLinks[1], nullptr);
+
+    // Shift turns the piece towards the pointer and leaves its place.
+    const float x = loose->m_x;
+    Press(At(650, 400));
+    Drag(At(x, 500), Qt::ShiftModifier);
+    Release(At(x, 500), Qt::ShiftModifier);
+    EXPECT_FLOAT_EQ(loose->m_x, x);
+    EXPECT_NEAR(loose->m_angle, kPi / 2, 0.02f);
+}
+
+TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"drag", [&] { Press(At(450, 300)), Drag(At(255, 4)); }},
+        {"turn", [&] { Press(At(450, 300)), Drag(At(300, 500), Qt::ShiftModifier); }},
+        {"band", [&] { Press(At(250, 150)), Drag(At(600, 400)); }},
+        {"pan", [&] { Press(At(250, 150), Qt::ControlModifier), Drag(At(50, 50), Qt::ControlModifier); }},
+        {"distance",
+         [&] {
+             Click(At(200, 0));
+             view->Commands().Dispatch(ID_EXTRAS_DISTANCE);
+         }},
+    };
+    for (bool rightButton : {false, true}) {
+        for (const Case& c : cases) {
+            Click(At(150, 0));
+            const std::string before = SavedPlanBytes(doc);
+            c.start();
+            ASSERT_TRUE(view->HoldsCapture()) << c.name;
+            if (rightButton) {
+                // With the left button held the right button does nothing; alone it cancels.
+                RightClick(At(10, 10), Qt::LeftButton | Qt::RightButton);
+                EXPECT_TRUE(view->HoldsCapture()) << c.name;
+                RightClick(At(10, 10));
+            } else {
+                Escape();
+            }
+            EXPECT_FALSE(view->HoldsCapture()) << c.name;
+            Release(At(10, 10)); // the button coming up afterwards does nothing more
+            EXPECT_TRUE(SavedPlanBytes(doc) == before)
+                << c.name << (rightButton ? " right button" : " Escape");
+            EXPECT_FALSE(view->Feedback().band) << c.name;
+            EXPECT_EQ(view->Feedback().dragElement, nullptr) << c.name;
+        }
+    }
+    // Escape with nothing pending still shows the idle status text.
+    Escape();
+    EXPECT_EQ(view->GetStatusText(), "");
+}
+
+struct DistanceCase {
+    const char* name;
+    float x, y; // the end or reference point clicked
+    const char* status;
+};
+
+TEST_F(MouseTest, DistanceMeasuresFromTheCurrentEndToTheClickedOne) {
+    CGleis* upright = doc.AddElement(kStraight, 700, 0, kPi / 2, 0, 9, 0);
+    ASSERT_NE(upright, nullptr);
+    doc.RecalcAllEnds();
+    const DistanceCase cases[] = {
+        // a's end 1 at (0, 0) facing -x; the loose piece's end 2 at (500, 300) facing +x.
+        {"parallel ends", 500, 300, "Clearence: 583.1mm (=: 300.0mm/500.0mm)"},
+        {"ends at right angles", 700, 100, "Clearence: 707.1mm/90.0\xB0 (90.0\xB0)"},
+        {"a reference point", 450, 300, "Clearence of tracks: 300.0 mm"},
+    };
+    for (const DistanceCase& c : cases) {
+        Click(At(0, 0));
+        ASSERT_TRUE(doc.HasCurrentEnd());
+        ASSERT_EQ(doc.GetCurrentEnd()->m_pElement, a);
+        ASSERT_TRUE(view->Commands().Dispatch(ID_EXTRAS_DISTANCE));
+        EXPECT_TRUE(view->HoldsCapture());
+        Click(At(c.x, c.y));
+        EXPECT_EQ(view->GetStatusText(), c.status) << c.name;
+        EXPECT_FALSE(view->HoldsCapture()) << c.name; // single-shot
+        EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, a) << c.name;
+    }
+    // A click on nothing beeps and ends the operation.
+    view->Commands().Dispatch(ID_EXTRAS_DISTANCE);
+    const int beeps = doc.BeepCount();
+    Click(At(300, -300));
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    EXPECT_FALSE(view->HoldsCapture());
+}
+
+TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
+    auto enabled = [&](unsigned id) {
+        platform::CommandUi ui;
+        ui.id = id;
+        EXPECT_TRUE(view->Commands().Update(ui)) << id;
+        return ui.enabled;
+    };
+    EXPECT_FALSE(enabled(ID_EXTRAS_DISTANCE)); // no current end to measure from
+    Click(At(200, 0));
+    EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
+    for (unsigned id : {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT,
+                        ID_EDIT_MOVE_TO_TRACK, ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
+        EXPECT_FALSE(enabled(id)) << id;
+}
+
+TEST_F(MouseTest, AnOperationBelongsToOneViewAndEndsWithIt) {
+    auto second = std::make_unique<CTrackView>(&doc);
+    second->SetSettings(&settings);
+    Click(At(200, 0));
+    view->Commands().Dispatch(ID_EXTRAS_DISTANCE);
+    ASSERT_TRUE(view->HoldsCapture());
+    // A click in another view ends it there.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(second->viewport(), &press);
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_FALSE(ThePendingOperation().Distance);
+    second->CancelPendingOperation();
+
+    // Losing the focus ends it; so does closing the view.
+    view->Commands().Dispatch(ID_EXTRAS_DISTANCE);
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(view.get(), &out);
+    EXPECT_FALSE(view->HoldsCapture());
+    second->Commands().Dispatch(ID_EXTRAS_DISTANCE);
+    ASSERT_TRUE(second->HoldsCapture());
+    second.reset();
+    EXPECT_EQ(ThePendingOperation().owner, nullptr);
+    EXPECT_FALSE(ThePendingOperation().Distance);
+}
