@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.m_arrLtLines.clear();
 
     CLibFile main = CLibFile::FromBytes(bytes);
-    list.ReadLibraryData(main, "fuzz.trl", 0, false);
+    list.ReadLibraryData(main, "fuzz.trl", 0, false, LibraryFileKind::Main);
     CLibFile own = CLibFile::FromBytes(bytes);
-    list.ReadLibraryData(own, "symbole.tre", list.GetSize() / 2 + 1, false);
+    list.ReadLibraryData(own, "symbole.tre", list.GetSize() / 2 + 1, false, LibraryFileKind::Secondary);
     CLibFile macro = CLibFile::FromBytes(bytes);
-    list.ReadLibraryData(macro, "plan.trs", list.GetSize() + 1, false);
+    list.ReadLibraryData(macro, "plan.trs", list.GetSize() + 1, false, LibraryFileKind::Secondary);
     CLibFile general = CLibFile::FromBytes(bytes);
-    list.ReadLibraryData(general, "general.trl", 1, true);
+    list.ReadLibraryData(general, "general.trl", 1, true, LibraryFileKind::Secondary);
 
     app->RebuildSymbolMaps();
     CLibFileWriter writer;

@@ -284,8 +284,8 @@ void CTrackDoc::Serialize(platform::ArchiveReader& ar) {
     if (!ReadOwnSymbolBlock(ar)) {
         std::error_code ec;
         const bool exists = !m_companionPath.empty() && std::filesystem::exists(m_companionPath, ec);
-        app.m_bCompanionFileRead =
-            exists && library.ReadLibraryFile(m_companionPath, library.GetSize(), false);
+        app.m_bCompanionFileRead = exists && library.ReadLibraryFile(m_companionPath, library.GetSize(),
+                                                                     false, LibraryFileKind::Secondary);
     }
     LoadGleisList(*this, ar);
     ReadSettingsBlock(ar);

@@ -95,6 +95,7 @@ void CGleisList::DeleteAt(int index) {
 }
 
 void CGleisList::Unload(bool all) {
+    m_bMainLoaded = false;
     m_arrKonvert.clear();
     m_arrGleisVerbind.clear();
     // The maps end empty; emptying them first spares every deletion its unregistering.

@@ -15,6 +15,12 @@ class CLibFile;
 #include <string_view>
 #include <vector>
 
+// What a library-format file is to the list. The main library of a track system brings the
+// parameters, the conversion and connection blocks and the key-999 record, and pulls in the
+// general symbols and base plates; the other files (own symbols, components, a plan's companion
+// file) only add definitions, wherever they are inserted.
+enum class LibraryFileKind { Main, Secondary };
+
 // One line of the conversion block: four integers, kept as read.
 struct CKonvertRecord {
     int32_t nValues[4] = {0, 0, 0, 0};
@@ -51,13 +57,19 @@ public:
     auto begin() const { return m_arrDefs.begin(); }
     auto end() const { return m_arrDefs.end(); }
 
-    // Reads a library-format file into the list (main library when insertAt is 0, which also
-    // reads "general.trl" and "basispl.trl" from the program folder). See library_file.cpp.
-    bool ReadLibraryFile(const std::filesystem::path& path, int insertAt, bool generalMode);
+    // Reads a library-format file of the given kind into the list at insertAt (a main library
+    // also reads "general.trl" and "basispl.trl" from the program folder). False when the file
+    // cannot be read, and for a main library that holds no definition. See library_file.cpp.
+    bool ReadLibraryFile(const std::filesystem::path& path, int insertAt, bool generalMode,
+                         LibraryFileKind kind);
     // The same for a file already opened; `path` decides the ".trs" kind rule.
-    bool ReadLibraryData(CLibFile& file, std::string_view path, int insertAt, bool generalMode);
-    // Writes the enabled flags of the connection records to the profile ("AutoVerbind").
+    bool ReadLibraryData(CLibFile& file, std::string_view path, int insertAt, bool generalMode,
+                         LibraryFileKind kind);
+    // Writes the enabled flags of the connection records to the profile ("AutoVerbind"), only
+    // while a main library is loaded: the choices of a library that failed to load stay as they were.
     void SaveAutoConnectFlags() const;
+    // True from a successful main-library read until the next Unload.
+    bool HasMainLibrary() const { return m_bMainLoaded; }
 
     // Key map first, then the first definition with the key in list order.
     bool FindByKey(uint16_t key, CGleisDef*& out) const;
@@ -85,4 +97,5 @@ private:
     bool ReadSecondaryFile(const std::filesystem::path& path, int insertAt, bool generalMode);
     bool ReadFrom(CLibFile& file, std::string_view path, int insertAt, bool generalMode, bool mainLibrary);
     std::vector<std::unique_ptr<CGleisDef>> m_arrDefs;
+    bool m_bMainLoaded = false;
 };

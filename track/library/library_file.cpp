@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,6 +78,89 @@ void UpgradeSecondaryRecord(std::string& text, std::string& description) {
         description = text.substr(p + 1) + description;
         text = text.substr(0, p + 1) + "\n";
     }
+}
+
+// A text without its line ends: the one that closes it is dropped, inner ones go too.
+std::string OneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\n')
+            out += c;
+    return out;
+}
+
+std::string WithLineEnd(std::string text) {
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    return text;
+}
+
+// The last occurrence of `what` before `limit`, at position 1 or later; npos when none.
+std::size_t LastBefore(std::string_view text, std::string_view what, std::size_t limit) {
+    std::size_t found = std::string_view::npos;
+    for (std::size_t p = text.find(what, 1); p != std::string_view::npos && p < limit;
+         p = text.find(what, p + 1))
+        found = p;
+    return found;
+}
+
+std::size_t FirstAt1OrLater(std::string_view text, std::string_view what) {
+    const std::size_t p = text.find(what);
+    return p == 0 ? text.find(what, 1) : p;
+}
+
+// The text and description lines of a record as the file holds them. Reading a secondary file
+// rewrites older records (UpgradeSecondaryRecord), so a definition is written in the form that
+// the next read turns into it again: as it stands when the rewrites leave that alone, else in
+// the older form a rewrite came from (a 'B' taken out again, a '-' back to '+', the part of the
+// description that came from the text line put back there). A definition no file can give (a
+// line end inside a text or description that no rewrite explains) loses its inner line ends.
+std::pair<std::string, std::string> RecordLines(const std::string& text, const std::string& description) {
+    const std::string wantText = WithLineEnd(text);
+    const std::string wantDescription = WithLineEnd(description);
+    auto readsBack = [&](const std::string& textLine, const std::string& descriptionLine) {
+        if (textLine.find('\n') != std::string::npos || descriptionLine.find('\n') != std::string::npos)
+            return false;
+        std::string t = textLine + "\n";
+        std::string d = descriptionLine + "\n";
+        UpgradeSecondaryRecord(t, d);
+        return t == wantText && d == wantDescription;
+    };
+    const std::string t = WithoutLineEnd(wantText);
+    const std::string d = WithoutLineEnd(wantDescription);
+    if (readsBack(t, d))
+        return {t, d};
+    // A 'B' before the K of the first "AZNK", and one before the last 'D'.
+    if (const std::size_t q = LastBefore(d, "AZNBK", FirstAt1OrLater(d, "AZNK")); q != std::string::npos) {
+        std::string older = d;
+        older.erase(q + 3, 1);
+        if (readsBack(t, older))
+            return {t, older};
+        const std::size_t lastD = older.rfind('D');
+        if (lastD != std::string::npos && lastD > q + 3 && older[lastD - 1] == 'B') {
+            older.erase(lastD - 1, 1);
+            if (readsBack(t, older))
+                return {t, older};
+        }
+    }
+    // The '+' of the first "NATp+,0,S" turned into '-'.
+    if (const std::size_t q = LastBefore(d, "NATp-,0,S", FirstAt1OrLater(d, "NATp+,0,S"));
+        q != std::string::npos) {
+        std::string older = d;
+        older[q + 4] = '+';
+        if (readsBack(t, older))
+            return {t, older};
+    }
+    // The text behind a degree sign and 'B', with its line end, moved in front of the description.
+    if (const std::size_t inner = wantDescription.find('\n');
+        inner != std::string::npos && inner + 1 < wantDescription.size()) {
+        const std::string older = t + wantDescription.substr(0, inner);
+        const std::string rest = WithoutLineEnd(std::string_view(wantDescription).substr(inner + 1));
+        if (readsBack(older, rest))
+            return {older, rest};
+    }
+    return {OneLine(text), OneLine(description)};
 }
 
 struct NameFields {
@@ -221,13 +305,13 @@ void WriteLibraryRecord(CLibFileWriter& file, const CGleisDef& def) {
     file.Write(platform::FormatC("%.1f,%.1f,%.f,%i,%i\n", def.m_fFirstNumber, def.m_fLength,
                                  def.m_fThirdNumber, def.GetCategoryCode(), def.m_nSystemCode));
     // The text line is read whole, without continuation lines, so it is written whole: a wrapped
-    // text of more than 100 characters would be read back as text and description.
-    file.Write(def.m_strText);
-    if (def.m_strText.empty() || def.m_strText.back() != '\n')
-        file.Write("\n"); // a missing line end would run the text into the description line
-    WriteWrappedText(file, def.m_strDescription);
-    if (def.m_strDescription.empty() || def.m_strDescription.back() != '\n')
-        file.Write("\n");
+    // text of more than 100 characters would be read back as text and description. Text and
+    // description are one line each in the file (see RecordLines).
+    const auto [textLine, descriptionLine] = RecordLines(def.m_strText, def.m_strDescription);
+    file.Write(textLine);
+    file.Write("\n");
+    WriteWrappedText(file, descriptionLine);
+    file.Write("\n");
     file.Write(platform::FormatC("%i\n", def.m_nEndCount));
 }
 
@@ -275,15 +359,17 @@ void ScaleDescription(std::string& description, float& firstNumber, float& third
 
 // ---- CGleisList reading ----
 
-bool CGleisList::ReadLibraryFile(const std::filesystem::path& path, int insertAt, bool generalMode) {
+bool CGleisList::ReadLibraryFile(const std::filesystem::path& path, int insertAt, bool generalMode,
+                                 LibraryFileKind kind) {
     CLibFile file(path);
     if (!file.IsOpen())
         return false;
-    return ReadFrom(file, path.string(), insertAt, generalMode, insertAt == 0);
+    return ReadFrom(file, path.string(), insertAt, generalMode, kind == LibraryFileKind::Main);
 }
 
-bool CGleisList::ReadLibraryData(CLibFile& file, std::string_view path, int insertAt, bool generalMode) {
-    return ReadFrom(file, path, insertAt, generalMode, insertAt == 0);
+bool CGleisList::ReadLibraryData(CLibFile& file, std::string_view path, int insertAt, bool generalMode,
+                                 LibraryFileKind kind) {
+    return ReadFrom(file, path, insertAt, generalMode, kind == LibraryFileKind::Main);
 }
 
 bool CGleisList::ReadSecondaryFile(const std::filesystem::path& path, int insertAt, bool generalMode) {
@@ -455,6 +541,11 @@ bool CGleisList::ReadFrom(CLibFile& file, std::string_view path, int insertAt, b
         platform::ShowMessage(recordMessage);
     if (!mainLibrary)
         return true;
+    // An empty, header-only, cut-off or wrongly encoded file is no library, even when its header
+    // read without complaint.
+    if (added == 0)
+        return false;
+    m_bMainLoaded = true;
 
     // The general symbols go where the key-999 record stood (behind the main library's
     // definitions when it has none), the base plates right behind them.
@@ -467,6 +558,8 @@ bool CGleisList::ReadFrom(CLibFile& file, std::string_view path, int insertAt, b
 }
 
 void CGleisList::SaveAutoConnectFlags() const {
+    if (!m_bMainLoaded)
+        return;
     CTrackAppBase& app = TheTrackApp();
     const std::string name = app.GetLibraryFileName();
     if (name.empty())

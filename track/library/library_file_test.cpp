@@ -239,15 +239,16 @@ TEST_F(LibraryFileTest, RecordMessageComesAfterTheRecordsAreAdded) {
         sizeAtMessage = List().GetSize();
         return platform::IDOK;
     });
-    EXPECT_TRUE(List().ReadLibraryFile(path, 1, false));
+    EXPECT_TRUE(List().ReadLibraryFile(path, 1, false, LibraryFileKind::Secondary));
     platform::SetMessageHandler(std::move(previous));
     EXPECT_EQ(sizeAtMessage, 2);
 }
 
 TEST_F(LibraryFileTest, MissingFiles) {
     MessageRecorder messages;
-    EXPECT_FALSE(List().ReadLibraryFile(m_app.ProgramDir() / "none.trl", 0, false));
-    EXPECT_FALSE(List().ReadLibraryFile(m_app.ProgramDir() / "none.tre", 3, false));
+    EXPECT_FALSE(List().ReadLibraryFile(m_app.ProgramDir() / "none.trl", 0, false, LibraryFileKind::Main));
+    EXPECT_FALSE(
+        List().ReadLibraryFile(m_app.ProgramDir() / "none.tre", 3, false, LibraryFileKind::Secondary));
     // Missing general.trl is ignored; missing basispl.trl fails the main library.
     m_app.WriteProgramFile("basispl.trl", "P\n\n" + Record(5000, "Platte,,,G", "0,0,0", "t", "d", 0, ""));
     const std::string main = MainLibrary(Record(1010, "A,,,G", "0,0,0", "t", "d", 0) +
@@ -265,11 +266,11 @@ TEST_F(LibraryFileTest, EmptyAndTitleOnlyFiles) {
     for (const std::string text : {"", "Eigene Symboldatei\n", "Eigene Symboldatei", "T\nb: 1\n"}) {
         List().Unload(true);
         const auto path = m_app.WriteProgramFile("own.tre", text);
-        EXPECT_TRUE(List().ReadLibraryFile(path, 1, false));
+        EXPECT_TRUE(List().ReadLibraryFile(path, 1, false, LibraryFileKind::Secondary));
         EXPECT_EQ(List().GetSize(), 0);
-        // As a main library it still brings the general files.
-        EXPECT_TRUE(LoadMain(text));
-        EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 5000}));
+        // As a main library it is refused: it holds no definition.
+        EXPECT_FALSE(LoadMain(text));
+        EXPECT_FALSE(List().HasMainLibrary());
     }
     EXPECT_EQ(messages.Count(), 0u);
 }
@@ -286,14 +287,14 @@ TEST_F(LibraryFileTest, KeysOfOwnSymbolsAndDuplicates) {
                            Record(900, "Auch,,,A", "0,0,0", "t", "d", 0) +
                            Record(901, "Nicht,,,A", "0,0,0", "t", "d", 0) +
                            Record(1010, "Wieder,,,A", "0,0,0", "t", "d", 0, ""));
-    ASSERT_TRUE(List().ReadLibraryFile(own, 4, false));
+    ASSERT_TRUE(List().ReadLibraryFile(own, 4, false, LibraryFileKind::Secondary));
     EXPECT_EQ(Keys(), (std::vector<int>{1010, 1, 2, 5000, 55007, 55900, 901, 1010, 999}));
     EXPECT_EQ(List().m_bOwnRange, 1);
     EXPECT_EQ(List().GetAt(4)->m_strKind, "A");
     // A macro's symbol file gives kind F.
     const auto macro =
         m_app.WriteProgramFile("plan.trs", "S\n\n" + Record(3, "M,,,A", "0,0,0", "t", "d", 0, ""));
-    ASSERT_TRUE(List().ReadLibraryFile(macro, List().GetSize(), false));
+    ASSERT_TRUE(List().ReadLibraryFile(macro, List().GetSize(), false, LibraryFileKind::Secondary));
     EXPECT_EQ(List().GetAt(List().GetSize() - 1)->m_nKey, 55003);
     EXPECT_EQ(List().GetAt(List().GetSize() - 1)->m_strKind, "F");
 }
@@ -323,7 +324,7 @@ TEST_F(LibraryFileTest, SecondaryFileRewrites) {
         List().Unload(true);
         const auto path = m_app.WriteProgramFile(
             "x.tre", "T\n\n" + Record(2000, "A,,,G", "0,0,0", c.text, c.description, 0, ""));
-        ASSERT_TRUE(List().ReadLibraryFile(path, 1, false));
+        ASSERT_TRUE(List().ReadLibraryFile(path, 1, false, LibraryFileKind::Secondary));
         ASSERT_EQ(List().GetSize(), 1);
         EXPECT_EQ(List().GetAt(0)->m_strText, c.wantText) << c.description;
         EXPECT_EQ(List().GetAt(0)->m_strDescription, c.wantDescription) << c.description;
@@ -497,7 +498,7 @@ TEST_F(LibraryFileTest, RecordsWrittenAndReadBack) {
     EXPECT_NE(bytes.find("\r\n1.5,120.0,7,152,-3\r\n"), std::string::npos);
 
     MessageRecorder messages;
-    ASSERT_TRUE(List().ReadLibraryFile(path, 0 + 1, false));
+    ASSERT_TRUE(List().ReadLibraryFile(path, 0 + 1, false, LibraryFileKind::Secondary));
     EXPECT_EQ(messages.Count(), 0u);
     ASSERT_EQ(List().GetSize(), 2);
     const CGleisDef& r = *List().GetAt(0);
@@ -545,8 +546,8 @@ TEST(ShippedLibraries, LoadWithoutMessages) {
             name != "digital.trl" && name != "oberleitung.trl")
             systems.push_back(name);
     }
-    if (systems.empty())
-        GTEST_SKIP() << "no track system library in " << data;
+    // A data folder without a track system library is a broken build, not a reason to skip.
+    ASSERT_FALSE(systems.empty()) << "no track system library in " << data;
     for (const std::string& name : systems) {
         app->ClearInstalledSystems();
         app->AddInstalledSystem(1, name, name, 0);

@@ -28,7 +28,8 @@ bool LoadOwnSymbols(CTrackAppBase& app) {
     const int insertAt = GetKey999Index(list);
     app.m_bOwnSymbolsModified = false;
     const std::filesystem::path file = OwnSymbolFilePath(app);
-    if (!app.m_strSymbolDir.empty() && list.ReadLibraryFile(file, insertAt, false)) {
+    if (!app.m_strSymbolDir.empty() &&
+        list.ReadLibraryFile(file, insertAt, false, LibraryFileKind::Secondary)) {
         int end = GetKey999Index(list);
         uint16_t last = 0xFFFF;
         for (int pos = insertAt; pos < end; ++pos) {

@@ -97,6 +97,80 @@ TEST_F(OwnSymbolsTest, SavedFileHoldsOnlyOwnNumbersBeforeKey999AndReadsBack) {
     EXPECT_EQ(Keys(), (std::vector<uint16_t>{3000, 55002, 55000, 999, 60000}));
 }
 
+// The reader upgrades older records as it reads, one of them keeping a line end inside the
+// description; a save writes a file that reads back the same definitions, round after round.
+TEST_F(OwnSymbolsTest, RewrittenRecordsSurviveSaveAndReload) {
+    ScopedTrackApp<>::WriteFile(File(), "Eigene Symboldatei\r\n"
+                                        "\r\n1\r\nRamp,a,,A\r\n1,0,0,0,0\r\nSlope 5\xB0"
+                                        "B100,\r\nL1,\r\n0\r\n"
+                                        "\r\n2\r\nBridge,b,,A\r\n1,0,0,0,0\r\nt\r\nT0,0,AZNK1,D2\r\n0\r\n"
+                                        "\r\n3\r\nPier,c,,A\r\n1,0,0,0,0\r\nt\r\nNATp+,0,S1,\r\n0\r\n"
+                                        // rewrites that a second read would apply once more
+                                        "\r\n4\r\nTwice,d,,A\r\n1,0,0,0,0\r\nt\r\nTAZNK1,AZNK2,D3\r\n0\r\n"
+                                        "\r\n5\r\nBoth,e,,A\r\n1,0,0,0,0\r\nx\xB0"
+                                        "Bc\r\nNATp+,0,S1,NATp+,0,S2\r\n0\r\n");
+    struct Fields {
+        std::string designation, text, description;
+        bool operator==(const Fields&) const = default;
+    };
+    auto ownFields = [&] {
+        std::vector<Fields> out;
+        for (const auto& def : m_app->GetGleisList())
+            if (def->m_strKind == "A")
+                out.push_back({def->m_strDesignation, def->m_strText, def->m_strDescription});
+        return out;
+    };
+    platform::MessageRecorder messages;
+    LoadOwnSymbols(m_app.app());
+    const std::vector<Fields> read = ownFields();
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(read[0].text, "Slope 5\xB0\n");
+    EXPECT_EQ(read[0].description, "B100,\nL1,\n"); // the text's line end moved along
+    for (int round = 0; round < 2; ++round) {
+        m_app->m_bOwnSymbolsModified = true;
+        ASSERT_TRUE(SaveOwnSymbols(m_app.app()));
+        RemoveOwnSymbols(m_app.app());
+        LoadOwnSymbols(m_app.app());
+        EXPECT_EQ(ownFields(), read) << "round " << round;
+    }
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Line ends inside a text or description in memory do not split the record in the file.
+TEST_F(OwnSymbolsTest, InnerLineEndsDoNotSplitARecord) {
+    CGleisDef* def = Add(55000, "A", 1, "L10,\nL20,\n");
+    def->m_strText = "two\nlines\n";
+    Add(55001, "A", 2);
+    m_app->m_bOwnSymbolsModified = true;
+    ASSERT_TRUE(SaveOwnSymbols(m_app.app()));
+    RemoveOwnSymbols(m_app.app());
+    platform::MessageRecorder messages;
+    LoadOwnSymbols(m_app.app());
+    EXPECT_EQ(messages.Count(), 0u);
+    ASSERT_EQ(Keys().size(), 5u);
+    const CGleisDef& back = *m_app->GetGleisList().GetAt(1);
+    EXPECT_EQ(back.m_strText, "twolines\n");
+    EXPECT_EQ(back.m_strDescription, "L10,L20,\n");
+    EXPECT_EQ(m_app->GetGleisList().GetAt(2)->m_strText, "Signal box\n");
+}
+
+// An own-symbol file read into a list that holds nothing before key 999 (position 0) is still
+// an own-symbol file: the library's parameters stay and every record is read.
+TEST_F(OwnSymbolsTest, OwnSymbolsReadAtTheFrontAreNoMainLibrary) {
+    CGleisList& list = m_app->GetGleisList();
+    list.DeleteAt(0); // key 999 first now
+    ASSERT_EQ(GetKey999Index(list), 0);
+    m_app->m_fLibParam[0] = 7.0f;
+    ScopedTrackApp<>::WriteFile(File(),
+                                "Eigene Symboldatei\r\n\r\n1\r\na,b,,A\r\n1,0,0,0,0\r\nt\r\nL1,\r\n0\r\n"
+                                "\r\n2\r\nc,d,,A\r\n1,0,0,0,0\r\nt\r\nL2,\r\n0\r\n");
+    platform::MessageRecorder messages;
+    LoadOwnSymbols(m_app.app());
+    EXPECT_EQ(messages.Count(), 0u) << (messages.Count() ? messages.Last().text : "");
+    EXPECT_EQ(Keys(), (std::vector<uint16_t>{55000, 55001, 999, 60000}));
+    EXPECT_EQ(m_app->m_fLibParam[0], 7.0f);
+}
+
 TEST_F(OwnSymbolsTest, UnchangedSymbolsAreNotWritten) {
     ScopedTrackApp<>::WriteFile(File(), "old");
     Add(55000, "A", 1);
@@ -186,7 +260,7 @@ TEST_F(OwnSymbolsTest, ChosenSymbolsAppendToAnotherFile) {
     CGleisList& list = m_app->GetGleisList();
     const int size = list.GetSize();
     platform::MessageRecorder messages;
-    ASSERT_TRUE(list.ReadLibraryFile(other, GetKey999Index(list), false));
+    ASSERT_TRUE(list.ReadLibraryFile(other, GetKey999Index(list), false, LibraryFileKind::Secondary));
     EXPECT_EQ(list.GetSize(), size + 3);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(list.GetAt(GetKey999Index(list) - 1)->m_strDescription, b->m_strDescription);

@@ -15,7 +15,7 @@ namespace {
 bool LoadComponentLibrary(CTrackAppBase& app, const char* file, const char* failure) {
     CGleisList& list = app.GetGleisList();
     const auto path = platform::ResolveNoCase(app.GetAppDir(), file);
-    if (!path || !list.ReadLibraryFile(*path, GetKey999Index(list), false))
+    if (!path || !list.ReadLibraryFile(*path, GetKey999Index(list), false, LibraryFileKind::Secondary))
         platform::ShowMessage(failure);
     app.RebuildSymbolMaps();
     return true;

@@ -183,8 +183,8 @@ bool CTrackAppBase::LoadTrackLibrary() {
     m_pGleisList->Unload(false);
     m_pGleisList->m_arrLtLines.clear();
     m_pGleisList->m_arrGtLines.clear();
-    const bool ok =
-        m_pGleisList->ReadLibraryFile(std::filesystem::path(GetAppDir()) / GetLibraryFileName(), 0, false);
+    const bool ok = m_pGleisList->ReadLibraryFile(std::filesystem::path(GetAppDir()) / GetLibraryFileName(),
+                                                  0, false, LibraryFileKind::Main);
     RebuildSymbolMaps();
     return ok;
 }

@@ -185,6 +185,36 @@ TEST_F(StartupTest, AFailedLibraryKeepsItsSavedConnectionChoices) {
     EXPECT_EQ(ini.GetString("AutoVerbind", "mae_h024.trl"), "1-1-");
 }
 
+// A main library file that holds no definition is no library: message 4, and the saved
+// automatic-connection choices of the system stay as they were.
+TEST_F(StartupTest, AMainLibraryWithoutDefinitionsIsRefused) {
+    std::string utf16;
+    for (char c : TinyLibrary(24188))
+        utf16 += std::string{c, '\0'};
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"title only", "Testbahn\r\n"},
+        {"header only", "Testbahn\nb: 12\n\n1,2,3,4\n\n1,0,188.3,0\n\n"},
+        {"cut in the first record", TinyLibrary(24188).substr(0, 40)},
+        {"UTF-16", utf16},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        WriteProgram("mae_h024.trl", bytes);
+        Write(Data("track.ini"), "[AutoVerbind]\r\nmae_h024.trl=1-1-\r\n");
+        MessageRecorder messages;
+        auto app = MakeApp();
+        EXPECT_EQ(app->Run(), 1);
+        ASSERT_GE(messages.Count(), 1u);
+        EXPECT_EQ(messages.Last().text, "An error occured while reading the symbol file !");
+        EXPECT_FALSE(app->GetGleisList().HasMainLibrary());
+        app.reset();
+        platform::IniFile ini;
+        ASSERT_TRUE(ini.Load(Data("track.ini")));
+        EXPECT_EQ(ini.GetString("AutoVerbind", "mae_h024.trl"), "1-1-");
+    }
+}
+
 TEST_F(StartupTest, MissingPartLibrariesAreReportedAndTheStartGoesOn) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     fs::remove(m_folders.programDir / "digital.trl");
