@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,51 @@ namespace {
 
 std::string Describe(const std::filesystem::path& file, const std::string& what, int err) {
     return "Cannot " + what + " \"" + PathForMessage(file) + "\": " + std::strerror(err);
+}
+
+// The file a name stands for: symbolic links (also a chain of them) are followed to their
+// target, so that a save replaces the target, in the target's folder, and the links stay.
+// A name that is no link, or a link whose target is missing, stands for itself or that target.
+std::filesystem::path FollowLinks(const std::filesystem::path& file, int* err) {
+    std::filesystem::path path = file;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (ec)
+            return path;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    *err = ELOOP;
+    return file;
+}
+
+// The temporary files of saves of `file` ("." + name + "." + 8 hex digits + ".tmp") that no
+// running save holds (every writer keeps a lock on its own) are left over from interrupted saves
+// and go.
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = "." + file.filename().string() + ".";
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 12 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
+            continue;
+        const std::string_view hex = std::string_view(name).substr(prefix.size(), 8);
+        if (hex.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -34,20 +81,34 @@ bool AtomicFileWriter::Open(const std::filesystem::path& file) {
     Abandon();
     m_error.clear();
     m_target = file;
-    std::filesystem::path folder = file.parent_path();
+    int linkError = 0;
+    m_path = FollowLinks(file, &linkError);
+    if (linkError != 0) {
+        Fail("write", linkError);
+        return false;
+    }
+    std::filesystem::path folder = m_path.parent_path();
     if (folder.empty())
         folder = ".";
     // A new file gets the old file's permissions, else the usual 0666 minus the umask.
     mode_t mode = 0666;
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) {
+    if (::stat(m_path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             Fail("write", EISDIR);
             return false;
         }
+        // A file with other hard links would be split from them by the rename: the save is
+        // refused and the file left as it is (it can still be saved under another name).
+        if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+            m_error = "Cannot write \"" + PathForMessage(file) +
+                      "\": the file has other hard links, which saving would separate from it; save it "
+                      "under another name";
+            return false;
+        }
         mode = st.st_mode & 07777;
         // Renaming would replace a write-protected file as well; keep its protection.
-        if (::access(file.c_str(), W_OK) != 0) {
+        if (::access(m_path.c_str(), W_OK) != 0) {
             Fail("write", errno);
             return false;
         }
@@ -57,11 +118,14 @@ bool AtomicFileWriter::Open(const std::filesystem::path& file) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
         std::string name = ".";
-        name += file.filename().string();
+        name += m_path.filename().string();
         name += suffix;
         std::filesystem::path temp = folder / name;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
+            // Held until the file is renamed or removed: a save that runs is never taken for an
+            // interrupted one (see RemoveStaleTemporaries).
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
             m_fd = fd;
             m_temp = std::move(temp);
             if (mode != 0666)
@@ -121,7 +185,7 @@ std::string AtomicFileWriter::Commit() {
         m_error = Describe(m_target, "write", err);
         return m_error;
     }
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
         const int err = errno;
         ::unlink(m_temp.c_str());
         m_temp.clear();
@@ -129,8 +193,9 @@ std::string AtomicFileWriter::Commit() {
         return m_error;
     }
     m_temp.clear();
+    RemoveStaleTemporaries(m_path);
     // Make the rename itself durable.
-    std::filesystem::path folder = m_target.parent_path();
+    std::filesystem::path folder = m_path.parent_path();
     if (folder.empty())
         folder = ".";
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,7 +1,10 @@
 #pragma once
 
 // Writing a file so that a failure never destroys the old one: the data goes to a temporary file
-// in the target's folder, is flushed to disk and then renamed over the target.
+// in the target's folder, is flushed to disk and then renamed over the target. A symbolic link is
+// followed: its target is replaced and the link stays. A file with other hard links is not
+// written (the rename would split it from them); the error says so. A successful save removes the
+// temporary files that interrupted saves of the same file left behind.
 
 #include <filesystem>
 #include <string>
@@ -41,7 +44,8 @@ public:
 private:
     void Fail(const std::string& what, int err);
     int m_fd = -1;
-    std::filesystem::path m_target;
+    std::filesystem::path m_target; // the name given, for messages
+    std::filesystem::path m_path;   // the file written: the target with its links followed
     std::filesystem::path m_temp;
     std::string m_error;
 };

@@ -119,5 +119,59 @@ TEST(AtomicFile, WriteErrorMidwayLeavesTheOldFileByteIdentical) {
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"big.tra"});
 }
 
+// A save through a symbolic link (relative or absolute, also a chain) replaces the link's target
+// in the target's folder; the links stay links.
+TEST(AtomicFile, SavingThroughALinkWritesItsTarget) {
+    TestFolder dir;
+    fs::create_directories(dir.Path() / "real");
+    const fs::path target = dir.Path() / "real" / "plan.tra";
+    ASSERT_EQ(WriteFileAtomic(target, "old"), "");
+    fs::create_symlink("real/plan.tra", dir.Path() / "relative.tra");
+    fs::create_symlink(target, dir.Path() / "absolute.tra");
+    fs::create_symlink("relative.tra", dir.Path() / "chain.tra");
+    for (const char* link : {"relative.tra", "absolute.tra", "chain.tra"}) {
+        SCOPED_TRACE(link);
+        ASSERT_EQ(WriteFileAtomic(dir.Path() / link, std::string("new ") + link), "");
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / link));
+        EXPECT_EQ(ReadFile(target).value_or(""), std::string("new ") + link);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "real"), {}), 1) << "no temporary file left";
+    fs::create_symlink("loop.tra", dir.Path() / "loop.tra");
+    EXPECT_NE(WriteFileAtomic(dir.Path() / "loop.tra", "x"), "");
+}
+
+// A file with other hard links is not split from them: the save is refused with a message that
+// says why, and every link keeps the old content.
+TEST(AtomicFile, AHardLinkedFileIsReportedNotSplit) {
+    TestFolder dir;
+    const fs::path a = dir.Path() / "a.tra";
+    ASSERT_EQ(WriteFileAtomic(a, "old"), "");
+    fs::create_hard_link(a, dir.Path() / "b.tra");
+    const std::string error = WriteFileAtomic(a, "new");
+    EXPECT_NE(error.find("hard links"), std::string::npos) << error;
+    EXPECT_EQ(fs::hard_link_count(a), 2u);
+    EXPECT_EQ(ReadFile(dir.Path() / "b.tra").value_or(""), "old");
+    EXPECT_EQ(ReadFile(a).value_or(""), "old");
+}
+
+// Temporary files that interrupted saves left beside a file go with its next save; one that a
+// running save still holds, and those of other files, stay.
+TEST(AtomicFile, ASaveRemovesStaleTemporariesOfItsFile) {
+    TestFolder dir;
+    const fs::path file = dir.Path() / "plan.tra";
+    const fs::path stale = dir.Path() / ".plan.tra.0123abcd.tmp";
+    const fs::path other = dir.Path() / ".other.tra.0123abcd.tmp";
+    ASSERT_EQ(WriteFileAtomic(stale, "half"), "");
+    ASSERT_EQ(WriteFileAtomic(other, "half"), "");
+    AtomicFileWriter running(file); // a save of the same file still in progress
+    ASSERT_TRUE(running.IsOpen());
+    ASSERT_EQ(WriteFileAtomic(file, "saved"), "");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other));
+    running.Write("later");
+    EXPECT_EQ(running.Commit(), "");
+    EXPECT_EQ(ReadFile(file).value_or(""), "later");
+}
+
 } // namespace
 } // namespace platform
