@@ -1,4 +1,7 @@
-// Feeds arbitrary bytes to the JPEG reader; a picture that reads must also write.
+// Feeds arbitrary bytes to the JPEG reader; a picture that reads must also write. The decoding
+// itself is the system's JPEG library: what this target covers of ours is the wrapper around it
+// (error handling, size limits, the JFIF resolution in dots per inch or per centimetre, the
+// conversion into a bitmap and back); the seeds carry each kind of resolution header.
 
 #include "platform/image/jpeg.h"
 
