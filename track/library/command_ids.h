@@ -79,6 +79,8 @@ constexpr unsigned ID_EDIT_AUTO_CONNECT = 32777;
 constexpr unsigned ID_EDIT_MOVE_TO_TRACK = 32804;
 // "E&xtras/&Distance..."
 constexpr unsigned ID_EXTRAS_DISTANCE = 32833;
+// "&Edit/Mo&ve tracks/symbols/Move with &mouse"
+constexpr unsigned ID_EDIT_MOVE_MOUSE = 32872;
 // "&Edit/Doc&k symbol..."
 constexpr unsigned ID_EDIT_DOCK_SYMBOL = 32968;
 // "&Edit/Mo&ve tracks/symbols/Move along &alignment...\tCtrl+L"

@@ -116,6 +116,20 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EXTRAS_DISTANCE,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
+    m_commands.On(ID_EDIT_MOVE_MOUSE, [this] {
+        CancelPendingOperation();
+        if (!m_pDoc->MoveGroup(true, 360.0f, 0, 0) || !m_pDoc->m_bMovingItems)
+            return;
+        PendingOperation& pending = ThePendingOperation();
+        pending.AutoScrollArmed = false;
+        pending.MovingItems = true;
+        pending.ItemsMoved = false;
+        Capture();
+        ShowStatus("");
+        m_pDoc->UpdateAllViews(0);
+    });
+    m_commands.OnUpdate(ID_EDIT_MOVE_MOUSE,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanMove()); });
     // Operations whose document side this planner does not have yet show disabled.
     for (unsigned id : {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT,
                         ID_EDIT_MOVE_TO_TRACK, ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
@@ -188,7 +202,9 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
         DrawCrosshair(nullptr);
     m_dragScrollStart = point;
     if (HoldsCapture()) {
-        if (pending.Distance)
+        if (pending.MovingItems)
+            GrabMarked(plan);
+        else if (pending.Distance)
             MeasureDistance(plan);
         return; // other captured operations take no click
     }
@@ -292,7 +308,9 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     PendingOperation& pending = ThePendingOperation();
     const PlanPointF plan = ClientToPlan(point.x, point.y);
     const LogicalPoint logical = m_map.DeviceToLogical(point);
-    if (pending.Distance) {
+    if (pending.MovingItems) {
+        FollowWithMarked(flags, plan);
+    } else if (pending.Distance) {
         viewport()->setCursor(Qt::CrossCursor);
     } else if (m_moving) {
         if (!m_map.IsInPlanArea(logical.x, logical.y)) {
@@ -343,6 +361,8 @@ void CTrackView::OnLButtonUp(unsigned flags, DevicePoint) {
     PendingOperation& pending = ThePendingOperation();
     if (m_moving) {
         DropElement();
+    } else if (pending.MovingItems) {
+        DropMarked();
     } else if (pending.RubberBand) {
         FinishRubberBand(flags);
     } else if (pending.Panning) {
@@ -474,6 +494,86 @@ void CTrackView::FinishRubberBand(unsigned flags) {
     doc.UpdateAllViews(0);
 }
 
+void CTrackView::GrabMarked(PlanPointF plan) {
+    CTrackDoc& doc = *m_pDoc;
+    const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, true, TheTrackDocApp().m_nPickRadius);
+    if (hit == nullptr || hit->m_pElement == nullptr || !hit->m_pElement->m_bMarked) {
+        // A grab beside the marked items ends the move.
+        CancelPendingOperation();
+        return;
+    }
+    m_moveCaptured = 0;
+    m_feedback.group.clear();
+    for (const auto& e : doc.Elements())
+        if (e->m_bMarked)
+            m_feedback.group.push_back(e.get());
+    const PlanPointF at{std::round(plan.x), std::round(plan.y)};
+    doc.m_moveStart = CVerbindPos(at.x, at.y, doc.m_currentEnd.m_angle, 0, nullptr);
+    m_feedback.groupGrabbed = true;
+    m_feedback.fromX = m_feedback.toX = at.x;
+    m_feedback.fromY = m_feedback.toY = at.y;
+    m_feedback.fromAngle = m_feedback.toAngle = doc.m_currentEnd.m_angle;
+    // The picture is drawn once without the group's old place changing; then only the ghosts are.
+    m_lastHint = 4;
+}
+
+void CTrackView::FollowWithMarked(unsigned flags, PlanPointF plan) {
+    if (!m_feedback.groupGrabbed || (flags & kMouseLeft) == 0) {
+        viewport()->setCursor(Qt::SizeAllCursor);
+        return;
+    }
+    viewport()->setCursor(Qt::SizeAllCursor);
+    MouseFeedback& f = m_feedback;
+    if (flags & kMouseShift) {
+        f.toX = f.fromX;
+        f.toY = f.fromY;
+        f.toAngle = std::atan2(plan.y - f.fromY, plan.x - f.fromX);
+    } else {
+        const PlanPointF p = SnapPoint(plan.x, plan.y, flags & kMouseCtrl);
+        f.toX = p.x;
+        f.toY = p.y;
+        f.toAngle = f.fromAngle;
+    }
+    ShowStatus(Format("<- %.1f mm ->", static_cast<double>(std::hypot(f.toX - f.fromX, f.toY - f.fromY))));
+    m_moveCaptured = 1;
+    viewport()->update();
+}
+
+void CTrackView::DropMarked() {
+    CTrackDoc& doc = *m_pDoc;
+    PendingOperation& pending = ThePendingOperation();
+    MouseFeedback& f = m_feedback;
+    const bool moved = f.groupGrabbed && m_moveCaptured &&
+                       (f.toX != f.fromX || f.toY != f.fromY || f.toAngle != f.fromAngle);
+    f.groupGrabbed = false;
+    if (moved) {
+        const CVerbindPos target(f.toX, f.toY, f.toAngle, 0, nullptr);
+        for (CGleis* e : f.group)
+            doc.RemoveEndPositions(e);
+        doc.AlignElementsToEnd(f.fromX, f.fromY, f.fromAngle, &target, false);
+        doc.DeleteLooseWires();
+        doc.RecalcMarkedEnds();
+        doc.m_currentEnd.m_x = f.toX;
+        doc.m_currentEnd.m_y = f.toY;
+        doc.m_currentEnd.m_angle = f.toAngle;
+        doc.SetCircuitsDirty();
+        doc.RecalcExtents();
+        doc.SetModifiedFlag();
+        pending.ItemsMoved = true;
+    }
+    f.group.clear();
+    if (!m_mouseSettings.keepMovingItems) {
+        if (pending.ItemsMoved)
+            doc.CheckPoint(9);
+        pending.ItemsMoved = false;
+        pending.MovingItems = false;
+        doc.m_bMovingItems = false;
+        ReleaseCapture();
+        viewport()->unsetCursor();
+    }
+    doc.UpdateAllViews(0);
+}
+
 void CTrackView::MeasureDistance(PlanPointF plan) {
     CTrackDoc& doc = *m_pDoc;
     PendingOperation& pending = ThePendingOperation();
@@ -522,6 +622,14 @@ void CTrackView::CancelPendingOperation() {
         }
         m_moveStarted = 0;
     }
+    if (mine && pending.MovingItems && m_pDoc != nullptr) {
+        // Items that were put down on an earlier drag stay there as one step; the group on the
+        // mouse goes back to where that left it.
+        if (pending.ItemsMoved)
+            m_pDoc->CheckPoint(9);
+        m_pDoc->m_bMovingItems = false;
+        m_pDoc->UpdateAllViews(0);
+    }
     if (mine && pending.Panning) {
         // A pan given up returns to where it began.
         m_map.ScrollToDevicePosition(m_rubberAnchor);
@@ -557,6 +665,32 @@ void CTrackView::DrawMouseFeedback(platform::Device& dc) {
         element->m_y = y;
         element->m_angle = angle;
         element->m_rcBounds = bounds;
+    }
+    if (const MouseFeedback& f = m_feedback; f.groupGrabbed && m_moveCaptured) {
+        // The ghosts of the marked items, placed as the drop would place them.
+        const float turn = NormWinkel(f.fromAngle - f.toAngle);
+        const float c = std::cos(turn), s = std::sin(turn);
+        for (CGleis* element : f.group) {
+            const float x = element->m_x, y = element->m_y, angle = element->m_angle;
+            const platform::Rect bounds = element->m_rcBounds;
+            const float u = x - f.fromX, v = y - f.fromY;
+            element->m_x = f.toX + u * c + v * s;
+            element->m_y = f.toY - u * s + v * c;
+            element->m_angle = NormWinkel(angle - turn);
+            if (turn != 0.0f) {
+                element->CalcBounds(FindDef(element->m_nKey));
+            } else {
+                const int dx = ViewMapping::RoundToInt(element->m_x - x);
+                const int dy = ViewMapping::RoundToInt(element->m_y - y);
+                element->m_rcBounds = {bounds.left + dx, bounds.top + dy, bounds.right + dx,
+                                       bounds.bottom + dy};
+            }
+            m_planPainter.DrawItem(*element, dc, nullptr, false);
+            element->m_x = x;
+            element->m_y = y;
+            element->m_angle = angle;
+            element->m_rcBounds = bounds;
+        }
     }
     if (m_feedback.band) {
         const platform::PenGuard pen(dc, platform::Pen::Solid(0, platform::Rgb(0, 0, 0)));

@@ -216,6 +216,16 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
         {"turn", [&] { Press(At(450, 300)), Drag(At(300, 500), Qt::ShiftModifier); }},
         {"band", [&] { Press(At(250, 150)), Drag(At(600, 400)); }},
         {"pan", [&] { Press(At(250, 150), Qt::ControlModifier), Drag(At(50, 50), Qt::ControlModifier); }},
+        {"group move",
+         [&] {
+             view->Commands().Dispatch(ID_EDIT_MOVE_MOUSE);
+             Press(At(150, 0)), Drag(At(150, 100), Qt::NoModifier);
+         }},
+        {"group turn",
+         [&] {
+             view->Commands().Dispatch(ID_EDIT_MOVE_MOUSE);
+             Press(At(150, 0)), Drag(At(150, 100), Qt::ShiftModifier);
+         }},
         {"distance",
          [&] {
              Click(At(200, 0));
@@ -247,6 +257,37 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
     // Escape with nothing pending still shows the idle status text.
     Escape();
     EXPECT_EQ(view->GetStatusText(), "");
+}
+
+TEST_F(MouseTest, MoveWithMouseCarriesTheGroupAndDropsItAsOneStep) {
+    Click(At(150, 0)); // b, joined to a
+    ASSERT_TRUE(view->Commands().Dispatch(ID_EDIT_MOVE_MOUSE));
+    ASSERT_TRUE(view->HoldsCapture());
+    EXPECT_EQ(doc.CountMarked(), 2);
+    view->RenderToImage();
+    Press(At(150, 0));
+    Drag(At(180, 100));
+    EXPECT_FLOAT_EQ(a->m_x, 0.0f); // only the ghosts move while the button is held
+    view->RenderToImage();
+    EXPECT_EQ(view->GetStatusText().substr(0, 3), "<- ");
+    Release(At(180, 100));
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_NEAR(a->m_x, 30.0f, 3.0f);
+    EXPECT_NEAR(a->m_y, 100.0f, 3.0f);
+    EXPECT_NEAR(b->m_x - a->m_x, 100.0f, 0.01f);
+    EXPECT_FLOAT_EQ(b->m_y, a->m_y);
+    EXPECT_EQ(b->m_arrEndLinks[0], a); // the group keeps its joints
+    EXPECT_FLOAT_EQ(loose->m_x, 400.0f);
+    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+
+    // A grab beside the marked items ends the move without a change.
+    Click(At(150, 100));
+    view->Commands().Dispatch(ID_EDIT_MOVE_MOUSE);
+    const float ax = a->m_x;
+    Press(At(450, 300));
+    EXPECT_FALSE(view->HoldsCapture());
+    Release(At(450, 300));
+    EXPECT_FLOAT_EQ(a->m_x, ax);
 }
 
 struct DistanceCase {

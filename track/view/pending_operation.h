@@ -19,6 +19,8 @@ struct PendingOperation {
     // Operations armed by commands.
     bool Distance = false;    // the next clicked end is measured against the current end
     bool AutoConnect = false; // the next clicked end is joined to the current end by library pieces
+    bool MovingItems = false; // the marked items follow the mouse (Move with mouse)
+    bool ItemsMoved = false;  // a move by mouse changed the plan
     // Operations started by a button-down.
     bool Panning = false;    // the plan follows the mouse (Ctrl held at the click)
     bool RubberBand = false; // rectangle selection
@@ -42,10 +44,11 @@ PendingOperation& ThePendingOperation();
 
 // Settings that the mouse operations read; the shell fills them from its settings.
 struct MouseSettings {
-    bool autoConnect = false; // "AutoVerknuepfen": a click on a free end joins it when it can
-    bool joinOnDrop = true;   // a dropped loose element joins free ends it lands on
-    int gridCatch = 0;        // "Raster50" catch mode: 1 snaps to the grid space below
-    int gridSpace = 10;       // grid space of the catch (5, 10, 20, 50, 100)
+    bool autoConnect = false;     // "AutoVerknuepfen": a click on a free end joins it when it can
+    bool joinOnDrop = true;       // a dropped loose element joins free ends it lands on
+    bool keepMovingItems = false; // "VerschiebMausNichtAbbrechen": moved items stay on the mouse
+    int gridCatch = 0;            // "Raster50" catch mode: 1 snaps to the grid space below
+    int gridSpace = 10;           // grid space of the catch (5, 10, 20, 50, 100)
 };
 
 // The feedback of the running operation, painted over the cached plan picture by the view.
@@ -56,6 +59,12 @@ struct MouseFeedback {
     float dragY = 0.0f;
     float dragAngle = 0.0f;
     bool dragMoved = false;
+    // Marked items on the mouse: the grabbed ones, and the reference point (x, y, angle) that
+    // goes onto the target while they follow the mouse.
+    std::vector<CGleis*> group;
+    bool groupGrabbed = false;
+    float fromX = 0.0f, fromY = 0.0f, fromAngle = 0.0f;
+    float toX = 0.0f, toY = 0.0f, toAngle = 0.0f;
     // Rubber band between two logical points.
     bool band = false;
     LogicalPoint bandFrom;

@@ -257,6 +257,9 @@ private:
     void MeasureDistance(PlanPointF plan);
     void ConnectAutomatically(PlanPointF plan);
     void FinishRubberBand(unsigned flags);
+    void GrabMarked(PlanPointF plan);
+    void FollowWithMarked(unsigned flags, PlanPointF plan);
+    void DropMarked();
     void DrawMouseFeedback(platform::Device& dc);
     MouseSettings m_mouseSettings;
     MouseFeedback m_feedback;
