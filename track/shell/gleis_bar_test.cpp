@@ -405,3 +405,33 @@ TEST_F(GleisBarDragTest, OwnSymbolsAreReorderedInsideTheGrid) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GleisBarTest, KeysStepTheTypeAndWholeListClicksFollowTheType) {
+    bar().OnBarCommand(737);
+    bar().OnBarCommand(737); // list mode: one column
+    bar().OnBarCommand(kTypeStraight);
+    QTest::keyClick(&bar().Grid(), Qt::Key_Right);
+    EXPECT_EQ(bar().CurrentType(), kTypeCurve);
+    QTest::keyClick(&bar(), Qt::Key_F11);
+    EXPECT_EQ(bar().CurrentType(), kTypeStraight);
+    QTest::keyClick(&bar(), Qt::Key_F11); // no type before the first
+    EXPECT_EQ(bar().CurrentType(), kTypeStraight);
+
+    // With the whole list a click on a curve switches the type button, not the list.
+    app->m_settings.Gesamtliste = 1;
+    bar().OnBarCommand(kTypeStraight);
+    const std::vector<uint16_t> whole = bar().ShownList();
+    const auto curve =
+        std::find(whole.begin(), whole.end(),
+                  static_cast<uint16_t>(app->GetGleisList().IndexOf(app->FindGleisDef(kCurve))));
+    ASSERT_NE(curve, whole.end());
+    const int item = static_cast<int>(curve - whole.begin());
+    bar().Grid().SetSelection(item);
+    bar().Grid().onClick(item, QPoint());
+    EXPECT_EQ(bar().CurrentType(), kTypeCurve);
+    EXPECT_EQ(bar().ShownList(), whole);
+}
+
+} // namespace
