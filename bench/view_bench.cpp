@@ -2,6 +2,7 @@
 
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
+#include "track/library/command_ids.h"
 #include "track/library/scoped_track_app.h"
 #include "track/view/track_view.h"
 
@@ -93,5 +94,49 @@ void BM_RedrawAfterZoomStep(benchmark::State& state) {
     state.counters["drawn"] = f.view->DrawnItemCount();
 }
 BENCHMARK(BM_RedrawAfterZoomStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A group of 1,000 marked pieces of a 10,000-piece plan carried by the mouse: each step is one
+// mouse move and the repaint it asks for. The plan's cached picture is not drawn again while the
+// group moves: only the ghosts of the group are drawn over it ("plan_redrawn" stays 0).
+void BM_DragMarkedGroupRepaint(benchmark::State& state) {
+    App();
+    PlanFixture f(10000);
+    const int group = static_cast<int>(state.range(0));
+    CTrackDoc& doc = *f.doc;
+    doc.SetCurrentPos(nullptr);
+    doc.SetCurrentEnd(nullptr);
+    int n = 0;
+    CGleis* grab = nullptr;
+    for (const auto& e : doc.Elements()) {
+        if (n++ % 10 != 0 || n / 10 > group)
+            continue;
+        e->m_bMarked = true;
+        grab = grab ? grab : e.get();
+    }
+    doc.CountMarked();
+    if (!f.view->Commands().Dispatch(ID_EDIT_MOVE_MOUSE) || !f.view->HoldsCapture() || grab == nullptr) {
+        state.SkipWithError("the move did not start");
+        return;
+    }
+    f.view->RenderToImage();
+    const CVerbindPos* origin = doc.FindEndPosition(grab, 0);
+    const DevicePoint start = f.view->Mapping().PlanToDevice(origin->m_x, origin->m_y);
+    f.view->OnLButtonDown(CTrackView::kMouseLeft, start);
+    const int before = f.view->DrawnItemCount();
+    int moves = 0;
+    for (auto _ : state) {
+        const int step = moves % 200;
+        f.view->OnMouseMove(CTrackView::kMouseLeft, {start.x + step, start.y + step / 2});
+        QImage img = f.view->RenderToImage();
+        benchmark::DoNotOptimize(img.constBits());
+        ++moves;
+    }
+    const int drawn = f.view->DrawnItemCount() - before;
+    state.counters["marked"] = doc.CountMarked();
+    state.counters["ghosts_per_move"] = moves > 0 ? static_cast<double>(drawn) / moves : 0.0;
+    state.counters["plan_redrawn"] = drawn < moves ? 1 : 0; // a redraw starts the count again
+    f.view->CancelPendingOperation();
+}
+BENCHMARK(BM_DragMarkedGroupRepaint)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
