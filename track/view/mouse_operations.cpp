@@ -131,8 +131,24 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.OnUpdate(ID_EDIT_MOVE_MOUSE,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanMove()); });
     // Operations whose document side this planner does not have yet show disabled.
+    m_commands.On(ID_EDIT_MOVE_TO_TRACK, [this] {
+        if (!m_pDoc->HasCurrentEnd())
+            return m_pDoc->Beep();
+        CancelPendingOperation();
+        // The pieces joined to the current end's piece go with it.
+        m_pDoc->ClearMarks();
+        m_pDoc->MarkGroup(m_pDoc->GetCurrentEnd()->m_pElement, -1);
+        m_pDoc->CountMarked();
+        PendingOperation& pending = ThePendingOperation();
+        pending.AutoScrollArmed = false;
+        pending.MoveToTrack = true;
+        Capture();
+        m_pDoc->UpdateAllViews(0);
+    });
+    m_commands.OnUpdate(ID_EDIT_MOVE_TO_TRACK,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
     for (unsigned id : {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT,
-                        ID_EDIT_MOVE_TO_TRACK, ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
+                        ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
         m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(false); });
 }
 
@@ -202,7 +218,9 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
         DrawCrosshair(nullptr);
     m_dragScrollStart = point;
     if (HoldsCapture()) {
-        if (pending.MovingItems)
+        if (pending.MoveToTrack)
+            MoveMarkedToTrack(plan);
+        else if (pending.MovingItems)
             GrabMarked(plan);
         else if (pending.Distance)
             MeasureDistance(plan);
@@ -308,7 +326,9 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     PendingOperation& pending = ThePendingOperation();
     const PlanPointF plan = ClientToPlan(point.x, point.y);
     const LogicalPoint logical = m_map.DeviceToLogical(point);
-    if (pending.MovingItems) {
+    if (pending.MoveToTrack) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+    } else if (pending.MovingItems) {
         FollowWithMarked(flags, plan);
     } else if (pending.Distance) {
         viewport()->setCursor(Qt::CrossCursor);
@@ -571,6 +591,45 @@ void CTrackView::DropMarked() {
         ReleaseCapture();
         viewport()->unsetCursor();
     }
+    doc.UpdateAllViews(0);
+}
+
+void CTrackView::MoveMarkedToTrack(PlanPointF plan) {
+    CTrackDoc& doc = *m_pDoc;
+    PendingOperation& pending = ThePendingOperation();
+    const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+    const CVerbindPos from = *doc.GetCurrentEnd();
+    const bool suitable = hit != nullptr && hit->m_nEnd >= 1 && doc.HasCurrentEnd() &&
+                          hit->m_pElement != from.m_pElement && doc.IsEndFree(hit) &&
+                          !hit->m_pElement->m_bMarked;
+    if (suitable) {
+        const CVerbindPos target = *hit;
+        for (const auto& e : doc.Elements())
+            if (e->m_bMarked)
+                doc.RemoveEndPositions(e.get());
+        // The marked pieces turn and move so that the current end faces the clicked one.
+        doc.AlignElementsToEnd(from.m_x, from.m_y, NormWinkel(from.m_angle - kPi), &target, false);
+        doc.DeleteLooseWires();
+        doc.RecalcMarkedEnds();
+        if (const CVerbindPos* moved = doc.FindEndPosition(from.m_pElement, from.m_nEnd)) {
+            const CVerbindPos end = *moved;
+            doc.ConnectEnd(&end, false);
+        }
+        CGleis* fixed = target.m_pElement;
+        doc.PropagateHeight(fixed, target.m_nEnd - 1,
+                            fixed->EndHeight(doc, target.m_nEnd - 1, 0x7FFFFFFF, 1000.0f));
+        doc.SetCurrentEnd(doc.FindEndPosition(fixed, target.m_nEnd));
+        doc.RecalcExtents();
+        doc.SetModifiedFlag();
+        doc.CheckPoint(9);
+    } else {
+        doc.Beep();
+    }
+    pending.MoveToTrack = false;
+    doc.ClearMarks();
+    doc.SetCircuitsDirty();
+    ReleaseCapture();
+    viewport()->unsetCursor();
     doc.UpdateAllViews(0);
 }
 

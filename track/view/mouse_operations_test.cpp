@@ -226,6 +226,11 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
              view->Commands().Dispatch(ID_EDIT_MOVE_MOUSE);
              Press(At(150, 0)), Drag(At(150, 100), Qt::ShiftModifier);
          }},
+        {"move to track",
+         [&] {
+             Click(At(400, 300));
+             view->Commands().Dispatch(ID_EDIT_MOVE_TO_TRACK);
+         }},
         {"distance",
          [&] {
              Click(At(200, 0));
@@ -290,6 +295,33 @@ TEST_F(MouseTest, MoveWithMouseCarriesTheGroupAndDropsItAsOneStep) {
     EXPECT_FLOAT_EQ(a->m_x, ax);
 }
 
+TEST_F(MouseTest, MoveToTrackPutsTheGroupOntoTheClickedFreeEnd) {
+    Click(At(400, 300)); // the loose piece's end 1
+    ASSERT_TRUE(view->Commands().Dispatch(ID_EDIT_MOVE_TO_TRACK));
+    EXPECT_TRUE(loose->m_bMarked);
+    // Its own other end is no target: a beep, and the operation ends without a change.
+    const int beeps = doc.BeepCount();
+    Click(At(500, 300));
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_FLOAT_EQ(loose->m_x, 400.0f);
+    EXPECT_FALSE(doc.CanUndo());
+
+    Click(At(400, 300));
+    view->Commands().Dispatch(ID_EDIT_MOVE_TO_TRACK);
+    Click(At(200, 0)); // b's free end
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_NEAR(loose->m_x, 200.0f, 0.01f);
+    EXPECT_NEAR(loose->m_y, 0.0f, 0.01f);
+    EXPECT_NEAR(std::fabs(NormWinkel(loose->m_angle)), 0.0f, 1e-4f);
+    EXPECT_EQ(loose->m_arrEndLinks[0], b);
+    EXPECT_EQ(b->m_arrEndLinks[1], loose);
+    EXPECT_FALSE(loose->m_bMarked);
+    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    ASSERT_TRUE(doc.HasCurrentEnd());
+    EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, b);
+}
+
 struct DistanceCase {
     const char* name;
     float x, y; // the end or reference point clicked
@@ -336,7 +368,7 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
     Click(At(200, 0));
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
     for (unsigned id : {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT,
-                        ID_EDIT_MOVE_TO_TRACK, ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
+                        ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
         EXPECT_FALSE(enabled(id)) << id;
 }
 

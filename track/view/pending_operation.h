@@ -21,6 +21,7 @@ struct PendingOperation {
     bool AutoConnect = false; // the next clicked end is joined to the current end by library pieces
     bool MovingItems = false; // the marked items follow the mouse (Move with mouse)
     bool ItemsMoved = false;  // a move by mouse changed the plan
+    bool MoveToTrack = false; // the marked items go onto the track end clicked next
     // Operations started by a button-down.
     bool Panning = false;    // the plan follows the mouse (Ctrl held at the click)
     bool RubberBand = false; // rectangle selection

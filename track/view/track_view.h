@@ -260,6 +260,7 @@ private:
     void GrabMarked(PlanPointF plan);
     void FollowWithMarked(unsigned flags, PlanPointF plan);
     void DropMarked();
+    void MoveMarkedToTrack(PlanPointF plan);
     void DrawMouseFeedback(platform::Device& dc);
     MouseSettings m_mouseSettings;
     MouseFeedback m_feedback;
