@@ -6,9 +6,21 @@
 #include "track/shell/track_app.h"
 #include "track/view/track_view.h"
 
+#include <algorithm>
+
 CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
     : m_app(app), m_pDoc(doc), m_pView(new CTrackView(doc, this)) {
     m_pView->SetSettings(&app.GetViewSettings());
+    m_pView->SetMouseSettingsSource([&app] {
+        static constexpr int kGridSpaces[] = {5, 10, 20, 50, 100};
+        const CTrackSettings& s = app.m_settings;
+        MouseSettings mouse;
+        mouse.autoConnect = s.AutoVerknuepfen != 0;
+        mouse.keepMovingItems = s.VerschiebMausNichtAbbrechen != 0;
+        mouse.gridCatch = s.Raster50.catchMode;
+        mouse.gridSpace = kGridSpaces[std::clamp(s.Raster50.spaceIndex, 0, 4)];
+        return mouse;
+    });
     setWidget(m_pView);
     UpdateTitle();
 }

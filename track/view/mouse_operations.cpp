@@ -14,6 +14,7 @@
 #include "track/library/track_app_base.h"
 #include "track/view/track_view.h"
 
+#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -212,6 +213,8 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
     // Another view's operation ends when this view is clicked: only one view owns it.
     if (pending.owner != nullptr && pending.owner != this)
         pending.owner->CancelPendingOperation();
+    if (m_mouseSource)
+        m_mouseSettings = m_mouseSource();
     const PlanPointF plan = ClientToPlan(point.x, point.y);
     const LogicalPoint logical = m_map.DeviceToLogical(point);
     if (m_crosshairShown)
@@ -320,10 +323,49 @@ void CTrackView::ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical
     }
 }
 
+DevicePoint CTrackView::AutoScroll(DevicePoint& point) {
+    PendingOperation& pending = ThePendingOperation();
+    DevicePoint step;
+    const int w = m_map.ClientWidthPx(), h = m_map.ClientHeightPx();
+    if (point.x >= w - kScrollBorder)
+        step.x = kScrollStep;
+    else if (point.x < kScrollBorder)
+        step.x = -kScrollStep;
+    if (point.y >= h - kScrollBorder)
+        step.y = kScrollStep;
+    else if (point.y < kScrollBorder)
+        step.y = -kScrollStep;
+    if (step.x == 0 && step.y == 0) {
+        pending.AutoScrollArmed = true;
+        return {};
+    }
+    if (!pending.AutoScrollArmed)
+        return {};
+    const DevicePoint before = m_map.GetDeviceScrollPosition();
+    m_map.ScrollToDevicePosition({before.x + step.x, before.y + step.y});
+    const DevicePoint after = m_map.GetDeviceScrollPosition();
+    step = {after.x - before.x, after.y - before.y};
+    if (step.x == 0 && step.y == 0)
+        return {};
+    SyncScrollBars();
+    m_cacheValid = false;
+    viewport()->update();
+    point.x -= step.x;
+    point.y -= step.y;
+    if (viewport()->underMouse())
+        QCursor::setPos(viewport()->mapToGlobal(QPoint(point.x + step.x / 2, point.y + step.y / 2)));
+    return step;
+}
+
 void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     if (!HoldsCapture() || m_pDoc == nullptr)
         return;
     PendingOperation& pending = ThePendingOperation();
+    if ((flags & kMouseLeft) && (m_moving || pending.MovingItems || pending.RubberBand)) {
+        // Dragging at the border brings the plan beyond it into the window; the point keeps
+        // naming the same plan point after the scroll.
+        AutoScroll(point);
+    }
     const PlanPointF plan = ClientToPlan(point.x, point.y);
     const LogicalPoint logical = m_map.DeviceToLogical(point);
     if (pending.MoveToTrack) {

@@ -322,6 +322,24 @@ TEST_F(MouseTest, MoveToTrackPutsTheGroupOntoTheClickedFreeEnd) {
     EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, b);
 }
 
+TEST_F(MouseTest, DraggingAtTheBorderScrollsOnlyAfterThePointerWasAwayFromIt) {
+    const DevicePoint start = view->Mapping().GetDeviceScrollPosition();
+    Press(QPoint(795, 300)); // at the right border, on empty space: a band
+    ASSERT_TRUE(ThePendingOperation().RubberBand);
+    ThePendingOperation().AutoScrollArmed = false; // as a freshly armed operation has it
+    Drag(QPoint(796, 300));
+    EXPECT_EQ(view->Mapping().GetDeviceScrollPosition(), start);
+    Drag(QPoint(400, 300)); // away from the border, then back
+    Drag(QPoint(796, 300));
+    EXPECT_EQ(view->Mapping().GetDeviceScrollPosition().x, start.x + 50);
+    EXPECT_EQ(view->Mapping().GetDeviceScrollPosition().y, start.y);
+    Escape();
+    // Arming clears the flag again.
+    Click(At(200, 0));
+    view->Commands().Dispatch(ID_EXTRAS_DISTANCE);
+    EXPECT_FALSE(ThePendingOperation().AutoScrollArmed);
+}
+
 struct DistanceCase {
     const char* name;
     float x, y; // the end or reference point clicked

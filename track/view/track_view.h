@@ -179,6 +179,13 @@ public:
     // Whether this view holds the capture of a pending operation or a drag.
     bool HoldsCapture() const { return ThePendingOperation().IsArmedBy(this); }
     MouseSettings& GetMouseSettings() { return m_mouseSettings; }
+    // Where the settings come from: read again at every button-down, so that a changed option
+    // applies to the next operation.
+    void SetMouseSettingsSource(std::function<MouseSettings()> source) { m_mouseSource = std::move(source); }
+    // Scrolls by a step when the client point lies at the border of the window, once the pointer
+    // has been away from the border since the operation was armed; the step is taken off the point
+    // and returned (0, 0 when nothing scrolled).
+    DevicePoint AutoScroll(DevicePoint& point);
     const MouseFeedback& Feedback() const { return m_feedback; }
     // Plan point snapped to the catch grid (nothing changes with Ctrl held).
     PlanPointF SnapPoint(float x, float y, bool ctrlHeld) const;
@@ -263,6 +270,7 @@ private:
     void MoveMarkedToTrack(PlanPointF plan);
     void DrawMouseFeedback(platform::Device& dc);
     MouseSettings m_mouseSettings;
+    std::function<MouseSettings()> m_mouseSource;
     MouseFeedback m_feedback;
     bool m_clickSeen = false; // a plain click has set m_lastClick
 
