@@ -447,7 +447,7 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
 }
 
 bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
-    CEigenschaftenDlg sheet(IDS_PROPERTIES_CAPTION);
+    CEigenschaftenDlg sheet(int(r.caption));
     sheet.document = &doc;
     sheet.element = r.placeBeside;
     static_cast<GeneralValues&>(sheet.general) = r.general;

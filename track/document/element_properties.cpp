@@ -8,6 +8,7 @@
 #include "track/library/description_builder.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
+#include "track/library/string_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -508,6 +509,29 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
     r.mask = mask;
     r.general.mask = mask;
     return r;
+}
+
+bool AskTurnoutAccessories(CTrackDoc& doc, PropertySheetRunner& runner) {
+    CGleis* turnout = doc.GetLastInserted();
+    CTrackDocApp& app = TheTrackDocApp();
+    if (!turnout || !app.AccessoryDialogAfterInsert() || !HasAccessoryRecords(*turnout))
+        return false;
+    PropertyRequest r;
+    r.caption = IDS_TURNOUT_ACCESSORIES_CAPTION;
+    r.targetCount = 1;
+    r.placeBeside = turnout;
+    r.pages = {kPageAccessories};
+    r.accessories = BuildAccessoryRows(doc, *turnout, false);
+    r.accessoryDialogAfterInsert = 1;
+    const bool ok = runner.Run(doc, r);
+    platform::UseCNumericLocale();
+    if (!ok)
+        return false;
+    ApplyAccessoryRows(doc, turnout, r.accessories);
+    app.SetAccessoryDialogAfterInsert(r.accessoryDialogAfterInsert == 1);
+    PlaceTurnoutAccessories(doc, turnout, false);
+    doc.SetCircuitsDirty();
+    return true;
 }
 
 namespace {

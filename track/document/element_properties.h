@@ -176,6 +176,7 @@ struct PropertyRequest {
     uint32_t mask = 0;
     uint32_t orMask = 0;
     int targetCount = 0;
+    unsigned caption = 103;        // "Properties"
     CGleis* placeBeside = nullptr; // the sheet opens beside this element
     std::vector<int> pages;
     GeneralValues general;
@@ -209,6 +210,10 @@ struct PropertiesResult {
 // The command on the marked elements, or on the current element when none is marked. Cancel
 // changes nothing; OK writes back only what the user changed and takes undo checkpoint 24.
 PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner);
+// Right after a turnout was inserted: when the application asks for it and the turnout has
+// accessory records, the sheet with its accessories page alone ("Insert turnout accessories"),
+// starting from the choice of the last OK; OK adds the chosen accessories at their places.
+bool AskTurnoutAccessories(CTrackDoc& doc, PropertySheetRunner& runner);
 // The request the command would show (for tests and the view's enabling).
 PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targets = nullptr);
 

@@ -46,8 +46,9 @@ public:
     // The plan's connection display ("ShowAnschluesse") is switched on; the shell overrides it.
     virtual void SwitchOnConnectionDisplay() {}
     // Whether the accessories page opens after a turnout insert ("Weichenzubehoerdialog").
-    virtual bool AccessoryDialogAfterInsert() const { return false; }
-    virtual void SetAccessoryDialogAfterInsert(bool /*on*/) {}
+    virtual bool AccessoryDialogAfterInsert() const { return m_bAccessoryDialogAfterInsert; }
+    virtual void SetAccessoryDialogAfterInsert(bool on) { m_bAccessoryDialogAfterInsert = on; }
+    bool m_bAccessoryDialogAfterInsert = false;
 
     // Format of every plan-file writer: 140, 110, 100, 90, 80, 70 or 61.
     int m_nFileVersionCode = 140;

@@ -122,4 +122,29 @@ TEST_F(AccessoryTest, ThePageAppearsForOneTurnoutWithRecordsAndCancelAddsNothing
     EXPECT_EQ(std::count(sheet.pages.begin(), sheet.pages.end(), kPageAccessories), 0);
 }
 
+TEST_F(AccessoryTest, AfterAnInsertTheSheetOffersTheRememberedChoice) {
+    struct Sheet : PropertySheetRunner {
+        bool Run(CTrackDoc&, PropertyRequest& r) override {
+            shown = r;
+            r.accessoryDialogAfterInsert = 0; // and not again
+            return true;
+        }
+        PropertyRequest shown;
+    } sheet;
+    // The last OK chose the lamp alone.
+    CGleis* earlier = doc.AddElement(kDriveTurnout, 900, 0, 0, 0, 4, 0);
+    std::vector<AccessoryRow> rows = BuildAccessoryRows(doc, *earlier, true);
+    rows[3].ticked = true;
+    ApplyAccessoryRows(doc, earlier, rows);
+    doc.m_pLastInserted = turnout;
+    EXPECT_FALSE(AskTurnoutAccessories(doc, sheet)); // the application does not ask
+    app().SetAccessoryDialogAfterInsert(true);
+    ASSERT_TRUE(AskTurnoutAccessories(doc, sheet));
+    EXPECT_EQ(sheet.shown.caption, 239u);
+    EXPECT_EQ(sheet.shown.pages, std::vector<int>{kPageAccessories});
+    EXPECT_FALSE(app().AccessoryDialogAfterInsert());
+    EXPECT_NE(FindAccessory(doc, kLamp, turnout, 1), nullptr);
+    EXPECT_EQ(FindAccessory(doc, kDecoder, turnout, 0), nullptr);
+}
+
 } // namespace
