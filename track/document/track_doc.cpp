@@ -836,15 +836,3 @@ void CTrackDoc::OnEditRedo() {
     ClearEndPositions();
     SetCircuitsDirty();
 }
-
-std::string CTrackDoc::GetActionName(int code) {
-    const std::string names = platform::LoadString(IDS_UNDO_ACTION_NAMES);
-    const char lead = static_cast<char>(code + 128);
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] != lead)
-            continue;
-        const size_t end = names.find('\n', i + 1);
-        return names.substr(i + 1, end == std::string::npos ? end : end - i - 1);
-    }
-    return {};
-}

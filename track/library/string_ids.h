@@ -19,8 +19,6 @@ constexpr unsigned IDS_NO_CONNECTION_FOUND = 42;
 constexpr unsigned IDS_STRUCTURE_MEMORY_FULL = 45;
 constexpr unsigned IDS_FREEHAND_MEMORY_FULL = 46;
 constexpr unsigned IDS_MOVE_WHICH_SIDE = 52;
-// The undo action names: each entry is the character (code + 128), the name and a line end.
-constexpr unsigned IDS_UNDO_ACTION_NAMES = 61;
 constexpr unsigned IDS_ASK_REQUIRED_NUMBERS = 63;
 constexpr unsigned IDS_ASK_ALL_NUMBERS = 64;
 constexpr unsigned IDS_CLICK_TO_CANCEL = 75;
