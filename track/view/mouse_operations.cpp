@@ -148,8 +148,20 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_MOVE_TO_TRACK,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
-    for (unsigned id : {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT,
-                        ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
+    m_commands.On(ID_EDIT_TRANSFER_PROPERTIES, [this] {
+        if (m_pDoc->GetCurrentPos() == nullptr)
+            return m_pDoc->Beep();
+        CancelPendingOperation();
+        PendingOperation& pending = ThePendingOperation();
+        pending.AutoScrollArmed = false;
+        pending.TransferProperties = 1;
+        pending.TransferTarget = nullptr;
+        Capture();
+    });
+    m_commands.OnUpdate(ID_EDIT_TRANSFER_PROPERTIES,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetCurrentPos() != nullptr); });
+    for (unsigned id :
+         {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT, ID_EDIT_DOCK_SYMBOL})
         m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(false); });
 }
 
@@ -223,6 +235,8 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
     if (HoldsCapture()) {
         if (pending.MoveToTrack)
             MoveMarkedToTrack(plan);
+        else if (pending.TransferProperties > 0)
+            TransferPropertiesTo(plan);
         else if (pending.MovingItems)
             GrabMarked(plan);
         else if (pending.Distance)
@@ -370,6 +384,9 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     const LogicalPoint logical = m_map.DeviceToLogical(point);
     if (pending.MoveToTrack) {
         viewport()->setCursor(Qt::PointingHandCursor);
+    } else if (pending.TransferProperties > 0) {
+        pending.TransferTarget = TransferTargetAt(plan);
+        viewport()->setCursor(pending.TransferTarget ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     } else if (pending.MovingItems) {
         FollowWithMarked(flags, plan);
     } else if (pending.Distance) {
@@ -672,6 +689,39 @@ void CTrackView::MoveMarkedToTrack(PlanPointF plan) {
     doc.SetCircuitsDirty();
     ReleaseCapture();
     viewport()->unsetCursor();
+    doc.UpdateAllViews(0);
+}
+
+CGleis* CTrackView::TransferTargetAt(PlanPointF plan) {
+    const LogicalPoint logical{ViewMapping::RoundToInt(plan.x * GetZoom()),
+                               ViewMapping::RoundToInt(plan.y * GetZoom())};
+    if (!m_map.IsInPlanArea(logical.x, logical.y))
+        return nullptr;
+    const CVerbindPos* hit = m_pDoc->HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+    if (hit == nullptr || hit->m_nEnd != 0 || hit->m_pElement == m_pDoc->GetCurrentPos())
+        return nullptr;
+    return hit->m_pElement;
+}
+
+void CTrackView::TransferPropertiesTo(PlanPointF plan) {
+    CTrackDoc& doc = *m_pDoc;
+    PendingOperation& pending = ThePendingOperation();
+    CGleis* source = doc.GetCurrentPos();
+    CGleis* target = TransferTargetAt(plan);
+    if (source == nullptr || target == nullptr) {
+        doc.Beep();
+        return; // the operation stays armed
+    }
+    target->m_nLayer = source->m_nLayer;
+    if (!doc.m_bElectricTest) {
+        target->m_colour = source->m_colour;
+        target->m_fTextSize = source->m_fTextSize;
+    }
+    pending.TransferProperties = 2;
+    doc.SetModifiedFlag();
+    // Every change is its own step at once, so that none is left unrecorded when the operation
+    // ends in a way that takes no step.
+    doc.CheckPoint(61);
     doc.UpdateAllViews(0);
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -231,6 +232,12 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
              Click(At(400, 300));
              view->Commands().Dispatch(ID_EDIT_MOVE_TO_TRACK);
          }},
+        {"transfer properties",
+         [&] {
+             Click(At(450, 300));
+             view->Commands().Dispatch(ID_EDIT_TRANSFER_PROPERTIES);
+             Drag(At(150, 0), Qt::NoModifier);
+         }},
         {"distance",
          [&] {
              Click(At(200, 0));
@@ -340,6 +347,35 @@ TEST_F(MouseTest, DraggingAtTheBorderScrollsOnlyAfterThePointerWasAwayFromIt) {
     EXPECT_FALSE(ThePendingOperation().AutoScrollArmed);
 }
 
+TEST_F(MouseTest, TransferPropertiesGivesEachClickedElementTheLayerAndColour) {
+    loose->m_nLayer = 3;
+    loose->m_colour = 0x0000FF;
+    Click(At(450, 300));
+    ASSERT_EQ(doc.GetCurrentPos(), loose);
+    ASSERT_TRUE(view->Commands().Dispatch(ID_EDIT_TRANSFER_PROPERTIES));
+    const int beeps = doc.BeepCount();
+    Click(At(300, -300)); // nothing there: a beep, still armed
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    EXPECT_TRUE(view->HoldsCapture());
+    Click(At(450, 300)); // the source itself is no target
+    EXPECT_EQ(doc.BeepCount(), beeps + 2);
+    for (CGleis* target : {a, b}) {
+        const QPoint p = At(target->m_x + 50, 0);
+        Send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(ThePendingOperation().TransferTarget, target);
+        Click(p);
+        EXPECT_EQ(target->m_nLayer, 3);
+        EXPECT_EQ(target->m_colour, 0x0000FFu);
+        EXPECT_EQ(doc.GetUndoActionCode(), 61); // recorded with the change
+    }
+    EXPECT_TRUE(view->HoldsCapture());
+    Escape();
+    EXPECT_FALSE(view->HoldsCapture());
+    doc.Undo();
+    EXPECT_EQ(doc.Elements().front()->m_nLayer, 3); // a kept its change, b's went
+    EXPECT_EQ((*std::next(doc.Elements().begin()))->m_nLayer, 9);
+}
+
 struct DistanceCase {
     const char* name;
     float x, y; // the end or reference point clicked
@@ -385,8 +421,8 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
     EXPECT_FALSE(enabled(ID_EXTRAS_DISTANCE)); // no current end to measure from
     Click(At(200, 0));
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
-    for (unsigned id : {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT,
-                        ID_EDIT_TRANSFER_PROPERTIES, ID_EDIT_DOCK_SYMBOL})
+    for (unsigned id :
+         {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT, ID_EDIT_DOCK_SYMBOL})
         EXPECT_FALSE(enabled(id)) << id;
 }
 

@@ -22,6 +22,10 @@ struct PendingOperation {
     bool MovingItems = false; // the marked items follow the mouse (Move with mouse)
     bool ItemsMoved = false;  // a move by mouse changed the plan
     bool MoveToTrack = false; // the marked items go onto the track end clicked next
+    // Properties of the current element go to each element clicked: 0 off, 1 armed, 2 armed and at
+    // least one element changed.
+    int TransferProperties = 0;
+    CGleis* TransferTarget = nullptr; // the element under the pointer that would take them
     // Operations started by a button-down.
     bool Panning = false;    // the plan follows the mouse (Ctrl held at the click)
     bool RubberBand = false; // rectangle selection

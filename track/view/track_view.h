@@ -268,6 +268,8 @@ private:
     void FollowWithMarked(unsigned flags, PlanPointF plan);
     void DropMarked();
     void MoveMarkedToTrack(PlanPointF plan);
+    CGleis* TransferTargetAt(PlanPointF plan);
+    void TransferPropertiesTo(PlanPointF plan);
     void DrawMouseFeedback(platform::Device& dc);
     MouseSettings m_mouseSettings;
     std::function<MouseSettings()> m_mouseSource;
