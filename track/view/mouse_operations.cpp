@@ -20,9 +20,11 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 PendingOperation& ThePendingOperation() {
     static PendingOperation pending;
@@ -797,52 +799,48 @@ void CTrackView::CancelPendingOperation() {
 
 // ---- feedback --------------------------------------------------------------------------------------
 
-void CTrackView::DrawMouseFeedback(platform::Device& dc) {
-    if (CGleis* element = m_feedback.dragElement; element != nullptr && m_feedback.dragMoved) {
-        // The ghost: the element drawn by the plan painter at the place it would be dropped.
+namespace {
+
+// Draws the elements by the plan painter where a move would put them: turned and moved so that
+// the reference point `from` (x, y, angle) lands on `to`, as CTrackDoc::AlignElementsToEnd places
+// marked elements. The elements are left as they were.
+void DrawGhosts(CPlanPainter& painter, platform::Device& dc, std::span<CGleis* const> elements,
+                const std::array<float, 3>& from, const std::array<float, 3>& to) {
+    const float turn = NormWinkel(from[2] - to[2]);
+    const float c = std::cos(turn), s = std::sin(turn);
+    for (CGleis* element : elements) {
         const float x = element->m_x, y = element->m_y, angle = element->m_angle;
         const platform::Rect bounds = element->m_rcBounds;
-        const int dx = ViewMapping::RoundToInt(m_feedback.dragX - x);
-        const int dy = ViewMapping::RoundToInt(m_feedback.dragY - y);
-        element->m_x = m_feedback.dragX;
-        element->m_y = m_feedback.dragY;
-        element->m_angle = m_feedback.dragAngle;
-        if (m_feedback.dragAngle != angle)
+        const float u = x - from[0], v = y - from[1];
+        element->m_x = to[0] + u * c + v * s;
+        element->m_y = to[1] - u * s + v * c;
+        element->m_angle = NormWinkel(angle - turn);
+        if (turn != 0.0f) {
             element->CalcBounds(FindDef(element->m_nKey));
-        else
+        } else {
+            const int dx = ViewMapping::RoundToInt(element->m_x - x);
+            const int dy = ViewMapping::RoundToInt(element->m_y - y);
             element->m_rcBounds = {bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
-        m_planPainter.DrawItem(*element, dc, nullptr, false);
+        }
+        painter.DrawItem(*element, dc, nullptr, false);
         element->m_x = x;
         element->m_y = y;
         element->m_angle = angle;
         element->m_rcBounds = bounds;
     }
-    if (const MouseFeedback& f = m_feedback; f.groupGrabbed && m_moveCaptured) {
-        // The ghosts of the marked items, placed as the drop would place them.
-        const float turn = NormWinkel(f.fromAngle - f.toAngle);
-        const float c = std::cos(turn), s = std::sin(turn);
-        for (CGleis* element : f.group) {
-            const float x = element->m_x, y = element->m_y, angle = element->m_angle;
-            const platform::Rect bounds = element->m_rcBounds;
-            const float u = x - f.fromX, v = y - f.fromY;
-            element->m_x = f.toX + u * c + v * s;
-            element->m_y = f.toY - u * s + v * c;
-            element->m_angle = NormWinkel(angle - turn);
-            if (turn != 0.0f) {
-                element->CalcBounds(FindDef(element->m_nKey));
-            } else {
-                const int dx = ViewMapping::RoundToInt(element->m_x - x);
-                const int dy = ViewMapping::RoundToInt(element->m_y - y);
-                element->m_rcBounds = {bounds.left + dx, bounds.top + dy, bounds.right + dx,
-                                       bounds.bottom + dy};
-            }
-            m_planPainter.DrawItem(*element, dc, nullptr, false);
-            element->m_x = x;
-            element->m_y = y;
-            element->m_angle = angle;
-            element->m_rcBounds = bounds;
-        }
+}
+
+} // namespace
+
+void CTrackView::DrawMouseFeedback(platform::Device& dc) {
+    const MouseFeedback& f = m_feedback;
+    if (CGleis* element = f.dragElement; element != nullptr && f.dragMoved) {
+        CGleis* const one[] = {element};
+        DrawGhosts(m_planPainter, dc, one, {element->m_x, element->m_y, element->m_angle},
+                   {f.dragX, f.dragY, f.dragAngle});
     }
+    if (f.groupGrabbed && m_moveCaptured)
+        DrawGhosts(m_planPainter, dc, f.group, {f.fromX, f.fromY, f.fromAngle}, {f.toX, f.toY, f.toAngle});
     if (m_feedback.band) {
         const platform::PenGuard pen(dc, platform::Pen::Solid(0, platform::Rgb(0, 0, 0)));
         const platform::Brush old = dc.SelectBrush(platform::Brush::NullBrush());
