@@ -374,8 +374,20 @@ DevicePoint CTrackView::AutoScroll(DevicePoint& point) {
 }
 
 void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
-    if (!HoldsCapture() || m_pDoc == nullptr)
+    if (m_pDoc == nullptr)
         return;
+    if (!HoldsCapture()) {
+        // Hover: the cursor tells what a click would pick.
+        const PlanPointF plan = ClientToPlan(point.x, point.y);
+        const CVerbindPos* hit = m_pDoc->HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+        if (hit == nullptr)
+            viewport()->unsetCursor();
+        else if (hit->m_nEnd == 0)
+            viewport()->setCursor(Qt::SizeAllCursor);
+        else
+            viewport()->setCursor(m_pDoc->IsEndFree(hit) ? Qt::CrossCursor : Qt::PointingHandCursor);
+        return;
+    }
     PendingOperation& pending = ThePendingOperation();
     if ((flags & kMouseLeft) && (m_moving || pending.MovingItems || pending.RubberBand)) {
         // Dragging at the border brings the plan beyond it into the window; the point keeps

@@ -376,6 +376,22 @@ TEST_F(MouseTest, TransferPropertiesGivesEachClickedElementTheLayerAndColour) {
     EXPECT_EQ((*std::next(doc.Elements().begin()))->m_nLayer, 9);
 }
 
+TEST_F(MouseTest, HoverCursorTellsWhatAClickWouldPick) {
+    const struct {
+        float x, y;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {200, 0, Qt::CrossCursor},        // a free end
+        {100, 0, Qt::PointingHandCursor}, // the joint of a and b
+        {450, 300, Qt::SizeAllCursor},    // a reference point
+        {300, -300, Qt::ArrowCursor},     // nothing
+    };
+    for (const auto& c : cases) {
+        Send(QEvent::MouseMove, At(c.x, c.y), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(view->viewport()->cursor().shape(), c.shape) << c.x << "," << c.y;
+    }
+}
+
 struct DistanceCase {
     const char* name;
     float x, y; // the end or reference point clicked
