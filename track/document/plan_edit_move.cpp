@@ -494,3 +494,127 @@ void CTrackDoc::CountItems(bool notHiddenOnly, bool markedOnly, float* lengthByC
             lengthByColour[ClassifyColor(e->m_colour)] += DescriptionLength(def->m_strDescription);
     }
 }
+
+bool CTrackDoc::StartMoveAlongAlignment() {
+    if (!HasCurrentEnd()) {
+        Beep();
+        return false;
+    }
+    m_alignMove = AlignMoveState{};
+    m_alignMove.start = m_currentEnd;
+    CGleis* q = m_currentEnd.m_pElement;
+    const int a = m_currentEnd.m_nEnd - 1;
+    CGleis* r = LinkAt(q, a);
+    if (r != nullptr) {
+        const int b = r->GetEndJoinedTo(q, a);
+        ClearMarks();
+        MarkGroup(q, a);
+        if (r->m_bMarked || b < 0) {
+            ClearMarks();
+            platform::ShowMessage(IDS_CONNECTED_ELSEWHERE, platform::MB_OK | platform::MB_ICONWARNING);
+            return false;
+        }
+        const int sideQ = CountMarked();
+        ClearMarks();
+        MarkGroup(r, b);
+        CGleis* moving = r;
+        int movingSlot = b;
+        CGleis* fixed = q;
+        int fixedSlot = a;
+        if (sideQ < m_nMarkedCount) {
+            ClearMarks();
+            MarkGroup(q, a);
+            std::swap(moving, fixed);
+            std::swap(movingSlot, fixedSlot);
+        }
+        UpdateAllViews(4);
+        if (platform::ShowMessage(IDS_SCROLL_WHICH_SIDE, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+            platform::IDNO) {
+            ClearMarks();
+            MarkGroup(fixed, fixedSlot);
+            std::swap(moving, fixed);
+            std::swap(movingSlot, fixedSlot);
+        }
+        const CVerbindPos* f = LookupEndPosition(fixed, fixedSlot + 1);
+        const CVerbindPos* m = LookupEndPosition(moving, movingSlot + 1);
+        if (f == nullptr || m == nullptr) {
+            ClearMarks();
+            Beep();
+            return false;
+        }
+        // Open the joint; the moving side's end there becomes the pivot of the move.
+        SetLink(q, a, nullptr);
+        SetLink(r, b, nullptr);
+        m_alignMove.hasFixedEnd = true;
+        m_alignMove.fixedEnd = *f;
+        m_alignMove.movingEnd = *m;
+        SetCurrentEnd(m);
+    } else {
+        m_alignMove.movingEnd = m_currentEnd;
+    }
+    if (MoveGroup(true, 360.0f, 0, 0)) {
+        m_bMoveAlongAlignment = true;
+        return true;
+    }
+    // The move could not start: the plan goes back to its last step, the joint closed again.
+    RestoreCurrent();
+    ClearEndPositions();
+    RecalcAllEnds();
+    SetCurrentPos(nullptr);
+    m_nMarkedCount = 0;
+    UpdateAllViews(0);
+    return false;
+}
+
+bool CTrackDoc::StartMoveTracksToTrack() {
+    if (!HasCurrentEnd()) {
+        Beep();
+        return false;
+    }
+    ClearMarks();
+    MarkGroup(m_currentEnd.m_pElement, -1);
+    if (!ConfirmMoveMarked()) {
+        ClearMarks();
+        UpdateAllViews(0);
+        return false;
+    }
+    m_bMoveToTrack = true;
+    return true;
+}
+
+const CVerbindPos* CTrackDoc::FindAlignedFreeEnd(const CVerbindPos& dragged, float* lateral) const {
+    const float td = ConnectDistanceTolerance();
+    const float ta = ConnectAngleTolerance();
+    const CVerbindPos* best = nullptr;
+    float bestLateral = FLT_MAX;
+    const float c = std::cos(dragged.m_angle), s = std::sin(dragged.m_angle);
+    for (const auto& [key, record] : m_endMap) {
+        const CVerbindPos& r = *record;
+        if (r.m_nEnd == 0 || r.m_pElement == nullptr)
+            continue;
+        const float d = std::fabs(NormWinkel(r.m_angle + kPi) - dragged.m_angle);
+        if (std::min(d, std::fabs(d - kTwoPi)) > ta || !IsEndFree(&r))
+            continue;
+        const float u = r.m_x - dragged.m_x, v = r.m_y - dragged.m_y;
+        if (u * c + v * s <= 0.0f)
+            continue;
+        const float off = std::fabs(-u * s + v * c);
+        if (off <= td && off < bestLateral) {
+            best = &r;
+            bestLateral = off;
+        }
+    }
+    if (lateral != nullptr)
+        *lateral = bestLateral;
+    return best;
+}
+
+void CTrackDoc::OfferFlexConnection() {
+    // Bridging the gap with flex track needs flex pieces, which this plan cannot build yet: no
+    // offer is made. The move itself is one step.
+    m_bMoveAlongAlignment = false;
+    m_bMovingItems = false;
+    RecalcMarkedEnds();
+    SetModifiedFlag();
+    CheckPoint(9);
+}

@@ -624,6 +624,72 @@ TEST_F(PlanEditTest, TurnHalfRewritesABasePlateDescription) {
     EXPECT_EQ(plate->m_strDescription, "NT10,500,T20,0,garbage");
 }
 
+TEST_F(PlanEditTest, AlignedFreeEndLiesAheadWithTheSmallestLateralOffset) {
+    const CVerbindPos dragged(0.0f, 0.0f, 0.0f, 2, nullptr);
+    struct Case {
+        const char* name;
+        float x, y, angle; // a free end of another piece
+        bool found;
+    };
+    const Case cases[] = {
+        {"ahead, facing, on the line", 300.0f, 0.0f, kPi, true},
+        {"ahead, facing, 4 mm aside", 300.0f, 4.0f, kPi, true},
+        {"ahead, facing, 6 mm aside", 300.0f, 6.0f, kPi, false},
+        {"behind", -300.0f, 0.0f, kPi, false},
+        {"ahead, the same way", 300.0f, 0.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.DeleteContents();
+        doc.ClearEndPositions();
+        CGleis* e = doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
+        doc.SetEndPosition(c.x, c.y, c.angle, 1, e, false);
+        float lateral = 0.0f;
+        EXPECT_EQ(doc.FindAlignedFreeEnd(dragged, &lateral) != nullptr, c.found);
+    }
+    // Of two, the one nearer the line wins.
+    CGleis* near = doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
+    const CVerbindPos* best = doc.SetEndPosition(900.0f, 1.0f, kPi, 1, near, false);
+    float lateral = 0.0f;
+    EXPECT_EQ(doc.FindAlignedFreeEnd(dragged, &lateral), best);
+    EXPECT_NEAR(lateral, 1.0f, 1e-4f);
+}
+
+TEST_F(PlanEditTest, MovingAlongTheAlignmentOpensTheJointOfTheSmallerSide) {
+    const auto line = Line(5);
+    doc.SetCurrentEnd(doc.LookupEndPosition(line[1], 2));
+    {
+        platform::MessageRecorder messages({platform::IDYES});
+        ASSERT_TRUE(doc.StartMoveAlongAlignment());
+    }
+    EXPECT_TRUE(doc.m_bMovingItems && doc.m_bMoveAlongAlignment);
+    EXPECT_EQ(line[1]->m_arrEndLinks[1], nullptr);
+    EXPECT_EQ(line[2]->m_arrEndLinks[0], nullptr);
+    EXPECT_TRUE(line[0]->m_bMarked && line[1]->m_bMarked);
+    EXPECT_FALSE(line[2]->m_bMarked);
+    EXPECT_TRUE(doc.m_alignMove.hasFixedEnd);
+    EXPECT_EQ(doc.m_alignMove.fixedEnd.m_pElement, line[2]);
+    // Dropped where it was: one step.
+    doc.OfferFlexConnection();
+    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_FALSE(doc.m_bMovingItems);
+
+    // A protected side that the user will not move: the joint is closed again.
+    doc.Undo();
+    doc.RecalcAllEnds();
+    CGleis* first = doc.GetFirstElementPosition();
+    first->m_wFlags |= kFlagFixed;
+    CGleis* second = first->m_arrEndLinks[1];
+    doc.SetCurrentEnd(doc.LookupEndPosition(second, 2));
+    platform::MessageRecorder messages({platform::IDYES, platform::IDNO});
+    EXPECT_FALSE(doc.StartMoveAlongAlignment());
+    ASSERT_EQ(doc.GetElementCount(), 5);
+    second = doc.GetFirstElementPosition()->m_arrEndLinks[1];
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->m_arrEndLinks[1], nullptr);
+    EXPECT_FALSE(doc.m_bMovingItems);
+}
+
 // A small layout built through the commands, saved and read back.
 TEST_F(PlanEditTest, ALayoutBuiltByTheCommandsSavesItsLinksAndCoordinates) {
     platform::MessageRecorder messages({platform::IDYES});

@@ -304,6 +304,30 @@ public:
     bool m_bMovingItems = false;
     // Where a piece goes when there is no current end: x, y, angle.
     std::array<float, 3> m_insertPoint{};
+    // Moving along the alignment: where it began, the open ends either side of the opened joint,
+    // and the end dragged for additional alignment with the free end found for it.
+    struct AlignMoveState {
+        CVerbindPos start;
+        bool hasFixedEnd = false;
+        CVerbindPos fixedEnd;
+        CVerbindPos movingEnd;
+        bool hasDraggedEnd = false;
+        CVerbindPos draggedEnd;
+        bool hasTargetEnd = false;
+        CVerbindPos targetEnd;
+        bool additionalAlignment = false;
+    };
+    AlignMoveState m_alignMove;
+    // Set while the marked items follow the mouse along their alignment, or onto a track.
+    bool m_bMoveAlongAlignment = false;
+    bool m_bMoveToTrack = false;
+    bool StartMoveAlongAlignment();
+    bool StartMoveTracksToTrack();
+    // The free end, ahead of the dragged end and facing it, with the smallest lateral offset
+    // within the tolerances; nullptr when none.
+    const CVerbindPos* FindAlignedFreeEnd(const CVerbindPos& dragged, float* lateral) const;
+    // The items moved along the alignment were dropped: one step "Scroll".
+    void OfferFlexConnection();
     // The move start: the current end when a move began.
     CVerbindPos m_moveStart;
     // The key of the element that RemoveElement removed last.

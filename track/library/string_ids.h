@@ -50,6 +50,7 @@ constexpr unsigned IDS_BOTH_RAILS_CONNECTED = 301;
 constexpr unsigned IDS_FEEDER_LEFT = 315;
 constexpr unsigned IDS_FEEDER_CENTRE = 316;
 constexpr unsigned IDS_FEEDER_RIGHT = 317;
+constexpr unsigned IDS_SCROLL_WHICH_SIDE = 337;
 constexpr unsigned IDS_CONNECTION_UNDER_EDGE = 343;
 constexpr unsigned IDS_LINK_NOT_FOUND = 399;
 constexpr unsigned IDS_NO_APPLICATION = 400;

@@ -89,6 +89,8 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_MODULE_NO_INTERSECTION, "Module can't be joined because there is no module  intersection !"},
     {IDS_MOVE_WHICH_SIDE,
      "Do you want to move the marked (Yes) or not marked (No) tracks in case of paste/cut ?"},
+    {IDS_SCROLL_WHICH_SIDE,
+     "Shall the side with the highlighted tracks (Yes) or the other side (No) be scrolled ?"},
     {IDS_ASK_REQUIRED_NUMBERS, "Automatically activate necessary item numbers only?"},
     {IDS_ASK_ALL_NUMBERS, "Activate all item numbers?"},
     {IDS_PASTE_HEIGHT_DIFFERENCE,
