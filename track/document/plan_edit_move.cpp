@@ -566,22 +566,6 @@ bool CTrackDoc::StartMoveAlongAlignment() {
     return false;
 }
 
-bool CTrackDoc::StartMoveTracksToTrack() {
-    if (!HasCurrentEnd()) {
-        Beep();
-        return false;
-    }
-    ClearMarks();
-    MarkGroup(m_currentEnd.m_pElement, -1);
-    if (!ConfirmMoveMarked()) {
-        ClearMarks();
-        UpdateAllViews(0);
-        return false;
-    }
-    m_bMoveToTrack = true;
-    return true;
-}
-
 const CVerbindPos* CTrackDoc::FindAlignedFreeEnd(const CVerbindPos& dragged, float* lateral) const {
     const float td = ConnectDistanceTolerance();
     const float ta = ConnectAngleTolerance();

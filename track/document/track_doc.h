@@ -318,11 +318,9 @@ public:
         bool additionalAlignment = false;
     };
     AlignMoveState m_alignMove;
-    // Set while the marked items follow the mouse along their alignment, or onto a track.
+    // Set while the marked items follow the mouse along their alignment.
     bool m_bMoveAlongAlignment = false;
-    bool m_bMoveToTrack = false;
     bool StartMoveAlongAlignment();
-    bool StartMoveTracksToTrack();
     // The free end, ahead of the dragged end and facing it, with the smallest lateral offset
     // within the tolerances; nullptr when none.
     const CVerbindPos* FindAlignedFreeEnd(const CVerbindPos& dragged, float* lateral) const;
