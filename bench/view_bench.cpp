@@ -106,12 +106,14 @@ void BM_DragMarkedGroupRepaint(benchmark::State& state) {
     doc.SetCurrentPos(nullptr);
     doc.SetCurrentEnd(nullptr);
     int n = 0;
-    CGleis* grab = nullptr;
+    int marked = 0;
+    CGleis* grab = nullptr; // a piece in the middle of the group, far from the window's border
     for (const auto& e : doc.Elements()) {
-        if (n++ % 10 != 0 || n / 10 > group)
+        if (n++ % 10 != 0 || marked >= group)
             continue;
         e->m_bMarked = true;
-        grab = grab ? grab : e.get();
+        if (++marked == group / 2)
+            grab = e.get();
     }
     doc.CountMarked();
     if (!f.view->Commands().Dispatch(ID_EDIT_MOVE_MOUSE) || !f.view->HoldsCapture() || grab == nullptr) {
@@ -122,19 +124,27 @@ void BM_DragMarkedGroupRepaint(benchmark::State& state) {
     const CVerbindPos* origin = doc.FindEndPosition(grab, 0);
     const DevicePoint start = f.view->Mapping().PlanToDevice(origin->m_x, origin->m_y);
     f.view->OnLButtonDown(CTrackView::kMouseLeft, start);
-    const int before = f.view->DrawnItemCount();
+    int previous = f.view->DrawnItemCount();
+    long long ghosts = 0;
+    int redraws = 0;
     int moves = 0;
     for (auto _ : state) {
-        const int step = moves % 200;
-        f.view->OnMouseMove(CTrackView::kMouseLeft, {start.x + step, start.y + step / 2});
+        const int step = moves % 100;
+        f.view->OnMouseMove(CTrackView::kMouseLeft, {start.x + step, start.y - step / 2});
         QImage img = f.view->RenderToImage();
         benchmark::DoNotOptimize(img.constBits());
         ++moves;
+        // The painter's count only grows while the cached picture stands; a redraw starts it again.
+        const int now = f.view->DrawnItemCount();
+        if (now < previous)
+            ++redraws;
+        else
+            ghosts += now - previous;
+        previous = now;
     }
-    const int drawn = f.view->DrawnItemCount() - before;
     state.counters["marked"] = doc.CountMarked();
-    state.counters["ghosts_per_move"] = moves > 0 ? static_cast<double>(drawn) / moves : 0.0;
-    state.counters["plan_redrawn"] = drawn < moves ? 1 : 0; // a redraw starts the count again
+    state.counters["ghosts_per_move"] = moves > 0 ? static_cast<double>(ghosts) / moves : 0.0;
+    state.counters["plan_redrawn"] = redraws;
     f.view->CancelPendingOperation();
 }
 BENCHMARK(BM_DragMarkedGroupRepaint)->Arg(1000)->Unit(benchmark::kMillisecond);
