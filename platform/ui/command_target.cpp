@@ -68,19 +68,36 @@ bool CommandRoute::Dispatch(CommandId id) const {
     return false;
 }
 
-CommandUi CommandRoute::Update(CommandId id) const {
+bool CommandRoute::HasHandler(CommandId id) const {
+    for (const CommandTarget* t : m_targets)
+        if (t->HasHandler(id))
+            return true;
+    return false;
+}
+
+CommandUi CommandRoute::UpdateIndicator(CommandId id) const {
     CommandUi ui;
     ui.id = id;
     for (const CommandTarget* t : m_targets)
         if (t->Update(ui))
             return ui;
-    // Without an update handler a command is available exactly when somebody handles it.
     ui.enabled = false;
+    return ui;
+}
+
+CommandUi CommandRoute::Update(CommandId id) const {
+    CommandUi ui;
+    ui.id = id;
+    bool updated = false;
     for (const CommandTarget* t : m_targets)
-        if (t->HasHandler(id)) {
-            ui.enabled = true;
+        if (t->Update(ui)) {
+            updated = true;
             break;
         }
+    // Without an update handler a command is available exactly when somebody handles it; with
+    // one, only then too.
+    if (!updated || ui.enabled)
+        ui.enabled = HasHandler(id);
     return ui;
 }
 

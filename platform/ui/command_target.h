@@ -75,7 +75,13 @@ public:
 
     void Append(const CommandTarget* target);
     bool Dispatch(CommandId id) const;
+    // The state of the command: decided by the first update handler on the route, and never
+    // enabled while no target would run it (no entry that does nothing).
     CommandUi Update(CommandId id) const;
+    // A status bar pane's state: only its update handler decides (a pane runs no command);
+    // without one it shows nothing.
+    CommandUi UpdateIndicator(CommandId id) const;
+    bool HasHandler(CommandId id) const;
 
 private:
     std::vector<const CommandTarget*> m_targets;

@@ -50,6 +50,8 @@ TEST(CommandRoute, UpdateUiComesFromTheFirstUpdateHandler) {
     });
     c.frame.On(5, [] {}); // handler behind a target whose update says no
     c.view.OnUpdate(5, [](CommandUi& ui) { ui.Enable(false); });
+    c.doc.On(6, [] {});
+    c.frame.OnUpdate(6, [](CommandUi& ui) { ui.SetCheck(1); });
 
     struct Case {
         CommandId id;
@@ -58,8 +60,10 @@ TEST(CommandRoute, UpdateUiComesFromTheFirstUpdateHandler) {
         const char* text;
     };
     const Case cases[] = {
-        {1, true, 0, nullptr},    {2, true, 0, nullptr},    {3, false, 0, nullptr}, {4, false, 0, nullptr},
-        {42, true, 1, "Layer 2"}, {43, true, 0, "Layer 3"}, {5, false, 0, nullptr},
+        // An update handler never enables a command that no target runs: 2, 42 and 43 stay grey,
+        // with their check marks and texts; 6 is run and enabled by its update handler.
+        {1, true, 0, nullptr},     {2, false, 0, nullptr},    {3, false, 0, nullptr}, {4, false, 0, nullptr},
+        {42, false, 1, "Layer 2"}, {43, false, 0, "Layer 3"}, {5, false, 0, nullptr}, {6, true, 1, nullptr},
     };
     for (const Case& k : cases) {
         const CommandUi ui = c.Route().Update(k.id);

@@ -56,6 +56,28 @@ constexpr unsigned IDS_LINK_NOT_FOUND = 399;
 constexpr unsigned IDS_NO_APPLICATION = 400;
 constexpr unsigned IDS_CHOOSE_SYMBOL_FILES = 32779;
 constexpr unsigned IDS_IDENTICAL_ON_HIDDEN_LAYERS = 32780;
+// The main frame, its bars and the application's commands.
+constexpr unsigned IDS_TOOLBAR2_TITLE = 27;
+constexpr unsigned IDS_UNDO = 62;
+constexpr unsigned IDS_REDO = 82;
+constexpr unsigned IDS_SYMBOL_BAR_TITLE = 95;
+constexpr unsigned IDS_SHOW_SAVED_VIEW = 96;
+constexpr unsigned IDS_TOOLBAR1_TITLE = 134;
+constexpr unsigned IDS_LAYER_BAR_TITLE = 135;
+constexpr unsigned IDS_HINT_HEADING = 162;
+constexpr unsigned IDS_HINT_FILE_MISSING = 189;
+constexpr unsigned IDS_HINT_FILE_UNREADABLE = 219;
+constexpr unsigned IDS_MODULE_JOINED = 252;
+constexpr unsigned IDS_NO_FLEX_TRACK = 292;
+constexpr unsigned IDS_FLEX_USE = 293;
+constexpr unsigned IDS_FLEX_USE_CONCRETE = 294;
+constexpr unsigned IDS_FLEX_USE_STEEL = 295;
+constexpr unsigned IDS_TEXT_NOT_FOUND = 309;
+constexpr unsigned IDS_SAVED_VIEW_PROMPT = 32954;
+constexpr unsigned IDS_LAYER_VISIBLE = 33852;
+constexpr unsigned IDS_LAYER_VISIBLE_CURRENT = 33853;
+constexpr unsigned IDS_LAYER_UNDEFINED = 33854;
+constexpr unsigned IDS_READY = 57345;
 
 // Texts of this program's own checks, above the ids of the program's resources and below the
 // menu prompts.
@@ -66,6 +88,7 @@ constexpr unsigned IDS_OTHER_GAUGE_MISSING = 28675;
 constexpr unsigned IDS_PLAN_FULL = 28676;
 constexpr unsigned IDS_PLAN_TOO_LARGE = 28677;
 constexpr unsigned IDS_PLAN_NOT_FOUND = 28678;
+constexpr unsigned IDS_MAINTENANCE_MISSING = 28679;
 constexpr unsigned IDS_PLAN_UNREADABLE = 28690;
 // The property sheet of placed elements.
 constexpr unsigned IDS_ELECTRICAL_DIGITAL = 114;

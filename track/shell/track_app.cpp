@@ -13,6 +13,8 @@
 #include "track/library/smooth_curve.h"
 #include "track/library/string_ids.h"
 #include "track/library/symbol_files.h"
+#include "track/shell/about_box.h"
+#include "track/shell/customizable_toolbar.h"
 #include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/shell_helpers.h"
@@ -22,7 +24,9 @@
 
 #include <QDockWidget>
 #include <QMdiArea>
+#include <QSplashScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -115,8 +119,22 @@ bool CTrackApp::InitInstance() {
 
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
     SetMainFrame(m_pMainFrame.get());
+    RegisterCommands();
+    // The user's button layouts and the bars' places, each only when it fits this frame.
+    m_pMainFrame->ToolBar1()->RestoreState("user");
+    m_pMainFrame->ToolBar2()->RestoreState("user");
+    m_pMainFrame->LoadBarState();
     if (m_bShowMainWindow)
         m_pMainFrame->showMaximized();
+    // The splash shows for a moment over the main window, when the command line allows it.
+    if (m_bShowMainWindow && m_bStartupScreens && SplashAllowed()) {
+        // Centred on the screen; it closes and deletes itself after 750 ms.
+        auto* splash = new QSplashScreen(SplashPicture());
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->show();
+        splash->repaint();
+        QTimer::singleShot(750, splash, &QSplashScreen::close);
+    }
 
     InitData();
     if (m_nSystem < 0 || m_nSystem > m_nLastSystem)
@@ -172,9 +190,12 @@ bool CTrackApp::InitInstance() {
     if (!first)
         first = OnFileNew();
 
+    UpdateModuleMenu();
     if (m_bShowMainWindow)
         m_pMainFrame->setFocus();
     m_bStarted = true;
+    if (m_bShowMainWindow && m_bStartupScreens)
+        ShowStartupHint();
     return true;
 }
 
@@ -488,6 +509,7 @@ LibraryChangeHooks CTrackApp::LibraryChangeHooksFor(bool openingPlan) {
         // otherwise the user is never left without a plan.
         if (!openingPlan && m_documents.empty())
             OnFileNew();
+        UpdateModuleMenu();
         m_settings.AktFlexgleis = 0;
         if (m_pSymbolBar)
             m_pSymbolBar->UpdateSymbolList(true);
@@ -707,11 +729,17 @@ bool CTrackApp::OnIdle(int count) {
             if (CTrackChildWnd* frame = FindFrame(doc.get()))
                 frame->UpdateTitle();
         m_pMainFrame->UpdateFrameTitle();
+        m_pMainFrame->UpdateStatusPanes();
     }
     return more;
 }
 
 int CTrackApp::ExitInstance() {
+    // The user's button layouts are kept for the next start.
+    if (m_bStarted && m_pMainFrame) {
+        m_pMainFrame->ToolBar1()->SaveState("user");
+        m_pMainFrame->ToolBar2()->SaveState("user");
+    }
     // The windows and plans close first: they hold pointers into the library.
     SetMainFrame(nullptr);
     m_pMainFrame.reset();

@@ -27,6 +27,8 @@
 class CGleisBar;
 class CMainFrame;
 class QDockWidget;
+class QDialog;
+class QPoint;
 class CTrackChildWnd;
 class CTrackDoc;
 class CTrackView;
@@ -192,6 +194,49 @@ public:
     bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
     void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
 
+    // ---- The frame's shared state and the application's commands ----
+    // The large set of buttons and menu pictures (set by the main frame on high-resolution screens).
+    bool m_bLargeButtons = false;
+    // Set to 30 when the program is activated: the layer buttons redraw their faces meanwhile.
+    int m_nLayerButtonRefresh = 0;
+    // The text of the status bar's plan pane, written by the active view; empty without a plan.
+    std::string m_strStatus;
+    // The splash screen and the hint of the day at start (off for start-up tests).
+    bool m_bStartupScreens = true;
+    // Whether the command line allows the splash (and with it the hint at start).
+    bool SplashAllowed() const;
+    // Commands that act on the active plan; on the route after the active view.
+    platform::CommandTarget& PlanCommands() { return m_planCommands; }
+    const platform::CommandTarget& PlanCommands() const { return m_planCommands; }
+    void RegisterCommands();
+    // Makes a string the status bar's message (57345 "Press F1 key for help" for 0) and shows it
+    // at once.
+    void SetStatusText(unsigned stringId);
+    // Shows or hides the rulers of every plan window as "Lineale" says.
+    void ApplyRulers();
+    void OnViewRuler();
+    void UpdateModuleMenu();
+    // The flex track of the current library: the header parameters F to I joined, three fields per
+    // flex piece (menu text, value, kind of ties); "0" first when the system has none.
+    std::string FlexTrackList() const;
+    bool HasFlexTrack() const;
+    std::string GetFlexTrackField(int index) const;
+    // Saves a modified active plan to "AUTOSAVE.TRA" in the data folder; it stays modified.
+    void AutosavePlan();
+    void OnAppAbout();
+    void OnHintOfTheDay();
+    // At the end of the start: the hint of the day unless the user switched it off.
+    void ShowStartupHint();
+    // The plan view's context menu, made of the main menu's actions.
+    void ShowPlanContextMenu(CTrackChildWnd& child, const QPoint& client);
+    // Runs a modal Qt dialog between the two calls of ToggleGleisBarForDialog; tests replace it.
+    std::function<int(QDialog&)> runDialog;
+    int RunDialog(QDialog& dialog);
+    // Starts a program file without waiting (the maintenance tool); tests replace it.
+    std::function<bool(const std::filesystem::path&)> launchProgram;
+    // The folder of the executables (the maintenance tool lies beside the planner).
+    std::filesystem::path m_toolDir;
+
 private:
     // What the settings' defaults depend on: the documents folder and the pointer's buttons.
     SettingsEnvironment SettingsDefaults() const;
@@ -214,6 +259,7 @@ private:
     int m_nUntitled = 0;
     ViewSettings m_viewSettings;
     std::filesystem::path m_documentsDir;
+    platform::CommandTarget m_planCommands;
 };
 
 // The application object of the running planner; only valid while one exists.

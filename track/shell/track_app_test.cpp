@@ -9,6 +9,8 @@
 #include "track/library/own_symbols.h"
 #include "track/library/string_ids.h"
 #include "track/shell/main_frame.h"
+#include "track/shell/ruler_splitter.h"
+#include "track/shell/startup_test_fixture.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
 #include "track/shell/track_systems.h"
@@ -29,69 +31,7 @@ using platform::MessageRecorder;
 
 namespace {
 
-std::string Record(int key, const std::string& names, const std::string& numbers, const std::string& text,
-                   const std::string& description, int ends, const std::string& sep = "\n") {
-    return std::to_string(key) + "\n" + names + "\n" + numbers + "\n" + text + "\n" + description + "\n" +
-           std::to_string(ends) + "\n" + sep;
-}
-
-// A main library of one straight and one curve, with its header record.
-std::string TinyLibrary(int straightKey) {
-    return "Testbahn\nb: 12\n> Gleise\n\n1,2,3,4\n\n\n" +
-           Record(straightKey, "G1,,,G", "1,188.3,0", "Gerade", "Dp+,b,BL188.3,#", 2) +
-           Record(999, "Kopf,,,G", "0,0,0", "Kopf", "#", 0) +
-           Record(straightKey + 1, "R1,,,B", "1,360,30", "Bogen", "K30,360,#", 2, "");
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Temporary program, data, lock and documents folders with a small installed library.
-class StartupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* sub : {"program", "data", "lock", "docs"})
-            fs::create_directories(m_root.Path() / sub);
-        m_folders = {m_root.Path() / "program", m_root.Path() / "data", m_root.Path() / "lock",
-                     m_root.Path() / "docs"};
-        WriteProgram("general.trl",
-                     "Allgemein\n\n" + Record(1, "Pfeil,,,G", "0,0,0", "Pfeil", "L50,#", 0, ""));
-        WriteProgram("basispl.trl",
-                     "Platten\n\n" + Record(5000, "Platte,,,G", "0,0,0", "Platte", "T0,100,#", 0, ""));
-        WriteProgram("digital.trl",
-                     "Digital\n\n" + Record(24088, "Dec,,,G", "0,0,0", "Decoder", "L10,#", 0, ""));
-        WriteProgram("oberleitung.trl",
-                     "OL\n\n" + Record(30001, "Mast,,,O", "0,0,0", "Mast", "L10,#", 0, ""));
-    }
-    void WriteProgram(const std::string& name, const std::string& bytes) {
-        Write(m_folders.programDir / name, bytes);
-    }
-    fs::path Data(const char* name) const { return m_folders.dataDir / name; }
-
-    std::unique_ptr<CTrackApp> MakeApp(std::vector<std::string> args = {}) {
-        auto app = std::make_unique<CTrackApp>(m_folders, std::move(args));
-        app->m_bShowMainWindow = false;
-        return app;
-    }
-    // Writes a plan file of one new plan through a running application.
-    fs::path MakePlan(const char* name) {
-        WriteProgram("mae_h024.trl", TinyLibrary(24188));
-        MessageRecorder quiet;
-        auto app = MakeApp();
-        EXPECT_TRUE(app->InitInstance());
-        const fs::path plan = m_root.Path() / name;
-        EXPECT_TRUE(app->Documents().front()->DoSave(plan));
-        app->ExitInstance();
-        fs::remove(Data("track.ini"));
-        return plan;
-    }
-
-    platform::TestFolder m_root;
-    TrackAppFolders m_folders;
-    platform::ScopedStringTable m_strings{TrackStringTable()};
-};
+using namespace shell_testing;
 
 TEST_F(StartupTest, FindsTheInstalledSystemsAndLoadsTheLibrary) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188)); // system 0, H0
@@ -713,7 +653,9 @@ TEST_F(StartupTest, TheWindowComesUpWithThePlanInItsView) {
     EXPECT_TRUE(frame->isVisible());
     CTrackChildWnd* child = app->FindFrame(app->Documents().front().get());
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->widget(), child->GetView());
+    // The view sits in the large pane beside the rulers.
+    EXPECT_EQ(child->widget(), child->Rulers());
+    EXPECT_EQ(child->Rulers()->View(), child->GetView());
     EXPECT_EQ(child->GetView()->GetDocument(), app->Documents().front().get());
     if (haveExample) {
         EXPECT_GT(app->Documents().front()->GetElementCount(), 0);

@@ -3,13 +3,15 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "track/document/track_doc.h"
+#include "track/shell/ruler_splitter.h"
 #include "track/shell/track_app.h"
 #include "track/view/track_view.h"
 
 #include <algorithm>
 
 CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
-    : m_app(app), m_pDoc(doc), m_pView(new CTrackView(doc, this)) {
+    : m_app(app), m_pDoc(doc), m_pView(new CTrackView(doc)),
+      m_pRulers(new CRulerSplitter(m_pView, app.m_bLargeButtons)) {
     m_pView->SetSettings(&app.GetViewSettings());
     m_pView->SetMouseSettingsSource([&app] {
         static constexpr int kGridSpaces[] = {5, 10, 20, 50, 100};
@@ -21,8 +23,26 @@ CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
         mouse.gridSpace = kGridSpaces[std::clamp(s.Raster50.spaceIndex, 0, 4)];
         return mouse;
     });
-    setWidget(m_pView);
+    setWidget(m_pRulers);
+    // The rulers follow the view's visible part and the pointer; the status pane shows the text
+    // of the current position.
+    m_pView->SetRulerSink([this](const platform::Rect& r, float zoom) {
+        m_pRulers->UpdateRulers(0, r.left, r.top, r.right, r.bottom, 0, 0, zoom);
+    });
+    m_pView->SetPointerSink([this](float x, float y) { m_pRulers->UpdateRulers(3, 0, 0, 0, 0, x, y, 0); });
+    m_pView->SetStatusSink([this](const std::string& text) {
+        if (m_app.m_pActiveDoc == m_pDoc)
+            m_app.m_strStatus = text;
+    });
+    m_pView->SetContextMenuSink([this](const QPoint& at) { m_app.ShowPlanContextMenu(*this, at); });
+    m_pRulers->ShowRulers(app.m_settings.Lineale != 0, true);
     UpdateTitle();
+}
+
+void CTrackChildWnd::AppendTargets(platform::CommandRoute& route) const {
+    route.Append(&m_pView->Commands());
+    route.Append(&m_app.PlanCommands());
+    ChildFrameBase::AppendTargets(route);
 }
 
 CTrackChildWnd::~CTrackChildWnd() {

@@ -7,6 +7,7 @@
 class CTrackApp;
 class CTrackDoc;
 class CTrackView;
+class CRulerSplitter;
 
 class CTrackChildWnd : public platform::ChildFrameBase {
 public:
@@ -18,9 +19,14 @@ public:
     // The caption from the plan's title, with the modified mark.
     void UpdateTitle();
     bool CanClose() override;
+    // The view's commands first, then the plan's, then this window's.
+    void AppendTargets(platform::CommandRoute& route) const override;
+    // The corner box and the rulers around the view.
+    CRulerSplitter* Rulers() const { return m_pRulers; }
 
 private:
     CTrackApp& m_app;
     CTrackDoc* m_pDoc;
     CTrackView* m_pView;
+    CRulerSplitter* m_pRulers;
 };

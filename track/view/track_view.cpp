@@ -11,9 +11,12 @@
 #include "track/view/properties_command.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -504,6 +507,8 @@ void CTrackView::mouseMoveEvent(QMouseEvent* event) {
                     ((event->modifiers() & Qt::ShiftModifier) ? kMouseShift : 0u) |
                     ((event->modifiers() & Qt::ControlModifier) ? kMouseCtrl : 0u),
                 m_dragScrollStart);
+    if (m_pointerSink)
+        m_pointerSink(plan.x, plan.y);
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
@@ -513,6 +518,64 @@ bool CTrackView::focusNextPrevChild(bool next) {
         return true;
     }
     return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void CTrackView::contextMenuEvent(QContextMenuEvent* event) {
+    // No menu while a mouse operation holds the mouse; the menu key opens it at the pointer.
+    if (!m_contextMenuSink || QWidget::mouseGrabber())
+        return;
+    QPoint at = event->pos();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        at = viewport()->mapFromGlobal(QCursor::pos());
+    else
+        at = viewport()->mapFrom(this, at);
+    m_contextMenuSink(at);
+}
+
+void CTrackView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        CancelPendingOperation();
+        event->accept();
+        return;
+    }
+    if (QWidget::mouseGrabber() || HoldsCapture()) {
+        // During a mouse operation the keys stand for that operation's wheel steps.
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        v->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Left:
+        if (!(event->modifiers() & Qt::ShiftModifier))
+            h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        if (!(event->modifiers() & Qt::ShiftModifier))
+            h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_Up:
+        if (!(event->modifiers() & Qt::ShiftModifier))
+            v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        if (!(event->modifiers() & Qt::ShiftModifier))
+            v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        break; // nothing, with or without Shift
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void CTrackView::focusInEvent(QFocusEvent* event) {

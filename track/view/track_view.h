@@ -28,6 +28,7 @@ class QWheelEvent;
 class QShowEvent;
 class QMouseEvent;
 class QFocusEvent;
+class QContextMenuEvent;
 class QKeyEvent;
 class QPainter;
 
@@ -92,6 +93,13 @@ public:
         m_rulerSink = std::move(sink);
     }
     void SetStatusSink(std::function<void(const std::string&)> sink) { m_statusSink = std::move(sink); }
+    // The pointer's plan point on every mouse move (the rulers' marker).
+    void SetPointerSink(std::function<void(float x, float y)> sink) { m_pointerSink = std::move(sink); }
+    // Opens the context menu at a client point (right button, the menu key); the window that
+    // holds the view builds the menu from the main menu's commands.
+    void SetContextMenuSink(std::function<void(const QPoint& client)> sink) {
+        m_contextMenuSink = std::move(sink);
+    }
 
     // Document updates: hint 0/4 repaint (rect in plan mm or none), 1/2 overlays.
     void OnUpdate(int hint, const int* planRect = nullptr) override;
@@ -203,9 +211,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab step through the ends of the current piece instead of moving the focus.
     bool focusNextPrevChild(bool next) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Esc cancels the pending operation; without one Page Up/Down scroll a page, the arrows a line.
+    void keyPressEvent(QKeyEvent* event) override;
 
 protected:
     // Draws the plan into dc (prepared by OnPrepareDC); the document's drawing is added here.
@@ -252,6 +262,8 @@ private:
     std::function<bool(QMouseEvent&)> m_doubleClick;
     std::function<void(const platform::Rect&, float)> m_rulerSink;
     std::function<void(const std::string&)> m_statusSink;
+    std::function<void(float, float)> m_pointerSink;
+    std::function<void(const QPoint&)> m_contextMenuSink;
     std::function<void(platform::Device&)> m_overlay;
     void RegisterCommands();
     // Mouse operations (mouse_operations.cpp).

@@ -1,0 +1,638 @@
+#include "platform/base/ini_file.h"
+#include "track/library/command_ids.h"
+#include "track/shell/about_box.h"
+#include "track/shell/command_icons.h"
+#include "track/shell/customizable_toolbar.h"
+#include "track/shell/hint_of_the_day.h"
+#include "track/shell/main_frame.h"
+#include "track/shell/main_menu.h"
+#include "track/shell/ruler_splitter.h"
+#include "track/shell/startup_test_fixture.h"
+#include "track/shell/track_child_wnd.h"
+#include "track/view/track_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+using namespace shell_testing;
+
+// A started planner with its window shown (offscreen) and one plan of a few pieces.
+class FrameTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    }
+    std::unique_ptr<CTrackApp> Start(std::vector<std::string> args = {}) {
+        auto app = MakeApp(std::move(args));
+        app->m_bShowMainWindow = true;
+        app->runDialog = [this](QDialog& d) {
+            shown.push_back(d.windowTitle().toStdString());
+            return 0;
+        };
+        EXPECT_TRUE(app->InitInstance());
+        CTrackDoc& doc = *app->m_pActiveDoc;
+        for (int i = 0; i < 3; ++i)
+            doc.AddElement(24188, 188.3f * float(i), 0, 0, 0, 0, 0);
+        doc.UpdateAllViews(0);
+        app->RunIdle();
+        return app;
+    }
+    static CTrackChildWnd* Child(CTrackApp& app) { return app.FindFrame(app.m_pActiveDoc); }
+    std::vector<std::string> shown; // titles of the dialogs run
+    MessageRecorder messages;
+};
+
+// Every action of a menu and its submenus, depth first.
+void CollectActions(QMenu* menu, std::vector<QAction*>& out) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu())
+            CollectActions(a->menu(), out);
+        else if (!a->isSeparator())
+            out.push_back(a);
+    }
+}
+
+TEST_F(FrameTest, MenusComeInOrderWithTheirTextsAndKeys) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    QStringList titles;
+    for (QAction* a : frame.menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Insert", "E&xtras", "&Modules", "&Options",
+                                   "&Window", "&?"}));
+    // The modules menu is the one the module commands sit in, found by reference.
+    ASSERT_NE(frame.ModuleMenu(), nullptr);
+    EXPECT_EQ(frame.ModuleMenu()->title(), "&Modules");
+    struct Case {
+        unsigned id;
+        const char* text;
+        QKeySequence key;
+    };
+    const Case cases[] = {
+        {ID_FILE_NEW, "&New\tCtrl+N", QKeySequence("Ctrl+N")},
+        {ID_EDIT_DELETE, "&Delete\tDel", QKeySequence(Qt::Key_Delete)},
+        {ID_VIEW_ZOOM_IN, "&Zoom in\t+", QKeySequence(Qt::Key_Plus)},
+        {ID_VIEW_ZOOM_OUT_CUTOUT, "Zoom out (cutout)\tAlt+-", QKeySequence("Alt+-")},
+        {ID_EDIT_REPLACE_FLEX, "&Replace flex symbol\tStrg+Ums+F", QKeySequence("Ctrl+Shift+F")},
+        {ID_EDIT_TRANSFER_PROPERTIES, "Transfer properties...\tAtl+D", QKeySequence("Alt+D")},
+        {ID_EDIT_ROTATE, "Rotate &track/symbol\tD", QKeySequence("D")},
+        {ID_VIEW_ALL_LAYERS, "All layers &visible\tCtrl+F9", QKeySequence("Ctrl+F9")},
+        {ID_EDIT_MOVE_ALONG, "Move along &alignment...\tCtrl+L", QKeySequence("Ctrl+L")},
+        // The same key in a later menu stays with the first entry.
+        {ID_EXTRAS_SECTION_LENGTH, "L&ength of track section\tCtrl+L", QKeySequence()},
+        {ID_HINT_OF_THE_DAY, "H&int of the day", QKeySequence()},
+        {ID_APP_ABOUT, "About &BRAMBEL...", QKeySequence()},
+    };
+    for (const Case& c : cases) {
+        QAction* a = frame.FindAction(c.id);
+        ASSERT_NE(a, nullptr) << c.id;
+        EXPECT_EQ(MenuTextOf(c.id).toStdString(), c.text) << c.id;
+        EXPECT_EQ(a->shortcut(), c.key) << c.id;
+    }
+    // The number pad zooms too.
+    EXPECT_TRUE(frame.FindAction(ID_VIEW_ZOOM_IN)
+                    ->shortcuts()
+                    .contains(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)));
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, EveryMenuItemAndButtonIsHandledOrDisabled) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    std::vector<QAction*> actions;
+    for (QMenu* menu : frame.Menus())
+        CollectActions(menu, actions);
+    for (QToolBar* bar : {static_cast<QToolBar*>(frame.ToolBar1()), static_cast<QToolBar*>(frame.ToolBar2()),
+                          frame.LayerBar()})
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator())
+                actions.push_back(a);
+    ASSERT_GT(actions.size(), 250u);
+    // Both with and without a plan: an entry that shows enabled has someone to run it.
+    for (bool withPlan : {true, false}) {
+        if (!withPlan) {
+            app->m_pActiveDoc->SetModifiedFlag(false);
+            delete Child(*app);
+            app->RunIdle();
+        }
+        frame.UpdateCommandUi();
+        const platform::CommandRoute route = frame.Route();
+        int enabled = 0;
+        for (QAction* a : actions) {
+            bool ok = false;
+            const unsigned id = a->objectName().toUInt(&ok);
+            ASSERT_TRUE(ok) << a->text().toStdString();
+            if (a->isEnabled()) {
+                ++enabled;
+                EXPECT_TRUE(route.HasHandler(id)) << id << " " << a->text().toStdString();
+            }
+        }
+        EXPECT_GT(enabled, 10);
+    }
+    // Without a plan the plan's commands are grey.
+    EXPECT_FALSE(frame.FindAction(ID_FILE_SAVE)->isEnabled());
+    EXPECT_FALSE(frame.FindAction(ID_VIEW_ZOOM_IN)->isEnabled());
+    EXPECT_TRUE(frame.FindAction(ID_FILE_NEW)->isEnabled());
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, UndoAndRedoNameTheirStepAndRefreshTheViews) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    doc.CheckPoint(0);
+    doc.AddElement(24188, 600, 0, 0, 0, 0, 0);
+    doc.CheckPoint(1); // "Cut"
+    frame.UpdateCommandUi();
+    QAction* undo = frame.FindAction(ID_EDIT_UNDO);
+    QAction* redo = frame.FindAction(ID_EDIT_REDO);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo: Cut\tCtrl+Z");
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), "&Recover\tCtrl+Y");
+    const int before = doc.GetElementCount();
+    CTrackView* view = Child(*app)->GetView();
+    view->m_lastHint = -1;
+    undo->trigger();
+    EXPECT_EQ(doc.GetElementCount(), before - 1);
+    EXPECT_EQ(view->m_lastHint, 0); // the view heard of it
+    frame.UpdateCommandUi();
+    EXPECT_EQ(redo->text(), "&Recover: Cut\tCtrl+Y");
+    EXPECT_TRUE(redo->isEnabled());
+    redo->trigger();
+    EXPECT_EQ(doc.GetElementCount(), before);
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, FlexSymbolEntriesFollowTheLibrarysFlexTrack) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    struct Case {
+        const char* list;
+        const char* texts[4];
+        bool enabled[4];
+    };
+    const Case cases[] = {
+        {"0", {"no flex track available", "%", "%", "%"}, {false, false, false, false}},
+        {"Flex 900,1,bto,Flex 600,2,sta,Flex 300,3,",
+         {"Flex 900 use (Concrete ties)", "Flex 600 use (Steel ties)", "Flex 300 use", "%"},
+         {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        app->m_strLibParam['F' - 'A'] = c.list;
+        app->m_settings.AktFlexgleis = 1;
+        frame.UpdateCommandUi();
+        for (unsigned n = 0; n < 4; ++n) {
+            QAction* a = frame.FindAction(ID_INSERT_FLEX_1 + n);
+            EXPECT_EQ(a->text().toStdString(), c.texts[n]) << c.list << " " << n;
+            EXPECT_EQ(a->isEnabled(), c.enabled[n]) << c.list << " " << n;
+            EXPECT_EQ(a->isChecked(), c.enabled[n] && n == 1) << c.list << " " << n;
+        }
+    }
+    frame.FindAction(ID_INSERT_FLEX_3)->trigger();
+    EXPECT_EQ(app->m_settings.AktFlexgleis, 2);
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, TheModuleMenuIsGreyWithoutTheModuleTransitionPiece) {
+    // H0 (gauge class 0) joins modules with piece 9950, which only the second system has.
+    WriteProgram("trix_h0c.trl", "Testbahn\nb: 12\n> Gleise\n\n1,2,3,4\n\n\n" +
+                                     Record(9950, "Modul,,,G", "1,100,0", "Modul", "Dp+,b,BL100,#", 2) +
+                                     Record(999, "Kopf,,,G", "0,0,0", "Kopf", "#", 0, ""));
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    ASSERT_EQ(app->m_nSystem, 0);
+    EXPECT_FALSE(frame.ModuleMenu()->menuAction()->isEnabled());
+    ASSERT_TRUE(ChangeLibrary(*app, 1, std::string(), app->LibraryChangeHooksFor(false)));
+    EXPECT_TRUE(frame.ModuleMenu()->menuAction()->isEnabled());
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, RulersFollowTheViewAndTheRulerCommand) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackChildWnd* child = Child(*app);
+    CRulerSplitter* rulers = child->Rulers();
+    CTrackView* view = child->GetView();
+    ASSERT_TRUE(rulers->RulersShown()); // "Lineale" is on by default
+    view->RenderToImage();
+    const CRulerView::PlanRect wide = rulers->HorizontalRuler()->Rect();
+    ASSERT_FALSE(wide.IsEmpty());
+    EXPECT_EQ(rulers->VerticalRuler()->Rect(), wide);
+    // Zooming in shows less of the plan.
+    frame.FindAction(ID_VIEW_ZOOM_IN)->trigger();
+    view->RenderToImage();
+    const CRulerView::PlanRect narrow = rulers->HorizontalRuler()->Rect();
+    EXPECT_LT(narrow.right - narrow.left, wide.right - wide.left);
+    // The pointer moves the markers without drawing the ticks again; a second move to the same
+    // place changes nothing.
+    const int renders = rulers->HorizontalRuler()->TickRenders();
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), view->viewport()->mapToGlobal(QPointF(40, 30)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    EXPECT_NEAR(rulers->HorizontalRuler()->MarkerPixel(), 40, 2);
+    EXPECT_NEAR(rulers->VerticalRuler()->MarkerPixel(), 30, 2);
+    EXPECT_EQ(rulers->HorizontalRuler()->TickRenders(), renders);
+    // Drawing the same part again lays out nothing.
+    const int layouts = rulers->LayoutCount();
+    view->RenderToImage();
+    EXPECT_EQ(rulers->LayoutCount(), layouts);
+    // View/Ruler hides them in every plan window and is checked while they show.
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(frame.FindAction(ID_VIEW_RULER)->isChecked());
+    frame.FindAction(ID_VIEW_RULER)->trigger();
+    EXPECT_FALSE(rulers->RulersShown());
+    EXPECT_FALSE(rulers->HorizontalRuler()->isVisibleTo(rulers));
+    EXPECT_EQ(app->m_settings.Lineale, 0);
+    EXPECT_EQ(rulers->LayoutCount(), layouts + 1);
+    app->ExitInstance();
+}
+
+TEST(Ruler, TickSpacingFollowsTheScale) {
+    const std::pair<double, std::pair<int, int>> cases[] = {{0.2, {50, 10}},    {0.51, {100, 50}},
+                                                            {1.6, {500, 100}},  {5.5, {1000, 500}},
+                                                            {16, {5000, 1000}}, {400, {5000, 1000}}};
+    for (const auto& [r, spacing] : cases)
+        EXPECT_EQ(CRulerView::TickSpacing(r), spacing) << r;
+}
+
+TEST_F(FrameTest, TheCornerBoxSendsTheViewAClickAtMinusOne) {
+    auto app = Start();
+    CTrackChildWnd* child = Child(*app);
+    struct Spy : QObject {
+        QPointF at{0, 0};
+        Qt::KeyboardModifiers keys;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) {
+                at = static_cast<QMouseEvent*>(e)->position();
+                keys = static_cast<QMouseEvent*>(e)->modifiers();
+            }
+            return false;
+        }
+    } spy;
+    child->GetView()->viewport()->installEventFilter(&spy);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::ShiftModifier);
+    QApplication::sendEvent(child->Rulers()->Corner(), &click);
+    EXPECT_EQ(spy.at, QPointF(-1, -1));
+    EXPECT_EQ(spy.keys, Qt::NoModifier);
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, StatusPanesShowThePointerAndThePlansText) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackView* view = Child(*app)->GetView();
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    app->m_strStatus = "Gerade, Ebene 1";
+    frame.UpdateStatusPanes();
+    const PlanPointF p = view->ClientToPlan(10, 10);
+    EXPECT_EQ(frame.Pane(ID_INDICATOR_X)->text(), QString::asprintf("%+06i", int(std::lround(p.x))));
+    EXPECT_EQ(frame.Pane(ID_INDICATOR_Y)->text(), QString::asprintf("%+06i", int(std::lround(p.y))));
+    EXPECT_EQ(frame.Pane(ID_INDICATOR_STATUS)->text(), "Gerade, Ebene 1");
+    EXPECT_EQ(frame.Pane(ID_INDICATOR_STATUS)->toolTip(), "Gerade, Ebene 1");
+    // The panes are as wide as their sizing texts; without a plan the plan pane is empty.
+    EXPECT_GT(frame.Pane(ID_INDICATOR_STATUS)->minimumWidth(),
+              frame.Pane(ID_INDICATOR_X)->minimumWidth() * 3);
+    app->m_pActiveDoc->SetModifiedFlag(false);
+    delete Child(*app);
+    frame.UpdateStatusPanes();
+    EXPECT_EQ(frame.Pane(ID_INDICATOR_STATUS)->text(), "");
+    EXPECT_EQ(frame.statusBar()->currentMessage(), "Press F1 key for help");
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, AutosaveCountsMinutesUpToTheSetting) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    const fs::path autosave = Data("AUTOSAVE.TRA");
+    app->m_pActiveDoc->SetModifiedFlag(true);
+    app->m_settings.AutoSave = 3;
+    for (int minute = 1; minute <= 6; ++minute) {
+        frame.OnAutosaveMinute();
+        EXPECT_EQ(fs::exists(autosave), minute >= 3) << minute;
+        EXPECT_EQ(frame.AutosaveCount(), unsigned(minute % 3)) << minute;
+    }
+    EXPECT_TRUE(app->m_pActiveDoc->IsModified()); // the user is still asked to save
+    EXPECT_TRUE(app->m_pActiveDoc->GetPathName().empty());
+    // Lowering the setting below the count saves at the next minute.
+    fs::remove(autosave);
+    app->m_settings.AutoSave = 10;
+    for (int i = 0; i < 5; ++i)
+        frame.OnAutosaveMinute();
+    app->m_settings.AutoSave = 2;
+    frame.OnAutosaveMinute();
+    EXPECT_TRUE(fs::exists(autosave));
+    EXPECT_EQ(frame.AutosaveCount(), 0u);
+    // Off: the count restarts every minute and nothing is saved.
+    fs::remove(autosave);
+    app->m_settings.AutoSave = 0;
+    for (int i = 0; i < 3; ++i) {
+        frame.OnAutosaveMinute();
+        EXPECT_EQ(frame.AutosaveCount(), 0u);
+    }
+    EXPECT_FALSE(fs::exists(autosave));
+    EXPECT_TRUE(frame.Timers().IsSet(CMainFrame::kAutosaveTimer));
+    EXPECT_EQ(frame.Timers().Interval(CMainFrame::kAutosaveTimer), 60000);
+    EXPECT_EQ(frame.Timers().Interval(CMainFrame::kWakeTimer), 500);
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, ABarStateIsAppliedOnlyWhenItFitsTheFrame) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    frame.LayerBar()->hide();
+    frame.SaveBarState();
+    const platform::IniFile saved = app->Profile().Ini();
+    EXPECT_TRUE(frame.VerifyBarState(saved, CMainFrame::kBarStateSection));
+    frame.LayerBar()->show();
+    EXPECT_TRUE(frame.LoadBarState());
+    EXPECT_FALSE(frame.LayerBar()->isVisibleTo(&frame));
+
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case broken[] = {
+        {"Bars", "59392,292,312,59393"}, // the status bar recorded as a docking bar
+        {"Bars", "59392,777"},           // a bar this frame does not have
+        {"Bar777", "1,4,0"},
+        {"Bar292", "1,3,0"}, // docked on no side
+        {"Bar292", "1,4"},
+        {"State", "zz-not-hex"},
+        {"Bars", ""},
+    };
+    for (const Case& c : broken) {
+        platform::IniFile ini = saved;
+        ini.WriteString(CMainFrame::kBarStateSection, c.key, c.value);
+        EXPECT_FALSE(frame.VerifyBarState(ini, CMainFrame::kBarStateSection)) << c.key << "=" << c.value;
+    }
+    platform::IniFile empty;
+    EXPECT_FALSE(frame.VerifyBarState(empty, CMainFrame::kBarStateSection));
+    // A broken state in the file leaves the window as it is.
+    app->Profile().WriteString(CMainFrame::kBarStateSection, "Bars", "59393");
+    frame.LayerBar()->show();
+    EXPECT_FALSE(frame.LoadBarState());
+    EXPECT_TRUE(frame.LayerBar()->isVisibleTo(&frame));
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, CustomizedFunctionBarsAreKeptAndResetToTheirCreation) {
+    std::vector<unsigned> customised;
+    {
+        auto app = Start();
+        CCustomizableToolBar& bar = *app->GetMainFrame()->ToolBar2();
+        const std::vector<unsigned> created = bar.Buttons();
+        EXPECT_EQ(created.size(), CMainFrame::ToolBar2Buttons().size());
+        CToolBarCustomizeDialog dialog(bar);
+        // Remove the first button, move the new first one down, put a separator after it.
+        dialog.Current()->setCurrentRow(0);
+        dialog.Remove();
+        dialog.Current()->setCurrentRow(0);
+        dialog.MoveDown();
+        dialog.Available()->setCurrentRow(0); // "Separator"
+        dialog.Current()->setCurrentRow(1);
+        dialog.Add();
+        customised = bar.Buttons();
+        ASSERT_GE(customised.size(), 3u);
+        EXPECT_EQ(std::find(customised.begin(), customised.end(), ID_INSERT_FLEX_MOUSE), customised.end());
+        EXPECT_EQ(customised[0], ID_INSERT_TRANSITION_CURVE);
+        EXPECT_EQ(customised[1], 0u);
+        EXPECT_EQ(customised[2], ID_INSERT_FLEX_STRAIGHT_CURVE);
+        EXPECT_EQ(bar.actions().size(), qsizetype(customised.size()));
+        // The removed button is on offer again.
+        bool offered = false;
+        for (int i = 0; i < dialog.Available()->count(); ++i)
+            offered |= dialog.Available()->item(i)->data(Qt::UserRole).toUInt() == ID_INSERT_FLEX_MOUSE;
+        EXPECT_TRUE(offered);
+        app->ExitInstance();
+    }
+    // The next start has the user's layout; a reset goes back to the creation's.
+    auto app = Start();
+    CCustomizableToolBar& bar = *app->GetMainFrame()->ToolBar2();
+    EXPECT_EQ(bar.Buttons(), customised);
+    bar.SaveState("user");
+    bar.Reset();
+    EXPECT_EQ(bar.Buttons().front(), ID_INSERT_FLEX_MOUSE);
+    // Layouts that do not fit are not applied.
+    for (const char* text : {"", "1,2,x", "99999999", "4711,4712"}) {
+        app->Profile().WriteString(CMainFrame::kToolBar2Key, "user", text);
+        EXPECT_FALSE(bar.RestoreState("user")) << text;
+        EXPECT_EQ(bar.Buttons().front(), ID_INSERT_FLEX_MOUSE) << text;
+    }
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, EveryButtonHasItsOwnPictureCrispAtTwiceTheSize) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    std::vector<unsigned> ids = CMainFrame::ToolBar1Buttons();
+    ids.insert(ids.end(), CMainFrame::ToolBar2Buttons().begin(), CMainFrame::ToolBar2Buttons().end());
+    ids.insert(ids.end(), CMainFrame::LayerBarButtons().begin(), CMainFrame::LayerBarButtons().end());
+    QSet<qint64> pictures;
+    for (unsigned id : ids) {
+        if (id == 0)
+            continue;
+        ASSERT_TRUE(HasCommandIcon(id)) << id;
+        EXPECT_FALSE(frame.FindAction(id)->icon().isNull()) << id;
+        for (qreal ratio : {1.0, 2.0}) {
+            const QPixmap pm = CommandIcon(id).pixmap(QSize(16, 16), ratio);
+            const QImage image = pm.toImage();
+            // Drawn at the device's pixels, not scaled up from a small picture.
+            EXPECT_EQ(image.size(), QSize(16, 16) * ratio) << id;
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += qAlpha(image.pixel(x, y)) > 0;
+            EXPECT_GT(inked, image.width() * image.height() / 20) << id << " at " << ratio;
+            if (ratio == 2.0) {
+                QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+                pictures.insert(qHash(bytes));
+            }
+        }
+    }
+    // One picture per command (the numbered buttons differ by their numbers).
+    int distinct = 0;
+    for (unsigned id : ids)
+        distinct += id != 0;
+    EXPECT_EQ(pictures.size(), distinct);
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, AboutBoxTellsThePlacesAndStartsTheMaintenanceTool) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    frame.FindAction(ID_APP_ABOUT)->trigger();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "About Brambel");
+
+    const fs::path programDir = m_folders.programDir;
+    fs::remove(programDir / "general.trl");
+    EXPECT_EQ(CAboutDlg::SystemInfo(programDir), "AppPath: " + programDir.string());
+    Write(programDir / "general.trl", std::string(1234, 'x'));
+    const std::string info = CAboutDlg::SystemInfo(programDir);
+    EXPECT_EQ(info.rfind("AppPath: " + programDir.string() + "\ngeneral.trl: ", 0), 0u) << info;
+    EXPECT_EQ(info.substr(info.size() - 12), ", 1234 Bytes");
+
+    std::vector<fs::path> started;
+    const fs::path tools = m_root.Path() / "bin";
+    CAboutDlg about(programDir, tools, [&](const fs::path& p) {
+        started.push_back(p);
+        return true;
+    });
+    about.InfoButton()->click();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().caption, "Info");
+    EXPECT_EQ(messages.Last().text, info);
+    // Without the tool a clear message; with it the tool starts.
+    about.MaintenanceButton()->click();
+    EXPECT_TRUE(started.empty());
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_NE(messages.Last().text.find("hegewart"), std::string::npos);
+    Write(tools / "hegewart", "#!/bin/sh\n");
+    about.MaintenanceButton()->click();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], tools / "hegewart");
+    EXPECT_EQ(messages.Count(), 2u);
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, HintsComeOneAfterTheOtherAcrossRuns) {
+    auto app = Start();
+    const fs::path tips = m_folders.programDir / "tips.txt";
+    Write(tips, "; comment\nFirst hint\n\n Indented is skipped\nSecond hint\n\tTabbed too\nThird hint\n"
+                "Fourth hint\n");
+    std::string firstShown;
+    {
+        CHintOfTheDay hints(tips, app->Profile());
+        firstShown = hints.Hint();
+        EXPECT_EQ(firstShown, "First hint\n");
+        CHintOfTheDayDlg dialog(hints);
+        for (int i = 0; i < 3; ++i)
+            dialog.NextButton()->click();
+        EXPECT_EQ(dialog.HintText()->text(), "Fourth hint");
+        dialog.NextButton()->click(); // wraps around to the start
+        EXPECT_EQ(dialog.HintText()->text(), "First hint");
+        dialog.FirstButton()->click();
+        EXPECT_EQ(dialog.HintText()->text(), "First hint");
+        dialog.NextButton()->click();
+        dialog.NextButton()->click();
+        // Unticked and closed: no hint at the next start.
+        dialog.ShowAtStartup()->setChecked(false);
+        dialog.CloseButton()->click();
+    }
+    EXPECT_FALSE(ShowHintAtStartup(app->Profile()));
+    {
+        // The next run goes on after the hint shown last.
+        CHintOfTheDay hints(tips, app->Profile());
+        EXPECT_EQ(hints.Hint(), "Fourth hint\n");
+        EXPECT_FALSE(hints.m_showAtStartup);
+    }
+    // A file of comments only shows no hint and does not hang; a missing file says so.
+    Write(tips, ";a\n;b\n\n");
+    {
+        CHintOfTheDay hints(tips, app->Profile());
+        EXPECT_EQ(hints.Hint(), "");
+        hints.Next();
+        EXPECT_EQ(hints.Hint(), "");
+    }
+    fs::remove(tips);
+    {
+        CHintOfTheDay hints(tips, app->Profile());
+        EXPECT_EQ(hints.Hint(), "File for hints doesn't exsist in the stated folder.");
+        CHintOfTheDayDlg dialog(hints);
+        EXPECT_FALSE(dialog.NextButton()->isEnabled());
+    }
+    // The command runs the dialog always.
+    app->GetMainFrame()->FindAction(ID_HINT_OF_THE_DAY)->trigger();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Hint of the day");
+    app->ExitInstance();
+}
+
+TEST(Splash, TheCommandLineDecidesWhetherItShows) {
+    const std::pair<std::vector<std::string>, bool> cases[] = {{{}, true},
+                                                               {{"plan.tra"}, true},
+                                                               {{"/p", "plan.tra"}, false},
+                                                               {{"-Embedding"}, false},
+                                                               {{"/pt", "plan.tra", "printer"}, false},
+                                                               {{"/Automation"}, false},
+                                                               {{"/print"}, true}};
+    platform::TestFolder root;
+    for (const char* sub : {"p", "d", "l"})
+        fs::create_directories(root.Path() / sub);
+    for (const auto& [args, allowed] : cases) {
+        CTrackApp app({root.Path() / "p", root.Path() / "d", root.Path() / "l", {}}, args);
+        EXPECT_EQ(app.SplashAllowed(), allowed) << (args.empty() ? "" : args.front());
+    }
+    EXPECT_FALSE(SplashPicture().isNull());
+}
+
+TEST_F(FrameTest, TheContextMenuIsMadeOfTheMainMenusActions) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    std::unique_ptr<QMenu> menu = frame.BuildContextMenu(*Child(*app));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    bool movesPlan = false;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->menu())
+            continue;
+        EXPECT_EQ(a, frame.FindAction(a->objectName().toUInt())) << a->text().toStdString();
+        movesPlan |= a->objectName().toUInt() == ID_MOVE_TRACK_PLAN;
+    }
+    EXPECT_TRUE(movesPlan); // always offered
+    EXPECT_FALSE(menu->actions().back()->isSeparator());
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, KeysScrollThePlan) {
+    auto app = Start();
+    CTrackView* view = Child(*app)->GetView();
+    QScrollBar* v = view->verticalScrollBar();
+    QScrollBar* h = view->horizontalScrollBar();
+    v->setValue((v->minimum() + v->maximum()) / 2);
+    h->setValue((h->minimum() + h->maximum()) / 2);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int dv;
+        int dh;
+    };
+    const Case cases[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, v->pageStep(), 0},
+        {Qt::Key_PageUp, Qt::NoModifier, -v->pageStep(), 0},
+        {Qt::Key_Down, Qt::NoModifier, v->singleStep(), 0},
+        {Qt::Key_Up, Qt::NoModifier, -v->singleStep(), 0},
+        {Qt::Key_Right, Qt::NoModifier, 0, h->singleStep()},
+        {Qt::Key_Left, Qt::NoModifier, 0, -h->singleStep()},
+        {Qt::Key_Up, Qt::ShiftModifier, 0, 0},
+        {Qt::Key_Home, Qt::NoModifier, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const int v0 = v->value(), h0 = h->value();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(view, &press);
+        EXPECT_EQ(v->value() - v0, c.dv) << c.key;
+        EXPECT_EQ(h->value() - h0, c.dh) << c.key;
+    }
+    app->ExitInstance();
+}
+
+} // namespace
