@@ -663,7 +663,7 @@ std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child) {
     // The entries are the main menu's own actions; an entry is offered when its command applies,
     // which is what the update pass decides for the menu too.
     UpdateCommandUi();
-    auto menu = std::make_unique<QMenu>(this);
+    auto menu = std::make_unique<QMenu>(); // owned by the caller alone
     const CTrackDoc* doc = child.GetDocument();
     const bool hasElements = doc && doc->GetElementCount() > 0;
     bool groupAdded = false;
