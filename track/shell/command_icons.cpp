@@ -363,7 +363,7 @@ const std::map<unsigned, Draw>& Pictures() {
             p.setBrush(kGrey);
             p.drawRect(QRectF(1.5, 1.5, 8, 8));
         };
-        m[ID_EDIT_MOVE_ALONG] = [](QPainter& p) {
+        m[ID_EDIT_MOVE_ALONG_ALIGNMENT] = [](QPainter& p) {
             Straight(p, QPointF(1, 11), QPointF(15, 11));
             Arrow(p, QPointF(3, 4), QPointF(13, 4));
         };
@@ -405,7 +405,7 @@ const std::map<unsigned, Draw>& Pictures() {
             p.setPen(Ink(1.3, kRed));
             p.drawLine(QPointF(8, 2), QPointF(8, 14));
         };
-        m[ID_EDIT_CONNECT_AUTO] = [](QPainter& p) {
+        m[ID_EDIT_AUTO_CONNECT] = [](QPainter& p) {
             Straight(p, QPointF(1, 10), QPointF(15, 10));
             Label(p, "A", QRectF(4, 0, 8, 7), kGreen, 7);
         };
@@ -437,7 +437,7 @@ const std::map<unsigned, Draw>& Pictures() {
             p.setPen(QPen(kRed, 1.0, Qt::DashLine));
             p.drawLine(QPointF(1, 8), QPointF(15, 8));
         };
-        m[ID_EDIT_DOCK] = [](QPainter& p) {
+        m[ID_EDIT_DOCK_SYMBOL] = [](QPainter& p) {
             p.setPen(Ink(1.0));
             p.setBrush(kGrey);
             p.drawRect(QRectF(1.5, 6, 6, 6));

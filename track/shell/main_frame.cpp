@@ -124,7 +124,7 @@ const std::vector<unsigned>& CMainFrame::ToolBar1Buttons() {
                                               ID_EDIT_TO_FOREGROUND,
                                               ID_EDIT_TO_BACKGROUND,
                                               0,
-                                              ID_EDIT_MOVE_ALONG,
+                                              ID_EDIT_MOVE_ALONG_ALIGNMENT,
                                               ID_EDIT_MOVE_MOUSE,
                                               ID_EDIT_MOVE_DIALOG,
                                               ID_EDIT_TURN_180,
@@ -132,14 +132,14 @@ const std::vector<unsigned>& CMainFrame::ToolBar1Buttons() {
                                               ID_EDIT_DELETE,
                                               ID_EDIT_DELETE_CONTINUE,
                                               ID_EDIT_CONNECT_END,
-                                              ID_EDIT_CONNECT_AUTO,
+                                              ID_EDIT_AUTO_CONNECT,
                                               ID_EDIT_MOVE_TO_TRACK,
                                               0,
                                               ID_EDIT_MIRROR_JOINER,
                                               ID_EDIT_MIRROR_HORIZONTAL,
                                               ID_EDIT_MIRROR_VERTICAL,
                                               0,
-                                              ID_EDIT_DOCK,
+                                              ID_EDIT_DOCK_SYMBOL,
                                               ID_EDIT_DETACH,
                                               ID_EDIT_SHOW_DOCKING,
                                               0,
@@ -693,7 +693,7 @@ std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child) {
     for (unsigned id : {ID_EDIT_SELECT_SECTION, ID_EDIT_SELECT_BETWEEN, ID_EDIT_SELECT_IDENTICAL})
         add(id);
     endGroup();
-    for (unsigned id : {ID_EDIT_DOCK, ID_EDIT_DETACH, ID_EDIT_SHOW_DOCKING})
+    for (unsigned id : {ID_EDIT_DOCK_SYMBOL, ID_EDIT_DETACH, ID_EDIT_SHOW_DOCKING})
         add(id);
     endGroup();
     bool group6 = false;
@@ -724,7 +724,7 @@ std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child) {
     for (unsigned id :
          {ID_EDIT_PROPERTIES, ID_EDIT_TRANSFER_PROPERTIES, ID_OPEN_FILE_LINK, ID_EXTRAS_SHOW_IN_SYMBOL_BAR,
           ID_EDIT_COMPLEX_SLOPE, ID_EDIT_MOVE_MOUSE, ID_EDIT_MOVE_DIALOG, ID_EDIT_TURN_180,
-          ID_EDIT_MOVE_TO_TRACK, ID_EDIT_CONNECT_AUTO, ID_EDIT_CONNECT_END})
+          ID_EDIT_MOVE_TO_TRACK, ID_EDIT_AUTO_CONNECT, ID_EDIT_CONNECT_END})
         group6 |= add(id);
     groupAdded = false;
     if (FindAction(ID_EDIT_TO_FOREGROUND)->isEnabled() || FindAction(ID_EDIT_TO_BACKGROUND)->isEnabled()) {

@@ -92,7 +92,7 @@ TEST_F(FrameTest, MenusComeInOrderWithTheirTextsAndKeys) {
         {ID_EDIT_TRANSFER_PROPERTIES, "Transfer properties...\tAtl+D", QKeySequence("Alt+D")},
         {ID_EDIT_ROTATE, "Rotate &track/symbol\tD", QKeySequence("D")},
         {ID_VIEW_ALL_LAYERS, "All layers &visible\tCtrl+F9", QKeySequence("Ctrl+F9")},
-        {ID_EDIT_MOVE_ALONG, "Move along &alignment...\tCtrl+L", QKeySequence("Ctrl+L")},
+        {ID_EDIT_MOVE_ALONG_ALIGNMENT, "Move along &alignment...\tCtrl+L", QKeySequence("Ctrl+L")},
         // The same key in a later menu stays with the first entry.
         {ID_EXTRAS_SECTION_LENGTH, "L&ength of track section\tCtrl+L", QKeySequence()},
         {ID_HINT_OF_THE_DAY, "H&int of the day", QKeySequence()},
