@@ -636,3 +636,67 @@ TEST_F(FrameTest, KeysScrollThePlan) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether a region of a picture holds more than one colour: something was drawn there.
+bool IsDrawn(const QImage& image, const QRect& area) {
+    const QRect r = area.intersected(image.rect());
+    if (r.isEmpty())
+        return false;
+    const QRgb first = image.pixel(r.topLeft());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+TEST_F(FrameTest, TheWindowShowsEveryPartOfTheFrameDrawn) {
+    const fs::path example = fs::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra";
+    ASSERT_TRUE(fs::exists(example));
+    fs::copy_file(fs::path(BRAMBEL_DATA_DIR) / "mae_h024.trl", m_folders.programDir / "mae_h024.trl",
+                  fs::copy_options::overwrite_existing);
+    auto app = Start({example.string()});
+    CMainFrame& frame = *app->GetMainFrame();
+    frame.resize(1280, 900);
+    app->RunIdle();
+    QApplication::processEvents();
+    const QImage shot = frame.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    auto areaOf = [&frame](QWidget* w) { return QRect(w->mapTo(&frame, QPoint(0, 0)), w->size()); };
+    // The menu bar with its nine menus, both function bars, the layer bar and the status bar.
+    EXPECT_EQ(frame.menuBar()->actions().size(), 9);
+    for (QWidget* part : {static_cast<QWidget*>(frame.menuBar()), static_cast<QWidget*>(frame.ToolBar1()),
+                          static_cast<QWidget*>(frame.ToolBar2()), static_cast<QWidget*>(frame.LayerBar()),
+                          static_cast<QWidget*>(frame.statusBar())}) {
+        ASSERT_TRUE(part->isVisible()) << part->objectName().toStdString();
+        EXPECT_TRUE(IsDrawn(shot, areaOf(part))) << part->objectName().toStdString();
+    }
+    EXPECT_EQ(frame.toolBarArea(frame.ToolBar1()), Qt::TopToolBarArea);
+    EXPECT_EQ(frame.toolBarArea(frame.ToolBar2()), Qt::LeftToolBarArea);
+    EXPECT_EQ(frame.toolBarArea(frame.LayerBar()), Qt::BottomToolBarArea);
+    // The first button of function bar 1 shows its picture.
+    QWidget* newButton = frame.ToolBar1()->widgetForAction(frame.FindAction(ID_FILE_NEW));
+    ASSERT_NE(newButton, nullptr);
+    EXPECT_TRUE(IsDrawn(shot, areaOf(newButton)));
+    // The plan window: rulers with ticks, the corner box and the plan itself.
+    CTrackChildWnd* child = Child(*app);
+    ASSERT_TRUE(child->isMaximized());
+    CRulerSplitter* rulers = child->Rulers();
+    for (QWidget* part :
+         {static_cast<QWidget*>(rulers->HorizontalRuler()), static_cast<QWidget*>(rulers->VerticalRuler()),
+          static_cast<QWidget*>(rulers->Corner()), static_cast<QWidget*>(child->GetView()->viewport())}) {
+        ASSERT_TRUE(part->isVisible());
+        EXPECT_TRUE(IsDrawn(shot, areaOf(part)));
+    }
+    EXPECT_FALSE(rulers->HorizontalRuler()->Rect().IsEmpty());
+    // The status panes are there with their widths.
+    for (unsigned id : {ID_INDICATOR_STATUS, ID_INDICATOR_DISTANCE, ID_INDICATOR_X, ID_INDICATOR_Y}) {
+        ASSERT_NE(frame.Pane(id), nullptr);
+        EXPECT_TRUE(frame.Pane(id)->isVisible());
+    }
+    app->ExitInstance();
+}
+
+} // namespace
