@@ -138,6 +138,7 @@ std::string IniFile::ToText() const {
 
 bool IniFile::Load(const std::filesystem::path& file, std::string* error) {
     m_lines.clear();
+    DropIndex();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return true;
@@ -156,21 +157,50 @@ std::string IniFile::Save(const std::filesystem::path& file) const {
     return WriteFileAtomic(file, ToText());
 }
 
+namespace {
+
+// A section and key name pair as one case-folded lookup name.
+std::string FoldedKey(std::string_view section, std::string_view key) {
+    const uint32_t n = static_cast<uint32_t>(section.size());
+    std::string out(reinterpret_cast<const char*>(&n), sizeof n);
+    out += MakeLower(section);
+    out += MakeLower(key);
+    return out;
+}
+
+} // namespace
+
+void IniFile::BuildIndex() const {
+    m_headerIndex.clear();
+    m_keyIndex.clear();
+    m_headerIndex.reserve(m_lines.size() / 4 + 1);
+    m_keyIndex.reserve(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
+        if (l.isHeader)
+            m_headerIndex.emplace(MakeLower(l.section), i);
+        else if (l.inSection && !l.key.empty())
+            m_keyIndex.emplace(FoldedKey(l.section, l.key), i);
+    }
+    m_indexed = true;
+}
+
 std::optional<std::size_t> IniFile::FindHeader(std::string_view section) const {
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].isHeader && EqualsNoCase(m_lines[i].section, section))
-            return i;
-    return std::nullopt;
+    if (!m_indexed)
+        BuildIndex();
+    const auto it = m_headerIndex.find(MakeLower(section));
+    if (it == m_headerIndex.end())
+        return std::nullopt;
+    return it->second;
 }
 
 std::optional<std::size_t> IniFile::FindKeyLine(std::string_view section, std::string_view key) const {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& l = m_lines[i];
-        if (l.inSection && !l.isHeader && !l.key.empty() && EqualsNoCase(l.section, section) &&
-            EqualsNoCase(l.key, key))
-            return i;
-    }
-    return std::nullopt;
+    if (!m_indexed)
+        BuildIndex();
+    const auto it = m_keyIndex.find(FoldedKey(section, key));
+    if (it == m_keyIndex.end())
+        return std::nullopt;
+    return it->second;
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
@@ -245,14 +275,21 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
             if (!Trim(m_lines[i].text).empty())
                 at = i + 1;
         line.section = m_lines[*header].section;
+        // A line added at the end moves no other line: the index only gains it.
+        if (at == m_lines.size())
+            m_keyIndex.emplace(FoldedKey(line.section, line.key), at);
+        else
+            DropIndex();
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
         return;
     }
     const std::string name = OneLine(Trim(section));
     if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
         m_lines.push_back(Line{"", m_lines.back().section, "", false, m_lines.back().inSection});
+    m_headerIndex.emplace(MakeLower(name), m_lines.size());
     m_lines.push_back(Line{"[" + name + "]", name, "", true, true});
     line.section = name;
+    m_keyIndex.emplace(FoldedKey(line.section, line.key), m_lines.size());
     m_lines.push_back(std::move(line));
 }
 
@@ -261,6 +298,7 @@ void IniFile::WriteInt(std::string_view section, std::string_view key, int value
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
+    DropIndex();
     std::erase_if(m_lines, [&](const Line& l) {
         return l.inSection && !l.isHeader && !l.key.empty() && EqualsNoCase(l.section, section) &&
                EqualsNoCase(l.key, key);
@@ -268,6 +306,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 void IniFile::DeleteSection(std::string_view section) {
+    DropIndex();
     std::erase_if(m_lines, [&](const Line& l) { return l.inSection && EqualsNoCase(l.section, section); });
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -64,6 +65,13 @@ private:
         bool inSection = false; // false for lines before the first header
     };
     std::vector<Line> m_lines;
+    // First header line of each section and first line of each key, by their folded names; made
+    // on the first lookup and dropped when lines are added or removed.
+    mutable std::unordered_map<std::string, std::size_t> m_headerIndex;
+    mutable std::unordered_map<std::string, std::size_t> m_keyIndex;
+    mutable bool m_indexed = false;
+    void BuildIndex() const;
+    void DropIndex() { m_indexed = false; }
 
     std::optional<std::size_t> FindKeyLine(std::string_view section, std::string_view key) const;
     std::optional<std::size_t> FindHeader(std::string_view section) const;

@@ -104,6 +104,32 @@ TEST(IniFile, DeletesKeysAndSections) {
     EXPECT_EQ(ini.ToText(), "[New]\r\nk=v\r\n");
 }
 
+// Lookups go through an index of the first header and key lines: it must follow every change
+// of the lines, and the first of repeated sections and keys keeps answering.
+TEST(IniFile, LookupsFollowEveryChange) {
+    IniFile ini = IniFile::Parse("[A]\r\nk=1\r\nK=2\r\n\r\n[b]\r\nx=3\r\n[a]\r\nk=4\r\nz=5\r\n");
+    EXPECT_EQ(ini.GetInt("a", "K", 0), 1) << "the first of repeated keys and sections";
+    EXPECT_EQ(ini.GetInt("A", "z", 0), 5) << "a repeated section's own keys";
+    ini.WriteString("b", "y", "6"); // inserted inside the file: later lines move
+    EXPECT_EQ(ini.GetInt("a", "z", 0), 5);
+    EXPECT_EQ(ini.GetInt("B", "Y", 0), 6);
+    ini.WriteString("a", "new", "7"); // added to the first [A]
+    ini.WriteString("c", "w", "8");   // a new section at the end
+    ini.WriteString("C", "v", "9");   // then a key at the very end
+    EXPECT_EQ(ini.GetInt("a", "new", 0), 7);
+    EXPECT_EQ(ini.GetInt("c", "W", 0), 8);
+    EXPECT_EQ(ini.GetInt("c", "v", 0), 9);
+    ini.DeleteKey("a", "k");
+    EXPECT_EQ(ini.GetInt("a", "k", 0), 0) << "every line of the key goes";
+    EXPECT_EQ(ini.GetInt("b", "x", 0), 3);
+    ini.DeleteSection("b");
+    EXPECT_FALSE(ini.HasSection("b"));
+    EXPECT_EQ(ini.GetInt("c", "v", 0), 9);
+    ini.WriteString("c", "w", "10"); // in place
+    EXPECT_EQ(ini.GetInt("c", "w", 0), 10);
+    EXPECT_EQ(ini.ToText(), "[A]\r\nnew=7\r\n\r\n[a]\r\nz=5\r\n\r\n[c]\r\nw=10\r\nv=9\r\n");
+}
+
 TEST(IniFile, OddInputParsesWithoutHarm) {
     const std::string odd[] = {"",
                                "[",
