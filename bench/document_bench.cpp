@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <span>
 #include <unistd.h>
@@ -221,6 +222,47 @@ void BM_SavePlanFile(benchmark::State& state) {
     std::filesystem::remove(path);
     std::filesystem::remove(rawPath);
 }
+
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// Heap bytes per element of an opened plan, and with every undo level filled by checkpoints of
+// it (a move of one element before each).
+void BM_MemoryPerElement(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchPlan plan(n);
+    const std::filesystem::path path = BenchFile("_memory.tra");
+    platform::MessageRecorder quiet;
+    if (!plan.doc->OnSaveDocument(path)) {
+        state.SkipWithError("plan not saved");
+        return;
+    }
+    double opened = 0.0, withUndo = 0.0;
+    int levels = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t before = HeapInUse();
+        auto doc = std::make_unique<CTrackDoc>();
+        doc->OnOpenDocument(path);
+        const size_t afterOpen = HeapInUse();
+        levels = doc->GetLevelLimit();
+        CGleis* moved = doc->Elements().back().get();
+        for (int i = 0; i <= levels; ++i) {
+            moved->m_x += 1.0f;
+            doc->CheckPoint(13);
+        }
+        const size_t afterUndo = HeapInUse();
+        opened = static_cast<double>(afterOpen - before) / n;
+        withUndo = static_cast<double>(afterUndo - before) / n;
+        benchmark::DoNotOptimize(doc->GetElementCount());
+    }
+    state.counters["bytes_per_element"] = opened;
+    state.counters["with_undo"] = withUndo;
+    state.counters["undo_levels"] = levels;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_MemoryPerElement)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PlanSizes(benchmark::internal::Benchmark* b) {
     for (int n : {10000, 50000, CTrackDoc::kMaxElements})

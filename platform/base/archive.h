@@ -132,6 +132,12 @@ public:
     void WriteBytes(const void* data, std::size_t size) { Append(data, size); }
     // Room for size more bytes without growing on the way.
     void Reserve(std::size_t size) { m_bytes.reserve(m_bytes.size() + size); }
+    // size more bytes at the end (zeros), for the caller to fill before the next write.
+    uint8_t* Extend(std::size_t size) {
+        const std::size_t at = m_bytes.size();
+        m_bytes.resize(at + size);
+        return m_bytes.data() + at;
+    }
     // n zero bytes (reserved fields).
     void WriteZeros(std::size_t n);
 

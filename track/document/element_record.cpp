@@ -13,6 +13,7 @@
 #include "track/library/string_ids.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -40,6 +41,25 @@ CGleisDef* FindDef(uint16_t key) {
     CGleisDef* def = nullptr;
     return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
 }
+
+// Little-endian fields into bytes that the archive has made room for.
+class FieldBytes {
+public:
+    explicit FieldBytes(uint8_t* at) : m_at(at) {}
+    void Byte(uint8_t v) { *m_at++ = v; }
+    void Word(uint16_t v) {
+        Byte(static_cast<uint8_t>(v));
+        Byte(static_cast<uint8_t>(v >> 8));
+    }
+    void Dword(uint32_t v) {
+        Word(static_cast<uint16_t>(v));
+        Word(static_cast<uint16_t>(v >> 16));
+    }
+    void Float(float v) { Dword(std::bit_cast<uint32_t>(v)); }
+
+private:
+    uint8_t* m_at;
+};
 
 uint16_t NumberOf(POSITION pos) {
     return pos != nullptr ? pos->m_nNumber : 0;
@@ -123,43 +143,49 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v, CGleisKeyCache& keys) con
     uint16_t key = m_nKey;
     if (v < 100 && key == 6022 && ends == 0)
         key = 6000;
-    ar.WriteWord(key);
-    ar.WriteFloat(m_x);
-    ar.WriteFloat(m_y);
-    ar.WriteFloat(m_angle);
-    ar.WriteByte(static_cast<uint8_t>(m_nVariant));
-    ar.WriteByte(static_cast<uint8_t>(m_nLayer));
-    ar.WriteByte(static_cast<uint8_t>(flags & 0xFF));
+    // The fixed fields between the texts go in as blocks.
+    FieldBytes head(ar.Extend(26));
+    head.Word(key);
+    head.Float(m_x);
+    head.Float(m_y);
+    head.Float(m_angle);
+    head.Byte(static_cast<uint8_t>(m_nVariant));
+    head.Byte(static_cast<uint8_t>(m_nLayer));
+    head.Byte(static_cast<uint8_t>(flags & 0xFF));
     // The kind value shares the byte with the record version: only 0 to 9 keep it readable.
     const int kind = (m_nKindValue >= 0 && m_nKindValue <= 9) ? m_nKindValue : 0;
-    ar.WriteByte(static_cast<uint8_t>(RecordVersionBase(v) + kind));
-    ar.WriteWord(Word(m_nHeight0));
-    ar.WriteWord(Word(v < 110 && ends == 0 && m_nHeight1 > 1000 ? 0 : m_nHeight1));
-    ar.WriteDword(m_colour);
+    head.Byte(static_cast<uint8_t>(RecordVersionBase(v) + kind));
+    head.Word(Word(m_nHeight0));
+    head.Word(Word(v < 110 && ends == 0 && m_nHeight1 > 1000 ? 0 : m_nHeight1));
+    head.Dword(m_colour);
     ar.WriteString(m_strText);
-    ar.WriteWord(Word(RoundInt(m_fTextSize)));
+    const size_t middleSize = 4 + (v > 61 ? 4 : 0) + (v > 70 ? 1 : 0) + (v >= 100 ? 5 : 0);
+    FieldBytes middle(ar.Extend(middleSize));
+    middle.Word(Word(RoundInt(m_fTextSize)));
     if (HasOwnDescription())
-        ar.WriteWord(NearestPaletteIndex(m_colour2));
+        middle.Word(NearestPaletteIndex(m_colour2));
     else
-        ar.WriteWord(Word(static_cast<int>((m_fTextAngle + kTwoPi) * 1000.0f)));
+        middle.Word(Word(static_cast<int>((m_fTextAngle + kTwoPi) * 1000.0f)));
     if (v > 61) {
-        ar.WriteWord(NumberOf(m_pAnchor1));
-        ar.WriteWord(NumberOf(m_pAnchor2));
+        middle.Word(NumberOf(m_pAnchor1));
+        middle.Word(NumberOf(m_pAnchor2));
     }
     if (v > 70)
-        ar.WriteByte(m_extraByte);
+        middle.Byte(m_extraByte);
     if (v >= 100) {
-        ar.WriteByte(static_cast<uint8_t>(flags >> 8));
-        ar.WriteBytes(m_endAttr.data(), m_endAttr.size());
+        middle.Byte(static_cast<uint8_t>(flags >> 8));
+        for (uint8_t attr : m_endAttr)
+            middle.Byte(attr);
     }
-    if (v >= 140) {
+    const bool flexFloat = v >= 140 && known.flex;
+    if (v >= 140)
         ar.WriteString(m_strText2);
-        if (known.flex)
-            ar.WriteFloat(m_fExtraFloat);
-    }
+    FieldBytes tail(ar.Extend((flexFloat ? 4 : 0) + 2 * static_cast<size_t>(ends)));
+    if (flexFloat)
+        tail.Float(m_fExtraFloat);
     for (int i = 0; i < ends; ++i)
-        ar.WriteWord(
-            i < static_cast<int>(m_arrEndLinks.size()) ? NumberOf(m_arrEndLinks[static_cast<size_t>(i)]) : 0);
+        tail.Word(i < static_cast<int>(m_arrEndLinks.size()) ? NumberOf(m_arrEndLinks[static_cast<size_t>(i)])
+                                                             : 0);
 }
 
 void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
