@@ -129,10 +129,11 @@ void RawWrite(const std::filesystem::path& path, const std::vector<uint8_t>& byt
     std::fclose(f);
 }
 
-// Opening a plan file (read and build the document, as File Open does before its first undo
-// checkpoint) against fread of its bytes.
+// Opening a plan file against fread of its bytes: "whole" 0 reads and builds the document (as
+// File Open does before its first undo checkpoint), 1 is the whole of File Open with it.
 void BM_OpenPlanFile(benchmark::State& state) {
     BenchPlan plan(static_cast<int>(state.range(0)));
+    const bool whole = state.range(1) != 0;
     const std::filesystem::path path = BenchFile("_open.tra");
     platform::MessageRecorder quiet;
     if (!plan.doc->OnSaveDocument(path)) {
@@ -147,8 +148,12 @@ void BM_OpenPlanFile(benchmark::State& state) {
         const auto t1 = Clock::now();
         CTrackDoc doc;
         const auto t2 = Clock::now();
-        platform::ArchiveReader ar = platform::ArchiveReader::FromFile(path, &PlanClassRegistry());
-        doc.Serialize(ar);
+        if (whole) {
+            benchmark::DoNotOptimize(doc.OnOpenDocument(path));
+        } else {
+            platform::ArchiveReader ar = platform::ArchiveReader::FromFile(path, &PlanClassRegistry());
+            doc.Serialize(ar);
+        }
         benchmark::DoNotOptimize(doc.GetElementCount());
         const auto t3 = Clock::now();
         raw += Seconds(t0, t1);
@@ -158,34 +163,6 @@ void BM_OpenPlanFile(benchmark::State& state) {
     state.counters["raw_ms"] = raw * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ratio"] = open / raw;
     state.counters["bytes"] = static_cast<double>(buffer.size());
-    std::filesystem::remove(path);
-}
-
-// The whole of File Open, with its first undo checkpoint.
-void BM_OpenDocument(benchmark::State& state) {
-    BenchPlan plan(static_cast<int>(state.range(0)));
-    const std::filesystem::path path = BenchFile("_opendoc.tra");
-    platform::MessageRecorder quiet;
-    if (!plan.doc->OnSaveDocument(path)) {
-        state.SkipWithError("plan not saved");
-        return;
-    }
-    std::vector<uint8_t> buffer(std::filesystem::file_size(path));
-    double raw = 0.0, open = 0.0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(RawRead(path, buffer));
-        const auto t1 = Clock::now();
-        CTrackDoc doc;
-        const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(doc.OnOpenDocument(path));
-        const auto t3 = Clock::now();
-        raw += Seconds(t0, t1);
-        open += Seconds(t2, t3);
-        state.SetIterationTime(Seconds(t2, t3));
-    }
-    state.counters["raw_ms"] = raw * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = open / raw;
     std::filesystem::remove(path);
 }
 
@@ -264,9 +241,11 @@ void BM_MemoryPerElement(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPerElement)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void PlanSizes(benchmark::internal::Benchmark* b) {
+void OpenCases(benchmark::internal::Benchmark* b) {
     for (int n : {10000, 50000, CTrackDoc::kMaxElements})
-        b->Arg(n);
+        for (int whole : {0, 1})
+            b->Args({n, whole});
+    b->ArgNames({"elements", "whole"});
 }
 
 void SaveCases(benchmark::internal::Benchmark* b) {
@@ -276,8 +255,7 @@ void SaveCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"elements", "changed"});
 }
 
-BENCHMARK(BM_OpenPlanFile)->Apply(PlanSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDocument)->Apply(PlanSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlanFile)->Apply(OpenCases)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlanFile)->Apply(SaveCases)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SavePlan)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
