@@ -493,7 +493,7 @@ void ScanArg::StoreChars(std::string_view v) const {
         *static_cast<char*>(m_target) = v[0];
 }
 
-int ScanC(std::string_view text, std::string_view format, std::initializer_list<ScanArg> args) {
+int ScanC(std::string_view text, std::string_view format, std::span<const ScanArg> args) {
     int assigned = 0;
     auto next = args.begin();
     std::size_t pos = 0;

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -103,7 +105,10 @@ private:
 // whitespace; other characters must match. Length modifiers are accepted and ignored: the
 // target's type decides. Returns the number of assigned fields, or -1 when the input ended
 // before anything was assigned. A target of the wrong kind for its conversion ends the scan.
-int ScanC(std::string_view text, std::string_view format, std::initializer_list<ScanArg> args);
+int ScanC(std::string_view text, std::string_view format, std::span<const ScanArg> args);
+inline int ScanC(std::string_view text, std::string_view format, std::initializer_list<ScanArg> args) {
+    return ScanC(text, format, std::span<const ScanArg>(args.begin(), args.size()));
+}
 template <class... Args> int ScanC(std::string_view text, std::string_view format, Args*... args) {
     return ScanC(text, format, {ScanArg(args)...});
 }

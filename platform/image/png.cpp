@@ -52,6 +52,14 @@ Dib ReadPng(std::span<const uint8_t> bytes) {
         png_image_free(&image);
         throw ImageError("PNG: picture of " + std::to_string(w) + " x " + std::to_string(h) + " too large");
     }
+    // Deflate packs at most 1032 bytes into one: a file far too short for its picture (even at
+    // one bit a pixel) is damaged, and refused before the picture's memory is taken.
+    const std::uint64_t leastRaw = std::uint64_t{h} * (1 + (std::uint64_t{w} + 7) / 8);
+    if (leastRaw > std::uint64_t{bytes.size()} * 1032 + 1032) {
+        png_image_free(&image);
+        throw ImageError("PNG: the file is too short for a picture of " + std::to_string(w) + " x " +
+                         std::to_string(h));
+    }
     Dib dib;
     try {
         dib = Dib(static_cast<int>(w), static_cast<int>(h), 24);

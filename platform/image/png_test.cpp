@@ -101,5 +101,24 @@ TEST(Png, BadFilesAreRefused) {
     EXPECT_THROW(EncodePng(Dib()), ImageError);
 }
 
+// A header that claims a picture far larger than the file could ever hold is refused before the
+// picture's memory is taken (a 9000 x 9000 picture would take 243 MB).
+TEST(Png, AFileTooShortForItsPictureIsRefused) {
+    Bytes file = EncodePng(Picture(6, 6));
+    for (int at : {16, 20}) { // width and height: 9000
+        file[static_cast<std::size_t>(at) + 2] = 0x23;
+        file[static_cast<std::size_t>(at) + 3] = 0x28;
+    }
+    const uLong crc = crc32(0, file.data() + 12, 17); // the IHDR chunk's type and data
+    for (int s = 0; s < 4; ++s)
+        file[29 + static_cast<std::size_t>(s)] = static_cast<uint8_t>(crc >> (24 - 8 * s));
+    try {
+        ReadPng(file);
+        ADD_FAILURE() << "accepted";
+    } catch (const ImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("too short"), std::string::npos) << e.what();
+    }
+}
+
 } // namespace
 } // namespace platform

@@ -18,7 +18,7 @@ public:
     int RunPasteDialog(CTrackDoc& doc, const std::string& hint) override;
     bool RunMoveDialog(CTrackDoc& doc, MoveValues& values) override;
     // The whole plan's move: dx, dy and no turn; false on Cancel.
-    bool RunMovePlanDialog(CTrackDoc& doc, MoveValues& values);
+    bool RunMovePlanDialog(CTrackDoc& doc, MoveValues& values) override;
 
 private:
     int* m_pImmediate;

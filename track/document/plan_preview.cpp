@@ -268,11 +268,18 @@ void MonoBitmapDevice::Chord(const platform::Rect& box, platform::Point start, p
     ArcShape(box, start, end, ArcKind::Chord);
 }
 
+namespace {
+constexpr int kPreviewReach = 1000000000;
+} // namespace
+
 void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar) {
     const int n = kPreviewSide;
     doc.RecalcExtents();
-    const int minX = doc.m_planExtents[0] - 10, maxX = doc.m_planExtents[1] + 10;
-    const int minY = doc.m_planExtents[2] - 10, maxY = doc.m_planExtents[3] + 10;
+    // Extents of elements placed out at the ends of the int range are held to a range whose
+    // width still fits an int.
+    auto held = [](int v) { return std::clamp(v, -kPreviewReach, kPreviewReach); };
+    const int minX = held(doc.m_planExtents[0]) - 10, maxX = held(doc.m_planExtents[1]) + 10;
+    const int minY = held(doc.m_planExtents[2]) - 10, maxY = held(doc.m_planExtents[3]) + 10;
     const int w = maxX - minX;
     const int h = maxY - minY;
     MonoBitmapDevice dc(n);

@@ -90,6 +90,7 @@ constexpr unsigned IDS_PLAN_TOO_LARGE = 28677;
 constexpr unsigned IDS_PLAN_NOT_FOUND = 28678;
 constexpr unsigned IDS_MAINTENANCE_MISSING = 28679;
 constexpr unsigned IDS_PLAN_UNREADABLE = 28690;
+constexpr unsigned IDS_SETTINGS_UNREADABLE = 28691;
 // The property sheet of placed elements.
 constexpr unsigned IDS_ELECTRICAL_DIGITAL = 114;
 constexpr unsigned IDS_MIXED_VALUES = 304;

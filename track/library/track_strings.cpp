@@ -187,6 +187,8 @@ constexpr platform::StringEntry kStrings[] = {
      "The track plan file \"%s\" could not be read: it is damaged or not a track plan.\n\n%s"},
     {IDS_PLAN_NOT_SAVED, "The track plan could not be saved:\n\n%s"},
     {IDS_PLAN_UNREADABLE, "The track plan file \"%s\" could not be read.\n\n%s"},
+    {IDS_SETTINGS_UNREADABLE,
+     "%s\n\nThe planner starts with its default settings and cannot save its settings at exit."},
     {IDS_UNKNOWN_ARTICLE,
      "The track plan contains the item number %u, which is not in the loaded track library."},
     {IDS_OTHER_GAUGE_MISSING,

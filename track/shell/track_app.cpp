@@ -115,6 +115,11 @@ CTrackApp& TheApp() {
 // ---- Start-up ----
 
 bool CTrackApp::InitInstance() {
+    // A settings file that cannot be read (too large, not a file, no permission) is said at once:
+    // the planner runs on the defaults and cannot write the file at exit.
+    if (const std::string& error = Profile().LastError(); !error.empty())
+        platform::ShowMessage(platform::ActiveStringTable().Format(IDS_SETTINGS_UNREADABLE, error.c_str()),
+                              platform::MB_ICONWARNING);
     LoadRecentFileList();
 
     m_pMainFrame = std::make_unique<CMainFrame>(*this);

@@ -339,6 +339,21 @@ TEST_F(StartupTest, ALockThatCannotBeTakenCountsAsASecondInstance) {
     EXPECT_TRUE(fs::exists(Data("AUTOSAVE.TRA")));
 }
 
+TEST_F(StartupTest, AnUnreadableSettingsFileIsReportedAtStart) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.ini"), "[Settings]\r\nDetail=1\r\n");
+    fs::resize_file(Data("track.ini"), std::uintmax_t{64} << 20); // sparse: no disk space used
+    MessageRecorder messages;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_GE(messages.Count(), 1u);
+    EXPECT_NE(messages.Messages()[0].text.find("too large"), std::string::npos)
+        << messages.Messages()[0].text;
+    EXPECT_EQ(app->m_settings.Detail, 3); // the defaults
+    app->ExitInstance();
+    EXPECT_EQ(fs::file_size(Data("track.ini")), std::uintmax_t{64} << 20); // not overwritten
+}
+
 TEST_F(StartupTest, LastPlanOpensOnlyWhenItStillExists) {
     const fs::path plan = MakePlan("oval.tra");
     for (bool exists : {true, false}) {

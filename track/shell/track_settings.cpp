@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -14,14 +17,328 @@ constexpr const char* kSettings3d = "Settings3d";
 constexpr const char* kAutoVerbind = "AutoVerbind";
 constexpr const char* kRecentFiles = "Recent File List";
 
-// Reads a composite key with its format; the number of fields read decides the fallbacks.
-// A missing key or an empty value reads no field.
-template <class... T>
-int Scan(const platform::IniFile& ini, const char* section, const char* key, const char* format,
-         T*... fields) {
-    const std::string text = ini.GetString(section, key);
-    const int n = platform::ScanC(text, format, fields...);
-    return n < 0 ? 0 : n;
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+constexpr double kNoColourValue = 0x1000000; // the largest stored colour: "no colour"
+
+// One number of a composite key. `need` is the number of fields the file must give for this one
+// to take the file's value; below that it takes its default, or keeps its value (`keep`).
+// `fullOnly` fields keep their value in a profile load.
+struct Field {
+    enum class Type { Int, Unsigned, Colour, Float, Ignored, LowByte };
+    Type type;
+    void* value;
+    double def;
+    double min;
+    double max;
+    int need;
+    bool keep = false;
+    bool fullOnly = false;
+};
+
+Field I(int& v, int def, int min, int max, int need) {
+    return {Field::Type::Int, &v, double(def), double(min), double(max), need};
+}
+Field U(unsigned& v, unsigned def, unsigned min, unsigned max, int need) {
+    return {Field::Type::Unsigned, &v, double(def), double(min), double(max), need};
+}
+Field C(ColorRef& v, ColorRef def, int need) {
+    return {Field::Type::Colour, &v, double(def), 0.0, kNoColourValue, need};
+}
+Field F(float& v, float def, float min, float max, int need) {
+    return {Field::Type::Float, &v, double(def), double(min), double(max), need};
+}
+Field Keep(Field f) {
+    f.keep = true;
+    return f;
+}
+Field FullOnly(Field f) {
+    f.fullOnly = true;
+    return f;
+}
+
+// How a key is stored.
+enum class Kind {
+    Int,        // a plain integer
+    Int16,      // a plain integer held in 16 bits
+    Tenths,     // an integer in tenths, read × 0.1, written × 10 + 0.5 truncated
+    TenthsDiv,  // an integer in tenths, read ÷ 10, written × 10 truncated
+    TenthsNear, // an integer in tenths, read × 0.1, written × 10 rounded to the nearest
+    String,
+    Composite, // comma-separated numbers, `fields`
+};
+
+// One key of the settings file: where it is, which member holds it, its default and the range a
+// value read is clamped to.
+struct Key {
+    const char* section = nullptr;
+    const char* name = nullptr;
+    Kind kind = Kind::Int;
+    void* value = nullptr; // int, std::int16_t, float or std::string
+    int def = 0;           // integers; tenths for the tenths kinds
+    int min = 0;
+    int max = 0;
+    std::string defText;       // strings
+    std::vector<Field> fields; // composites
+    bool fullOnly = false;     // read only in a full load
+    bool readOnly = false;     // read, never written
+    bool writeOnly = false;    // written, never read (its member is set by the load itself)
+};
+
+Key MakeKey(const char* section, const char* name, Kind kind, void* value, int def = 0, int min = 0,
+            int max = 0) {
+    Key k;
+    k.section = section;
+    k.name = name;
+    k.kind = kind;
+    k.value = value;
+    k.def = def;
+    k.min = min;
+    k.max = max;
+    return k;
+}
+Key Int(const char* section, const char* name, int& v, int def, int min, int max) {
+    return MakeKey(section, name, Kind::Int, &v, def, min, max);
+}
+Key Switch(const char* section, const char* name, int& v, int def) {
+    return Int(section, name, v, def, 0, 1);
+}
+Key Str(const char* section, const char* name, std::string& v, std::string def) {
+    Key k = MakeKey(section, name, Kind::String, &v);
+    k.defText = std::move(def);
+    return k;
+}
+Key Tenths(const char* name, Kind kind, float& v, int def, int max) {
+    return MakeKey(kSettings, name, kind, &v, def, 0, max);
+}
+Key Composite(const char* section, const char* name, std::vector<Field> fields) {
+    Key k = MakeKey(section, name, Kind::Composite, nullptr);
+    k.fields = std::move(fields);
+    return k;
+}
+Key Full(Key k) {
+    k.fullOnly = true;
+    return k;
+}
+
+// The table: every key in the order of the file, read in every load down to "Symbolverbinder",
+// the rest only in a full load.
+std::vector<Key> SettingsTable(CTrackSettings& s, const SettingsEnvironment& env) {
+    auto& a = s.ArtikelNummer;
+    auto& l = s.Layout;
+    auto& g = s.Raster50;
+    auto& h = s.Hoehen;
+    auto& z = s.ZI;
+    auto& o = s.Oberleitung;
+    auto& f = s.Farben;
+    std::vector<Key> t = {
+        Int(kSettings, "GleisSystem", s.GleisSystem, 0, 0, 999),
+        Int(kSettings, "AktFlexgleis", s.AktFlexgleis, 0, 0, 999),
+        Int(kSettings, "Detail", s.Detail, 3, 0, 4),
+        Switch(kSettings, "ImmerAusfuellen", s.ImmerAusfuellen, 1),
+        Switch(kSettings, "Linienfarbe12", s.Linienfarbe12, 1),
+        Switch(kSettings, "Gestrichelt", s.Gestrichelt, 1),
+        Switch(kSettings, "BrueckeXXX", s.BrueckeXXX, 1),
+        Int(kSettings, "Strichdicke", s.Strichdicke, 2, 0, 100),
+        Int(kSettings, "StrichdickeStrom", s.StrichdickeStrom, 1, 0, 100),
+        Int(kSettings, "PlatteDlg", s.PlatteDlg, 1, 0, 10),
+        Int(kSettings, "RButton", s.RButton, 4, 0, 7),
+        Switch(kSettings, "MButton", s.MButton, env.threeButtonMouse ? 1 : 0),
+        Switch(kSettings, "FreihandKoord", s.FreihandKoord, 0),
+        Int(kSettings, "FlexRadius", s.FlexRadius, 300, 0, 100000),
+        Composite(kSettings, "Toleranz",
+                  {F(s.Toleranz[0], 5.0f, 0.0f, 1000.0f, 6), F(s.Toleranz[1], 0.0873f, 0.0f, 3.1416f, 6),
+                   F(s.Toleranz[2], 10.0f, 0.0f, 1000.0f, 6), F(s.Toleranz[3], 0.0873f, 0.0f, 3.1416f, 6),
+                   F(s.Toleranz[4], 3.0f, 0.0f, 1000.0f, 6), F(s.Toleranz[5], 0.0873f, 0.0f, 3.1416f, 6)}),
+        Int(kSettings, "Mauszeiger", s.Mauszeiger, 60, 0, 100000),
+        Int(kSettings, "AbstandContext", s.AbstandContext, 20, 0, 100000),
+        Int(kSettings, "VerschiebenDelta", s.VerschiebenDelta, 10, 0, 100000),
+        Int(kSettings, "DrehenDelta", s.DrehenDelta, 15, 0, 360),
+        Composite(kSettings, "ArtikelNummer",
+                  {I(a.backdrop, 1, 0, 1, 4), I(a.alignment, 1, 0, 2, 4), C(a.colour, Rgb(0, 128, 64), 4),
+                   I(a.autoSize, 0, 0, 1, 4)}),
+        Switch(kSettings, "LaengeFlex", s.LaengeFlex, 0),
+        Composite(kSettings, "Layout",
+                  {I(l.scaleChoice, 6, 2, 1000, 6), I(l.field2, 0, -kNoLimit, kNoLimit, 6),
+                   U(l.margins[0], 0, 0, 1000, 6), U(l.margins[1], 0, 0, 1000, 6),
+                   U(l.margins[2], 0, 0, 1000, 6), U(l.margins[3], 0, 0, 1000, 6),
+                   F(l.scale, 20.0f, 0.001f, 100000.0f, 7)}),
+        Switch(kSettings, "Zusatzinfos", s.Zusatzinfos, 0),
+        Switch(kSettings, "ZusatzinfosOben", s.ZusatzinfosOben, 1),
+        Switch(kSettings, "Koordinaten", s.Koordinaten, 0),
+        Int(kSettings, "KoordSize", s.KoordSize, 5, 0, 100),
+        Int(kSettings, "KoordOft", s.KoordOft, 1, 0, 100),
+        Composite(kSettings, "Raster50",
+                  {I(g.shown, 1, 0, 1, 6), U(g.mainEvery, 10, 0, 10000, 6),
+                   C(g.colour, Rgb(128, 128, 128), 6), I(g.spaceIndex, 1, 0, 4, 6), I(g.showMode, 0, 0, 3, 6),
+                   I(g.catchMode, 1, 0, 10, 6)}),
+        Str(kSettings, "FontDefault", s.FontDefault, "Arial"),
+        Str(kSettings, "ArtikelFont", s.ArtikelFont, "Arial"),
+    };
+    static const char* const kFontKeys[6] = {"ArtikelFont0", "ArtikelFont1", "ArtikelFont2",
+                                             "ArtikelFont3", "ArtikelFont4", "ArtikelFont5"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        auto& r = s.ArtikelFontN[i];
+        // Fields 1, 2 and 4 are read and dropped, and written as 0.
+        const Field zero{Field::Type::Ignored, nullptr, 0, 0, 0, 6};
+        t.push_back(
+            Composite(kSettings, kFontKeys[i],
+                      {zero, zero, I(r.height, -13, -10000, 10000, 6), zero, I(r.weight, 400, 0, 1000, 6),
+                       Field{Field::Type::LowByte, &r.italic, 0, 0, 255, 6}}));
+    }
+    Key autoSave = MakeKey(kSettings, "AutoSave", Kind::Int16, &s.AutoSave, 10, 0, 32767);
+    Key file1 = Str(kRecentFiles, "File1", s.File1, "");
+    file1.readOnly = true;
+    Key text3d = Int(kSettings3d, "3dText", s.Text3d, 1, 1, 1);
+    text3d.writeOnly = true;
+    std::vector<Key> rest = {
+        autoSave,
+        file1,
+        Switch(kSettings, "LoadRecentFile", s.LoadRecentFile, 0),
+        Str(kSettings, "Symboldatei", s.Symboldatei, "symbole.tre"),
+        Str(kSettings, "Symbolpfad", s.Symbolpfad, env.documentsFolder),
+        Str(kSettings, "PfadFwk", s.PfadFwk, env.documentsFolder),
+        Str(kSettings, "Pfad", s.Pfad, ""),
+        Int(kSettings, "BestandDatei", s.BestandDatei, 0, 0, 4),
+        Switch(kSettings, "NichtPassendeVerbindungen", s.NichtPassendeVerbindungen, 0),
+        Switch(kSettings, "Anfasser", s.Anfasser, 1),
+        Switch(kSettings, "Kleben", s.Kleben, 0),
+        Switch(kSettings, "PlatteFest", s.PlatteFest, 1),
+        Str(kSettings, "PfadSicherung", s.PfadSicherung, ""),
+        Switch(kSettings3d, "Texturen", s.Texturen, 1),
+        Switch(kSettings3d, "TexturenGAWF", s.TexturenGAWF, 1),
+        Switch(kSettings3d, "NoMenu", s.NoMenu, 0),
+        Switch(kSettings3d, "EscTaste", s.EscTaste, 0),
+        Switch(kSettings3d, "Bildaufbau", s.Bildaufbau, 1),
+        Switch(kSettings3d, "KameraPos", s.KameraPos, 0),
+        Switch(kSettings3d, "KameraDialog", s.KameraDialog, 0),
+        Int(kSettings3d, "Trasse", s.Trasse, 70, 0, 100000),
+        Int(kSettings, "TrasseDraw", s.TrasseDraw, 0, 0, 2),
+        Switch(kSettings3d, "Spanten", s.Spanten, 1),
+        text3d,
+        Switch(kSettings3d, "Kulissen3D", s.Kulissen3D, 1),
+        Composite(kSettings3d, "Hoehen",
+                  {I(h.mode, 0, 0, 10, 3), I(h.fontHeight, -12, -10000, 10000, 3),
+                   C(h.colour, Rgb(0, 128, 128), 3)}),
+        Switch(kSettings, "SmartListe", s.SmartListe, 1),
+        Switch(kSettings, "RestBestand", s.RestBestand, 0),
+        Int(kSettings, "GroesseSymbole", s.GroesseSymbole, 10, 1, 1000),
+        Int(kSettings, "AltFarbe", s.AltFarbe, 0, 0, 10),
+        Switch(kSettings, "Nur3D", s.Nur3D, 0),
+        Int(kSettings, "NurGroesse", s.NurGroesse, 0, 0, 1000),
+        Int(kSettings, "NurHersteller", s.NurHersteller, 0, 0, 1000),
+        Int(kSettings, "LetztesGleis", s.LetztesGleis, 0, 0, 65535),
+        Switch(kSettings, "Gesamtliste", s.Gesamtliste, 0),
+        Switch(kSettings3d, "FocusGAWF", s.FocusGAWF, 0),
+        Composite(kSettings, "ZI",
+                  {C(z.colour, Rgb(0, 128, 192), 3), I(z.connectionLine, 1, 0, 1, 3), I(z.frame, 1, 0, 1, 3),
+                   I(z.deviceIdKind, 0, 0, 10, 4)}),
+        Switch(kSettings, "AutoVerknuepfen", s.AutoVerknuepfen, 0),
+        Switch(kSettings, "VerschiebMausNichtAbbrechen", s.VerschiebMausNichtAbbrechen, 0),
+        Switch(kSettings, "AutoAndocken", s.AutoAndocken, 0),
+        Int(kSettings, "TunnelFarbIntens", s.TunnelFarbIntens, 2, 0, 10),
+        Str(kSettings, "AuswahlFilter", s.AuswahlFilter, ","),
+        Int(kSettings, "Aufloesung", s.Aufloesung, 1, 0, 2),
+        Int(kSettings, "RasterEbene", s.RasterEbene, 0, 0, 99),
+        Switch(kSettings, "Bettung3d", s.Bettung3d, 1),
+        Switch(kSettings, "Fixiert", s.Fixiert, 1),
+        Switch(kSettings, "SizeAnschluesseVar", s.SizeAnschluesseVar, 1),
+        Switch(kSettings, "WarnenVerschieben", s.WarnenVerschieben, 1),
+        Switch(kSettings, "LaengeOL", s.LaengeOL, 0),
+        Int(kSettings, "UndoLevels", s.UndoLevels, 10, 0, 1000),
+        Switch(kSettings, "Bogengleich", s.Bogengleich, 0),
+        Switch(kSettings, "AnsichtPosition", s.AnsichtPosition, 0),
+        Int(kSettings3d, "Landschaft", s.Landschaft, 0, 0, 100),
+        Switch(kSettings, "CMProfileVerbinden", s.CMProfileVerbinden, 1),
+        Switch(kSettings, "FirstLoadCMWithV10", s.FirstLoadCMWithV10, 1),
+        Int(kSettings, "IndiFarbFuellIntens", s.IndiFarbFuellIntens, 3, 0, 10),
+        Switch(kSettings, "WasserFarbe3D", s.WasserFarbe3D, 0),
+        Composite(kSettings, "Oberleitung",
+                  {I(o.poleType, 0, 0, 1000, 7), I(o.catenaryType, 0, 0, 1000, 7),
+                   I(o.lineWidth, 1, 0, 100, 7), F(o.maxDeviation, 6.0f, 0.0f, 1000.0f, 7),
+                   C(o.colour, Rgb(0, 255, 0), 7), C(o.mountColour, Rgb(0, 255, 0), 7),
+                   I(o.realisticWire, 1, 0, 1, 7)}),
+        Composite(kSettings, "Farben",
+                  {C(f.line, Rgb(0, 0, 0), 3), C(f.screenSheet, Rgb(0, 0, 255), 3),
+                   C(f.selection, Rgb(255, 0, 0), 3), FullOnly(C(f.fullLoadOnly, Rgb(255, 255, 255), 6)),
+                   C(f.fullColourTrack, Rgb(192, 192, 192), 6), I(f.alwaysOne, 1, 1, 1, 0),
+                   C(f.openEnd, Rgb(255, 255, 0), 8), C(f.route, Rgb(230, 199, 96), 8),
+                   C(f.individual, 0, 10), I(f.relativeThickness, 0, 0, 100, 10),
+                   FullOnly(C(f.fullLoadValue, 0, 11))}),
+    };
+    t.insert(t.end(), rest.begin(), rest.end());
+    {
+        static constexpr ColorRef kCable[10] = {
+            Rgb(255, 0, 0), Rgb(128, 64, 0), Rgb(255, 255, 0), Rgb(128, 64, 0), Rgb(255, 0, 0),
+            Rgb(0, 0, 255), Rgb(128, 64, 0), Rgb(0, 0, 0),     Rgb(0, 0, 255),  Rgb(0, 255, 255)};
+        std::vector<Field> cable;
+        for (std::size_t i = 0; i < 16; ++i) {
+            const ColorRef def = i < 10 ? kCable[i] : i >= 14 ? kNoColour : 0;
+            Field c = C(s.KabelFarben[i], def, 16);
+            cable.push_back(i >= 10 && i < 14 ? Keep(c) : c);
+        }
+        t.push_back(Composite(kSettings, "KabelFarben", std::move(cable)));
+    }
+    std::vector<Key> tail = {
+        Switch(kSettings, "ShowAnschluesse", s.ShowAnschluesse, 1),
+        Switch(kSettings, "NeuRouten", s.NeuRouten, 1),
+        Switch(kSettings, "MasseBlitz", s.MasseBlitz, 1),
+        Switch(kSettings, "FlexgleisWinkelRunden", s.FlexgleisWinkelRunden, 0),
+        Switch(kSettings, "IsolInnen", s.IsolInnen, 0),
+        Switch(kSettings, "Fussboden", s.Fussboden, 1),
+        Switch(kSettings, "NurFelsen", s.NurFelsen, 0),
+        Switch(kSettings, "Lineale", s.Lineale, 1),
+        Switch(kSettings, "Fadenkreuz", s.Fadenkreuz, 1),
+        Switch(kSettings, "FWKDateiMelden", s.FWKDateiMelden, 1),
+        Switch(kSettings, "WasserMitTextur", s.WasserMitTextur, 1),
+        Int(kSettings, "WasserTextur", s.WasserTextur, 1, 0, 100),
+        Switch(kSettings, "Symbolverbinder", s.Symbolverbinder, 1),
+    };
+    t.insert(t.end(), tail.begin(), tail.end());
+
+    // Keys of a full load only.
+    {
+        std::vector<Field> custom;
+        for (std::size_t i = 0; i < 16; ++i)
+            custom.push_back(Keep(C(s.SFarben[i], 0, int(i) + 1)));
+        t.push_back(Full(Composite(kSettings, "SFarben", std::move(custom))));
+    }
+    std::vector<Key> full = {
+        Tenths("AnfangPara", Kind::Tenths, s.AnfangPara, 600, 100000),
+        Switch(kSettings, "ParaFlex", s.ParaFlex, 0),
+        Switch(kSettings, "ParaTrasse", s.ParaTrasse, 0),
+        Switch(kSettings, "ParaAktEbene", s.ParaAktEbene, 0),
+        Tenths("Steigung", Kind::TenthsDiv, s.Steigung, 30, 1000),
+        Switch(kSettings, "CheckSteigung", s.CheckSteigung, 0),
+        Switch(kSettings, "Ebenen360", s.Ebenen360, 0),
+        Composite(kSettings, "Uebogen",
+                  {F(s.Uebogen[0], 30.0f, 0.0f, 360.0f, 3), F(s.Uebogen[1], 360.0f, 0.0f, 100000.0f, 3),
+                   F(s.Uebogen[2], 360.0f, 0.0f, 100000.0f, 3)}),
+        Int(kAutoVerbind, "MinRadius", s.MinRadius, 0, 0, 100000),
+        Switch(kAutoVerbind, "AutoVerbindGleise", s.AutoVerbindGleise, 0),
+        Switch(kAutoVerbind, "PlattenBeachten", s.PlattenBeachten, 0),
+        Int(kAutoVerbind, "MinAbstand", s.MinAbstand, 40, 0, 100000),
+        Switch(kSettings, "VerschiebenInPlan", s.VerschiebenInPlan, 1),
+        Switch(kSettings, "VerschiebenRelativ", s.VerschiebenRelativ, 1),
+        Switch(kSettings, "Weichenzubehoerdialog", s.Weichenzubehoerdialog, 0),
+        Switch(kSettings, "BahnsteigAbstandV13", s.BahnsteigAbstandV13, 0),
+        Int(kSettings, "BahnsteigHoehe", s.BahnsteigHoehe, 7, 0, 100000),
+        Int(kSettings, "BahnsteigBreite", s.BahnsteigBreite, 300, 0, 100000),
+        Int(kSettings, "BahnsteigKante", s.BahnsteigKante, 0, 0, 100),
+        Tenths("VerbindFlexRadius", Kind::TenthsNear, s.VerbindFlexRadius, 5000, 1000000),
+        Tenths("VerbindFlexRadius1", Kind::TenthsNear, s.VerbindFlexRadius1, 3600, 1000000),
+        Tenths("VerbindFlexRadius2", Kind::TenthsNear, s.VerbindFlexRadius2, 3600, 1000000),
+        Switch(kSettings, "VerbindFlexRadienGleich", s.VerbindFlexRadienGleich, 1),
+        Int(kSettings, "ExportFilterIndex", s.ExportFilterIndex, 3, 0, 100),
+        Switch(kSettings, "KeinKabel", s.KeinKabel, 0),
+        Switch(kSettings, "StrassenTextur", s.StrassenTextur, 0),
+    };
+    for (Key& k : full)
+        t.push_back(Full(std::move(k)));
+    // Reset by every load; written for the page setup.
+    Key bias = Int(kSettings, "KorrektAusrichtung", s.KorrektAusrichtung, 0, 0, 1);
+    bias.writeOnly = true;
+    t.push_back(bias);
+    return t;
 }
 
 // A plain key: a value that does not start with a number (after blanks and a sign) is no value
@@ -38,447 +355,224 @@ int ReadInt(const platform::IniFile& ini, const char* section, const char* key, 
     return ini.GetInt(section, key, def);
 }
 
-int ScanColours(const std::string& text, std::array<std::uint32_t, 16>& out) {
-    // Sixteen "%lu" fields separated by commas.
-    std::string format = "%lu";
-    for (int i = 1; i < 16; ++i)
-        format += ",%lu";
-    std::array<std::uint32_t, 16> v = out;
-    const int n = platform::ScanC(text, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8],
-                                  &v[9], &v[10], &v[11], &v[12], &v[13], &v[14], &v[15]);
-    for (int i = 0; i < n; ++i)
-        out[std::size_t(i)] = v[std::size_t(i)];
-    return n < 0 ? 0 : n;
+// A value read into its valid range; what is not a number at all (NaN) takes the default.
+double Clamped(double v, double def, double min, double max) {
+    if (std::isnan(v))
+        return def;
+    return std::clamp(v, min, max);
 }
 
-std::string JoinColours(const std::array<std::uint32_t, 16>& colours) {
+const char* FormatOf(Field::Type type) {
+    switch (type) {
+    case Field::Type::Unsigned:
+        return "%u";
+    case Field::Type::Colour:
+        return "%lu";
+    case Field::Type::Float:
+        return "%f";
+    default:
+        return "%i";
+    }
+}
+
+void Set(const Field& f, double v) {
+    switch (f.type) {
+    case Field::Type::Unsigned:
+        *static_cast<unsigned*>(f.value) = static_cast<unsigned>(v);
+        break;
+    case Field::Type::Colour:
+        *static_cast<ColorRef*>(f.value) = static_cast<ColorRef>(v);
+        break;
+    case Field::Type::Float:
+        *static_cast<float*>(f.value) = static_cast<float>(v);
+        break;
+    case Field::Type::Ignored:
+        break;
+    default:
+        *static_cast<int*>(f.value) = static_cast<int>(v);
+        break;
+    }
+}
+
+void LoadComposite(const Key& key, const platform::IniFile& ini, bool full) {
+    const std::size_t n = key.fields.size();
+    std::string format;
+    for (std::size_t i = 0; i < n; ++i)
+        format += (i ? "," : "") + std::string(FormatOf(key.fields[i].type));
+    // Every field is read into a copy of its own type; fields not read keep the copy's value.
+    std::vector<std::int64_t> ints(n, 0);
+    std::vector<std::uint32_t> unsigneds(n, 0);
+    std::vector<float> floats(n, 0.0f);
+    std::vector<platform::ScanArg> targets;
+    for (std::size_t i = 0; i < n; ++i) {
+        switch (key.fields[i].type) {
+        case Field::Type::Unsigned:
+        case Field::Type::Colour:
+            targets.emplace_back(&unsigneds[i]);
+            break;
+        case Field::Type::Float:
+            targets.emplace_back(&floats[i]);
+            break;
+        default:
+            targets.emplace_back(&ints[i]);
+            break;
+        }
+    }
+    int read = platform::ScanC(ini.GetString(key.section, key.name), format,
+                               std::span<const platform::ScanArg>(targets));
+    read = std::max(read, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Field& f = key.fields[i];
+        if (f.fullOnly && !full)
+            continue;
+        double v = 0;
+        switch (f.type) {
+        case Field::Type::Unsigned:
+        case Field::Type::Colour:
+            v = unsigneds[i];
+            break;
+        case Field::Type::Float:
+            v = floats[i];
+            break;
+        case Field::Type::LowByte:
+            v = static_cast<double>(static_cast<std::int32_t>(ints[i]) & 0xFF);
+            break;
+        default:
+            v = static_cast<double>(static_cast<std::int32_t>(ints[i]));
+            break;
+        }
+        if (read < f.need || int(i) >= read) {
+            if (f.keep)
+                continue;
+            if (read < f.need)
+                v = f.def;
+        }
+        Set(f, Clamped(v, f.def, f.min, f.max));
+    }
+}
+
+std::string FormatComposite(const Key& key) {
     std::string text;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (std::size_t i = 0; i < key.fields.size(); ++i) {
+        const Field& f = key.fields[i];
         if (i)
             text += ',';
-        text += std::to_string(colours[i]);
+        switch (f.type) {
+        case Field::Type::Unsigned:
+            text += platform::FormatC("%u", *static_cast<unsigned*>(f.value));
+            break;
+        case Field::Type::Colour:
+            text += platform::FormatC("%lu", *static_cast<ColorRef*>(f.value));
+            break;
+        case Field::Type::Float:
+            text += platform::FormatC("%f", *static_cast<float*>(f.value));
+            break;
+        case Field::Type::Ignored:
+            text += '0';
+            break;
+        case Field::Type::LowByte:
+            text += platform::FormatC("%i", *static_cast<int*>(f.value) & 0xFF);
+            break;
+        default:
+            text += platform::FormatC("%i", *static_cast<int*>(f.value));
+            break;
+        }
     }
     return text;
 }
 
+void LoadKey(const Key& k, const platform::IniFile& ini, bool full) {
+    switch (k.kind) {
+    case Kind::Int:
+        *static_cast<int*>(k.value) = std::clamp(ReadInt(ini, k.section, k.name, k.def), k.min, k.max);
+        break;
+    case Kind::Int16:
+        *static_cast<std::int16_t*>(k.value) =
+            static_cast<std::int16_t>(std::clamp(ReadInt(ini, k.section, k.name, k.def), k.min, k.max));
+        break;
+    case Kind::Tenths:
+    case Kind::TenthsNear:
+        *static_cast<float*>(k.value) =
+            float(std::clamp(ReadInt(ini, k.section, k.name, k.def), k.min, k.max)) * 0.1f;
+        break;
+    case Kind::TenthsDiv:
+        *static_cast<float*>(k.value) =
+            float(std::clamp(ReadInt(ini, k.section, k.name, k.def), k.min, k.max)) / 10.0f;
+        break;
+    case Kind::String:
+        *static_cast<std::string*>(k.value) = ini.GetString(k.section, k.name, k.defText);
+        break;
+    case Kind::Composite:
+        LoadComposite(k, ini, full);
+        break;
+    }
+}
+
+void SaveKey(const Key& k, platform::ProfileFile& profile) {
+    switch (k.kind) {
+    case Kind::Int:
+        profile.WriteInt(k.section, k.name, *static_cast<int*>(k.value));
+        break;
+    case Kind::Int16:
+        profile.WriteInt(k.section, k.name, *static_cast<std::int16_t*>(k.value));
+        break;
+    case Kind::Tenths:
+        profile.WriteInt(k.section, k.name, int(*static_cast<float*>(k.value) * 10.0f + 0.5f));
+        break;
+    case Kind::TenthsDiv:
+        profile.WriteInt(k.section, k.name, int(*static_cast<float*>(k.value) * 10.0f));
+        break;
+    case Kind::TenthsNear:
+        profile.WriteInt(k.section, k.name, int(std::lround(*static_cast<float*>(k.value) * 10.0f)));
+        break;
+    case Kind::String:
+        profile.WriteString(k.section, k.name, *static_cast<std::string*>(k.value));
+        break;
+    case Kind::Composite:
+        profile.WriteString(k.section, k.name, FormatComposite(k));
+        break;
+    }
+}
+
 } // namespace
 
+CTrackSettings::CTrackSettings() {
+    Load(platform::IniFile{}, true, SettingsEnvironment{});
+}
+
 void CTrackSettings::Load(const platform::IniFile& ini, bool full, const SettingsEnvironment& env) {
-    const CTrackSettings def;
-    auto Int = [&](const char* key, int d, const char* section = kSettings) {
-        return ReadInt(ini, section, key, d);
-    };
-
-    GleisSystem = Int("GleisSystem", 0);
-    AktFlexgleis = Int("AktFlexgleis", 0);
-    Detail = Int("Detail", 3);
-    if (Detail == 2)
-        Detail = 3; // the old detail 2 no longer exists
-    ImmerAusfuellen = Int("ImmerAusfuellen", 1);
-    Linienfarbe12 = Int("Linienfarbe12", 1);
-    Gestrichelt = Int("Gestrichelt", 1);
-    BrueckeXXX = Int("BrueckeXXX", 1);
-    Strichdicke = Int("Strichdicke", 2);
-    StrichdickeStrom = Int("StrichdickeStrom", 1);
-    PlatteDlg = Int("PlatteDlg", 1);
-    RButton = Int("RButton", 4);
-    MButton = Int("MButton", env.threeButtonMouse ? 1 : 0);
-    FreihandKoord = Int("FreihandKoord", 0);
-    FlexRadius = Int("FlexRadius", 300);
-    {
-        std::array<float, 6> t{};
-        if (Scan(ini, kSettings, "Toleranz", "%f,%f,%f,%f,%f,%f", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]) ==
-            6)
-            Toleranz = t;
-        else
-            Toleranz = def.Toleranz;
-    }
-    Mauszeiger = Int("Mauszeiger", 60);
-    AbstandContext = Int("AbstandContext", 20);
-    VerschiebenDelta = Int("VerschiebenDelta", 10);
-    DrehenDelta = Int("DrehenDelta", 15);
-    {
-        ItemNumbers a;
-        if (Scan(ini, kSettings, "ArtikelNummer", "%i,%i,%lu,%i", &a.backdrop, &a.alignment, &a.colour,
-                 &a.autoSize) == 4)
-            ArtikelNummer = a;
-        else
-            ArtikelNummer = def.ArtikelNummer;
-    }
-    LaengeFlex = Int("LaengeFlex", 0);
-    {
-        PageLayout l;
-        const int n = Scan(ini, kSettings, "Layout", "%i,%i,%u,%u,%u,%u,%f", &l.scaleChoice, &l.field2,
-                           &l.margins[0], &l.margins[1], &l.margins[2], &l.margins[3], &l.scale);
-        if (n < 7)
-            l.scale = 20.0f;
-        if (n < 6) {
-            const float scale = l.scale;
-            l = def.Layout;
-            l.scale = scale;
-        }
-        if (l.scaleChoice < 2)
-            l.scaleChoice = 2;
-        Layout = l;
-    }
-    Zusatzinfos = Int("Zusatzinfos", 0);
-    ZusatzinfosOben = Int("ZusatzinfosOben", 1);
-    Koordinaten = Int("Koordinaten", 0);
-    KoordSize = Int("KoordSize", 5);
-    KoordOft = Int("KoordOft", 1);
-    {
-        Grid g;
-        if (Scan(ini, kSettings, "Raster50", "%i,%u,%lu,%i,%i,%i", &g.shown, &g.mainEvery, &g.colour,
-                 &g.spaceIndex, &g.showMode, &g.catchMode) == 6)
-            Raster50 = g;
-        else
-            Raster50 = def.Raster50;
-    }
-    FontDefault = ini.GetString(kSettings, "FontDefault", "Arial");
-    ArtikelFont = ini.GetString(kSettings, "ArtikelFont", "Arial");
-    for (int i = 0; i < 6; ++i) {
-        const std::string key = "ArtikelFont" + std::to_string(i);
-        int f1 = 0, f2 = 0, f4 = 0;
-        FontRecord r;
-        if (Scan(ini, kSettings, key.c_str(), "%i,%i,%i,%i,%i,%i", &f1, &f2, &r.height, &f4, &r.weight,
-                 &r.italic) == 6) {
-            r.italic &= 0xFF;
-            ArtikelFontN[std::size_t(i)] = r;
-        } else {
-            ArtikelFontN[std::size_t(i)] = FontRecord{};
+    bool symbolFolderInName = false;
+    for (const Key& k : SettingsTable(*this, env)) {
+        if (k.fullOnly && !full)
+            break; // the full-load keys come last
+        if (symbolFolderInName && k.value == &Symbolpfad)
+            continue;
+        if (!k.writeOnly)
+            LoadKey(k, ini, full);
+        if (std::string_view(k.name) == "Detail" && Detail == 2)
+            Detail = 3; // the old detail 2 no longer exists
+        if (std::string_view(k.name) == "Symboldatei") {
+            // A whole path names the own-symbol folder as well.
+            if (const std::string folder = GetPathFolder(Symboldatei); !folder.empty()) {
+                Symbolpfad = folder;
+                Symboldatei = GetPathFileName(Symboldatei);
+                symbolFolderInName = true;
+            }
         }
     }
-    AutoSave = static_cast<std::int16_t>(Int("AutoSave", 10));
-    File1 = ini.GetString(kRecentFiles, "File1");
-    LoadRecentFile = Int("LoadRecentFile", 0);
-    Symboldatei = ini.GetString(kSettings, "Symboldatei", "symbole.tre");
-    if (const std::string folder = GetPathFolder(Symboldatei); !folder.empty()) {
-        Symbolpfad = folder;
-        Symboldatei = GetPathFileName(Symboldatei);
-    } else {
-        Symbolpfad = ini.GetString(kSettings, "Symbolpfad", env.documentsFolder);
-    }
-    PfadFwk = ini.GetString(kSettings, "PfadFwk", env.documentsFolder);
-    Pfad = ini.GetString(kSettings, "Pfad");
-    BestandDatei = Int("BestandDatei", 0);
-    NichtPassendeVerbindungen = Int("NichtPassendeVerbindungen", 0);
-    Anfasser = Int("Anfasser", 1);
-    Kleben = Int("Kleben", 0);
-    PlatteFest = Int("PlatteFest", 1);
-    PfadSicherung = ini.GetString(kSettings, "PfadSicherung");
-    Texturen = Int("Texturen", 1, kSettings3d);
-    TexturenGAWF = Int("TexturenGAWF", 1, kSettings3d);
-    NoMenu = Int("NoMenu", 0, kSettings3d);
-    EscTaste = Int("EscTaste", 0, kSettings3d);
-    Bildaufbau = Int("Bildaufbau", 1, kSettings3d);
-    KameraPos = Int("KameraPos", 0, kSettings3d);
-    KameraDialog = Int("KameraDialog", 0, kSettings3d);
-    Trasse = Int("Trasse", 70, kSettings3d);
-    TrasseDraw = Int("TrasseDraw", 0);
-    Spanten = Int("Spanten", 1, kSettings3d);
     Text3d = 1; // whatever the file holds
-    Kulissen3D = Int("Kulissen3D", 1, kSettings3d);
-    {
-        Heights h;
-        if (Scan(ini, kSettings3d, "Hoehen", "%i,%i,%lu", &h.mode, &h.fontHeight, &h.colour) == 3)
-            Hoehen = h;
-        else
-            Hoehen = def.Hoehen;
-    }
-    SmartListe = Int("SmartListe", 1);
-    RestBestand = Int("RestBestand", 0);
-    GroesseSymbole = Int("GroesseSymbole", 10);
-    AltFarbe = Int("AltFarbe", 0);
-    Nur3D = Int("Nur3D", 0);
-    NurGroesse = Int("NurGroesse", 0);
-    NurHersteller = Int("NurHersteller", 0);
-    LetztesGleis = Int("LetztesGleis", 0);
-    Gesamtliste = Int("Gesamtliste", 0);
-    FocusGAWF = Int("FocusGAWF", 0, kSettings3d);
-    {
-        AdditionalInfo z;
-        const int n = Scan(ini, kSettings, "ZI", "%lu,%i,%i,%i", &z.colour, &z.connectionLine, &z.frame,
-                           &z.deviceIdKind);
-        if (n == 3)
-            z.deviceIdKind = 0;
-        else if (n < 3)
-            z = def.ZI;
-        ZI = z;
-    }
-    AutoVerknuepfen = Int("AutoVerknuepfen", 0);
-    VerschiebMausNichtAbbrechen = Int("VerschiebMausNichtAbbrechen", 0);
-    AutoAndocken = Int("AutoAndocken", 0);
-    TunnelFarbIntens = Int("TunnelFarbIntens", 2);
-    AuswahlFilter = ini.GetString(kSettings, "AuswahlFilter", ",");
-    Aufloesung = Int("Aufloesung", 1);
-    RasterEbene = Int("RasterEbene", 0);
-    Bettung3d = Int("Bettung3d", 1);
-    Fixiert = Int("Fixiert", 1);
-    SizeAnschluesseVar = Int("SizeAnschluesseVar", 1);
-    WarnenVerschieben = Int("WarnenVerschieben", 1);
-    LaengeOL = Int("LaengeOL", 0);
-    UndoLevels = Int("UndoLevels", 10);
-    Bogengleich = Int("Bogengleich", 0);
-    AnsichtPosition = Int("AnsichtPosition", 0);
-    Landschaft = Int("Landschaft", 0, kSettings3d);
-    CMProfileVerbinden = Int("CMProfileVerbinden", 1);
-    FirstLoadCMWithV10 = Int("FirstLoadCMWithV10", 1);
-    IndiFarbFuellIntens = Int("IndiFarbFuellIntens", 3);
-    WasserFarbe3D = Int("WasserFarbe3D", 0);
-    {
-        Catenary c;
-        if (Scan(ini, kSettings, "Oberleitung", "%i,%i,%i,%f,%lu,%lu,%i", &c.poleType, &c.catenaryType,
-                 &c.lineWidth, &c.maxDeviation, &c.colour, &c.mountColour, &c.realisticWire) == 7)
-            Oberleitung = c;
-        else
-            Oberleitung = def.Oberleitung;
-    }
-    {
-        Colours f = Farben;
-        const int n = Scan(ini, kSettings, "Farben", "%lu,%lu,%lu,%lu,%lu,%i,%lu,%lu,%lu,%i,%lu", &f.line,
-                           &f.screenSheet, &f.selection, &f.fullLoadOnly, &f.fullColourTrack, &f.alwaysOne,
-                           &f.openEnd, &f.route, &f.individual, &f.relativeThickness, &f.fullLoadValue);
-        if (n < 11)
-            f.fullLoadValue = 0;
-        if (n < 10)
-            f.individual = 0, f.relativeThickness = 0;
-        if (n < 8)
-            f.openEnd = def.Farben.openEnd, f.route = def.Farben.route;
-        if (n < 6)
-            f.fullLoadOnly = def.Farben.fullLoadOnly, f.fullColourTrack = def.Farben.fullColourTrack;
-        if (n < 3)
-            f.line = def.Farben.line, f.screenSheet = def.Farben.screenSheet,
-            f.selection = def.Farben.selection;
-        f.alwaysOne = 1;
-        if (!full) {
-            // Fields 4 and 11 are taken only in a full load.
-            f.fullLoadOnly = Farben.fullLoadOnly;
-            f.fullLoadValue = Farben.fullLoadValue;
-        }
-        Farben = f;
-    }
-    {
-        std::array<std::uint32_t, 16> k{};
-        if (ScanColours(ini.GetString(kSettings, "KabelFarben"), k) == 16) {
-            KabelFarben = k;
-        } else {
-            for (std::size_t i = 0; i < 10; ++i)
-                KabelFarben[i] = def.KabelFarben[i];
-            KabelFarben[14] = kNoColour;
-            KabelFarben[15] = kNoColour;
-        }
-    }
-    ShowAnschluesse = Int("ShowAnschluesse", 1);
-    NeuRouten = Int("NeuRouten", 1);
-    MasseBlitz = Int("MasseBlitz", 1);
-    FlexgleisWinkelRunden = Int("FlexgleisWinkelRunden", 0);
-    IsolInnen = Int("IsolInnen", 0);
-    Fussboden = Int("Fussboden", 1);
-    NurFelsen = Int("NurFelsen", 0);
-    Lineale = Int("Lineale", 1);
-    Fadenkreuz = Int("Fadenkreuz", 1);
-    FWKDateiMelden = Int("FWKDateiMelden", 1);
-    WasserMitTextur = Int("WasserMitTextur", 1);
-    WasserTextur = Int("WasserTextur", 1);
-    Symbolverbinder = Int("Symbolverbinder", 1);
     KorrektAusrichtung = 0;
-    if (!full)
-        return;
-
-    ScanColours(ini.GetString(kSettings, "SFarben"), SFarben); // fields not read keep their values
-    AnfangPara = float(Int("AnfangPara", 600)) * 0.1f;
-    ParaFlex = Int("ParaFlex", 0);
-    ParaTrasse = Int("ParaTrasse", 0);
-    ParaAktEbene = Int("ParaAktEbene", 0);
-    Steigung = float(Int("Steigung", 30)) / 10.0f;
-    CheckSteigung = Int("CheckSteigung", 0);
-    Ebenen360 = Int("Ebenen360", 0);
-    {
-        std::array<float, 3> u{};
-        if (Scan(ini, kSettings, "Uebogen", "%f,%f,%f", &u[0], &u[1], &u[2]) == 3)
-            Uebogen = u;
-        else
-            Uebogen = def.Uebogen;
-    }
-    MinRadius = Int("MinRadius", 0, kAutoVerbind);
-    AutoVerbindGleise = Int("AutoVerbindGleise", 0, kAutoVerbind);
-    PlattenBeachten = Int("PlattenBeachten", 0, kAutoVerbind);
-    MinAbstand = Int("MinAbstand", 40, kAutoVerbind);
-    VerschiebenInPlan = Int("VerschiebenInPlan", 1);
-    VerschiebenRelativ = Int("VerschiebenRelativ", 1);
-    Weichenzubehoerdialog = Int("Weichenzubehoerdialog", 0);
-    BahnsteigAbstandV13 = Int("BahnsteigAbstandV13", 0);
-    BahnsteigHoehe = Int("BahnsteigHoehe", 7);
-    BahnsteigBreite = Int("BahnsteigBreite", 300);
-    BahnsteigKante = Int("BahnsteigKante", 0);
-    VerbindFlexRadius = float(Int("VerbindFlexRadius", 5000)) * 0.1f;
-    VerbindFlexRadius1 = float(Int("VerbindFlexRadius1", 3600)) * 0.1f;
-    VerbindFlexRadius2 = float(Int("VerbindFlexRadius2", 3600)) * 0.1f;
-    VerbindFlexRadienGleich = Int("VerbindFlexRadienGleich", 1);
-    ExportFilterIndex = Int("ExportFilterIndex", 3);
-    KeinKabel = Int("KeinKabel", 0);
-    StrassenTextur = Int("StrassenTextur", 0);
 }
 
 bool CTrackSettings::Save(platform::ProfileFile& profile) const {
-    using platform::FormatC;
-    bool ok = true;
+    CTrackSettings copy = *this;
     {
         platform::ProfileFile::Batch batch(profile);
-        auto Int = [&](const char* key, int value, const char* section = kSettings) {
-            profile.WriteInt(section, key, value);
-        };
-        auto Str = [&](const char* key, const std::string& value, const char* section = kSettings) {
-            profile.WriteString(section, key, value);
-        };
-        Int("GleisSystem", GleisSystem);
-        Int("AktFlexgleis", AktFlexgleis);
-        Int("Detail", Detail);
-        Int("ImmerAusfuellen", ImmerAusfuellen);
-        Int("Linienfarbe12", Linienfarbe12);
-        Int("Gestrichelt", Gestrichelt);
-        Int("BrueckeXXX", BrueckeXXX);
-        Int("Strichdicke", Strichdicke);
-        Int("StrichdickeStrom", StrichdickeStrom);
-        Int("PlatteDlg", PlatteDlg);
-        Int("RButton", RButton);
-        Int("MButton", MButton);
-        Int("FreihandKoord", FreihandKoord);
-        Int("FlexRadius", FlexRadius);
-        Str("Toleranz", FormatC("%f,%f,%f,%f,%f,%f", Toleranz[0], Toleranz[1], Toleranz[2], Toleranz[3],
-                                Toleranz[4], Toleranz[5]));
-        Int("Mauszeiger", Mauszeiger);
-        Int("AbstandContext", AbstandContext);
-        Int("VerschiebenDelta", VerschiebenDelta);
-        Int("DrehenDelta", DrehenDelta);
-        Str("ArtikelNummer", FormatC("%i,%i,%lu,%i", ArtikelNummer.backdrop, ArtikelNummer.alignment,
-                                     ArtikelNummer.colour, ArtikelNummer.autoSize));
-        Int("LaengeFlex", LaengeFlex);
-        Str("Layout", FormatC("%i,%i,%u,%u,%u,%u,%f", Layout.scaleChoice, Layout.field2, Layout.margins[0],
-                              Layout.margins[1], Layout.margins[2], Layout.margins[3], Layout.scale));
-        Int("Zusatzinfos", Zusatzinfos);
-        Int("ZusatzinfosOben", ZusatzinfosOben);
-        Int("Koordinaten", Koordinaten);
-        Int("KoordSize", KoordSize);
-        Int("KoordOft", KoordOft);
-        Str("Raster50", FormatC("%i,%u,%lu,%i,%i,%i", Raster50.shown, Raster50.mainEvery, Raster50.colour,
-                                Raster50.spaceIndex, Raster50.showMode, Raster50.catchMode));
-        Str("FontDefault", FontDefault);
-        Str("ArtikelFont", ArtikelFont);
-        for (int i = 0; i < 6; ++i) {
-            const FontRecord& r = ArtikelFontN[std::size_t(i)];
-            Str(("ArtikelFont" + std::to_string(i)).c_str(),
-                FormatC("%i,%i,%i,%i,%i,%i", 0, 0, r.height, 0, r.weight, r.italic & 0xFF));
-        }
-        Int("AutoSave", AutoSave);
-        Int("LoadRecentFile", LoadRecentFile);
-        Str("Symboldatei", Symboldatei);
-        Str("Symbolpfad", Symbolpfad);
-        Str("PfadFwk", PfadFwk);
-        Str("Pfad", Pfad);
-        Int("BestandDatei", BestandDatei);
-        Int("NichtPassendeVerbindungen", NichtPassendeVerbindungen);
-        Int("Anfasser", Anfasser);
-        Int("Kleben", Kleben);
-        Int("PlatteFest", PlatteFest);
-        Str("PfadSicherung", PfadSicherung);
-        Int("Texturen", Texturen, kSettings3d);
-        Int("TexturenGAWF", TexturenGAWF, kSettings3d);
-        Int("NoMenu", NoMenu, kSettings3d);
-        Int("EscTaste", EscTaste, kSettings3d);
-        Int("Bildaufbau", Bildaufbau, kSettings3d);
-        Int("KameraPos", KameraPos, kSettings3d);
-        Int("KameraDialog", KameraDialog, kSettings3d);
-        Int("Trasse", Trasse, kSettings3d);
-        Int("TrasseDraw", TrasseDraw);
-        Int("Spanten", Spanten, kSettings3d);
-        Int("3dText", Text3d, kSettings3d);
-        Int("Kulissen3D", Kulissen3D, kSettings3d);
-        Str("Hoehen", FormatC("%i,%i,%lu", Hoehen.mode, Hoehen.fontHeight, Hoehen.colour), kSettings3d);
-        Int("SmartListe", SmartListe);
-        Int("RestBestand", RestBestand);
-        Int("GroesseSymbole", GroesseSymbole);
-        Int("AltFarbe", AltFarbe);
-        Int("Nur3D", Nur3D);
-        Int("NurGroesse", NurGroesse);
-        Int("NurHersteller", NurHersteller);
-        Int("LetztesGleis", LetztesGleis);
-        Int("Gesamtliste", Gesamtliste);
-        Int("FocusGAWF", FocusGAWF, kSettings3d);
-        Str("ZI", FormatC("%lu,%i,%i,%i", ZI.colour, ZI.connectionLine, ZI.frame, ZI.deviceIdKind));
-        Int("AutoVerknuepfen", AutoVerknuepfen);
-        Int("VerschiebMausNichtAbbrechen", VerschiebMausNichtAbbrechen);
-        Int("AutoAndocken", AutoAndocken);
-        Int("TunnelFarbIntens", TunnelFarbIntens);
-        Str("AuswahlFilter", AuswahlFilter);
-        Int("Aufloesung", Aufloesung);
-        Int("RasterEbene", RasterEbene);
-        Int("Bettung3d", Bettung3d);
-        Int("Fixiert", Fixiert);
-        Int("SizeAnschluesseVar", SizeAnschluesseVar);
-        Int("WarnenVerschieben", WarnenVerschieben);
-        Int("LaengeOL", LaengeOL);
-        Int("UndoLevels", UndoLevels);
-        Int("Bogengleich", Bogengleich);
-        Int("AnsichtPosition", AnsichtPosition);
-        Int("Landschaft", Landschaft, kSettings3d);
-        Int("CMProfileVerbinden", CMProfileVerbinden);
-        Int("FirstLoadCMWithV10", FirstLoadCMWithV10);
-        Int("IndiFarbFuellIntens", IndiFarbFuellIntens);
-        Int("WasserFarbe3D", WasserFarbe3D);
-        Str("Oberleitung", FormatC("%i,%i,%i,%f,%lu,%lu,%i", Oberleitung.poleType, Oberleitung.catenaryType,
-                                   Oberleitung.lineWidth, Oberleitung.maxDeviation, Oberleitung.colour,
-                                   Oberleitung.mountColour, Oberleitung.realisticWire));
-        Str("Farben", FormatC("%lu,%lu,%lu,%lu,%lu,%i,%lu,%lu,%lu,%i,%lu", Farben.line, Farben.screenSheet,
-                              Farben.selection, Farben.fullLoadOnly, Farben.fullColourTrack, Farben.alwaysOne,
-                              Farben.openEnd, Farben.route, Farben.individual, Farben.relativeThickness,
-                              Farben.fullLoadValue));
-        Str("KabelFarben", JoinColours(KabelFarben));
-        Int("ShowAnschluesse", ShowAnschluesse);
-        Int("NeuRouten", NeuRouten);
-        Int("MasseBlitz", MasseBlitz);
-        Int("FlexgleisWinkelRunden", FlexgleisWinkelRunden);
-        Int("IsolInnen", IsolInnen);
-        Int("Fussboden", Fussboden);
-        Int("NurFelsen", NurFelsen);
-        Int("Lineale", Lineale);
-        Int("Fadenkreuz", Fadenkreuz);
-        Int("FWKDateiMelden", FWKDateiMelden);
-        Int("WasserMitTextur", WasserMitTextur);
-        Int("WasserTextur", WasserTextur);
-        Int("Symbolverbinder", Symbolverbinder);
-
-        Str("SFarben", JoinColours(SFarben));
-        Int("AnfangPara", int(AnfangPara * 10.0f + 0.5f));
-        Int("ParaFlex", ParaFlex);
-        Int("ParaTrasse", ParaTrasse);
-        Int("ParaAktEbene", ParaAktEbene);
-        Int("Steigung", int(Steigung * 10.0f));
-        Int("CheckSteigung", CheckSteigung);
-        Int("Ebenen360", Ebenen360);
-        Str("Uebogen", FormatC("%f,%f,%f", Uebogen[0], Uebogen[1], Uebogen[2]));
-        Int("MinRadius", MinRadius, kAutoVerbind);
-        Int("AutoVerbindGleise", AutoVerbindGleise, kAutoVerbind);
-        Int("PlattenBeachten", PlattenBeachten, kAutoVerbind);
-        Int("MinAbstand", MinAbstand, kAutoVerbind);
-        Int("VerschiebenInPlan", VerschiebenInPlan);
-        Int("VerschiebenRelativ", VerschiebenRelativ);
-        Int("Weichenzubehoerdialog", Weichenzubehoerdialog);
-        Int("BahnsteigAbstandV13", BahnsteigAbstandV13);
-        Int("BahnsteigHoehe", BahnsteigHoehe);
-        Int("BahnsteigBreite", BahnsteigBreite);
-        Int("BahnsteigKante", BahnsteigKante);
-        Int("VerbindFlexRadius", int(std::lround(VerbindFlexRadius * 10.0f)));
-        Int("VerbindFlexRadius1", int(std::lround(VerbindFlexRadius1 * 10.0f)));
-        Int("VerbindFlexRadius2", int(std::lround(VerbindFlexRadius2 * 10.0f)));
-        Int("VerbindFlexRadienGleich", VerbindFlexRadienGleich);
-        Int("ExportFilterIndex", ExportFilterIndex);
-        Int("KeinKabel", KeinKabel);
-        Int("StrassenTextur", StrassenTextur);
-        Int("KorrektAusrichtung", KorrektAusrichtung);
+        for (const Key& k : SettingsTable(copy, SettingsEnvironment{}))
+            if (!k.readOnly)
+                SaveKey(k, profile);
     }
-    ok = profile.LastError().empty();
-    return ok;
+    return profile.LastError().empty();
 }
 
 void CTrackSettings::FillToleranceTables(std::array<float, 20>& length, std::array<float, 20>& angle) const {

@@ -1,4 +1,6 @@
+#include "platform/base/folders.h"
 #include "platform/base/ini_file.h"
+#include "platform/base/test_folder.h"
 #include "track/shell/track_settings.h"
 
 #include <cstdio>
@@ -56,7 +58,7 @@ TEST(TrackSettings, CompositeKeysFallBackByFieldCount) {
         {"Strichdicke=", [](auto& s) { return s.Strichdicke == 2; }},
         {"AutoSave= -", [](auto& s) { return s.AutoSave == 10; }},
         {"Mauszeiger=12abc", [](auto& s) { return s.Mauszeiger == 12; }},
-        {"RButton= -1", [](auto& s) { return s.RButton == -1; }},
+        {"RButton= +6", [](auto& s) { return s.RButton == 6; }},
         {"UndoLevels=0x10", [](auto& s) { return s.UndoLevels == 16; }},
         {"Raster50=0,5,255,2,3",
          [&](auto& s) {
@@ -137,7 +139,7 @@ TEST(TrackSettings, CompositeKeysFallBackByFieldCount) {
          [](auto& s) { return s.Symboldatei == "meine.tre" && s.Symbolpfad == "C:\\Eigene\\"; }},
         {"Symboldatei=meine.tre\r\nSymbolpfad=/elsewhere/",
          [](auto& s) { return s.Symboldatei == "meine.tre" && s.Symbolpfad == "/elsewhere/"; }},
-        {"AutoSave=70000", [](auto& s) { return s.AutoSave == 4464; }}, // the 16-bit member wraps
+        {"AutoSave=70000", [](auto& s) { return s.AutoSave == 32767; }}, // held to the 16-bit member
     };
     for (const Case& c : cases) {
         const std::string text = std::string("[Settings]\r\n") + c.line + "\r\n";
@@ -242,6 +244,71 @@ TEST(TrackSettings, SaveThenLoadGivesTheSameValues) {
     EXPECT_FLOAT_EQ(r.Oberleitung.maxDeviation, 3.25f);
     EXPECT_EQ(r.ZI.deviceIdKind, 2);
     std::filesystem::remove_all(dir);
+}
+
+// The file written is byte for byte the one the planner has always written: for the defaults,
+// and for a file of other values read and written back.
+TEST(TrackSettings, WrittenFileKeepsItsBytes) {
+    const std::filesystem::path data =
+        std::filesystem::path(BRAMBEL_SOURCE_DIR) / "track" / "shell" / "testdata";
+    platform::TestFolder dir;
+    struct Case {
+        const char* input;
+        const char* expected;
+        bool threeButtons;
+    } cases[] = {{nullptr, "settings_defaults.ini", true},
+                 {"settings_values_in.ini", "settings_values.ini", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        CTrackSettings s;
+        const std::string in = c.input ? platform::ReadFile(data / c.input).value() : std::string();
+        s.Load(platform::IniFile::Parse(in), true, SettingsEnvironment{"/home/u/Documents/", c.threeButtons});
+        const std::filesystem::path out = dir.Path() / c.expected;
+        platform::ProfileFile profile(out);
+        ASSERT_TRUE(s.Save(profile)) << profile.LastError();
+        EXPECT_EQ(platform::ReadFile(out).value(), platform::ReadFile(data / c.expected).value());
+    }
+}
+
+// Every number read is clamped to its valid range, so that a damaged or hand-edited file can
+// neither break the display nor be written back out of range.
+TEST(TrackSettings, NumbersOutOfRangeAreClamped) {
+    const CTrackSettings s =
+        LoadFrom("[Settings]\r\nDetail=2147483647\r\nRButton=-9\r\nMauszeiger=-60\r\n"
+                 "Toleranz=inf,nan,-5,0.1,1e30,-inf\r\nAutoSave=99999\r\n"
+                 "Layout=2147483647,0,99999,0,0,0,1e38\r\nRaster50=1,10,4294967295,99,9,1\r\n"
+                 "ArtikelFont0=0,0,-2147483647,0,99999,1\r\nTunnelFarbIntens=11\r\n"
+                 "AnfangPara=2147483647\r\nVerbindFlexRadius=-5\r\nUebogen=nan,1e30,-1\r\n"
+                 "Oberleitung=0,0,1,inf,0,0,1\r\n"
+                 "[Settings3d]\r\nTrasse=-1\r\n");
+    const CTrackSettings d;
+    EXPECT_EQ(s.Detail, 4);
+    EXPECT_EQ(s.RButton, 0);
+    EXPECT_EQ(s.Mauszeiger, 0);
+    EXPECT_EQ(s.Toleranz, (std::array<float, 6>{1000.0f, 0.0873f, 0.0f, 0.1f, 1000.0f, 0.0f}));
+    EXPECT_EQ(s.AutoSave, 32767);
+    EXPECT_EQ(s.Layout.scaleChoice, 1000);
+    EXPECT_EQ(s.Layout.margins[0], 1000u);
+    EXPECT_FLOAT_EQ(s.Layout.scale, 100000.0f);
+    EXPECT_EQ(s.Raster50.colour, kNoColour);
+    EXPECT_EQ(s.Raster50.spaceIndex, 4);
+    EXPECT_EQ(s.Raster50.showMode, 3);
+    EXPECT_EQ(s.ArtikelFontN[0].height, -10000);
+    EXPECT_EQ(s.ArtikelFontN[0].weight, 1000);
+    EXPECT_EQ(s.TunnelFarbIntens, 10);
+    EXPECT_FLOAT_EQ(s.AnfangPara, 10000.0f);
+    EXPECT_FLOAT_EQ(s.VerbindFlexRadius, 0.0f);
+    EXPECT_EQ(s.Uebogen, (std::array<float, 3>{30.0f, 100000.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(s.Oberleitung.maxDeviation, 1000.0f);
+    EXPECT_EQ(s.Trasse, 0);
+    // nothing that is written back is infinite or out of range
+    platform::TestFolder dir;
+    platform::ProfileFile profile(dir.Path() / "track.ini");
+    ASSERT_TRUE(s.Save(profile));
+    const std::string text = platform::ReadFile(dir.Path() / "track.ini").value();
+    for (const char* bad : {"=inf", ",inf", "=-inf", ",-inf", "nan"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad << "\n" << text;
+    EXPECT_NE(text.find("\r\nDetail=4\r\n"), std::string::npos);
 }
 
 TEST(TrackSettings, ToleranceTablesByGaugeClass) {

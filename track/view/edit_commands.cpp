@@ -23,12 +23,12 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         return;
     CTrackDoc& d = *doc;
     // Runs a command and shows its result at once.
-    auto command = [&target, &d](unsigned id, auto run, auto enabled) {
+    auto command = [&](unsigned id, auto run, auto enabled) {
         target.On(id, [&d, run] {
             run();
             d.UpdateAllViews(0);
         });
-        target.OnUpdate(id, [&d, enabled](platform::CommandUi& ui) { ui.Enable(enabled()); });
+        target.OnUpdate(id, [enabled](platform::CommandUi& ui) { ui.Enable(enabled()); });
     };
     auto hasElements = [&d] { return d.GetElementCount() > 0; };
 
