@@ -169,6 +169,8 @@ void CGleisBar::BuildControls() {
     m_grid->onEnter = [this] { InsertSelected(true); };
     m_grid->onTypeStep = [this](int step) { StepType(step); };
     m_grid->onBeginDrag = [this](int item, QPoint) { BeginDrag(item); };
+    // The bar is laid out before its grid has a width: the cells follow the grid's own size.
+    m_grid->onResized = [this] { LayoutGrid(); };
 
     m_sizeRow = new QWidget(this);
     auto* sizeColumn = new QVBoxLayout(m_sizeRow);
@@ -334,7 +336,8 @@ void CGleisBar::FillCategoryCombo() {
 void CGleisBar::LayoutGrid() {
     const int fontHeight = fontMetrics().height();
     const int columns = m_barSettings.Spalten;
-    m_imageHeight = m_grid->GetUsableWidth() / std::max(columns, 1) * m_barSettings.Groesse / 100;
+    m_imageHeight =
+        std::max(m_grid->GetUsableWidth(), 0) / std::max(columns, 1) * m_barSettings.Groesse / 100;
     m_cellHeight = m_imageHeight + fontHeight + m_barSettings.GroesseText + 1;
     if (columns > 0)
         m_grid->SetLayout(columns, m_cellHeight, m_cellHeight, true);

@@ -337,6 +337,22 @@ protected:
     QPoint Outside() { return bar().mapToGlobal(QPoint(5, 5)); }
 };
 
+TEST_F(GleisBarDragTest, TheImageAreaFollowsTheWidthTheGridIsGiven) {
+    // At start the bar is laid out before its grid has a width; the cells must not stay
+    // without room for their symbol once the grid gets one.
+    std::vector<int> heights;
+    for (int gridWidth : {160, 260}) {
+        bar().Grid().resize(gridWidth, 420);
+        QApplication::processEvents();
+        const int width = bar().Grid().GetUsableWidth();
+        ASSERT_GT(width, 0);
+        // Two columns, the image 40 % of a column wide by default.
+        EXPECT_EQ(bar().ImageHeight(), width / 2 * 40 / 100) << gridWidth;
+        const QRect cell = bar().Grid().GetCellRect(bar().Grid().GetSelection());
+        EXPECT_GE(cell.height(), bar().ImageHeight() + 13) << gridWidth;
+    }
+}
+
 TEST_F(GleisBarDragTest, ThePieceFollowsTheMouseOverTheViewAndStaysWhereReleased) {
     const size_t undo = doc->UndoCount();
     bar().BeginDrag(bar().Grid().GetSelection());

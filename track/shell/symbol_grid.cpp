@@ -148,6 +148,8 @@ void CSymbolGrid::resizeEvent(QResizeEvent*) {
     m_layout.SetClientSize(width(), height());
     SyncScrollBar();
     update();
+    if (onResized)
+        onResized();
 }
 
 void CSymbolGrid::mousePressEvent(QMouseEvent* event) {

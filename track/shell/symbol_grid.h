@@ -42,6 +42,7 @@ public:
     std::function<void()> onEnter;
     std::function<void(int)> onTypeStep; // Left / Right in a one-column grid: -1 / +1
     std::function<QString(int)> toolTip;
+    std::function<void()> onResized; // the grid's own size changed
 
 protected:
     bool event(QEvent* event) override;
