@@ -2,6 +2,7 @@
 // largest shipped library, and synthetic libraries of growing size to show that the cost grows
 // linearly with the number of records.
 
+#include "bench/bench_support.h"
 #include "platform/base/message_service.h"
 #include "track/library/scoped_track_app.h"
 #include "track/library/symbol_files.h"
@@ -76,17 +77,7 @@ BENCHMARK(BM_LoadSyntheticLibrary)
 // The largest track system library in data/, with everything the planner loads beside it at
 // start: general symbols, base plates, electrical and catenary parts.
 void BM_LoadLargestShippedLibrary(benchmark::State& state) {
-    std::filesystem::path largest;
-    if (std::filesystem::is_directory(kData)) {
-        for (const auto& entry : std::filesystem::directory_iterator(kData)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() != ".trl" || name == "general.trl" || name == "basispl.trl" ||
-                name == "digital.trl" || name == "oberleitung.trl")
-                continue;
-            if (largest.empty() || entry.file_size() > std::filesystem::file_size(largest))
-                largest = entry.path();
-        }
-    }
+    const std::filesystem::path largest = bench::LargestShippedLibrary(kData);
     if (largest.empty()) {
         state.SkipWithError("no track system library in data/");
         return;

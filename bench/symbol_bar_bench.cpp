@@ -3,6 +3,7 @@
 // beside it, and for a synthetic library of 5,000 definitions. The baseline is one plain pass
 // over the same definitions that only reads their keys.
 
+#include "bench/bench_support.h"
 #include "platform/base/message_service.h"
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
@@ -19,28 +20,12 @@ namespace {
 
 const std::filesystem::path kData = BRAMBEL_DATA_DIR;
 
-// The largest track system library of data/ (the file the library benchmark loads too).
-std::filesystem::path LargestShippedLibrary() {
-    std::filesystem::path largest;
-    if (!std::filesystem::is_directory(kData))
-        return largest;
-    for (const auto& entry : std::filesystem::directory_iterator(kData)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".trl" || name == "general.trl" || name == "basispl.trl" ||
-            name == "digital.trl" || name == "oberleitung.trl")
-            continue;
-        if (largest.empty() || entry.file_size() > std::filesystem::file_size(largest))
-            largest = entry.path();
-    }
-    return largest;
-}
-
 // The library as the planner holds it: the largest system, general symbols, base plates,
 // electrical and catenary parts.
 class ShippedLibrary {
 public:
     ShippedLibrary() {
-        const std::filesystem::path largest = LargestShippedLibrary();
+        const std::filesystem::path largest = bench::LargestShippedLibrary(kData);
         if (largest.empty())
             return;
         for (const char* name : {"general.trl", "basispl.trl", "digital.trl", "oberleitung.trl"})

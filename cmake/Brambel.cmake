@@ -88,6 +88,7 @@ function(brambel_bench name)
   target_compile_options(${name} PRIVATE ${BRAMBEL_WARNINGS})
   target_compile_definitions(${name} PRIVATE BRAMBEL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  brambel_expose_headers(${name}) # the benchmarks' shared inputs, "bench/bench_support.h"
 endfunction()
 
 # brambel_fuzz(<name> SOURCES ... [DEPS ...]): a libFuzzer target, built only with BRAMBEL_FUZZ.
