@@ -35,11 +35,26 @@ void ReadResolution(std::span<const uint8_t> b, Dib& dib) {
     }
 }
 
+// The PNG library takes a chunk's memory as its length field says before it reads the chunk: a
+// few damaged bytes could make it ask for 2 GB. Every chunk up to the end must fit in the file.
+void CheckChunkLengths(std::span<const uint8_t> b) {
+    std::size_t at = sizeof kSignature;
+    while (b.size() - at >= 12) {
+        const uint32_t length = BigEndian(b.data() + at);
+        if (length > b.size() - at - 12)
+            throw ImageError("PNG: a chunk is longer than the rest of the file (damaged file)");
+        if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0)
+            return;
+        at += 12 + length;
+    }
+}
+
 } // namespace
 
 Dib ReadPng(std::span<const uint8_t> bytes) {
     if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
         throw ImageError("PNG: no PNG signature");
+    CheckChunkLengths(bytes);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -120,5 +120,22 @@ TEST(Png, AFileTooShortForItsPictureIsRefused) {
     }
 }
 
+TEST(Png, AChunkLongerThanTheFileIsRefusedBeforeItsMemoryIsTaken) {
+    // The first chunk after the header claims nearly 2 GB in a file of a few dozen bytes.
+    Bytes file = EncodePng(Picture(6, 6));
+    const std::size_t chunk = 8 + 25; // signature, then the 13-byte IHDR chunk with its frame
+    file[chunk] = 0x7E;
+    file[chunk + 1] = 0x00;
+    file[chunk + 2] = 0x00;
+    file[chunk + 3] = 0x0D;
+    try {
+        ReadPng(file);
+        ADD_FAILURE() << "accepted";
+    } catch (const ImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("longer than the rest of the file"), std::string::npos)
+            << e.what();
+    }
+}
+
 } // namespace
 } // namespace platform
