@@ -7,7 +7,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "track/document/verbind_pos.h"
 #include "track/library/element_flags.h"
-#include "track/library/special_keys.h"
+#include "track/library/reserved_keys.h"
 
 #include <algorithm>
 #include <array>

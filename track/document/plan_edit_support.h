@@ -4,7 +4,7 @@
 #include "track/document/gleis.h"
 #include "track/library/element_flags.h"
 #include "track/library/gleis_def.h"
-#include "track/library/special_keys.h"
+#include "track/library/reserved_keys.h"
 #include "track/library/track_app_base.h"
 
 class CTrackDoc;

@@ -7,7 +7,7 @@
 #include "track/library/element_flags.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
-#include "track/library/special_keys.h"
+#include "track/library/reserved_keys.h"
 #include "track/library/string_ids.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // description as read from a library file (or made by the program), plus the work fields that
 // the symbol bar and the parts list fill. Plan elements refer to a definition by its key.
 
-#include "track/library/special_keys.h"
+#include "track/library/reserved_keys.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct DefSpec {
+struct DefRow {
     uint16_t key;
     const char* kind;
     const char* title; // cp1252
@@ -25,7 +25,7 @@ class SymbolListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         list.m_arrGtLines = {"Buildings", "Trees"};
-        const DefSpec specs[] = {
+        const DefRow rows[] = {
             {2200, "G", "Gerade 188 mm"},   // 0
             {2210, "B", "Bogen R1 30\xB0"}, // 1  "30°"
             {2211, "B", "Bogen R2 30\xB0"}, // 2
@@ -54,7 +54,7 @@ protected:
             {999, "F", "header"},                    // 17
             {2201, "G", "behind the header"},        // 18
         };
-        for (const DefSpec& s : specs) {
+        for (const DefRow& s : rows) {
             auto def = std::make_unique<CGleisDef>();
             def->m_nKey = s.key;
             def->m_strKind = s.kind;

@@ -66,11 +66,11 @@ QIcon CMainFrame::ProgramIcon() {
 namespace {
 
 // The panes after the message pane: their ids and the texts their widths are made for.
-struct PaneSpec {
+struct PaneLayout {
     unsigned id;
     const char* sizing;
 };
-constexpr PaneSpec kPanes[] = {
+constexpr PaneLayout kPanes[] = {
     {ID_INDICATOR_STATUS, "M\xC3\xA4"
                           "2200##, Ebene 0123456789012345#, #0000.0# cm"},
     {ID_INDICATOR_DISTANCE, "<- 00000 ->"},
@@ -349,15 +349,15 @@ void CMainFrame::BuildStatusBar() {
     bar->setObjectName(QString::number(kStatusBarId));
     // The font's measures are taken once, for all panes.
     const QFontMetrics metrics(bar->font());
-    for (const PaneSpec& spec : kPanes) {
+    for (const PaneLayout& layout : kPanes) {
         auto* pane = new QLabel(bar);
-        pane->setObjectName(QString::number(spec.id));
+        pane->setObjectName(QString::number(layout.id));
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        pane->setMinimumWidth(metrics.horizontalAdvance(QString::fromUtf8(spec.sizing)) + 8);
-        pane->setAlignment(spec.id == ID_INDICATOR_STATUS ? Qt::AlignLeft | Qt::AlignVCenter
-                                                          : Qt::AlignCenter);
+        pane->setMinimumWidth(metrics.horizontalAdvance(QString::fromUtf8(layout.sizing)) + 8);
+        pane->setAlignment(layout.id == ID_INDICATOR_STATUS ? Qt::AlignLeft | Qt::AlignVCenter
+                                                            : Qt::AlignCenter);
         bar->addPermanentWidget(pane);
-        m_panes.emplace_back(spec.id, pane);
+        m_panes.emplace_back(layout.id, pane);
     }
     SetStatusText(Utf8(platform::LoadString(IDS_READY)));
 }
