@@ -332,6 +332,10 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
             m_layerVisibility[i] = visibility;
         ReadSettingsLayerName(i, text);
     }
+    // A snapshot carries neither zoom nor scroll position: stepping back keeps the ones the plan
+    // was opened with, so that a plan saved without a window gives the same file again.
+    const int keptZoom = m_nStoredZoom;
+    const platform::Point keptScroll = m_storedScroll;
     m_nStoredZoom = ar.ReadWord() - 1;
     m_storedScroll.x = ar.ReadInt();
     m_storedScroll.y = ar.ReadInt();
@@ -350,6 +354,10 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
             for (std::string& name : m_cameraNames)
                 name = ar.ReadString();
         ar.ReadBytes(m_lightValues.data(), m_lightValues.size());
+    }
+    if (IsInSnapshot()) {
+        m_nStoredZoom = keptZoom;
+        m_storedScroll = keptScroll;
     }
     if (atLeast("6.1")) {
         m_nTerrain = ar.ReadByte();

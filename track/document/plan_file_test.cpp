@@ -381,14 +381,16 @@ TEST_F(PlanFileTest, UndoSnapshotIsTheCurrentFormatAndKeepsTheTag) {
     doc.SetTrackView(&view);
     doc.m_strVersionTag = "9.0";
     app().m_nFileVersionCode = 61;
+    doc.m_nStoredZoom = 34;
+    doc.m_storedScroll = {120, 80};
     doc.CheckPoint(0);
     doc.AddElement(kStraight, 500, 0, 0, 0, 0, 0);
     doc.CheckPoint(13);
     doc.Undo();
     EXPECT_EQ(doc.GetElementCount(), 5) << "the cable is in the snapshot";
     EXPECT_EQ(doc.m_strVersionTag, "9.0");
-    EXPECT_EQ(doc.m_nStoredZoom, 20) << "zoom word 21";
-    EXPECT_EQ(doc.m_storedScroll, (platform::Point{0, 0}));
+    EXPECT_EQ(doc.m_nStoredZoom, 34) << "the snapshot's zoom word 21 is not taken";
+    EXPECT_EQ(doc.m_storedScroll, (platform::Point{120, 80}));
 }
 
 TEST_F(PlanFileTest, RibCutOutsOfZeroReadAsDefaults) {

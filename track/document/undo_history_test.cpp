@@ -74,6 +74,23 @@ TEST_F(UndoTest, RestoreCurrentDropsChangesSinceTheCheckpoint) {
     EXPECT_EQ(doc.RedoCount(), 0u);
 }
 
+// A plan saved without a window keeps the zoom and scroll position it was opened with; stepping
+// back to a state must give the same file as before the change.
+TEST_F(UndoTest, UndoneChangeSavesTheSameFile) {
+    Change(13);
+    const auto opened = Root() / "opened.tra";
+    ASSERT_TRUE(doc.OnSaveDocument(opened));
+    CTrackDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(opened));
+    reopened.SetLevelLimit(4);
+    reopened.CheckPoint(0);
+    const std::string before = SavedPlanBytes(reopened);
+    reopened.AddElement(kStraight, 500, 0, 0, 0, 0, 0);
+    reopened.CheckPoint(13);
+    reopened.Undo();
+    EXPECT_TRUE(SavedPlanBytes(reopened) == before) << "the undone plan saves other bytes";
+}
+
 TEST_F(UndoTest, SnapshotsCarryGeneratedDefinitions) {
     AddDef(kOwn, "Flex", "F1", "", "F", 1, 100, "Flex\n", "L50,AL50,E", 2);
     app().RebuildSymbolMaps();
