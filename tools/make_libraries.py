@@ -112,7 +112,7 @@ class Piece:
     """
 
     def __init__(self, key, designation, kind, title, width, routes, starts=None,
-                 slips=(), length=0.0, third=0.0, marker="", buffer=False, auto=True):
+                 slips=(), length=0.0, third=0.0, marker="", buffer=False, auto=True, flex=False):
         self.key = key
         self.designation = designation
         self.kind = kind
@@ -126,6 +126,7 @@ class Piece:
         self.marker = marker
         self.buffer = buffer
         self.auto = auto
+        self.flex = flex
 
     # Ends in part-0 coordinates: (x, y, direction degrees) in end order 1, 2, ...
     def ends(self):
@@ -147,6 +148,15 @@ class Piece:
 
     def description(self):
         w = self.width
+        if self.flex:
+            # Flexible track as sold, in the form the flex builders write a straight flex piece
+            # and read it back: the leading code is kind code x 1000 + width code (kind 0, plain
+            # track), then the body in two halves, the outline and the line of the kind's axis
+            # offset (0 for plain track).  Its variant part lays it from the far end.
+            length = self.routes[0][0][1]
+            t = "B%d,Dp+,b,BL%s,AL%s,BDp-,b,E*" % (w, num(length / 2), num(length / 2))
+            t += "Tp+,b,Tp+,%s,Tp+,c,Tp+,%s,Tp+,0,Tp+,0,#" % (num(length), num(length))
+            return t + "L%s,>#" % num(length)
         if self.is_plain("L"):
             # The program's own form of a straight: body in two halves around the reference
             # point, the outline drawn from the far end without returning to the start.
@@ -238,9 +248,10 @@ def straight(key, desig, title, w, length, kind="G", auto=True):
 
 
 def flex(key, desig, title, w, length):
-    # The flexible track as sold: listed as a straight of its full length, never offered to
-    # the automatic connection.
-    return straight(key, desig, title, w, length, auto=False)
+    # The flexible track as sold: a straight of its full length with the flex parameters (its
+    # names, which the header's flex list repeats, and its width code), never offered to the
+    # automatic connection: bent, it becomes a flex piece of its own.
+    return Piece(key, desig, "G", title, w, [[("L", length)]], length=length, auto=False, flex=True)
 
 
 def curve(key, desig, title, w, radius, angle, auto=True):

@@ -10,7 +10,9 @@
 #include "track/library/smooth_curve.h"
 #include "track/library/symbol_files.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -307,8 +309,38 @@ TEST_P(ShippedLibraryTest, FlexListNamesTheFlexPieces) {
         if (i == 0) {
             EXPECT_FLOAT_EQ(sys.app->GetLibParam('f'), flex->m_fLength);
         }
+        EXPECT_EQ(flex->m_strSecondName, fields[i + 1]) << fields[i];
+        EXPECT_EQ(flex->m_strModelFile, fields[i + 2]) << fields[i];
         // Rail flex: ordinary, concrete or steel ties, never a street or water texture.
         EXPECT_TRUE(fields[i + 2].empty() || fields[i + 2] == "bto" || fields[i + 2] == "sta") << list;
+        // Its flex parameters, in the straight form the flex builders write and read back: the
+        // leading code is the header's track width with kind 0 (plain track), the body two
+        // halves of the piece's length; no point list, whose band would not follow the width.
+        int code = -1;
+        float half = 0;
+        ASSERT_EQ(std::sscanf(flex->m_strDescription.c_str(), "B%i,Dp+,b,BL%f,", &code, &half), 2)
+            << flex->m_strDescription;
+        EXPECT_EQ(code, static_cast<int>(std::lround(sys.app->GetLibParam('c')))) << fields[i];
+        EXPECT_FLOAT_EQ(2 * half, flex->m_fLength) << fields[i];
+        EXPECT_FALSE(flex->IsPointListFlex()) << fields[i];
+        // Interpreted, it is a track of that width whose ends lie its length apart, laid from
+        // either end.
+        for (int variant = 0; variant < 2; ++variant) {
+            PlacedElement element;
+            element.variant = variant;
+            element.key = flex->m_nKey;
+            EndRecorder doc;
+            Tr3Recorder tr3;
+            flex->Draw(nullptr, 1, false, element, &doc, 1.0f, &tr3);
+            ASSERT_EQ(doc.ends.size(), 3u) << fields[i];
+            const RecordedEnd& far = doc.ends[variant == 0 ? 2 : 1];
+            EXPECT_NEAR(std::hypot(far.x, far.y), flex->m_fLength, 0.01) << fields[i];
+            EXPECT_NEAR(NormWinkel(far.angle - doc.ends[variant + 1].angle - 3.1415927f), 0.0f, 1e-5f);
+            char width[40];
+            std::snprintf(width, sizeof width, "width %.3f 0", sys.app->GetLibParam('c') / 28.0f);
+            EXPECT_NE(std::find(tr3.records.begin(), tr3.records.end(), width), tr3.records.end())
+                << fields[i] << " variant " << variant;
+        }
         // Bent to any shape by the user, it is no piece for the automatic connection.
         for (const auto& rec : sys.app->GetGleisList().m_arrGleisVerbind)
             EXPECT_NE(rec.nKey, flex->m_nKey) << fields[i];
