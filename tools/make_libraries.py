@@ -543,6 +543,17 @@ def system_h0f():
 
 
 def system_g():
+    return g_system("lgb.trl", "LGB (Lehmann-Gro\xdf-Bahn)", [])
+
+
+def system_g_nickel():
+    # The nickel-plated rail of the same range: the same pieces, listed under the numbers of the
+    # brass range.
+    return g_system("lgb_ni.trl", "LGB (Lehmann-Gro\xdf-Bahn) nickel-plated",
+                    ["The pieces carry the numbers of the brass range, whose geometry they share."])
+
+
+def g_system(file, title, note):
     # G gauge (45 mm): straights 300, 150 and 600 mm; curves R1 600 mm 30 degrees, R2 780 mm
     # 30 degrees, R3 1195 mm 22.5 degrees, R5 2320 mm 15 degrees; R1 turnouts 300 mm with 30
     # degrees, R1 three-way turnout, 30 degree crossing, buffer stop and flexible track.  The
@@ -561,9 +572,9 @@ def system_g():
     P.append(buffer_stop(17301, "P150", "Buffer stop 150 mm", w, 150.0))
     P.append(flex(17401, "Flex1500", "Flexible track 1500 mm", w, 1500.0))
     P.append(module_piece(17, w, 55.0))
-    return dict(file="lgb.trl", title="LGB (Lehmann-Gro\xdf-Bahn)", gauge=17, scale=32,
+    return dict(file=file, title=title, gauge=17, scale=32,
                 width=w, header=[("b", 37.5), ("c", w), ("r", 600), ("f", 1500)],
-                text=[("P", "150"), ("F", "Flex1500,,")], pieces=P, left_out=[
+                text=[("P", "150"), ("F", "Flex1500,,")], pieces=P, left_out=note + [
                     "Left out, their catalogue geometry not being known here with confidence:",
                     "R3 and R5 turnouts, curved turnouts, double slips, the shorter straights.",
                 ])
@@ -573,8 +584,9 @@ def system_g():
 # Ranges given as tables.  One row per piece:
 #   ("S", key, name, length)                        straight
 #   ("C", key, name, radius, angle)                 curve
-#   ("T", key, name, length, angle, radius)         turnout, diverging arc from its start
-#                                                   (angle positive: left, negative: right)
+#   ("T", key, name, length, angle, radius[, tail]) turnout, diverging arc from its start
+#                                                   (angle positive: left, negative: right),
+#                                                   then a straight tail when given
 #   ("3", key, name, length, angle, radius)         three-way turnout
 #   ("X", key, name, length, angle)                 crossing through the middles
 #   ("DKW", key, name, length, angle, radius)       double slip switch
@@ -587,10 +599,14 @@ def system_g():
 # Titles follow from the geometry, except those of the pieces with a function.
 
 
-def range_pieces(w, rows):
+def range_pieces(w, rows, make=0):
     P = []
     for row in rows:
         kind, key, name = row[0], row[1], row[2]
+        if isinstance(key, tuple):
+            key = key[make]
+            if key is None:
+                continue  # not made in this version of the range
         v = row[3:]
         if kind == "S":
             P.append(straight(key, name, "Straight track %s mm" % num(v[0]), w, v[0]))
@@ -599,7 +615,7 @@ def range_pieces(w, rows):
         elif kind == "T":
             side = "left" if v[1] > 0 else "right"
             P.append(turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[2]), num(abs(v[1])), num(v[0])),
-                             w, v[0], v[1], v[2]))
+                             w, v[0], v[1], v[2], tail=v[3] if len(v) > 3 else 0.0))
         elif kind == "3":
             P.append(three_way(key, name, "Three-way turnout R%s %s\xb0 %s mm" % (num(v[2]), num(v[1]), num(v[0])),
                                w, v[0], v[1], v[2]))
@@ -621,9 +637,12 @@ def range_pieces(w, rows):
     return P
 
 
-def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out):
-    """A system whose pieces are one range table, with the module transition piece of its gauge."""
-    P = range_pieces(w, rows)
+def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):
+    """A system whose pieces are one range table, with the module transition piece of its gauge.
+
+    A table whose keys are tuples serves several makes of one range (with and without bedding):
+    make picks the key column."""
+    P = range_pieces(w, rows, make)
     P.append(module_piece(gauge_class, w, module_length))
     return dict(file=file, title=title, gauge=gauge_class, scale=scale_bit, width=w,
                 header=[("b", w / 2.0), ("c", w)] + header, text=text, pieces=P, left_out=left_out)
@@ -669,34 +688,116 @@ def system_tomix_n():
 # in the own-number range: keys are the article number minus 40000 (55211, the R1 curve, is
 # 15211); pieces whose article number is not known here with confidence carry own numbers 17xxx,
 # outside the range of the maker's keys, and the maker's names.
+# The same track with bedding has the same geometry under the numbers 554xx (keys 154xx), as the
+# conversion between the two versions pairs them; the table's second key column holds them, None
+# where a piece is not made with bedding or its number is not known here.
 PIKO_A = [
-    ("S", 15200, "G239", 239.07),
-    ("S", 15201, "G231", 230.93),
-    ("S", 15202, "G119", 119.54),
-    ("S", 15203, "G115", 115.46),
-    ("S", 15204, "G107", 107.32),
-    ("S", 17105, "G62", 61.88),
-    ("C", 15211, "R1", 360.0, 30.0),
-    ("C", 15212, "R2", 421.88, 30.0),
-    ("C", 15213, "R3", 483.75, 30.0),
-    ("C", 15214, "R4", 545.63, 30.0),
-    ("C", 15219, "R9", 907.97, 15.0),
-    ("T", 15220, "WL", 239.07, 15.0, 907.97),
-    ("T", 15221, "WR", 239.07, -15.0, 907.97),
-    ("3", 17303, "W3", 239.07, 15.0, 907.97),
-    ("X", 17401, "K15", 239.07, 15.0),
-    ("DKW", 17402, "DKW", 239.07, 15.0, 907.97),
-    ("F", 15209, "Flex940", 940.0),
+    ("S", (15200, 15400), "G239", 239.07),
+    ("S", (15201, 15401), "G231", 230.93),
+    ("S", (15202, 15402), "G119", 119.54),
+    ("S", (15203, 15403), "G115", 115.46),
+    ("S", (15204, 15404), "G107", 107.32),
+    ("S", (17105, None), "G62", 61.88),
+    ("C", (15211, 15411), "R1", 360.0, 30.0),
+    ("C", (15212, 15412), "R2", 421.88, 30.0),
+    ("C", (15213, 15413), "R3", 483.75, 30.0),
+    ("C", (15214, 15414), "R4", 545.63, 30.0),
+    ("C", (15219, 15419), "R9", 907.97, 15.0),
+    ("T", (15220, 15420), "WL", 239.07, 15.0, 907.97),
+    ("T", (15221, 15421), "WR", 239.07, -15.0, 907.97),
+    ("3", (17303, None), "W3", 239.07, 15.0, 907.97),
+    ("X", (17401, None), "K15", 239.07, 15.0),
+    ("DKW", (17402, None), "DKW", 239.07, 15.0, 907.97),
+    ("F", (15209, None), "Flex940", 940.0),
 ]
 PIKO_A_LEFT_OUT = [
     "Left out, their catalogue geometry not being known here with confidence:",
     "curved turnouts, the 30 degree crossing, the 7.5 degree curves, buffer stops.",
+]
+PIKO_AB_LEFT_OUT = [
+    "Left out, their geometry or number not being known here with confidence:",
+    "the short straights, the 7.5 degree curves, three-way turnouts, crossings,",
+    "double slips, curved turnouts, buffer stops. No flexible track has this bedding.",
 ]
 
 
 def system_piko_h0a():
     return table_system("piko_h0a.trl", "Piko H0 A-track", 0, 1, 28, PIKO_A, 20.0, [("r", 360), ("f", 940)],
                         [("P", "61.88"), ("F", "Flex940,,")], PIKO_A_LEFT_OUT)
+
+
+def system_piko_h0ab():
+    return table_system("piko_h0ab.trl", "Piko H0 A-track with bedding", 0, 1, 28, PIKO_A, 20.0,
+                        [("r", 360), ("f", 0)], [("P", "61.88"), ("F", "0")], PIKO_AB_LEFT_OUT, make=1)
+
+
+# H0 2-rail track, code 83, on a 230 mm grid: straights G1 230, G1/2 115 and G1/4 57.5 mm;
+# curves R2 358 to R6 604.4 mm at 30 degrees, each radius 61.6 mm (the track spacing) beyond
+# the last.  The standard turnouts are 230 mm long with a 15 degree branch of 873.5 mm radius
+# and a short straight after it, so that two of them make a crossover at the track spacing: the
+# branch ends half the spacing beside the through route.  Without bedding the article numbers
+# are 424xx, with bedding 425xx; keys are the article number minus 40000 (42410 -> 2410), as the
+# conversion between the two versions pairs them.
+ROCO_TAIL = (61.6 / 2 - 873.5 * (1 - math.cos(math.radians(15.0)))) / math.sin(math.radians(15.0))
+ROCO_LINE = [
+    ("S", (2410, 2510), "G1", 230.0),
+    ("S", (2411, 2511), "G\xbd", 115.0),
+    ("S", (2412, 2512), "G\xbc", 57.5),
+    ("C", (2422, 2522), "R2", 358.0, 30.0),
+    ("C", (2423, 2523), "R3", 419.6, 30.0),
+    ("C", (2424, 2524), "R4", 481.2, 30.0),
+    ("C", (2425, 2525), "R5", 542.8, 30.0),
+    ("C", (2426, 2526), "R6", 604.4, 30.0),
+    ("T", (2440, 2532), "WL15", 230.0, 15.0, 873.5, ROCO_TAIL),
+    ("T", (2441, 2533), "WR15", 230.0, -15.0, 873.5, ROCO_TAIL),
+]
+ROCO_LINE_LEFT_OUT = [
+    "Left out, their catalogue geometry not being known here with confidence:",
+    "the other straights, the R10 and R20 curves and the curves of other angles,",
+    "slender, curved and three-way turnouts, crossings, double slips, buffer stops,",
+    "flexible track.",
+]
+
+
+def roco_line_system(file, title, make):
+    return table_system(file, title, 0, 1, 28, ROCO_LINE, 20.0, [("r", 358), ("f", 0)],
+                        [("P", "61.6"), ("F", "0")], ROCO_LINE_LEFT_OUT, make=make)
+
+
+def system_roco_h0():
+    return roco_line_system("roco_h0.trl", "RocoLine without bedding", 0)
+
+
+def system_roco_h0b():
+    return roco_line_system("roco_h0b.trl", "RocoLine with bedding", 1)
+
+
+# H0 2-rail sectional track, code 100, on the 168 mm unit: the standard straight 168 mm; curves of
+# the 1st, 2nd and 3rd radius (371, 438 and 505 mm) at 22.5 and 45 degrees, 67 mm apart (the track
+# spacing); points 168 mm long whose 22.5 degree branch has the 2nd radius, so that a point and a
+# 2nd radius curve lead to the next track; the flexible track of the same rail, 914 mm.  The
+# pieces carry own numbers 26xxx and names by their geometry.
+PECO_SETRACK = [
+    ("S", 26101, "G168", 168.0),
+    ("C", 26201, "R1-22.5", 371.0, 22.5),
+    ("C", 26202, "R1-45", 371.0, 45.0),
+    ("C", 26211, "R2-22.5", 438.0, 22.5),
+    ("C", 26212, "R2-45", 438.0, 45.0),
+    ("C", 26221, "R3-22.5", 505.0, 22.5),
+    ("T", 26301, "PL", 168.0, 22.5, 438.0),
+    ("T", 26302, "PR", 168.0, -22.5, 438.0),
+    ("F", 26401, "Flex914", 914.0),
+]
+PECO_SETRACK_LEFT_OUT = [
+    "Left out, their catalogue geometry not being known here with confidence:",
+    "the double and short straights, the 3rd radius double curve, the Y point,",
+    "crossings, the points of the ranges laid with flexible track, buffer stops.",
+]
+
+
+def system_peco_h01():
+    return table_system("peco_h01.trl", "Peco H0 Code 100", 0, 1, 28, PECO_SETRACK, 20.0,
+                        [("r", 371), ("f", 914)], [("P", "67"), ("F", "Flex914,,")], PECO_SETRACK_LEFT_OUT)
 
 
 # H0 3-rail track with metal roadbed: a 180 mm grid.  Straights 180 mm and its parts; the
@@ -752,7 +853,8 @@ def system_maerklin_m():
 
 
 SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, system_g, system_nm, system_h0f,
-           system_tomix_n, system_piko_h0a, system_h0m_tt, system_maerklin_m]
+           system_tomix_n, system_piko_h0a, system_h0m_tt, system_maerklin_m, system_piko_h0ab, system_roco_h0,
+           system_roco_h0b, system_peco_h01, system_g_nickel]
 
 
 # ---------------------------------------------------------------------------

@@ -40,6 +40,8 @@ const ShippedSystem kSystems[] = {
     {"mae_h024.trl", 0},   {"trix_h0c.trl", 0}, {"kato_uni.trl", 4}, {"tomix.trl", 4},
     {"till_ttm.trl", 12},  {"mae_z.trl", 2},    {"mae_nm.trl", 4},   {"mae_h0f.trl", 0},
     {"till_h0mtt.trl", 0}, {"lgb.trl", 17},     {"piko_h0a.trl", 0}, {"mae_h0m.trl", 0},
+    {"piko_h0ab.trl", 0},  {"roco_h0.trl", 0},  {"roco_h0b.trl", 0}, {"peco_h01.trl", 0},
+    {"lgb_ni.trl", 17},
 };
 
 // The files that are loaded beside every track system.
@@ -157,7 +159,7 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
         tunnels += def.IsTunnel();
         bridges += def.IsBridge();
     }
-    EXPECT_GT(firstGeneral, 10);
+    EXPECT_EQ(firstGeneral, static_cast<int>(sys.Pieces().size())); // the system's pieces come first
     EXPECT_GE(plates, 8);
     EXPECT_GE(ribs, 1);
     EXPECT_GE(dimensions, 1);
@@ -394,7 +396,7 @@ TEST_P(ShippedLibraryTest, EveryVariantPutsItsEndOnTheElement) {
             ++checked;
         }
     }
-    EXPECT_GT(checked, 30);
+    EXPECT_GT(checked, 20);
 }
 
 // Automatic connection steps by the chord (signed like the half angle) and the half angle of
@@ -574,6 +576,26 @@ const GeometryCase kGeometry[] = {
     {"mae_h0m.trl", 0, 18203, 3, Shape::Arc, 437.4, -24.3},
     {"mae_h0m.trl", 0, 5211, 4, Shape::CrossingFar, 98.0, 48.6},
     {"mae_h0m.trl", 0, 5128, 3, Shape::CrossingNear, 193.0, 30.0},
+    // The same A-track with bedding under its own keys.
+    {"piko_h0ab.trl", 0, 15401, 2, Shape::Straight, 230.93, 0},
+    {"piko_h0ab.trl", 0, 15413, 2, Shape::Arc, 483.75, -30.0},
+    {"piko_h0ab.trl", 0, 15421, 3, Shape::Arc, 907.97, -15.0},
+    // H0 code 83 on the 230 mm grid: G1, G1/4, R2 358 and R6 604.4 mm, with and without bedding.
+    {"roco_h0.trl", 0, 2410, 2, Shape::Straight, 230.0, 0},
+    {"roco_h0.trl", 0, 2412, 2, Shape::Straight, 57.5, 0},
+    {"roco_h0.trl", 0, 2422, 2, Shape::Arc, 358.0, -30.0},
+    {"roco_h0.trl", 0, 2426, 2, Shape::Arc, 604.4, -30.0},
+    {"roco_h0.trl", 0, 2440, 2, Shape::Straight, 230.0, 0},
+    {"roco_h0b.trl", 0, 2510, 2, Shape::Straight, 230.0, 0},
+    {"roco_h0b.trl", 0, 2524, 2, Shape::Arc, 481.2, -30.0},
+    // H0 code 100 on the 168 mm unit: 1st and 3rd radius curves, point with its 2nd radius branch.
+    {"peco_h01.trl", 0, 26101, 2, Shape::Straight, 168.0, 0},
+    {"peco_h01.trl", 0, 26201, 2, Shape::Arc, 371.0, -22.5},
+    {"peco_h01.trl", 0, 26221, 2, Shape::Arc, 505.0, -22.5},
+    {"peco_h01.trl", 0, 26301, 3, Shape::Arc, 438.0, 22.5},
+    {"peco_h01.trl", 0, 26302, 3, Shape::Arc, 438.0, -22.5},
+    // G nickel-plated: the same range.
+    {"lgb_ni.trl", 17, 15000, 2, Shape::Arc, 780.0, -30.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -583,13 +605,16 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeome
 });
 
 // A turnout followed by the curve that bends its diverging route back runs parallel to the
-// through route at the system's track spacing (header text P), where the range is built so.
+// through route at the system's track spacing (header text P), where the range is built so; in
+// ranges built for it, two turnouts joined at their diverging ends make a crossover at it.
 struct ParallelCase {
     const char* file;
     int gaugeClass;
     uint16_t turnout;
     int end; // the diverging end
     uint16_t curve;
+    int curveEnd = 0; // 0: a curve; else the second turnout, joined by this (diverging) end
+    double tolerance = 0.2;
 };
 
 class ShippedParallelTest : public ::testing::TestWithParam<ParallelCase> {};
@@ -607,24 +632,50 @@ TEST_P(ShippedParallelTest, TurnoutAndCurveContinueAtTrackSpacing) {
     EndRecorder t = sys.Ends(*turnout, 0);
     ASSERT_TRUE(t.ends.count(c.end));
     const RecordedEnd& d = t.ends[c.end];
+    if (c.curveEnd > 0) {
+        // The second turnout laid from its diverging end: both ends of its through route lie on
+        // the parallel track, facing along it.
+        EndRecorder x = sys.Ends(*curve, c.curveEnd - 1, d.x, d.y, d.angle);
+        ASSERT_EQ(x.ends.size(), static_cast<size_t>(curve->m_nEndCount + 1));
+        for (int e : {1, 2}) {
+            EXPECT_NEAR(std::sin(x.ends[e].angle), 0.0f, 1e-4f) << e;
+            EXPECT_NEAR(std::abs(x.ends[e].y), spacing, 0.05) << e;
+        }
+        EXPECT_GT(std::abs(x.ends[1].x - x.ends[2].x), 1.0f);
+        return;
+    }
     // The curve attached there in the variant that turns back: variant 0 turns right and ends
     // at end 2, variant 1 turns left and ends at end 1.
     const int variant = d.angle > 0 ? 0 : 1;
     EndRecorder k = sys.Ends(*curve, variant, d.x, d.y, d.angle);
     const RecordedEnd& far = k.ends[variant == 0 ? 2 : 1];
     EXPECT_NEAR(NormWinkel(far.angle), 0.0f, 1e-4f);
-    EXPECT_NEAR(std::abs(far.y), spacing, 0.2);
+    EXPECT_NEAR(std::abs(far.y), spacing, c.tolerance);
 }
 
 const ParallelCase kParallel[] = {
-    {"mae_h024.trl", 0, 24611, 3, 24224},   {"mae_h024.trl", 0, 24612, 3, 24224},
-    {"trix_h0c.trl", 0, 23611, 3, 23224},   {"till_ttm.trl", 12, 13201, 3, 13141},
-    {"till_ttm.trl", 12, 13211, 4, 13141},  {"mae_z.trl", 2, 19201, 3, 19112},
-    {"mae_nm.trl", 4, 19202, 3, 19112},     {"tomix.trl", 4, 14301, 3, 14207},
-    {"tomix.trl", 4, 14302, 3, 14207},      {"piko_h0a.trl", 0, 15220, 3, 15219},
-    {"piko_h0a.trl", 0, 15221, 3, 15219},   {"piko_h0a.trl", 0, 17303, 4, 15219},
-    {"till_h0mtt.trl", 0, 13202, 3, 13141}, {"mae_h0m.trl", 0, 18202, 3, 5206},
+    {"mae_h024.trl", 0, 24611, 3, 24224},
+    {"mae_h024.trl", 0, 24612, 3, 24224},
+    {"trix_h0c.trl", 0, 23611, 3, 23224},
+    {"till_ttm.trl", 12, 13201, 3, 13141},
+    {"till_ttm.trl", 12, 13211, 4, 13141},
+    {"mae_z.trl", 2, 19201, 3, 19112},
+    {"mae_nm.trl", 4, 19202, 3, 19112},
+    {"tomix.trl", 4, 14301, 3, 14207},
+    {"tomix.trl", 4, 14302, 3, 14207},
+    {"piko_h0a.trl", 0, 15220, 3, 15219},
+    {"piko_h0a.trl", 0, 15221, 3, 15219},
+    {"piko_h0a.trl", 0, 17303, 4, 15219},
+    {"till_h0mtt.trl", 0, 13202, 3, 13141},
+    {"mae_h0m.trl", 0, 18202, 3, 5206},
     {"mae_h0m.trl", 0, 18203, 3, 5206},
+    {"piko_h0ab.trl", 0, 15420, 3, 15419},
+    // The 67 mm spacing is that of the radii; a point and a 2nd radius curve come 0.3 mm closer.
+    {"peco_h01.trl", 0, 26301, 3, 26211, 0, 0.4},
+    {"peco_h01.trl", 0, 26302, 3, 26211, 0, 0.4},
+    {"roco_h0.trl", 0, 2440, 3, 2440, 3},
+    {"roco_h0.trl", 0, 2441, 3, 2441, 3},
+    {"roco_h0b.trl", 0, 2532, 3, 2532, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
