@@ -27,9 +27,14 @@ def num(v):
 # Routes: a route is a list of segments ("L", length) or ("K", sweep degrees, radius).
 
 
+# Panel symbols also turn on the spot: ("A", degrees).
+
+
 def seg_text(seg):
     if seg[0] == "L":
         return "L%s," % num(seg[1])
+    if seg[0] == "A":
+        return "T%s,0," % num(seg[1])
     return "K%s,%s," % (num(seg[1]), num(seg[2]))
 
 
@@ -48,6 +53,8 @@ def reverse_route(segs):
     for seg in reversed(segs):
         if seg[0] == "L":
             out.append(seg)
+        elif seg[0] == "A":
+            out.append(("A", -seg[1]))
         else:
             out.append(("K", -seg[1], seg[2]))
     return out
@@ -59,6 +66,8 @@ def walk(segs, x=0.0, y=0.0, d=0.0):
         if seg[0] == "L":
             x += math.cos(math.radians(d)) * seg[1]
             y += math.sin(math.radians(d)) * seg[1]
+        elif seg[0] == "A":
+            d += seg[1]
         else:
             sweep, r = seg[1], seg[2]
             side = 1.0 if sweep >= 0 else -1.0
@@ -112,7 +121,8 @@ class Piece:
     """
 
     def __init__(self, key, designation, kind, title, width, routes, starts=None,
-                 slips=(), length=0.0, third=0.0, marker="", buffer=False, auto=True, flex=False):
+                 slips=(), length=0.0, third=0.0, marker="", buffer=False, auto=True, flex=False,
+                 frame=None):
         self.key = key
         self.designation = designation
         self.kind = kind
@@ -127,6 +137,9 @@ class Piece:
         self.buffer = buffer
         self.auto = auto
         self.flex = flex
+        # Panel symbols: the drawing after the body is this text (the tile and its marks) in
+        # place of the rails' outline.
+        self.frame = frame
 
     # Ends in part-0 coordinates: (x, y, direction degrees) in end order 1, 2, ...
     def ends(self):
@@ -144,7 +157,7 @@ class Piece:
     def is_plain(self, kind):
         segs = self.routes[0]
         return (len(self.routes) == 1 and not self.slips and not self.buffer and not self.marker
-                and len(segs) == 1 and segs[0][0] == kind)
+                and self.frame is None and len(segs) == 1 and segs[0][0] == kind)
 
     def description(self):
         w = self.width
@@ -219,6 +232,8 @@ class Piece:
         return t
 
     def decoration(self):
+        if self.frame is not None:
+            return self.frame
         half = self.width / 2.0
         t = ""
         for segs, start in list(zip(self.routes, self.starts)) + [(s, p) for s, p in self.slips]:
@@ -852,9 +867,77 @@ def system_maerklin_m():
                         [("r", 282.6), ("f", 0)], [("P", "77.5"), ("F", "0")], MAERKLIN_M_LEFT_OUT)
 
 
+# ---------------------------------------------------------------------------
+# Display interlocking machine: the track diagram of a control panel, laid from square tiles of
+# PANEL_GRID mm.  A track line runs through a tile from edge middle to edge middle (straight), or
+# from corner to corner (diagonal); a bend, a turnout's branch and a crossing's second track
+# lead from the middle of the tile to its corner at 45 degrees.  Every end thus lies on the
+# middle of a tile edge or on a tile corner, and the next tile fits there.
+
+PANEL_GRID = 20.0
+PANEL_LINE = 4
+
+
+def panel_tile(diagonal=False):
+    """The outline of the tile, drawn from the piece's start (left edge middle, or corner)."""
+    s = PANEL_GRID
+    if diagonal:
+        return "ZNT-45,0,NL%s,T90,%s,T90,%s,T90,%s," % (num(s), num(s), num(s), num(s))
+    return "ZN" + jump(0.0, 0.0, 0.0, 0.0, -s / 2, 0.0) + "NL%s,T90,%s,T90,%s,T90,%s," % (
+        num(s), num(s), num(s), num(s))
+
+
+def panel_lamp(along, side):
+    """A signal lamp: a small circle beside the track line, side +1 left, -1 right."""
+    s = PANEL_GRID
+    return "ZN" + jump(0.0, 0.0, 0.0, along, side * s * 0.3, 0.0) + "NK360,%s," % num(s * 0.1)
+
+
+def panel_pieces():
+    s = PANEL_GRID
+    w = PANEL_LINE
+    h = s / 2.0
+    dh = s * math.sqrt(2.0) / 2.0
+    tile = panel_tile()
+    P = []
+    P.append(Piece(27101, "Gerade", "G", "Straight track tile", w, [[("L", s)]], length=s, frame=tile))
+    P.append(Piece(27102, "Diagonale", "G", "Diagonal track tile", w, [[("L", 2 * dh)]], length=2 * dh,
+                   frame=panel_tile(diagonal=True)))
+    P.append(Piece(27103, "Knick", "S", "Bend tile 45\xb0", w, [[("L", h), ("A", 45.0), ("L", dh)]],
+                   length=s, third=45.0, frame=tile))
+    P.append(Piece(27104, "Bogen", "B", "Corner tile 90\xb0", w, [[("K", -90.0, h)]], length=h, third=90.0,
+                   frame=tile))
+    for key, name, side in ((27201, "WL", 1), (27202, "WR", -1)):
+        P.append(Piece(key, name, "W", "Turnout tile %s" % ("left" if side > 0 else "right"), w,
+                       [[("L", s)], [("L", h), ("A", side * 45.0), ("L", dh)]], length=s, third=45.0,
+                       frame=tile))
+    x = crossing(27301, "Kreuzung", "Crossing tile", w, s, 45.0, 2 * dh)
+    x.frame = tile
+    P.append(x)
+    stop = "ZNL%s,NT90,%s,T180,%s," % (num(h), num(s * 0.3), num(s * 0.6))
+    P.append(Piece(27401, "Prellbock", "G", "Buffer stop tile", w, [[("L", h)]], length=h, buffer=True,
+                   frame=tile + stop))
+    P.append(Piece(27501, "Signal", "S", "Main signal tile", w, [[("L", s)]], length=s, auto=False,
+                   frame=tile + panel_lamp(h, -1)))
+    P.append(Piece(27502, "Vorsignal", "S", "Distant signal tile", w, [[("L", s)]], length=s, auto=False,
+                   frame=tile + panel_lamp(h - s * 0.15, -1) + panel_lamp(h + s * 0.15, -1)))
+    return P
+
+
+def system_panel():
+    return dict(file="gleisbil.trl", title="Display interlocking machine", gauge=15, scale=0, width=PANEL_LINE,
+                header=[("b", PANEL_LINE / 2.0), ("c", PANEL_LINE), ("r", PANEL_GRID / 2.0), ("f", 0)],
+                text=[("P", num(PANEL_GRID)), ("F", "0")], pieces=panel_pieces(), left_out=[
+                    "Track diagram tiles of a control panel on a %s mm grid (the track spacing P):" % num(PANEL_GRID),
+                    "a track line runs from edge middle to edge middle or from corner to corner;",
+                    "bends, branches and the crossing's second track lead from the middle to a",
+                    "corner at 45 degrees.",
+                ])
+
+
 SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, system_g, system_nm, system_h0f,
            system_tomix_n, system_piko_h0a, system_h0m_tt, system_maerklin_m, system_piko_h0ab, system_roco_h0,
-           system_roco_h0b, system_peco_h01, system_g_nickel]
+           system_roco_h0b, system_peco_h01, system_g_nickel, system_panel]
 
 
 # ---------------------------------------------------------------------------

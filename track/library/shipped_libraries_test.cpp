@@ -32,16 +32,18 @@ constexpr double kDeg = kPi / 180.0;
 struct ShippedSystem {
     const char* file;
     int gaugeClass;
+    bool panel = false; // tiles of a control panel's track diagram, not model track
 };
 
 // Every track system library in data/ with its gauge class (the shell's system table holds the
 // same; its test checks that the two agree).
 const ShippedSystem kSystems[] = {
-    {"mae_h024.trl", 0},   {"trix_h0c.trl", 0}, {"kato_uni.trl", 4}, {"tomix.trl", 4},
-    {"till_ttm.trl", 12},  {"mae_z.trl", 2},    {"mae_nm.trl", 4},   {"mae_h0f.trl", 0},
-    {"till_h0mtt.trl", 0}, {"lgb.trl", 17},     {"piko_h0a.trl", 0}, {"mae_h0m.trl", 0},
-    {"piko_h0ab.trl", 0},  {"roco_h0.trl", 0},  {"roco_h0b.trl", 0}, {"peco_h01.trl", 0},
-    {"lgb_ni.trl", 17},
+    {"mae_h024.trl", 0},  {"trix_h0c.trl", 0},  {"kato_uni.trl", 4},
+    {"tomix.trl", 4},     {"till_ttm.trl", 12}, {"mae_z.trl", 2},
+    {"mae_nm.trl", 4},    {"mae_h0f.trl", 0},   {"till_h0mtt.trl", 0},
+    {"lgb.trl", 17},      {"piko_h0a.trl", 0},  {"mae_h0m.trl", 0},
+    {"piko_h0ab.trl", 0}, {"roco_h0.trl", 0},   {"roco_h0b.trl", 0},
+    {"peco_h01.trl", 0},  {"lgb_ni.trl", 17},   {"gleisbil.trl", 15, true},
 };
 
 // The files that are loaded beside every track system.
@@ -188,7 +190,7 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
     EXPECT_FALSE(sys.app->GetLibTextParam('P').empty());
     EXPECT_FALSE(sys.app->GetLibTextParam('F').empty());
     // Every connection record is a piece of the file.
-    EXPECT_GT(list.m_arrGleisVerbind.size(), 5u);
+    EXPECT_GT(list.m_arrGleisVerbind.size(), GetParam().panel ? 3u : 5u);
     for (const auto& rec : list.m_arrGleisVerbind)
         EXPECT_NE(sys.app->FindGleisDef(static_cast<uint16_t>(rec.nKey)), nullptr) << rec.nKey;
     // The module menu finds its transition piece (the gauges that have modules).
@@ -279,7 +281,7 @@ TEST_P(ShippedLibraryTest, EndsFollowEachPiecesNumbers) {
             ++turnouts;
         }
     }
-    EXPECT_GT(straights + curves, 5);
+    EXPECT_GT(straights + curves, GetParam().panel ? 2 : 5);
     EXPECT_GT(turnouts + crossings, 0);
 }
 
@@ -420,7 +422,55 @@ TEST_P(ShippedLibraryTest, ConnectionRecordsMatchTheirPieces) {
             ++curves;
         }
     }
-    EXPECT_GE(curves, 8);
+    EXPECT_GE(curves, GetParam().panel ? 2 : 8);
+}
+
+// Panel tiles fit their grid (the track spacing P): laid from the middle of a tile edge, or a
+// diagonal track from a tile corner, every end of a piece lies on the middle of a tile edge facing
+// straight across it, or on a tile corner facing diagonally, where the next tile fits.
+TEST(ShippedLibraries, PanelTilesEndOnTheirGrid) {
+    int panels = 0;
+    for (const ShippedSystem& system : kSystems) {
+        if (!system.panel)
+            continue;
+        ++panels;
+        LoadedSystem sys(system);
+        ASSERT_TRUE(sys.loaded);
+        const double s = std::atof(sys.app->GetLibTextParam('P').c_str());
+        ASSERT_GT(s, 0.0);
+        auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+        int pieces = 0;
+        for (const CGleisDef* def : sys.Pieces()) {
+            bool fits = false;
+            for (bool diagonal : {false, true}) {
+                EndRecorder doc = sys.Ends(*def, 0, 0.0f, diagonal ? static_cast<float>(-s / 2) : 0.0f,
+                                           diagonal ? kPi / 4 : 0.0f);
+                bool all = doc.ends.size() == static_cast<size_t>(def->m_nEndCount + 1);
+                for (const auto& [n, e] : doc.ends) {
+                    if (n == 0)
+                        continue; // the reference point
+                    const double octants = e.angle / (kPi / 4);
+                    if (!whole(octants)) {
+                        all = false;
+                        continue;
+                    }
+                    const long octant = ((std::lround(octants) % 8) + 8) % 8;
+                    const double x = e.x / s, y = e.y / s;
+                    if (octant % 4 == 0) // across a left or right edge
+                        all = all && whole(x) && whole(y);
+                    else if (octant % 2 == 0) // across a top or bottom edge
+                        all = all && whole(x - 0.5) && whole(y - 0.5);
+                    else // through a corner
+                        all = all && whole(x) && whole(y - 0.5);
+                }
+                fits = fits || all;
+            }
+            EXPECT_TRUE(fits) << def->m_nKey;
+            ++pieces;
+        }
+        EXPECT_GE(pieces, 8) << system.file;
+    }
+    EXPECT_GT(panels, 0);
 }
 
 // Every track system library in data/ is among the systems these tests load.
