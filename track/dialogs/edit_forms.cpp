@@ -3,6 +3,7 @@
 #include "platform/base/c_number.h"
 #include "platform/base/cp1252.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/auto_connect_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/paste_dlg.h"
@@ -274,4 +275,5 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     runner.RegisterForm(CPasteDlg::kId, [](QDialog& form, platform::Dialog& dialog) {
         BuildPasteForm(form, static_cast<CPasteDlg&>(dialog));
     });
+    RegisterAutoConnectForm(runner);
 }

@@ -140,6 +140,9 @@ constexpr unsigned IDS_TIP_TITLE_FONT = 370;
 constexpr unsigned IDS_ALL_OTHER_GAUGES = 390;
 constexpr unsigned IDS_DELETE_SYMBOL = 398;
 constexpr unsigned IDS_LAYOUT_BENCH_WORK = 33036;
+// Mouse operations of the plan view.
+constexpr unsigned IDS_SEGMENT_LENGTH = 265;
+constexpr unsigned IDS_SELECT_AREA = 424;
 // The names of the electrical categories: kElectricalCategoryNames (track/library/symbol_list.h).
 
 namespace platform {

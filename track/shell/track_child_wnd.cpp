@@ -21,6 +21,9 @@ CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
         mouse.keepMovingItems = s.VerschiebMausNichtAbbrechen != 0;
         mouse.gridCatch = s.Raster50.catchMode;
         mouse.gridSpace = kGridSpaces[std::clamp(s.Raster50.spaceIndex, 0, 4)];
+        mouse.crosshair = s.Fadenkreuz != 0;
+        mouse.contextMenuOnRight = s.MButton != 0;
+        mouse.buttonAction = s.RButton;
         return mouse;
     });
     setWidget(m_pRulers);

@@ -162,9 +162,9 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_TRANSFER_PROPERTIES,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetCurrentPos() != nullptr); });
-    for (unsigned id :
-         {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT, ID_EDIT_DOCK_SYMBOL})
+    for (unsigned id : {ID_EDIT_MOVE_ALONG_ALIGNMENT})
         m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(false); });
+    RegisterClickCommands();
 }
 
 PlanPointF CTrackView::SnapPoint(float x, float y, bool ctrlHeld) const {
@@ -183,8 +183,11 @@ void CTrackView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         OnLButtonDown(flags, {p.x(), p.y()});
         event->accept();
-    } else if (event->button() == Qt::RightButton && HoldsCapture()) {
+    } else if (event->button() == Qt::RightButton) {
         OnRButtonDown(flags, {p.x(), p.y()});
+        event->accept();
+    } else if (event->button() == Qt::MiddleButton) {
+        OnMButtonDown(flags, {p.x(), p.y()});
         event->accept();
     } else {
         QAbstractScrollArea::mousePressEvent(event);
@@ -226,6 +229,8 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
         DrawCrosshair(nullptr);
     m_dragScrollStart = point;
     if (HoldsCapture()) {
+        if (ClickButtonDown(flags, point, plan, logical))
+            return;
         if (pending.MoveToTrack)
             MoveMarkedToTrack(plan);
         else if (pending.TransferProperties > 0)
@@ -380,6 +385,8 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
         return;
     }
     PendingOperation& pending = ThePendingOperation();
+    if (ClickMouseMove(flags, point))
+        return;
     if ((flags & kMouseLeft) && (m_moving || pending.MovingItems || pending.RubberBand)) {
         // Dragging at the border brings the plan beyond it into the window; the point keeps
         // naming the same plan point after the scroll.
@@ -417,6 +424,7 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
                                m_feedback.dragAngle != element->m_angle;
         m_moveCaptured = 1;
         viewport()->update();
+        RequestCrosshair(point);
     } else if (pending.Panning) {
         viewport()->setCursor(Qt::SizeAllCursor);
         m_map.ScrollToDevicePosition(
@@ -456,10 +464,19 @@ void CTrackView::OnLButtonUp(unsigned flags, DevicePoint) {
     }
 }
 
-void CTrackView::OnRButtonDown(unsigned flags, DevicePoint) {
+void CTrackView::OnRButtonDown(unsigned flags, DevicePoint point) {
     // With the left button held (a drag running) the right button does nothing.
-    if (HoldsCapture() && (flags & kMouseLeft) == 0)
-        CancelPendingOperation();
+    if (HoldsCapture()) {
+        if ((flags & kMouseLeft) == 0)
+            CancelPendingOperation();
+        return;
+    }
+    if (m_mouseSource)
+        m_mouseSettings = m_mouseSource();
+    // With the context menu on the right button the menu event opens it; otherwise the right
+    // button does what the middle one would.
+    if (!m_mouseSettings.contextMenuOnRight)
+        OnMButtonDown(flags, point);
 }
 
 // ---- the operations ---------------------------------------------------------------------------------
@@ -792,6 +809,7 @@ void CTrackView::CancelPendingOperation() {
         SyncScrollBars();
         m_cacheValid = false;
     }
+    CancelClickOperations();
     m_feedback = MouseFeedback{};
     if (mine || pending.owner == nullptr)
         pending.Clear();
@@ -851,4 +869,5 @@ void CTrackView::DrawMouseFeedback(platform::Device& dc) {
             {m_feedback.bandFrom.x, m_feedback.bandFrom.y, m_feedback.bandTo.x, m_feedback.bandTo.y});
         dc.SelectBrush(old);
     }
+    DrawClickFeedback(dc);
 }

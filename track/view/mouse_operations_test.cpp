@@ -3,9 +3,9 @@
 
 #include "platform/gdi/qt_test_environment.h"
 #include "platform/ui/command_target.h"
-#include "track/document/plan_test_fixture.h"
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
+#include "track/view/mouse_test_fixture.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -16,74 +16,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-
-namespace {
-
-const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
-
-class MouseTest : public PlanTest {
-protected:
-    MouseTest() {
-        doc.OnNewDocument();
-        // A joined pair of straights along the x axis, and a loose straight further up.
-        a = doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
-        b = doc.AddElement(kStraight, 100, 0, 0, 0, 9, 0);
-        JoinEnds(a, 1, b, 0);
-        loose = doc.AddElement(kStraight, 400, 300, 0, 0, 9, 0);
-        doc.RecalcAllEnds();
-        view = std::make_unique<CTrackView>(&doc);
-        view->SetSettings(&settings);
-        view->Mapping().SetPixelsPerUnit(96.0 / 254.0);
-        view->Mapping().SetClientSize(800, 600);
-        view->Mapping().SetScreenZoom(1.0f);
-        view->Mapping().SetScrollSizes();
-        view->Mapping().CenterOn(200.0f, 100.0f, true);
-        view->RenderToImage(); // the cached picture, as the first paint makes it
-    }
-    ~MouseTest() override {
-        view->CancelPendingOperation();
-        view.reset();
-    }
-
-    QPoint At(float x, float y) const {
-        const DevicePoint d = view->Mapping().PlanToDevice(x, y);
-        return {d.x, d.y};
-    }
-    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QMouseEvent event(type, QPointF(p), QPointF(p), button, buttons, mods);
-        QApplication::sendEvent(view->viewport(), &event);
-    }
-    void Press(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
-    }
-    void Drag(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        Send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, mods);
-    }
-    void Release(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
-    }
-    void Click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        Press(p, mods);
-        Release(p, mods);
-    }
-    void Escape() {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(view.get(), &key);
-    }
-    void RightClick(QPoint p, Qt::MouseButtons held = Qt::RightButton) {
-        Send(QEvent::MouseButtonPress, p, Qt::RightButton, held);
-    }
-
-    CTrackDoc doc;
-    ViewSettings settings;
-    std::unique_ptr<CTrackView> view;
-    CGleis* a = nullptr;
-    CGleis* b = nullptr;
-    CGleis* loose = nullptr;
-};
-
-} // namespace
 
 // The straights' reference points lie at their middles: a at (50, 0), b at (150, 0) and the loose
 // piece at (450, 300); their ends 1 and 2 lie 50 to either side.
@@ -208,6 +140,12 @@ TEST_F(MouseTest, DroppedPieceFarFromAnyEndStaysLooseAndShiftTurnsIt) {
 }
 
 TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
+    CGleis* house = doc.AddElement(kSymbol, 300, -200, 0, 0, 9, 0); // a symbol that docks
+    doc.RecalcAllEnds();
+    auto addAt = [&](float x, float y) { return doc.AddElement(kStraight, x, y, 0, 0, 9, 0) != nullptr; };
+    TwoClickPlacement placement;
+    placement.undoCode = 50;
+    placement.place = [&](PlanPointF first, float, float, float) { return addAt(first.x, first.y); };
     struct Case {
         const char* name;
         std::function<void()> start;
@@ -243,6 +181,33 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
              Click(At(200, 0));
              view->Commands().Dispatch(ID_EXTRAS_DISTANCE);
          }},
+        {"automatic connection",
+         [&] {
+             Click(At(200, 0));
+             view->Commands().Dispatch(ID_EDIT_AUTO_CONNECT);
+             Move(At(400, 300));
+         }},
+        {"docking",
+         [&] {
+             doc.SetCurrentPos(house);
+             view->Commands().Dispatch(ID_EDIT_DOCK_SYMBOL);
+             Move(At(450, 300));
+         }},
+        {"area selection",
+         [&] {
+             view->Commands().Dispatch(ID_EDIT_SELECT_TRACKS);
+             Click(At(-50, -50)), Click(At(250, -50)), Move(At(250, 50));
+         }},
+        {"two-click placement",
+         [&] {
+             view->ArmTwoClickPlacement(placement);
+             Click(At(100, 200)), Move(At(300, 200));
+         }},
+        {"single-click placement",
+         [&] {
+             view->ArmSingleClickPlacement({false, 13, [&](PlanPointF p) { return addAt(p.x, p.y); }});
+             Move(At(300, 200));
+         }},
     };
     for (bool rightButton : {false, true}) {
         for (const Case& c : cases) {
@@ -264,6 +229,9 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
                 << c.name << (rightButton ? " right button" : " Escape");
             EXPECT_FALSE(view->Feedback().band) << c.name;
             EXPECT_EQ(view->Feedback().dragElement, nullptr) << c.name;
+            EXPECT_FALSE(view->Feedback().rubber) << c.name;
+            EXPECT_EQ(ThePendingOperation().PointCount, -1) << c.name;
+            EXPECT_EQ(ThePendingOperation().TwoClickStep, -1) << c.name;
         }
     }
     // Escape with nothing pending still shows the idle status text.
@@ -437,8 +405,8 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
     EXPECT_FALSE(enabled(ID_EXTRAS_DISTANCE)); // no current end to measure from
     Click(At(200, 0));
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
-    for (unsigned id :
-         {ID_EDIT_AUTO_CONNECT, ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT, ID_EDIT_DOCK_SYMBOL})
+    for (unsigned id : {ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT, ID_EXTRAS_SHOW_CIRCUIT,
+                        ID_INSERT_RIB, ID_INSERT_DIMENSION, ID_INSERT_FRAMEWORK_SIDE, ID_INSERT_CAMERA})
         EXPECT_FALSE(enabled(id)) << id;
 }
 

@@ -7,10 +7,33 @@
 #include "track/document/plan_point.h"
 #include "track/view/view_mapping.h"
 
+#include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 class CTrackView;
 class CGleis;
+
+// What a placement defined by two clicks does with its points; the command that arms it fills it.
+struct TwoClickPlacement {
+    // How the pointer is snapped: -1 not at all, else the mode of CTrackView::SnapPoint.
+    int snapMode = 1;
+    bool showMeasure = true; // the measure of the rubber line is shown in the info box
+    bool chained = false;    // the second point starts the next piece (sides of a framework)
+    int undoCode = 0;        // checkpoint after the placement (chained: after the last piece)
+    // Places the piece from `first` by (dx, dy) with the arc angle (degrees); false when nothing
+    // was placed.
+    std::function<bool(PlanPointF first, float dx, float dy, float arcAngle)> place;
+};
+
+// A placement defined by one click inside the planning square.
+struct SingleClickPlacement {
+    bool snap = false; // the point is snapped to the catch grid
+    int undoCode = 0;  // checkpoint after the placement
+    // Places the item at the plan point; false when nothing was placed.
+    std::function<bool(PlanPointF at)> place;
+};
 
 struct PendingOperation {
     // The view that holds the capture; no operation is pending without one.
@@ -26,6 +49,17 @@ struct PendingOperation {
     // least one element changed.
     int TransferProperties = 0;
     CGleis* TransferTarget = nullptr; // the element under the pointer that would take them
+    bool DockSymbol = false;          // the marked symbols are docked to the element clicked next
+    CGleis* DockTarget = nullptr;     // the element under the pointer that would take them
+    // Point entry: -1 none, else the number of points entered (client pixels, kept for the
+    // feedback; their plan points are the view's m_points).
+    int PointCount = -1;
+    std::array<DevicePoint, 80> Points{};
+    // Two-click placements: -1 off, 0 armed, 1 marker following the mouse, 2 first point fixed.
+    int TwoClickStep = -1;
+    int PartsPlaced = 0; // pieces placed by the running two-click placement
+    TwoClickPlacement TwoClick;
+    SingleClickPlacement SingleClick; // armed while its place is set
     // Operations started by a button-down.
     bool Panning = false;    // the plan follows the mouse (Ctrl held at the click)
     bool RubberBand = false; // rectangle selection
@@ -49,11 +83,14 @@ PendingOperation& ThePendingOperation();
 
 // Settings that the mouse operations read; the shell fills them from its settings.
 struct MouseSettings {
-    bool autoConnect = false;     // "AutoVerknuepfen": a click on a free end joins it when it can
-    bool joinOnDrop = true;       // a dropped loose element joins free ends it lands on
-    bool keepMovingItems = false; // "VerschiebMausNichtAbbrechen": moved items stay on the mouse
-    int gridCatch = 0;            // "Raster50" catch mode: 1 snaps to the grid space below
-    int gridSpace = 10;           // grid space of the catch (5, 10, 20, 50, 100)
+    bool autoConnect = false;       // "AutoVerknuepfen": a click on a free end joins it when it can
+    bool joinOnDrop = true;         // a dropped loose element joins free ends it lands on
+    bool keepMovingItems = false;   // "VerschiebMausNichtAbbrechen": moved items stay on the mouse
+    int gridCatch = 0;              // "Raster50" catch mode: 1 snaps to the grid space below
+    int gridSpace = 10;             // grid space of the catch (5, 10, 20, 50, 100)
+    bool crosshair = false;         // "Fadenkreuz": the crosshair follows the pointer during input
+    bool contextMenuOnRight = true; // "MButton": the right button opens the context menu
+    int buttonAction = 4;           // "RButton": what the middle (or right) button does, 0-7
 };
 
 // The feedback of the running operation, painted over the cached plan picture by the view.
@@ -70,6 +107,20 @@ struct MouseFeedback {
     bool groupGrabbed = false;
     float fromX = 0.0f, fromY = 0.0f, fromAngle = 0.0f;
     float toX = 0.0f, toY = 0.0f, toAngle = 0.0f;
+    // Rubber segment of point entry and two-click placements, in plan coordinates: 0 line,
+    // 1 circle over the segment as diameter, 2 arc through both ends with the arc angle.
+    bool rubber = false;
+    PlanPointF rubberFrom;
+    PlanPointF rubberTo;
+    int rubberStyle = 0;
+    float rubberArc = 0.0f; // degrees
+    // The one-pixel marker of a two-click placement before its first click.
+    bool marker = false;
+    PlanPointF markerAt;
+    // The points entered so far, drawn as an open polyline.
+    std::vector<PlanPointF> entered;
+    // A polyline that the document asked for (DrawPlanPolyline).
+    std::vector<PlanPointF> planPolyline;
     // Rubber band between two logical points.
     bool band = false;
     LogicalPoint bandFrom;

@@ -7,32 +7,16 @@
 #include "track/view/track_view.h"
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 
 namespace {
 
-// Places the sheet beside the element's bounds on screen: to the right, else to the left, within
-// the screen.
+// Places the sheet beside the element's bounds, within the main window.
 void PlaceBeside(CTrackView& view, const CGleis& element, QDialog& form) {
     if (element.BoundsAreZero())
         return;
     const platform::Rect& b = element.m_rcBounds;
-    const DevicePoint p1 = view.Mapping().PlanToDevice(float(b.left), float(b.top));
-    const DevicePoint p2 = view.Mapping().PlanToDevice(float(b.right), float(b.bottom));
-    QRect r = QRect(QPoint(p1.x, p1.y), QPoint(p2.x, p2.y)).normalized();
-    r.moveTopLeft(view.viewport()->mapToGlobal(r.topLeft()));
-    form.adjustSize();
-    const QSize size = form.sizeHint();
-    QScreen* screen = view.screen() ? view.screen() : QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    int x = r.right() + 10;
-    if (x + size.width() > avail.right())
-        x = r.left() - 10 - size.width();
-    x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - size.width()));
-    const int y = std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - size.height()));
-    form.move(x, y);
+    view.PlaceDialogBeside(form, float(b.left), float(b.top), float(b.right), float(b.bottom));
 }
 
 } // namespace

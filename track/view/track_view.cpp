@@ -491,6 +491,10 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
 }
 
 void CTrackView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton &&
+        ClickDoubleClick(((event->modifiers() & Qt::ShiftModifier) ? kMouseShift : 0u) |
+                         ((event->modifiers() & Qt::ControlModifier) ? kMouseCtrl : 0u)))
+        return;
     if (m_doubleClick && m_doubleClick(*event))
         return;
     QAbstractScrollArea::mouseDoubleClickEvent(event);
@@ -523,6 +527,9 @@ bool CTrackView::focusNextPrevChild(bool next) {
 void CTrackView::contextMenuEvent(QContextMenuEvent* event) {
     // No menu while a mouse operation holds the mouse; the menu key opens it at the pointer.
     if (!m_contextMenuSink || QWidget::mouseGrabber())
+        return;
+    // Without the menu on the right button, the button press did the configured action.
+    if (event->reason() == QContextMenuEvent::Mouse && !m_mouseSettings.contextMenuOnRight)
         return;
     QPoint at = event->pos();
     if (event->reason() == QContextMenuEvent::Keyboard)

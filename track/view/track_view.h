@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,31 @@ public:
     // Plan point snapped to the catch grid (nothing changes with Ctrl held).
     PlanPointF SnapPoint(float x, float y, bool ctrlHeld) const;
 
+    // Click operations and their services (mouse_clicks.cpp).
+    // Modes 1 and 2 first try the framework edges (2: only within an edge's length); where none
+    // took the point, it goes to the catch grid. Nothing changes with Ctrl held.
+    PlanPointF SnapPoint(float x, float y, int mode, bool ctrlHeld) const;
+    // The logical point as a plan point, snapped, and written back as a logical point.
+    PlanPointF SnapDevicePoint(LogicalPoint& point, int mode, bool ctrlHeld) const;
+    // Puts the dialog 5 pixels beside the plan rectangle (mm) on the side of the main window with
+    // more room, centred on it, and within the main window; its size stays.
+    void PlaceDialogBeside(QWidget& dialog, float left, float top, float right, float bottom) const;
+    // The rule above on screen rectangles.
+    static QRect PlaceBeside(const QRect& dialog, const QRect& target, const QRect& window);
+    // The open polyline through plan points, into a device prepared by OnPrepareDC.
+    void DrawPlanPolyline(platform::Device& dc, std::span<const PlanPointF> points) const;
+    // A polyline shown over the plan until replaced (an empty list removes it).
+    void ShowPlanPolyline(std::vector<PlanPointF> points);
+    // The measure of a rubber segment (style 0 line, 1 circle, 2 arc of arcAngle degrees).
+    static std::string SegmentMeasure(PlanPointF from, PlanPointF to, int style, float arcAngle);
+    // Arm the placements that their commands define.
+    void ArmTwoClickPlacement(TwoClickPlacement placement);
+    void ArmSingleClickPlacement(SingleClickPlacement placement);
+    void ShowStatusText(const std::string& text);
+    // The crosshair at the pointer, when the setting asks for it.
+    void RequestCrosshair(DevicePoint point);
+    void OnMButtonDown(unsigned flags, DevicePoint point);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -283,6 +309,21 @@ private:
     CGleis* TransferTargetAt(PlanPointF plan);
     void TransferPropertiesTo(PlanPointF plan);
     void DrawMouseFeedback(platform::Device& dc);
+    // Click operations (mouse_clicks.cpp): each handler's branch answers whether it took the input.
+    void RegisterClickCommands();
+    bool ClickButtonDown(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
+    bool ClickMouseMove(unsigned flags, DevicePoint point);
+    bool ClickDoubleClick(unsigned flags);
+    void CancelClickOperations();
+    void DrawClickFeedback(platform::Device& dc);
+    void AddEnteredPoint(DevicePoint point, PlanPointF plan, LogicalPoint logical);
+    void SelectTrackSection(std::span<const PlanPointF> polygon, bool onlyWithStates);
+    void TwoClickMove(unsigned flags, DevicePoint point);
+    void TwoClickDown(unsigned flags, DevicePoint point, LogicalPoint logical);
+    void FinishTwoClick();
+    CGleis* DockTargetAt(PlanPointF plan);
+    void DockAt(PlanPointF plan);
+    void ButtonAction(DevicePoint point);
     MouseSettings m_mouseSettings;
     std::function<MouseSettings()> m_mouseSource;
     MouseFeedback m_feedback;
