@@ -232,9 +232,11 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
         int n = static_cast<int>(std::min(len / 0.5f, 1000000.0f));
         if (!SpendPaint(st, n))
             return;
+        const float c = std::cos(v.probeAngle), s = std::sin(v.probeAngle);
         for (int i = 0; i <= n; ++i) {
             float t = n == 0 ? 0.0f : static_cast<float>(i) / n;
-            float d = std::hypot(x1 + (x2 - x1) * t - v.probePoint.x, y1 + (y2 - y1) * t - v.probePoint.y);
+            const float dx = x1 + (x2 - x1) * t - v.probePoint.x, dy = y1 + (y2 - y1) * t - v.probePoint.y;
+            float d = v.probeAlongLine ? std::fabs(dx * s - dy * c) : std::hypot(dx, dy);
             v.probeMinDistance = std::min(v.probeMinDistance, d);
         }
         return;

@@ -69,9 +69,12 @@ struct DrawingView {
     ITerminalSink* circuitModel = nullptr;
     // The same model's terminal lookups for drawing cables; null when none.
     ICableTerminals* cableTerminals = nullptr;
-    // Distance probe of style 14.
+    // Distance probe of style 14: the smallest distance of the track bodies from the probe point,
+    // or, with probeAlongLine, from the line through it in the direction probeAngle (radians).
     CFloatPoint probePoint;
     float probeMinDistance = FLT_MAX;
+    bool probeAlongLine = false;
+    float probeAngle = 0.0f;
 };
 
 // Results and inputs of the smooth-curve routines that outlive one curve.

@@ -3,12 +3,14 @@
 #include "platform/gdi/recording_device.h"
 #include "track/library/description_builder.h"
 #include "track/library/dxf_sink.h"
+#include "track/library/geometry.h"
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
 #include "track/library/scoped_track_app.h"
 #include "track/library/shape_interpreter.h"
 #include "track/library/shape_test_support.h"
 
+#include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <unordered_map>
@@ -426,6 +428,19 @@ TEST_F(ShapeInterpreterTest, StyleFamilies) {
     state.drawingView = &view;
     EXPECT_TRUE(Calls("B30,BL100,B", 14).empty());
     EXPECT_NEAR(view.probeMinDistance, 20, 1e-4f);
+    // Against the line through the probe point: beyond the body's end, and across it at 0.
+    struct LineCase {
+        float x, y, angle, distance;
+    };
+    for (const LineCase& c :
+         {LineCase{300, 20, 0, 20}, LineCase{300, -35, kPi, 35}, LineCase{50, 80, kPi / 2, 0}}) {
+        view.probePoint = CFloatPoint(c.x, c.y);
+        view.probeAlongLine = true;
+        view.probeAngle = c.angle;
+        view.probeMinDistance = FLT_MAX;
+        Calls("B30,BL100,B", 14);
+        EXPECT_NEAR(view.probeMinDistance, c.distance, 1e-3f) << c.x << "," << c.y;
+    }
     state.drawingView = nullptr;
 }
 

@@ -7,16 +7,22 @@
 #include "platform/base/ini_file.h"
 #include "platform/base/string_table.h"
 #include "platform/gdi/device.h"
+#include "platform/gdi/null_device.h"
 #include "platform/ui/command_target.h"
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/document/gleis.h"
+#include "track/document/shape_runner.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/auto_connect.h"
 #include "track/library/command_ids.h"
+#include "track/library/draw_mode.h"
 #include "track/library/element_flags.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
+#include "track/library/interpreter_state.h"
+#include "track/library/placed_element.h"
+#include "track/library/smooth_curve.h"
 #include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
 #include "track/view/properties_command.h"
@@ -30,6 +36,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 
@@ -363,6 +370,25 @@ std::string CTrackView::SegmentMeasure(PlanPointF from, PlanPointF to, int style
     // The direction against the y axis: 0 for an upright segment, 90 for a level one.
     const double angle = std::atan2(static_cast<double>(ux), static_cast<double>(uy)) * kRadToDeg;
     return platform::FormatC(platform::LoadString(IDS_SEGMENT_LENGTH), length, dx, dy, angle);
+}
+
+double CTrackView::ClearanceOfTracks(const CVerbindPos& from, const CGleis& element, double fallback) const {
+    const CGleisDef* def = FindDef(element.m_nKey);
+    if (def == nullptr)
+        return fallback;
+    InterpreterState& state = TheTrackApp().m_interpreterState;
+    DrawingView probe;
+    probe.probePoint = CFloatPoint(from.m_x, from.m_y);
+    probe.probeAlongLine = true;
+    probe.probeAngle = from.m_angle;
+    DrawingView* const previous = state.drawingView;
+    state.drawingView = &probe;
+    PlacedElement placed;
+    FillPlacedElement(element, placed);
+    platform::NullDevice dc;
+    def->Draw(&dc, kDrawDistanceProbe, true, placed, nullptr, 1.0f);
+    state.drawingView = previous;
+    return probe.probeMinDistance < FLT_MAX ? probe.probeMinDistance : fallback;
 }
 
 // ---- commands ----------------------------------------------------------------------------------------

@@ -770,7 +770,8 @@ void CTrackView::MeasureDistance(PlanPointF plan) {
                 ShowStatus(Format("%s: %.1fmm/%.1f\xB0 (%.1f\xB0)", "Clearence", d, k, 180.0 - k));
             }
         } else {
-            ShowStatus(Format("%s: %.1f mm", "Clearence of tracks", lateral));
+            ShowStatus(
+                Format("%s: %.1f mm", "Clearence of tracks", ClearanceOfTracks(e, *t.m_pElement, lateral)));
         }
     }
     pending.Distance = false;

@@ -367,7 +367,10 @@ struct DistanceCase {
 };
 
 TEST_F(MouseTest, DistanceMeasuresFromTheCurrentEndToTheClickedOne) {
-    CGleis* upright = doc.AddElement(kStraight, 700, 0, kPi / 2, 0, 9, 0);
+    // A straight drawn as a track body, which the clearance measures against.
+    AddDef(1011, "Gleis", "B100", "", "G", 1, 100, "Track\n", "B30,BL50,AL50,B,E", 2);
+    app().RebuildSymbolMaps();
+    CGleis* upright = doc.AddElement(1011, 700, 0, kPi / 2, 0, 9, 0);
     ASSERT_NE(upright, nullptr);
     doc.RecalcAllEnds();
     const DistanceCase cases[] = {
@@ -375,6 +378,8 @@ TEST_F(MouseTest, DistanceMeasuresFromTheCurrentEndToTheClickedOne) {
         {"parallel ends", 500, 300, "Clearence: 583.1mm (=: 300.0mm/500.0mm)"},
         {"ends at right angles", 700, 100, "Clearence: 707.1mm/90.0\xB0 (90.0\xB0)"},
         {"a reference point", 450, 300, "Clearence of tracks: 300.0 mm"},
+        // The upright piece reaches down to the track through a's end; its own line lies 700 away.
+        {"a piece that meets the track", 700, 50, "Clearence of tracks: 0.0 mm"},
     };
     for (const DistanceCase& c : cases) {
         Click(At(0, 0));

@@ -324,6 +324,9 @@ private:
     CGleis* DockTargetAt(PlanPointF plan);
     void DockAt(PlanPointF plan);
     void ButtonAction(DevicePoint point);
+    // The smallest distance between the track through the end and the element's track bodies;
+    // `fallback` when the element draws none.
+    double ClearanceOfTracks(const CVerbindPos& from, const CGleis& element, double fallback) const;
     MouseSettings m_mouseSettings;
     std::function<MouseSettings()> m_mouseSource;
     MouseFeedback m_feedback;
