@@ -123,4 +123,59 @@ void BM_CopyAndJoinedPaste(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyAndJoinedPaste)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// Half of a full plan (65,535 pieces in rows of 100 joined pieces, every other row outside the
+// planning area) deleted: "what" 0 marks the outside rows and runs the Delete command with its
+// undo checkpoint, 1 is the planning-area check that removes what lies outside (the check, then
+// the removal, as the view runs them after message 38).
+void BM_DeleteHalfOfFullPlan(benchmark::State& state) {
+    const bool outside = state.range(0) != 0;
+    const int n = CTrackDoc::kMaxElements;
+    BenchPlan plan;
+    platform::MessageRecorder answers;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CTrackDoc>();
+        doc->OnNewDocument();
+        const float half = static_cast<float>(doc->GetAreaLimit() / 2);
+        CGleis* previous = nullptr;
+        for (int i = 0; i < n; ++i) {
+            const int column = i % 100;
+            const int row = i / 100;
+            const float x =
+                static_cast<float>(column) * 100.0f - 5000.0f + (row % 2 == 1 ? half + 10000.0f : 0.0f);
+            CGleis* e = doc->AddElement(kStraight, x, static_cast<float>(row % 400) * 60.0f - 12000.0f, 0.0f,
+                                        0, 9, 0);
+            e->m_bMarked = row % 2 == 1;
+            if (previous != nullptr && column != 0) {
+                previous->m_arrEndLinks[1] = e;
+                e->m_arrEndLinks[0] = previous;
+            }
+            previous = e;
+        }
+        doc->RecalcAllEnds();
+        doc->CountMarked();
+        doc->CheckPoint(13);
+        state.ResumeTiming();
+        if (outside) {
+            if (doc->DeleteElementsOutsideArea(false))
+                doc->DeleteElementsOutsideArea(true);
+        } else {
+            doc->DeleteSelected(true);
+        }
+        state.PauseTiming();
+        const int left = doc->GetElementCount();
+        if (left < n / 2 - 100 || left > n / 2 + 100)
+            state.SkipWithError("the delete left the wrong count");
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = n;
+}
+BENCHMARK(BM_DeleteHalfOfFullPlan)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("outside_area")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -97,24 +98,28 @@ uint32_t ArchiveWriter::NextIndex() {
 }
 
 void ArchiveWriter::WriteClassTag(const ArchiveClass& cls) {
-    auto it = m_classMap.find(&cls);
-    if (it != m_classMap.end()) {
-        const uint32_t index = it->second;
-        if (index < kBigObjectTag) {
-            WriteWord(static_cast<uint16_t>(kClassTag | index));
-        } else {
-            WriteWord(kBigObjectTag);
-            WriteDword(kBigClassTag | index);
+    if (m_lastClass != &cls) {
+        auto it = m_classMap.find(&cls);
+        if (it == m_classMap.end()) {
+            if (cls.name.size() > kMaxClassName)
+                throw ArchiveError(ArchiveError::Cause::WriteFailed, "class name too long: " + cls.name);
+            WriteWord(kNewClassTag);
+            WriteWord(cls.schema);
+            WriteWord(static_cast<uint16_t>(cls.name.size()));
+            WriteBytes(cls.name.data(), cls.name.size());
+            m_classMap[&cls] = NextIndex();
+            return;
         }
-        return;
+        m_lastClass = &cls;
+        m_lastClassIndex = it->second;
     }
-    if (cls.name.size() > kMaxClassName)
-        throw ArchiveError(ArchiveError::Cause::WriteFailed, "class name too long: " + cls.name);
-    WriteWord(kNewClassTag);
-    WriteWord(cls.schema);
-    WriteWord(static_cast<uint16_t>(cls.name.size()));
-    WriteBytes(cls.name.data(), cls.name.size());
-    m_classMap[&cls] = NextIndex();
+    const uint32_t index = m_lastClassIndex;
+    if (index < kBigObjectTag) {
+        WriteWord(static_cast<uint16_t>(kClassTag | index));
+    } else {
+        WriteWord(kBigObjectTag);
+        WriteDword(kBigClassTag | index);
+    }
 }
 
 bool ArchiveWriter::WriteObjectTag(const void* object, const ArchiveClass& cls) {
@@ -179,10 +184,19 @@ ArchiveReader ArchiveReader::FromFile(const std::filesystem::path& path,
                                       const ArchiveClassRegistry* registry) {
     // The bounded reader: folders, pipes and devices are refused rather than read forever.
     std::string error;
-    const std::optional<std::string> bytes = ReadFile(path, &error, kMaxFileSize);
+    std::optional<std::string> bytes = ReadFile(path, &error, kMaxFileSize);
     if (!bytes)
         throw ArchiveError(ArchiveError::Cause::EndOfFile, error);
-    return ArchiveReader(std::vector<uint8_t>(bytes->begin(), bytes->end()), registry);
+    auto owned = std::make_unique<const std::string>(std::move(*bytes));
+    ArchiveReader reader(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(owned->data()), owned->size()), registry);
+    reader.m_ownedFile = std::move(owned);
+    return reader;
+}
+
+void ArchiveReader::ReserveObjects(std::size_t n) {
+    const std::size_t room = std::min<std::size_t>(n, kMaxMapCount);
+    m_table->entries.reserve(m_table->entries.size() + room);
 }
 
 void ArchiveReader::Fail(ArchiveError::Cause cause, std::string_view detail) const {

@@ -106,6 +106,9 @@ private:
 class ArchiveWriter {
 public:
     ArchiveWriter() = default;
+    // Writes into buffer's memory (its bytes are dropped): a caller that makes archives of much
+    // the same size again and again hands back one it no longer needs.
+    explicit ArchiveWriter(std::vector<uint8_t>&& buffer) : m_bytes(std::move(buffer)) { m_bytes.clear(); }
 
     void WriteByte(uint8_t v) { m_bytes.push_back(v); }
     void WriteWord(uint16_t v) {
@@ -132,6 +135,8 @@ public:
     void WriteBytes(const void* data, std::size_t size) { Append(data, size); }
     // Room for size more bytes without growing on the way.
     void Reserve(std::size_t size) { m_bytes.reserve(m_bytes.size() + size); }
+    // Bytes that can still be written without growing.
+    std::size_t Room() const { return m_bytes.capacity() - m_bytes.size(); }
     // size more bytes at the end (zeros), for the caller to fill before the next write.
     uint8_t* Extend(std::size_t size) {
         const std::size_t at = m_bytes.size();
@@ -180,6 +185,9 @@ private:
 
     std::vector<uint8_t> m_bytes;
     std::unordered_map<const ArchiveClass*, uint32_t> m_classMap;
+    // The class of the last tag and its index: lists of one class find it without the map.
+    const ArchiveClass* m_lastClass = nullptr;
+    uint32_t m_lastClassIndex = 0;
     std::unordered_map<const void*, uint32_t> m_objectMap; // by address: write each object once
     uint32_t m_mapCount = 1;                               // index 0 is the null object
 };
@@ -234,6 +242,22 @@ public:
     double ReadDouble() { return std::bit_cast<double>(ReadQword()); }
     bool ReadBool() { return ReadByte() != 0; }
     void ReadBytes(void* out, std::size_t size);
+    // The next size bytes in place, for a caller that decodes a block of fixed fields itself;
+    // what names the block in the error when fewer are left.
+    const uint8_t* Take(std::size_t size, std::string_view what) {
+        if (Remaining() < size)
+            NeedFailed(what);
+        const uint8_t* p = m_data.data() + m_pos;
+        m_pos += size;
+        return p;
+    }
+    // Little-endian fields of a block from Take.
+    static uint16_t WordAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+    static uint32_t DwordAt(const uint8_t* p) {
+        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    }
+    static float FloatAt(const uint8_t* p) { return std::bit_cast<float>(DwordAt(p)); }
     std::vector<uint8_t> ReadBytes(std::size_t size);
     void Skip(std::size_t size);
 
@@ -281,6 +305,9 @@ public:
     std::size_t Remaining() const { return m_data.size() - m_pos; }
     bool AtEnd() const { return m_pos == m_data.size(); }
 
+    // Room in the back-reference table for n more objects (an element list about to be read).
+    void ReserveObjects(std::size_t n);
+
     // Throws ArchiveError with "archive byte <position>: <detail>".
     [[noreturn]] void Fail(ArchiveError::Cause cause, std::string_view detail) const;
 
@@ -290,6 +317,7 @@ private:
     const ArchiveClass* ReadClassTag(uint32_t* objectIndex, uint16_t* schema);
 
     std::vector<uint8_t> m_owned;
+    std::unique_ptr<const std::string> m_ownedFile; // a file's bytes as read, not copied again
     std::span<const uint8_t> m_data;
     std::size_t m_pos = 0;
     const ArchiveClassRegistry* m_registry = nullptr;

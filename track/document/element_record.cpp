@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -56,10 +57,35 @@ public:
         Word(static_cast<uint16_t>(v >> 16));
     }
     void Float(float v) { Dword(std::bit_cast<uint32_t>(v)); }
+    // The archive's string field: its length prefix, then the characters.
+    void String(const std::string& s) {
+        const size_t n = s.size();
+        if (n < 0xFF) {
+            Byte(static_cast<uint8_t>(n));
+        } else if (n < 0xFFFE) {
+            Byte(0xFF);
+            Word(static_cast<uint16_t>(n));
+        } else {
+            Byte(0xFF);
+            Word(0xFFFF);
+            Dword(static_cast<uint32_t>(n));
+        }
+        if (n > 0)
+            std::memcpy(m_at, s.data(), n);
+        m_at += n;
+    }
 
 private:
     uint8_t* m_at;
 };
+
+// Bytes of a string field of n characters; longer texts than a DWORD can count are refused.
+size_t StringFieldSize(size_t n) {
+    if (n > 0xFFFFFFFFu)
+        throw platform::ArchiveError(platform::ArchiveError::Cause::WriteFailed,
+                                     "string too long for an archive");
+    return n + (n < 0xFF ? 1 : n < 0xFFFE ? 3 : 7);
+}
 
 uint16_t NumberOf(POSITION pos) {
     return pos != nullptr ? pos->m_nNumber : 0;
@@ -143,49 +169,50 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v, CGleisKeyCache& keys) con
     uint16_t key = m_nKey;
     if (v < 100 && key == 6022 && ends == 0)
         key = 6000;
-    // The fixed fields between the texts go in as blocks.
-    FieldBytes head(ar.Extend(26));
-    head.Word(key);
-    head.Float(m_x);
-    head.Float(m_y);
-    head.Float(m_angle);
-    head.Byte(static_cast<uint8_t>(m_nVariant));
-    head.Byte(static_cast<uint8_t>(m_nLayer));
-    head.Byte(static_cast<uint8_t>(flags & 0xFF));
+    const bool flexFloat = v >= 140 && known.flex;
+    const size_t middleSize = 4 + (v > 61 ? 4 : 0) + (v > 70 ? 1 : 0) + (v >= 100 ? 5 : 0);
+    const size_t tailSize = (flexFloat ? 4 : 0) + 2 * static_cast<size_t>(ends);
+    const size_t textSize = StringFieldSize(m_strText.size());
+    const size_t text2Size = v >= 140 ? StringFieldSize(m_strText2.size()) : 0;
+    // The whole record as one block of the archive.
+    FieldBytes out(ar.Extend(26 + textSize + middleSize + text2Size + tailSize));
+    out.Word(key);
+    out.Float(m_x);
+    out.Float(m_y);
+    out.Float(m_angle);
+    out.Byte(static_cast<uint8_t>(m_nVariant));
+    out.Byte(static_cast<uint8_t>(m_nLayer));
+    out.Byte(static_cast<uint8_t>(flags & 0xFF));
     // The kind value shares the byte with the record version: only 0 to 9 keep it readable.
     const int kind = (m_nKindValue >= 0 && m_nKindValue <= 9) ? m_nKindValue : 0;
-    head.Byte(static_cast<uint8_t>(RecordVersionBase(v) + kind));
-    head.Word(Word(m_nHeight0));
-    head.Word(Word(v < 110 && ends == 0 && m_nHeight1 > 1000 ? 0 : m_nHeight1));
-    head.Dword(m_colour);
-    ar.WriteString(m_strText);
-    const size_t middleSize = 4 + (v > 61 ? 4 : 0) + (v > 70 ? 1 : 0) + (v >= 100 ? 5 : 0);
-    FieldBytes middle(ar.Extend(middleSize));
-    middle.Word(Word(RoundInt(m_fTextSize)));
+    out.Byte(static_cast<uint8_t>(RecordVersionBase(v) + kind));
+    out.Word(Word(m_nHeight0));
+    out.Word(Word(v < 110 && ends == 0 && m_nHeight1 > 1000 ? 0 : m_nHeight1));
+    out.Dword(m_colour);
+    out.String(m_strText);
+    out.Word(Word(RoundInt(m_fTextSize)));
     if (HasOwnDescription())
-        middle.Word(NearestPaletteIndex(m_colour2));
+        out.Word(NearestPaletteIndex(m_colour2));
     else
-        middle.Word(Word(static_cast<int>((m_fTextAngle + kTwoPi) * 1000.0f)));
+        out.Word(Word(static_cast<int>((m_fTextAngle + kTwoPi) * 1000.0f)));
     if (v > 61) {
-        middle.Word(NumberOf(m_pAnchor1));
-        middle.Word(NumberOf(m_pAnchor2));
+        out.Word(NumberOf(m_pAnchor1));
+        out.Word(NumberOf(m_pAnchor2));
     }
     if (v > 70)
-        middle.Byte(m_extraByte);
+        out.Byte(m_extraByte);
     if (v >= 100) {
-        middle.Byte(static_cast<uint8_t>(flags >> 8));
+        out.Byte(static_cast<uint8_t>(flags >> 8));
         for (uint8_t attr : m_endAttr)
-            middle.Byte(attr);
+            out.Byte(attr);
     }
-    const bool flexFloat = v >= 140 && known.flex;
     if (v >= 140)
-        ar.WriteString(m_strText2);
-    FieldBytes tail(ar.Extend((flexFloat ? 4 : 0) + 2 * static_cast<size_t>(ends)));
+        out.String(m_strText2);
     if (flexFloat)
-        tail.Float(m_fExtraFloat);
+        out.Float(m_fExtraFloat);
     for (int i = 0; i < ends; ++i)
-        tail.Word(i < static_cast<int>(m_arrEndLinks.size()) ? NumberOf(m_arrEndLinks[static_cast<size_t>(i)])
-                                                             : 0);
+        out.Word(i < static_cast<int>(m_arrEndLinks.size()) ? NumberOf(m_arrEndLinks[static_cast<size_t>(i)])
+                                                            : 0);
 }
 
 void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
@@ -193,17 +220,20 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         context.app = &TheTrackDocApp();
     CTrackDocApp& app = *context.app;
     CGleisList& library = app.GetGleisList();
+    using Reader = platform::ArchiveReader;
     const size_t start = ar.Tell();
-    uint16_t key = ar.ReadWord();
+    const uint8_t* head = ar.Take(18, "an element record");
+    uint16_t key = Reader::WordAt(head);
     if (key <= 900 && library.m_bOwnRange != 0)
         key = static_cast<uint16_t>(key + kFirstOwnNumber);
-    m_x = ar.ReadFloat();
-    m_y = ar.ReadFloat();
-    m_angle = ar.ReadFloat();
-    int variant = ar.ReadByte();
-    const int layer = ar.ReadByte();
-    uint16_t flags = ar.ReadByte();
-    int r = ar.ReadByte();
+    m_x = Reader::FloatAt(head + 2);
+    m_y = Reader::FloatAt(head + 6);
+    m_angle = Reader::FloatAt(head + 10);
+    int variant = head[14];
+    const int layer = head[15];
+    uint16_t flags = head[16];
+    // The record version decides which fields follow.
+    int r = head[17];
     if (r == 9 || r == 49 || r == 79)
         ++r;
     if (r >= 150) {
@@ -228,18 +258,22 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     m_nKindValue = 0;
     m_extraByte = 0;
     m_endAttr.fill(0);
-    if (r >= 1) {
+    if (r >= 2) {
+        const uint8_t* p = ar.Take(8, "an element record");
+        m_nHeight0 = static_cast<int16_t>(Reader::WordAt(p));
+        m_nHeight1 = static_cast<int16_t>(Reader::WordAt(p + 2));
+        m_colour = Reader::DwordAt(p + 4) & 0x00FFFFFF;
+    } else if (r >= 1) {
         m_nHeight0 = ar.ReadShort();
         m_nHeight1 = ar.ReadShort();
-        if (r < 10 && ends != 2)
-            m_nHeight1 = 0;
     }
-    if (r >= 2)
-        m_colour = ar.ReadDword() & 0x00FFFFFF;
+    if (r >= 1 && r < 10 && ends != 2)
+        m_nHeight1 = 0;
     if (r >= 10) {
         m_strText = ar.ReadString();
-        m_fTextSize = static_cast<float>(ar.ReadShort());
-        const uint16_t angleWord = ar.ReadWord();
+        const uint8_t* p = ar.Take(4, "an element record");
+        m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(p)));
+        const uint16_t angleWord = Reader::WordAt(p + 2);
         if (key == kOwnDescriptionKey)
             m_colour2 = PaletteColor(angleWord);
         else
@@ -247,18 +281,26 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     }
     uint16_t anchor1 = 0;
     uint16_t anchor2 = 0;
-    if (r >= 50) {
-        anchor1 = ar.ReadWord();
-        anchor2 = ar.ReadWord();
-    }
-    if (r >= 80) {
-        m_extraByte = ar.ReadByte();
+    if (r >= 100) {
+        // Anchors, the extra byte, the high flags and the end attributes in one block.
+        const uint8_t* p = ar.Take(10, "an element record");
+        anchor1 = Reader::WordAt(p);
+        anchor2 = Reader::WordAt(p + 2);
+        m_extraByte = p[4];
+        flags = static_cast<uint16_t>(flags | (p[5] << 8));
+        std::copy_n(p + 6, m_endAttr.size(), m_endAttr.begin());
         if (!(ends == 2 && (flags & kFlagBridge) != 0))
             flags &= static_cast<uint16_t>(~kFlagBridgeEndMarkers);
-    }
-    if (r >= 100) {
-        flags = static_cast<uint16_t>(flags | (ar.ReadByte() << 8));
-        ar.ReadBytes(m_endAttr.data(), m_endAttr.size());
+    } else {
+        if (r >= 50) {
+            anchor1 = ar.ReadWord();
+            anchor2 = ar.ReadWord();
+        }
+        if (r >= 80) {
+            m_extraByte = ar.ReadByte();
+            if (!(ends == 2 && (flags & kFlagBridge) != 0))
+                flags &= static_cast<uint16_t>(~kFlagBridgeEndMarkers);
+        }
     }
     if (r >= 140) {
         m_strText2 = ar.ReadString();
@@ -330,8 +372,9 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     numbers.push_back(anchor2);
     if (ends > 0) {
         ar.CheckCount(static_cast<uint64_t>(ends), 2, "end links");
+        const uint8_t* p = ar.Take(2 * static_cast<size_t>(ends), "end links");
         for (int i = 0; i < ends; ++i)
-            numbers.push_back(ar.ReadWord());
+            numbers.push_back(Reader::WordAt(p + 2 * i));
         m_arrEndLinks.assign(static_cast<size_t>(ends), nullptr);
         m_arrCircuits.assign(context.keys.Get(key).sixSlots ? 6 : 3, 0);
     }
@@ -356,8 +399,10 @@ void StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion
                                      platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE),
                                                        static_cast<unsigned long long>(count)));
     ar.WriteCount(count);
-    // Records take some 50 bytes and their texts.
-    ar.Reserve(static_cast<size_t>(count) * 64);
+    // Records take some 50 bytes and their texts; a writer that was given room for the list
+    // (an undo snapshot sized by the last one) keeps it.
+    if (ar.Room() < static_cast<size_t>(count) * kMinRecordBytes)
+        ar.Reserve(static_cast<size_t>(count) * 64);
     CGleisKeyCache keys;
     for (const auto& e : doc.Elements()) {
         if (skipOwnDescriptions && e->HasOwnDescription())
@@ -377,6 +422,7 @@ void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
             platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE), static_cast<unsigned long long>(n)));
     // Element number -> element, and the numbers each record names, in list order.
     std::vector<CGleis*> table(static_cast<size_t>(n) + 1, nullptr);
+    ar.ReserveObjects(static_cast<size_t>(n));
     CGleisLoadContext context;
     std::vector<uint16_t>& numbers = context.numbers;
     numbers.reserve(static_cast<size_t>(n) * 5);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,78 @@ class ArchiveWriter;
 } // namespace platform
 
 class CFloatPoint;
+
+// The links at an element's ends, one per end (nullptr = open end). Up to four are kept inside
+// the element, more on the heap: nearly every piece has two to four ends, and a plan of many
+// thousand elements is read without an allocation per element for them.
+class EndLinks {
+public:
+    static constexpr size_t kInline = 4;
+    EndLinks() = default;
+    EndLinks(const EndLinks& other) { *this = other; }
+    EndLinks& operator=(const EndLinks& other) {
+        if (this != &other) {
+            resize_uninitialised(other.m_size);
+            std::copy(other.begin(), other.end(), begin());
+        }
+        return *this;
+    }
+    ~EndLinks() = default;
+
+    void assign(size_t n, POSITION value) {
+        resize_uninitialised(n);
+        std::fill(begin(), end(), value);
+    }
+    // Keeps the first links; new ones are value.
+    void resize(size_t n, POSITION value = nullptr) {
+        const size_t old = m_size;
+        if (n > m_capacity) {
+            auto grown = std::make_unique<POSITION[]>(n);
+            std::copy(begin(), end(), grown.get());
+            m_heap = std::move(grown);
+            m_capacity = n;
+        }
+        m_size = n;
+        if (n > old)
+            std::fill(begin() + old, end(), value);
+    }
+    void clear() { m_size = 0; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    POSITION& operator[](size_t i) { return data()[i]; }
+    POSITION operator[](size_t i) const { return data()[i]; }
+    POSITION& at(size_t i) {
+        if (i >= m_size)
+            throw std::out_of_range("end link index");
+        return data()[i];
+    }
+    POSITION at(size_t i) const {
+        if (i >= m_size)
+            throw std::out_of_range("end link index");
+        return data()[i];
+    }
+    POSITION* data() { return m_heap ? m_heap.get() : m_inline.data(); }
+    const POSITION* data() const { return m_heap ? m_heap.get() : m_inline.data(); }
+    POSITION* begin() { return data(); }
+    POSITION* end() { return data() + m_size; }
+    const POSITION* begin() const { return data(); }
+    const POSITION* end() const { return data() + m_size; }
+
+private:
+    // Room for n links; their values are left to the caller.
+    void resize_uninitialised(size_t n) {
+        if (n > m_capacity) {
+            m_heap = std::make_unique<POSITION[]>(n);
+            m_capacity = n;
+        }
+        m_size = n;
+    }
+
+    std::array<POSITION, kInline> m_inline{};
+    std::unique_ptr<POSITION[]> m_heap;
+    size_t m_size = 0;
+    size_t m_capacity = kInline;
+};
 
 // The circuit slots of an element, kept inside it: none, 3, or 6 for crossings and double-track
 // pieces.
@@ -150,14 +223,14 @@ public:
     int m_nLayer = 0;     // 0 to 98
     bool m_bMarked = false;
     uint16_t m_wFlags = 0;
-    uint32_t m_colour = 0;               // 0 = default
-    std::vector<POSITION> m_arrEndLinks; // one per end, nullptr = open end
-    POSITION m_pAnchor1 = nullptr;       // docked to; cables: element at the start terminal
-    POSITION m_pAnchor2 = nullptr;       // cables: element at the end terminal
-    std::array<uint8_t, 4> m_endAttr{};  // isolation bits 1/2/4, 8 short, 16 ground conflict
-    CircuitSlots m_arrCircuits;          // 3 or 6 circuit slots for elements with ends
-    int m_nCableCircuit = 0;             // key 999: the cable's circuit number
-    uint16_t m_nNumber = 0;              // 1-based, assigned just before storing
+    uint32_t m_colour = 0;              // 0 = default
+    EndLinks m_arrEndLinks;             // one per end, nullptr = open end
+    POSITION m_pAnchor1 = nullptr;      // docked to; cables: element at the start terminal
+    POSITION m_pAnchor2 = nullptr;      // cables: element at the end terminal
+    std::array<uint8_t, 4> m_endAttr{}; // isolation bits 1/2/4, 8 short, 16 ground conflict
+    CircuitSlots m_arrCircuits;         // 3 or 6 circuit slots for elements with ends
+    int m_nCableCircuit = 0;            // key 999: the cable's circuit number
+    uint16_t m_nNumber = 0;             // 1-based, assigned just before storing
     int m_nHeight0 = 0;
     int m_nHeight1 = 0; // two-end pieces: height at end 1; others: grade in tenths of a percent
     int m_nKindValue = 0;

@@ -58,6 +58,28 @@ TEST_F(GleisTest, GeneratedDefinitionGoesWithItsElementUnlessVariantIsNegative) 
     EXPECT_EQ(app().FindGleisDef(kOwn), nullptr);
 }
 
+// Up to four links live inside the element, more on the heap: growing across that boundary and
+// copying must keep every link.
+TEST(EndLinksTest, GrowingAndCopyingKeepTheLinks) {
+    CGleis pieces[12];
+    for (const auto& [from, to] :
+         std::vector<std::pair<size_t, size_t>>{{0, 3}, {2, 4}, {3, 5}, {4, 9}, {6, 11}, {9, 2}}) {
+        EndLinks links;
+        links.assign(from, nullptr);
+        for (size_t i = 0; i < from; ++i)
+            links[i] = &pieces[i];
+        links.resize(to);
+        ASSERT_EQ(links.size(), to);
+        for (size_t i = 0; i < to; ++i)
+            EXPECT_EQ(links[i], i < from ? &pieces[i] : nullptr) << from << " -> " << to << " at " << i;
+        EndLinks copy;
+        copy.assign(7, &pieces[11]);
+        copy = links;
+        EXPECT_TRUE(std::equal(copy.begin(), copy.end(), links.begin(), links.end())) << from << " -> " << to;
+        EXPECT_THROW(copy.at(to), std::out_of_range);
+    }
+}
+
 TEST_F(GleisTest, AlongAxisBothWays) {
     CGleis e(kStraight, 0, 0, 1.0f, 0, 0, 0);
     EXPECT_TRUE(e.IsAlongAxis(1.05f));

@@ -806,6 +806,9 @@ bool CTrackDoc::IsOverFramework(float x0, float y0, float a0, float x1, float y1
 
 void CTrackDoc::RepairAfterLoad() {
     TheTrackApp().RebuildSymbolMaps();
+    // One pass: links that are not returned are dropped, angles wrapped; then the end records
+    // of the anchors of docked accessories, which need the anchors' wrapped angles.
+    std::vector<POSITION> accessoryAnchors;
     for (auto& e : m_elements) {
         for (POSITION& link : e->m_arrEndLinks) {
             if (link == nullptr)
@@ -813,12 +816,12 @@ void CTrackDoc::RepairAfterLoad() {
             if (link == e.get() || link->GetEndIndexTo(e.get()) < 0)
                 link = nullptr;
         }
-    }
-    for (auto& e : m_elements) {
         e->m_angle = NormWinkel(e->m_angle);
         if (e->m_nKey == 3510 && e->m_nVariant >= 250 && e->m_pAnchor1 != nullptr)
-            RecalcElementEnds(e->m_pAnchor1);
+            accessoryAnchors.push_back(e->m_pAnchor1);
     }
+    for (POSITION anchor : accessoryAnchors)
+        RecalcElementEnds(anchor);
 }
 
 void CTrackDoc::Undo() {

@@ -2,6 +2,7 @@
 
 #include "platform/base/archive.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -27,20 +28,38 @@ CUndoHistory::~CUndoHistory() = default;
 void CUndoHistory::CheckPoint(int actionCode) {
     if (m_nSuspend > 0)
         return;
-    Snapshot file;
-    file.reserve(static_cast<size_t>(m_nGrowSize));
+    Snapshot file = TakeSpareBuffer();
     SaveSnapshot(file);
     AddUndo(std::move(file), actionCode);
     ClearRedo();
 }
 
+CUndoHistory::Snapshot CUndoHistory::TakeSpareBuffer() {
+    Snapshot spare;
+    if (!m_redo.empty()) {
+        spare = std::move(m_redo.back());
+        m_redo.pop_back();
+        m_redoCodes.pop_back();
+    } else if (m_undo.size() > static_cast<size_t>(m_nLevelLimit)) {
+        spare = std::move(m_undo.back());
+        m_undo.pop_back();
+        m_undoCodes.pop_back();
+    }
+    return spare;
+}
+
 void CUndoHistory::SaveSnapshot(Snapshot& file) {
-    platform::ArchiveWriter ar;
+    platform::ArchiveWriter ar(std::move(file));
+    // Room for a plan as large as the last one and a little more, so that the snapshot is
+    // written without growing and keeps little unused memory in the history.
+    const size_t expected = m_nLastSnapshotSize + m_nLastSnapshotSize / 16 + 1024;
+    ar.Reserve(std::max(expected, static_cast<size_t>(std::max(m_nGrowSize, 0))));
     {
         FlagGuard inSnapshot(m_bInSnapshot);
         Serialize(ar);
     }
     file = ar.TakeBytes();
+    m_nLastSnapshotSize = file.size();
 }
 
 void CUndoHistory::LoadSnapshot(const Snapshot& file) {

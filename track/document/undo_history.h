@@ -47,6 +47,7 @@ public:
     size_t RedoCount() const { return m_redo.size(); }
     bool IsInSnapshot() const { return m_bInSnapshot; }
 
+    // Writes the plan into file (whose memory is reused).
     void SaveSnapshot(Snapshot& file);
     void LoadSnapshot(const Snapshot& file);
     void AddUndo(Snapshot file, int code);
@@ -62,6 +63,10 @@ protected:
     virtual const platform::ArchiveClassRegistry* SnapshotClasses() const { return nullptr; }
 
 private:
+    // The memory of a snapshot that is about to be dropped (the oldest undo beyond the limit or
+    // a voided redo), for the next one; empty when there is none.
+    Snapshot TakeSpareBuffer();
+
     // Heads (front) are the newest undo snapshot and the next redo snapshot.
     std::deque<Snapshot> m_undo;
     std::deque<Snapshot> m_redo;
@@ -71,4 +76,5 @@ private:
     std::deque<int> m_undoCodes;
     std::deque<int> m_redoCodes;
     bool m_bInSnapshot = false;
+    size_t m_nLastSnapshotSize = 0;
 };

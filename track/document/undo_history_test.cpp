@@ -32,6 +32,29 @@ TEST_F(UndoTest, LevelLimitBoundsTheHistory) {
     EXPECT_EQ(doc.GetElementCount(), 2) << "nothing more to undo";
 }
 
+// Snapshots are written into the memory of the ones they replace (the oldest beyond the limit,
+// a voided redo), which held plans of other sizes: every kept state must still come back whole.
+TEST_F(UndoTest, ReusedSnapshotMemoryKeepsEveryState) {
+    for (int i = 1; i <= 6; ++i)
+        Change(13);
+    doc.Undo();
+    doc.Undo();
+    ASSERT_EQ(doc.GetElementCount(), 4);
+    Change(15);
+    for (int expected : {4, 3, 2}) {
+        doc.Undo();
+        EXPECT_EQ(doc.GetElementCount(), expected);
+        for (const auto& e : doc.Elements())
+            EXPECT_EQ(e->m_nKey, kStraight);
+    }
+    EXPECT_FALSE(doc.CanUndo());
+    doc.OnEditRedo();
+    doc.OnEditRedo();
+    doc.OnEditRedo();
+    EXPECT_EQ(doc.GetElementCount(), 5);
+    EXPECT_EQ(doc.Elements().back()->m_x, 400.0f);
+}
+
 TEST_F(UndoTest, RedoRestoresTheLaterStateAndItsName) {
     Change(13);
     Change(25);
