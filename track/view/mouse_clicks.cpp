@@ -517,15 +517,9 @@ bool CTrackView::ClickMouseMove(unsigned flags, DevicePoint point) {
         }
         m_rubberAnchor = pending.Points[static_cast<size_t>(pending.PointCount - 1)];
         m_dragScrollStart = point;
-        m_segmentStyle = m_arcAngle != 0.0f ? 2 : 0;
         const PlanPointF plan = ClientToPlan(point.x, point.y);
         m_bandPrev = plan;
-        MouseFeedback& f = m_feedback;
-        f.rubber = true;
-        f.rubberFrom = m_points[static_cast<size_t>(m_pointCount - 1)];
-        f.rubberTo = plan;
-        f.rubberStyle = m_segmentStyle;
-        f.rubberArc = m_arcAngle;
+        ShowRubberSegment(m_points[static_cast<size_t>(m_pointCount - 1)], plan);
         // Only drawn items measure their segment; the area selection has no measure.
         ShowStatus("");
         viewport()->update();
@@ -638,6 +632,17 @@ void CTrackView::SelectTrackSection(std::span<const PlanPointF> polygon, bool on
     ShowStatus(platform::FormatC("Marked length:  %.2f m", length / 1000.0f));
 }
 
+// The rubber segment from the fixed point to the pointer: an arc while the arc angle is set.
+void CTrackView::ShowRubberSegment(PlanPointF from, PlanPointF to) {
+    m_segmentStyle = m_arcAngle != 0.0f ? 2 : 0;
+    MouseFeedback& f = m_feedback;
+    f.rubber = true;
+    f.rubberFrom = from;
+    f.rubberTo = to;
+    f.rubberStyle = m_segmentStyle;
+    f.rubberArc = m_arcAngle;
+}
+
 // ---- two-click placements ----------------------------------------------------------------------------
 
 void CTrackView::TwoClickMove(unsigned flags, DevicePoint point) {
@@ -668,15 +673,11 @@ void CTrackView::TwoClickMove(unsigned flags, DevicePoint point) {
         f.marker = true;
         f.markerAt = plan;
         viewport()->update();
+        RequestCrosshair(m_dragScrollStart);
         return;
     }
-    m_segmentStyle = m_arcAngle != 0.0f ? 2 : 0;
     f.marker = false;
-    f.rubber = true;
-    f.rubberFrom = m_firstPoint;
-    f.rubberTo = plan;
-    f.rubberStyle = m_segmentStyle;
-    f.rubberArc = m_arcAngle;
+    ShowRubberSegment(m_firstPoint, plan);
     const std::string measure = SegmentMeasure(m_firstPoint, plan, m_segmentStyle, m_arcAngle);
     ShowStatus(measure);
     if (placement.showMeasure) {

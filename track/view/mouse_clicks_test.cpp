@@ -136,6 +136,34 @@ TEST_F(ClickTest, AutomaticConnectionThatFindsNothingUsableChangesNothing) {
     }
 }
 
+TEST_F(ClickTest, AClickDuringTheSearchEndsItAndReachesNothingElse) {
+    // Five records of the straight make the search look at waiting input; a gap of 50 mm cannot
+    // be closed with them.
+    auto& records = app().GetGleisList().m_arrGleisVerbind;
+    records.assign(5, records.front());
+    doc.AddElement(kStraight, 250, 0, 0, 0, 9, 0);
+    doc.RecalcAllEnds();
+    platform::ScriptedRunner runner;
+    const platform::ScopedModalRunner scoped(runner);
+    runner.Push({CAutoVerbindDlg::kId, {}, CAutoVerbindDlg::kContinue});
+    platform::MessageRecorder messages{platform::IDCANCEL};
+    Click(At(200, 0));
+    const std::string before = SavedPlanBytes(doc);
+    view->Commands().Dispatch(ID_EDIT_AUTO_CONNECT);
+    // A click on the loose piece waits in the queue while the search runs.
+    const QPoint p = At(450, 300);
+    QCoreApplication::postEvent(view->viewport(),
+                                new QMouseEvent(QEvent::MouseButtonPress, QPointF(p), QPointF(p),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    Click(At(250, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Last().text.find("Search was canceled"), std::string::npos);
+    EXPECT_NE(doc.GetCurrentPos(), loose); // the click went to the search, not to the plan
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
+    EXPECT_FALSE(view->HoldsCapture());
+}
+
 TEST_F(ClickTest, ConnectionDialogShowsTheSettingsAndStoresThemOnlyWhenSearching) {
     AutoConnectSettings settings;
     settings.nMinDistance = 40;
@@ -309,6 +337,17 @@ TEST_F(ClickTest, TwoClickPlacementTakesTheFirstPointAndTheSecondAxisParallelWit
     EXPECT_EQ(placed.size(), 1u);
 }
 
+TEST_F(ClickTest, InputAsksForTheCrosshairWhenTheSettingIsOn) {
+    for (bool on : {false, true}) {
+        view->GetMouseSettings().crosshair = on;
+        view->ArmTwoClickPlacement(Recording());
+        Move(At(100, 200));
+        EXPECT_EQ(view->m_crosshairShown != 0, on);
+        Escape();
+        EXPECT_EQ(view->m_crosshairShown, 0); // cancelling erases it
+    }
+}
+
 TEST_F(ClickTest, ChainedPlacementStartsEachPieceWhereTheLastEndedAndRecordsOneStep) {
     doc.CheckPoint(13);
     view->Mapping().SetAreaLimit(1000);
@@ -365,6 +404,24 @@ TEST_F(ClickTest, SnappingAndPlacingBesideThePlan) {
     LogicalPoint held{1234, -567};
     view->SnapDevicePoint(held, 0, true);
     EXPECT_EQ(held, (LogicalPoint{1234, -567}));
+
+    // Within reach of a framework edge, mode 2 takes a point onto the edge and mode 1 onto its
+    // nearer corner; elsewhere, and in mode 0, the point goes to the grid.
+    doc.AddElement(kPlate, 0, -500, 0, 0, 9, 0); // its edge runs along y = -500
+    doc.CollectFrameworkEdges(0.0f);
+    ASSERT_FALSE(doc.FrameworkEdges().empty());
+    struct SnapCase {
+        float x, y;
+        int mode;
+        float toX, toY;
+    };
+    for (const SnapCase& c : {SnapCase{123, -480, 2, 123, -500}, SnapCase{490, -485, 1, 500, -500},
+                              SnapCase{123, -480, 1, 120, -480}, SnapCase{490, -485, 0, 490, -490},
+                              SnapCase{123, -440, 2, 120, -440}}) {
+        const PlanPointF q = view->SnapPoint(c.x, c.y, c.mode, false);
+        EXPECT_NEAR(q.x, c.toX, 0.01f) << c.mode << " " << c.y;
+        EXPECT_NEAR(q.y, c.toY, 0.01f) << c.mode << " " << c.y;
+    }
 
     const QRect window(0, 0, 1000, 800);
     struct Case {

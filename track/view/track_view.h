@@ -318,6 +318,7 @@ private:
     void DrawClickFeedback(platform::Device& dc);
     void AddEnteredPoint(DevicePoint point, PlanPointF plan, LogicalPoint logical);
     void SelectTrackSection(std::span<const PlanPointF> polygon, bool onlyWithStates);
+    void ShowRubberSegment(PlanPointF from, PlanPointF to);
     void TwoClickMove(unsigned flags, DevicePoint point);
     void TwoClickDown(unsigned flags, DevicePoint point, LogicalPoint logical);
     void FinishTwoClick();
