@@ -294,6 +294,34 @@ TEST_F(FrameTest, TheCornerBoxSendsTheViewAClickAtMinusOne) {
     app->ExitInstance();
 }
 
+TEST_F(FrameTest, ClickOperationsAreArmedFromTheMenuAndButtonsFollowTheSettings) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackView* view = Child(*app)->GetView();
+    frame.UpdateCommandUi();
+    EXPECT_FALSE(frame.FindAction(ID_EDIT_AUTO_CONNECT)->isEnabled()); // no current end
+    QAction* select = frame.FindAction(ID_EDIT_SELECT_TRACKS);
+    ASSERT_TRUE(select->isEnabled());
+    select->trigger();
+    EXPECT_TRUE(view->HoldsCapture());
+    EXPECT_EQ(ThePendingOperation().PointCount, 0);
+    view->CancelPendingOperation();
+
+    // With the context menu off the right button, "RButton" 2 centres the plan on the click.
+    app->m_settings.MButton = 0;
+    app->m_settings.RButton = 2;
+    const QPoint at(view->viewport()->width() / 4, view->viewport()->height() / 4);
+    const PlanPointF target = view->ClientToPlan(at.x(), at.y());
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(at), QPointF(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &right);
+    const PlanPointF centre =
+        view->ClientToPlan(view->viewport()->width() / 2, view->viewport()->height() / 2);
+    EXPECT_NEAR(centre.x, target.x, 5.0f);
+    EXPECT_NEAR(centre.y, target.y, 5.0f);
+    app->ExitInstance();
+}
+
 TEST_F(FrameTest, StatusPanesShowThePointerAndThePlansText) {
     auto app = Start();
     CMainFrame& frame = *app->GetMainFrame();
