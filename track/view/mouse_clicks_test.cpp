@@ -329,6 +329,21 @@ TEST_F(ClickTest, TwoClickPlacementTakesTheFirstPointAndTheSecondAxisParallelWit
     const DevicePoint mid = view->Mapping().PlanToDevice(250, 200);
     EXPECT_TRUE(Crossed(view->RenderToImage(), shown, mid));
 
+    // With an arc angle the rubber segment is an arc whose tangent turns by minus that angle:
+    // 90 degrees over a chord of 300 bulge 62 mm to the left of it.
+    view->ArmTwoClickPlacement(Recording());
+    Click(At(100, 200));
+    view->m_arcAngle = 90.0f;
+    const QImage straight = view->RenderToImage();
+    Move(At(400, 200));
+    EXPECT_EQ(view->Feedback().rubberStyle, 2);
+    EXPECT_EQ(view->GetStatusText(), "r=212mm, -90\xB0 (dx=300, dy=0)");
+    const QImage arc = view->RenderToImage();
+    EXPECT_TRUE(Crossed(straight, arc, view->Mapping().PlanToDevice(250, 262)));
+    EXPECT_FALSE(Crossed(straight, arc, view->Mapping().PlanToDevice(250, 138)));
+    Escape();
+    EXPECT_TRUE(placed.size() == 1u);
+
     // A second click on the first spot ends without placing anything.
     view->ArmTwoClickPlacement(Recording());
     Click(At(100, 200));
