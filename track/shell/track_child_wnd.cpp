@@ -37,6 +37,7 @@ CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
         if (m_app.m_pActiveDoc == m_pDoc)
             m_app.m_strStatus = text;
     });
+    m_pView->SetSymbolBarSink([&app] { app.ToggleGleisBarForDialog(); });
     m_pView->SetContextMenuSink([this](const QPoint& at) { m_app.ShowPlanContextMenu(*this, at); });
     m_pRulers->ShowRulers(app.m_settings.Lineale != 0, true);
     UpdateTitle();

@@ -391,6 +391,27 @@ double CTrackView::ClearanceOfTracks(const CVerbindPos& from, const CGleis& elem
     return probe.probeMinDistance < FLT_MAX ? probe.probeMinDistance : fallback;
 }
 
+namespace {
+// The view that hid the symbol bar for its operation, or none.
+CTrackView* g_symbolBarHiddenBy = nullptr;
+} // namespace
+
+void CTrackView::ArmFromCommand() {
+    if (g_symbolBarHiddenBy == nullptr && m_symbolBarSink) {
+        m_symbolBarSink();
+        g_symbolBarHiddenBy = this;
+    }
+    Capture();
+}
+
+void CTrackView::ShowSymbolBarAgain() {
+    if (g_symbolBarHiddenBy != this)
+        return;
+    g_symbolBarHiddenBy = nullptr;
+    if (m_symbolBarSink)
+        m_symbolBarSink();
+}
+
 // ---- commands ----------------------------------------------------------------------------------------
 
 void CTrackView::RegisterClickCommands() {
@@ -403,7 +424,7 @@ void CTrackView::RegisterClickCommands() {
         PendingOperation& pending = ThePendingOperation();
         pending.AutoScrollArmed = false;
         pending.AutoConnect = true;
-        Capture();
+        ArmFromCommand();
     });
     m_commands.OnUpdate(ID_EDIT_AUTO_CONNECT, [this](platform::CommandUi& ui) {
         ui.Enable(m_pDoc->HasCurrentEnd() && m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()) &&
@@ -417,7 +438,7 @@ void CTrackView::RegisterClickCommands() {
         pending.AutoScrollArmed = false;
         pending.DockSymbol = true;
         pending.DockTarget = nullptr;
-        Capture();
+        ArmFromCommand();
     });
     m_commands.OnUpdate(ID_EDIT_DOCK_SYMBOL,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->DockMarkedSymbols(false)); });
@@ -427,7 +448,7 @@ void CTrackView::RegisterClickCommands() {
         pending.AutoScrollArmed = false;
         pending.PointCount = 0;
         m_pointCount = 0;
-        Capture();
+        ArmFromCommand();
         ShowStatus(platform::LoadString(IDS_SELECT_AREA));
     });
     m_commands.OnUpdate(ID_EDIT_SELECT_TRACKS,
@@ -447,7 +468,7 @@ void CTrackView::ArmTwoClickPlacement(TwoClickPlacement placement) {
     pending.PartsPlaced = 0;
     pending.TwoClick = std::move(placement);
     m_arcAngle = 0.0f;
-    Capture();
+    ArmFromCommand();
 }
 
 void CTrackView::ArmSingleClickPlacement(SingleClickPlacement placement) {
@@ -455,7 +476,7 @@ void CTrackView::ArmSingleClickPlacement(SingleClickPlacement placement) {
     PendingOperation& pending = ThePendingOperation();
     pending.AutoScrollArmed = false;
     pending.SingleClick = std::move(placement);
-    Capture();
+    ArmFromCommand();
 }
 
 // ---- the handlers' click branches ------------------------------------------------------------------

@@ -521,3 +521,29 @@ TEST_F(ClickTest, MiddleAndRightButtonsDoTheConfiguredAction) {
     EXPECT_EQ(menus.size(), 2u);
     EXPECT_TRUE(view->HoldsCapture());
 }
+
+TEST_F(ClickTest, CommandsHideTheSymbolBarUntilTheirOperationEnds) {
+    int toggles = 0;
+    view->SetSymbolBarSink([&] { ++toggles; });
+    Click(At(200, 0)); // picking is no armed operation
+    EXPECT_EQ(toggles, 0);
+    view->Commands().Dispatch(ID_EXTRAS_DISTANCE);
+    EXPECT_EQ(toggles, 1);
+    Click(At(400, 300)); // measured: the operation ends by itself
+    EXPECT_EQ(toggles, 2);
+    view->Commands().Dispatch(ID_EDIT_SELECT_TRACKS);
+    view->Commands().Dispatch(ID_EDIT_SELECT_TRACKS); // armed again: shown and hidden once more
+    EXPECT_EQ(toggles, 5);
+    Escape();
+    EXPECT_EQ(toggles, 6);
+
+    // A view that closes during its operation brings the bar back.
+    int second = 0;
+    auto other = std::make_unique<CTrackView>(&doc);
+    other->SetSymbolBarSink([&] { ++second; });
+    other->Commands().Dispatch(ID_EDIT_SELECT_TRACKS);
+    EXPECT_EQ(second, 1);
+    other.reset();
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(toggles, 6);
+}

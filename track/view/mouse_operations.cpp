@@ -97,6 +97,7 @@ void CTrackView::ReleaseCapture() {
     PendingOperation& pending = ThePendingOperation();
     if (pending.owner == this)
         pending.owner = nullptr;
+    ShowSymbolBarAgain();
 }
 
 void CTrackView::ShowStatus(const std::string& text) {
@@ -115,7 +116,7 @@ void CTrackView::RegisterMouseCommands() {
         PendingOperation& pending = ThePendingOperation();
         pending.AutoScrollArmed = false;
         pending.Distance = true;
-        Capture();
+        ArmFromCommand();
     });
     m_commands.OnUpdate(ID_EXTRAS_DISTANCE,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
@@ -127,7 +128,7 @@ void CTrackView::RegisterMouseCommands() {
         pending.AutoScrollArmed = false;
         pending.MovingItems = true;
         pending.ItemsMoved = false;
-        Capture();
+        ArmFromCommand();
         ShowStatus("");
         m_pDoc->UpdateAllViews(0);
     });
@@ -145,7 +146,7 @@ void CTrackView::RegisterMouseCommands() {
         PendingOperation& pending = ThePendingOperation();
         pending.AutoScrollArmed = false;
         pending.MoveToTrack = true;
-        Capture();
+        ArmFromCommand();
         m_pDoc->UpdateAllViews(0);
     });
     m_commands.OnUpdate(ID_EDIT_MOVE_TO_TRACK,
@@ -158,7 +159,7 @@ void CTrackView::RegisterMouseCommands() {
         pending.AutoScrollArmed = false;
         pending.TransferProperties = 1;
         pending.TransferTarget = nullptr;
-        Capture();
+        ArmFromCommand();
     });
     m_commands.OnUpdate(ID_EDIT_TRANSFER_PROPERTIES,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetCurrentPos() != nullptr); });
@@ -811,6 +812,8 @@ void CTrackView::CancelPendingOperation() {
         m_cacheValid = false;
     }
     CancelClickOperations();
+    if (mine)
+        ShowSymbolBarAgain();
     m_feedback = MouseFeedback{};
     if (mine || pending.owner == nullptr)
         pending.Clear();

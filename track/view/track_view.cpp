@@ -102,6 +102,7 @@ void CTrackView::UpdateClientSize() {
 CTrackView::~CTrackView() {
     if (HoldsCapture())
         ThePendingOperation().Clear(); // a closing view takes its operation with it
+    ShowSymbolBarAgain();
     if (m_pDoc)
         m_pDoc->RemoveView(this);
     if (m_pDoc && m_pDoc->GetTrackView() == this)

@@ -94,6 +94,9 @@ public:
         m_rulerSink = std::move(sink);
     }
     void SetStatusSink(std::function<void(const std::string&)> sink) { m_statusSink = std::move(sink); }
+    // Hides a floating symbol bar when a command arms a mouse operation, and shows it again when
+    // the operation ends (each call toggles it).
+    void SetSymbolBarSink(std::function<void()> toggle) { m_symbolBarSink = std::move(toggle); }
     // The pointer's plan point on every mouse move (the rulers' marker).
     void SetPointerSink(std::function<void(float x, float y)> sink) { m_pointerSink = std::move(sink); }
     // Opens the context menu at a client point (right button, the menu key); the window that
@@ -290,6 +293,7 @@ private:
     std::function<void(const std::string&)> m_statusSink;
     std::function<void(float, float)> m_pointerSink;
     std::function<void(const QPoint&)> m_contextMenuSink;
+    std::function<void()> m_symbolBarSink;
     std::function<void(platform::Device&)> m_overlay;
     void RegisterCommands();
     // Mouse operations (mouse_operations.cpp).
@@ -311,6 +315,9 @@ private:
     void DrawMouseFeedback(platform::Device& dc);
     // Click operations (mouse_clicks.cpp): each handler's branch answers whether it took the input.
     void RegisterClickCommands();
+    // Capture for an operation that a command arms: the symbol bar is hidden until it ends.
+    void ArmFromCommand();
+    void ShowSymbolBarAgain();
     bool ClickButtonDown(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
     bool ClickMouseMove(unsigned flags, DevicePoint point);
     bool ClickDoubleClick(unsigned flags);
