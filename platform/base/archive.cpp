@@ -143,7 +143,7 @@ bool ArchiveWriter::WriteObjectTag(const void* object, const ArchiveClass& cls) 
     return true;
 }
 
-void ArchiveWriter::WriteUniqueObjectTag(const ArchiveClass& cls) {
+void ArchiveWriter::WriteUniqueObjectTagSlow(const ArchiveClass& cls) {
     WriteClassTag(cls);
     NextIndex();
 }

@@ -159,7 +159,15 @@ public:
     bool WriteObjectTag(const void* object, const ArchiveClass& cls);
     // The tag of a new object that this archive holds only once, so that no back-reference can
     // name it: the same bytes as WriteObjectTag, without remembering the object.
-    void WriteUniqueObjectTag(const ArchiveClass& cls);
+    void WriteUniqueObjectTag(const ArchiveClass& cls) {
+        // The usual case of a list of one class: a class reference of one word.
+        if (m_lastClass == &cls && m_lastClassIndex < 0x7FFF && m_mapCount < 0x3FFFFFFE) {
+            WriteWord(static_cast<uint16_t>(0x8000 | m_lastClassIndex));
+            ++m_mapCount;
+            return;
+        }
+        WriteUniqueObjectTagSlow(cls);
+    }
 
     // Position of the next byte, from the start of the archive.
     std::size_t Tell() const { return m_bytes.size(); }
@@ -175,6 +183,7 @@ public:
 
 private:
     void WriteClassTag(const ArchiveClass& cls);
+    void WriteUniqueObjectTagSlow(const ArchiveClass& cls);
     uint32_t NextIndex();
     void Append(const void* data, std::size_t size) {
         const std::size_t at = m_bytes.size();

@@ -141,11 +141,15 @@ const CGleisKeyCache::Entry& CGleisKeyCache::Get(uint16_t key) {
         m_uncached = Lookup(key);
         return m_uncached;
     }
+    if (m_lastKey == uint32_t{key} + 1)
+        return *m_last;
     const size_t line = key % kLines;
     if (m_keys[line] != uint32_t{key} + 1) {
         m_entries[line] = Lookup(key);
         m_keys[line] = uint32_t{key} + 1;
     }
+    m_lastKey = uint32_t{key} + 1;
+    m_last = &m_entries[line];
     return m_entries[line];
 }
 
@@ -381,36 +385,43 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     m_bMarked = false;
 }
 
-void StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion) {
+bool StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion) {
     const bool skipOwnDescriptions = fileVersion < 100;
-    uint16_t number = 0;
-    uint64_t count = 0;
-    for (const auto& e : doc.Elements()) {
-        if (skipOwnDescriptions && e->HasOwnDescription()) {
-            e->m_nNumber = 0;
-            continue;
-        }
-        ++count;
-        e->m_nNumber = count <= CTrackDoc::kMaxElements ? ++number : 0;
+    const auto& list = doc.Elements();
+    uint64_t count = list.size();
+    if (skipOwnDescriptions) {
+        count = 0;
+        for (const auto& e : list)
+            count += e->HasOwnDescription() ? 0 : 1;
     }
     // Links past the last 16-bit number would name other elements: such a plan is not written.
     if (count > CTrackDoc::kMaxElements)
         throw platform::ArchiveError(platform::ArchiveError::Cause::WriteFailed,
                                      platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE),
                                                        static_cast<unsigned long long>(count)));
+    // Links name elements by number, never by object: every element that is written gets its
+    // number before the first record, and left-out ones 0.
+    uint16_t number = 0;
+    bool ownNumbers = false;
+    for (const auto& e : list) {
+        ownNumbers = ownNumbers || CGleisDef::IsOwnNumber(e->m_nKey);
+        e->m_nNumber = skipOwnDescriptions && e->HasOwnDescription() ? 0 : ++number;
+    }
     ar.WriteCount(count);
     // Records take some 50 bytes and their texts; a writer that was given room for the list
     // (an undo snapshot sized by the last one) keeps it.
     if (ar.Room() < static_cast<size_t>(count) * kMinRecordBytes)
         ar.Reserve(static_cast<size_t>(count) * 64);
     CGleisKeyCache keys;
-    for (const auto& e : doc.Elements()) {
+    const platform::ArchiveClass& cls = GleisArchiveClass();
+    for (const auto& e : list) {
         if (skipOwnDescriptions && e->HasOwnDescription())
             continue;
-        // Each element is written once, and links name elements by number, never by object.
-        ar.WriteUniqueObjectTag(GleisArchiveClass());
+        // Each element is written once.
+        ar.WriteUniqueObjectTag(cls);
         e->Store(ar, fileVersion, keys);
     }
+    return ownNumbers;
 }
 
 void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
@@ -461,9 +472,11 @@ void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
     }
 }
 
-void WriteOwnSymbolBlock(const CTrackDoc& doc, platform::ArchiveWriter& ar) {
+void WriteOwnSymbolBlock(const CTrackDoc& doc, platform::ArchiveWriter& ar, bool ownNumbers) {
     const size_t start = ar.Tell();
     for (const auto& e : doc.Elements()) {
+        if (!ownNumbers)
+            break;
         if (!CGleisDef::IsOwnNumber(e->m_nKey))
             continue;
         const CGleisDef* def = FindDef(e->m_nKey);

@@ -26,14 +26,15 @@ const platform::ArchiveClassRegistry& PlanClassRegistry();
 int RecordVersionBase(int fileVersion);
 
 // Numbers the written elements and stores the list in the format of fileVersion (key-999
-// elements are left out below 100).
-void StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion);
+// elements are left out below 100). True when an element has an own or generated number.
+bool StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion);
 // Reads the list into doc (which must be empty) and resolves the element numbers.
 void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar);
 
 // The own-symbol block: one definition per element with an own number in the library, a 0
 // key, then the trailer 12349876 and the block's start offset.
-void WriteOwnSymbolBlock(const CTrackDoc& doc, platform::ArchiveWriter& ar);
+// ownNumbers false: no element has an own number, the block is empty.
+void WriteOwnSymbolBlock(const CTrackDoc& doc, platform::ArchiveWriter& ar, bool ownNumbers = true);
 // Finds the block through the trailer, appends its definitions to the library as secondary
 // definitions and returns to the position it started from. False when the file has none.
 bool ReadOwnSymbolBlock(platform::ArchiveReader& ar);

@@ -147,9 +147,9 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
 void CTrackDoc::WritePlanBody(platform::ArchiveWriter& ar) {
     const CTrackDocApp& app = TheTrackDocApp();
     ar.WriteByte(static_cast<uint8_t>(app.m_bH02L ? 3 : m_nGleisSystem));
-    StoreGleisList(*this, ar, app.m_nFileVersionCode);
+    const bool ownNumbers = StoreGleisList(*this, ar, app.m_nFileVersionCode);
     WriteSettingsBlock(ar);
-    WriteOwnSymbolBlock(*this, ar);
+    WriteOwnSymbolBlock(*this, ar, ownNumbers);
 }
 
 void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar) {
