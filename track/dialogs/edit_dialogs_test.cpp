@@ -5,6 +5,7 @@
 #include "platform/ui/scripted_runner.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/move_dlg.h"
+#include "track/dialogs/new_origin_dlg.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/geometry.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -165,6 +167,35 @@ TEST_F(EditDialogsTest, TheWholePlanFormHasNoTurn) {
     EXPECT_EQ(dlg.Run(), platform::IDCANCEL);
     EXPECT_TRUE(dlg.m_bWholePlan);
     EXPECT_EQ(dlg.m_fRelAngle, 0.0f);
+}
+
+// The "New origin" form shows the presets in spin boxes with the ranges the values are tested
+// against, and gives back what was entered.
+TEST_F(EditDialogsTest, NewOriginFormShowsThePresetsAndReturnsTheValues) {
+    platform::QtModalRunner runner;
+    RegisterEditForms(runner);
+    platform::ScopedModalRunner scope(runner);
+    runner.beforeExec = [&](QDialog& form) {
+        QTimer::singleShot(0, &form, [&form] {
+            auto spin = [&form](int id) { return form.findChild<QSpinBox*>(QString::number(id)); };
+            ASSERT_NE(spin(CNewOriginDlg::kX), nullptr);
+            EXPECT_EQ(spin(CNewOriginDlg::kX)->value(), 120);
+            EXPECT_EQ(spin(CNewOriginDlg::kAngle)->value(), -45);
+            EXPECT_EQ(spin(CNewOriginDlg::kAngle)->maximum(), 180);
+            EXPECT_EQ(spin(CNewOriginDlg::kHeight)->minimum(), -500);
+            spin(CNewOriginDlg::kY)->setValue(-300);
+            spin(CNewOriginDlg::kHeight)->setValue(60);
+            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+        });
+    };
+    CNewOriginDlg dlg;
+    dlg.m_nX = 120;
+    dlg.m_nAngle = -45;
+    EXPECT_EQ(dlg.DoModal(), platform::IDOK);
+    EXPECT_EQ(dlg.m_nX, 120);
+    EXPECT_EQ(dlg.m_nY, -300);
+    EXPECT_EQ(dlg.m_nHeight, 60);
+    EXPECT_EQ(dlg.m_nAngle, -45);
 }
 
 TEST_F(EditDialogsTest, PasteFormShowsTheHintOnlyWhenThereIsOneAndReopensWhereLeft) {

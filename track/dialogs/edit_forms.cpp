@@ -6,6 +6,7 @@
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/move_dlg.h"
+#include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/paste_dlg.h"
 
 #include <QCheckBox>
@@ -276,4 +277,5 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
         BuildPasteForm(form, static_cast<CPasteDlg&>(dialog));
     });
     RegisterAutoConnectForm(runner);
+    RegisterNewOriginForm(runner);
 }

@@ -574,7 +574,8 @@ const CVerbindPos* CTrackDoc::FindAlignedFreeEnd(const CVerbindPos& dragged, flo
     const float c = std::cos(dragged.m_angle), s = std::sin(dragged.m_angle);
     for (const auto& [key, record] : m_endMap) {
         const CVerbindPos& r = *record;
-        if (r.m_nEnd == 0 || r.m_pElement == nullptr)
+        // The marked items are the ones being moved: their own ends are no partners.
+        if (r.m_nEnd == 0 || r.m_pElement == nullptr || r.m_pElement->m_bMarked)
             continue;
         const float d = std::fabs(NormWinkel(r.m_angle + kPi) - dragged.m_angle);
         if (std::min(d, std::fabs(d - kTwoPi)) > ta || !IsEndFree(&r))

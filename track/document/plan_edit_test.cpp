@@ -630,6 +630,7 @@ TEST_F(PlanEditTest, AlignedFreeEndLiesAheadWithTheSmallestLateralOffset) {
         const char* name;
         float x, y, angle; // a free end of another piece
         bool found;
+        bool marked = false; // the piece is one of those being moved
     };
     const Case cases[] = {
         {"ahead, facing, on the line", 300.0f, 0.0f, kPi, true},
@@ -637,12 +638,14 @@ TEST_F(PlanEditTest, AlignedFreeEndLiesAheadWithTheSmallestLateralOffset) {
         {"ahead, facing, 6 mm aside", 300.0f, 6.0f, kPi, false},
         {"behind", -300.0f, 0.0f, kPi, false},
         {"ahead, the same way", 300.0f, 0.0f, 0.0f, false},
+        {"ahead, facing, but moved along", 300.0f, 0.0f, kPi, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.DeleteContents();
         doc.ClearEndPositions();
         CGleis* e = doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
+        e->m_bMarked = c.marked;
         doc.SetEndPosition(c.x, c.y, c.angle, 1, e, false);
         float lateral = 0.0f;
         EXPECT_EQ(doc.FindAlignedFreeEnd(dragged, &lateral) != nullptr, c.found);

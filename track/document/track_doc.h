@@ -321,8 +321,8 @@ public:
     // Set while the marked items follow the mouse along their alignment.
     bool m_bMoveAlongAlignment = false;
     bool StartMoveAlongAlignment();
-    // The free end, ahead of the dragged end and facing it, with the smallest lateral offset
-    // within the tolerances; nullptr when none.
+    // The free end of an unmarked element, ahead of the dragged end and facing it, with the
+    // smallest lateral offset within the tolerances; nullptr when none.
     const CVerbindPos* FindAlignedFreeEnd(const CVerbindPos& dragged, float* lateral) const;
     // The items moved along the alignment were dropped: one step "Scroll".
     void OfferFlexConnection();

@@ -625,6 +625,21 @@ void CGleisBar::RefreshUsage() {
 
 // ---- Dragging ----
 
+namespace {
+
+// The key state that the view's mouse handlers take while the bar carries the drag.
+unsigned DragFlags() {
+    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    unsigned flags = CTrackView::kMouseLeft;
+    if (mods & Qt::ShiftModifier)
+        flags |= CTrackView::kMouseShift;
+    if (mods & Qt::ControlModifier)
+        flags |= CTrackView::kMouseCtrl;
+    return flags;
+}
+
+} // namespace
+
 void CGleisBar::BeginDrag(int item) {
     if (!DefinitionOfItem(item) || IsDragging())
         return;
@@ -654,21 +669,25 @@ void CGleisBar::DragMove(QPoint global) {
     CTrackDoc* doc = m_app.m_pActiveDoc;
     QPoint client;
     if (def && doc && OverActiveView(global, &client)) {
-        const PlanPointF at = m_app.m_pActiveView->ClientToPlan(client.x(), client.y());
+        CTrackView* view = m_app.m_pActiveView;
         if (!m_dragElement) {
-            // The first move over the view puts the piece into the plan at the mouse point.
+            // The first move over the view puts the piece into the plan at the snapped mouse
+            // point and hangs it on the view's mouse: from here the view drags it as any piece.
+            const PlanPointF mouse = view->ClientToPlan(client.x(), client.y());
+            const PlanPointF at = view->SnapPoint(mouse.x, mouse.y, false);
             m_dragElement = doc->AddElement(def->m_nKey, at.x, at.y, 0.0f, 0, doc->GetCurrentLayer(), 2);
             if (!m_dragElement) {
                 EndDrag(global, true);
                 return;
             }
             m_app.DuplicateOwnSymbol(m_dragElement);
+            doc->RecalcElementEnds(m_dragElement);
+            doc->UpdateAllViews(0);
+            view->BeginMoveElement(m_dragElement, 0.0f, 0.0f);
             setCursor(Qt::SizeAllCursor);
         }
-        m_dragElement->m_x = at.x;
-        m_dragElement->m_y = at.y;
-        doc->RecalcElementEnds(m_dragElement);
-        doc->UpdateAllViews(0);
+        if (view->HoldsCapture())
+            view->OnMouseMove(DragFlags(), {client.x(), client.y()});
         m_dropTarget = -1;
         return;
     }
@@ -709,18 +728,21 @@ void CGleisBar::EndDrag(QPoint global, bool cancelled) {
     m_dragElement = nullptr;
     CTrackDoc* doc = m_app.m_pActiveDoc;
     if (element && doc) {
+        CTrackView* view = m_app.m_pActiveView;
         QPoint client;
-        if (!cancelled && OverActiveView(global, &client)) {
-            doc->SetCurrentPos(element);
-            doc->SetCircuitsDirty();
-            doc->SetModifiedFlag();
-            doc->CheckPoint(13);
+        const bool dragging = view != nullptr && view->HoldsCapture() && doc->GetCurrentPos() == element;
+        if (!cancelled && dragging && OverActiveView(global, &client)) {
+            // The view drops the piece as it drops any: the "New origin" dialog, the join with
+            // a free end it lands on, and one undo step.
+            view->OnLButtonUp(DragFlags() & ~CTrackView::kMouseLeft, {client.x(), client.y()});
             RefreshUsage();
         } else {
+            if (dragging)
+                view->CancelPendingOperation();
             // The plan goes back to its last undo step: the piece is gone, no step recorded.
             doc->RestoreCurrent();
+            doc->UpdateAllViews(0);
         }
-        doc->UpdateAllViews(0);
         return;
     }
     if (!cancelled && target >= 0)

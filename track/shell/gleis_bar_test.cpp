@@ -316,6 +316,36 @@ TEST_F(GleisBarTest, CurrentElementMakesWayOnce) {
     EXPECT_EQ(doc->Elements().back()->m_nKey, kStraight);
 }
 
+// A piece put into a joint goes between the two pieces as "Insert track"; when the user declines
+// to move either side nothing is inserted and no step is taken.
+TEST_F(GleisBarTest, InsertBetweenTakesItsOwnStepAndNoneWhenDeclined) {
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Inserted);
+    EXPECT_EQ(doc->GetUndoActionCode(), 13);
+    const struct {
+        int answer;
+        InsertOutcome outcome;
+        int elements;
+        int steps;
+    } cases[] = {
+        {platform::IDCANCEL, InsertOutcome::Cancelled, 2, 0},
+        {platform::IDYES, InsertOutcome::Inserted, 3, 1},
+    };
+    for (const auto& c : cases) {
+        CGleis* first = doc->Elements().front().get();
+        doc->SetCurrentEnd(doc->LookupEndPosition(first, 2)); // the joint of the two straights
+        ASSERT_TRUE(doc->HasCurrentEnd());
+        const size_t undo = doc->UndoCount();
+        const int beeps = doc->BeepCount();
+        messages.QueueAnswer(c.answer);
+        EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), c.outcome) << c.answer;
+        EXPECT_EQ(doc->GetElementCount(), c.elements) << c.answer;
+        EXPECT_EQ(doc->UndoCount(), undo + size_t(c.steps)) << c.answer;
+        EXPECT_EQ(doc->BeepCount(), beeps) << c.answer;
+    }
+    EXPECT_EQ(doc->GetUndoActionCode(), 15);
+}
+
 } // namespace
 
 namespace {
@@ -362,12 +392,20 @@ TEST_F(GleisBarDragTest, ThePieceFollowsTheMouseOverTheViewAndStaysWhereReleased
     ASSERT_EQ(doc->GetElementCount(), 1);
     CGleis* e = bar().DraggedElement();
     const float x0 = e->m_x;
+    // The view carries the drag on as for any piece: its ghost follows the mouse.
+    CTrackView& view = *app->m_pActiveView;
+    EXPECT_TRUE(view.HoldsCapture());
+    EXPECT_EQ(view.Feedback().dragElement, e);
     bar().DragMove(InView(40));
-    EXPECT_GT(e->m_x, x0); // it follows the mouse
-    bar().EndDrag(InView(40), false);
+    EXPECT_GT(view.Feedback().dragX, x0);
+    EXPECT_FLOAT_EQ(e->m_x, x0);
+    bar().EndDrag(InView(40), false); // no dialog runner: "New origin" is cancelled
+    EXPECT_FALSE(view.HoldsCapture());
     EXPECT_EQ(doc->GetElementCount(), 1);
     EXPECT_EQ(doc->Elements().front()->m_nKey, kStraight);
+    EXPECT_GT(e->m_x, x0); // it stays where it was released
     EXPECT_EQ(doc->UndoCount(), undo + 1);
+    EXPECT_EQ(doc->GetUndoActionCode(), 13);
     EXPECT_FALSE(bar().IsDragging());
 }
 
@@ -380,6 +418,7 @@ TEST_F(GleisBarDragTest, ReleasedOutsideOrCancelledLeavesNothingBehind) {
         bar().EndDrag(cancelled ? InView() : Outside(), cancelled);
         EXPECT_EQ(doc->GetElementCount(), 0) << cancelled;
         EXPECT_EQ(doc->UndoCount(), undo) << cancelled;
+        EXPECT_FALSE(app->m_pActiveView->HoldsCapture()) << cancelled;
     }
     // Esc while dragging ends it the same way.
     bar().BeginDrag(bar().Grid().GetSelection());

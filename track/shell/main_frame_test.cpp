@@ -322,6 +322,40 @@ TEST_F(FrameTest, ClickOperationsAreArmedFromTheMenuAndButtonsFollowTheSettings)
     app->ExitInstance();
 }
 
+// Pressing in a ruler and releasing over the plan makes the point under the pointer the plan's
+// point 0/0; the plan stays where it was on the screen.
+TEST_F(FrameTest, ADragFromARulerIntoThePlanSetsItsPointZero) {
+    auto app = Start();
+    CTrackChildWnd* child = Child(*app);
+    CTrackView* view = child->GetView();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    child->Rulers()->ShowRulers(true, true);
+    QApplication::processEvents();
+    CRulerView* ruler = child->Rulers()->HorizontalRuler();
+    const QPoint inRuler(40, 5);
+    const QPoint over = view->viewport()->rect().center();
+    const PlanPointF at = view->ClientToPlan(over.x(), over.y());
+    const float x0 = doc.Elements().front()->m_x;
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), QPointF(ruler->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(ruler, &e);
+    };
+    send(QEvent::MouseButtonPress, inRuler, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(view->HoldsCapture());
+    const PlanPointF to = view->SnapPoint(at.x, at.y, false); // with the catch grid read at the press
+    // The drag goes on in the view at the same screen point (the ruler keeps the mouse).
+    const QPoint overInRuler = ruler->mapFromGlobal(view->viewport()->mapToGlobal(over));
+    send(QEvent::MouseMove, overInRuler, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, overInRuler, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_FLOAT_EQ(doc.Elements().front()->m_x, x0 - to.x);
+    EXPECT_EQ(doc.GetUndoActionCode(), 12);
+    const DevicePoint origin = view->Mapping().PlanToDevice(0.0f, 0.0f);
+    EXPECT_LE(std::abs(origin.x - over.x()), 1);
+    EXPECT_LE(std::abs(origin.y - over.y()), 1);
+    app->ExitInstance();
+}
+
 TEST_F(FrameTest, StatusPanesShowThePointerAndThePlansText) {
     auto app = Start();
     CMainFrame& frame = *app->GetMainFrame();

@@ -23,11 +23,61 @@ template <class F> void ForEachTick(int start, int end, int step, F&& f) {
         f(int(v));
 }
 
+// The widget of the plan view that takes its mouse input.
+QWidget* InputWidget(QWidget* view) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(view))
+        return area->viewport();
+    return view;
+}
+
+// A left press in a ruler or in the corner box starts the definition of the plan's point 0/0:
+// the plan view becomes the active pane and gets a left button press at (-1, -1), without any
+// key held.
+void PressIntoView(QWidget* view) {
+    QWidget* target = InputWidget(view);
+    view->setFocus(Qt::MouseFocusReason);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(-1, -1), target->mapToGlobal(QPointF(-1, -1)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+// The drag that began in the ruler goes on in the plan view: moves and the release reach the
+// view at the same screen point.
+void ForwardIntoView(QWidget* view, const QMouseEvent& event) {
+    QWidget* target = InputWidget(view);
+    const QPointF global = event.globalPosition();
+    QMouseEvent copy(event.type(), target->mapFromGlobal(global), global, event.button(), event.buttons(),
+                     event.modifiers());
+    QApplication::sendEvent(target, &copy);
+}
+
 } // namespace
+
+void ForwardRulerMouse(QWidget* view, QMouseEvent* event) {
+    if (view == nullptr)
+        return;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() == Qt::LeftButton)
+            PressIntoView(view);
+        break;
+    case QEvent::MouseMove:
+        if (event->buttons() & Qt::LeftButton)
+            ForwardIntoView(view, *event);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (event->button() == Qt::LeftButton)
+            ForwardIntoView(view, *event);
+        break;
+    default:
+        break;
+    }
+}
 
 CRulerView::CRulerView(bool horizontal, int size, QWidget* parent)
     : QWidget(parent), m_horizontal(horizontal), m_size(size) {
-    // The rulers take no input: they cannot be dragged to another size or get the focus.
+    // The rulers cannot be dragged to another size or get the focus; a press in them starts the
+    // definition of the plan's point 0/0 in the view.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (horizontal)
@@ -182,17 +232,27 @@ void CRulerCornerView::paintEvent(QPaintEvent*) {
 }
 
 void CRulerCornerView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_target)
-        return;
-    // The plan view becomes the active pane and gets a left button press at (-1, -1), without
-    // any key held.
-    QWidget* target = m_target;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_target))
-        target = area->viewport();
-    m_target->setFocus(Qt::MouseFocusReason);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(-1, -1), target->mapToGlobal(QPointF(-1, -1)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
+    ForwardRulerMouse(m_target, event);
+}
+
+void CRulerCornerView::mouseMoveEvent(QMouseEvent* event) {
+    ForwardRulerMouse(m_target, event);
+}
+
+void CRulerCornerView::mouseReleaseEvent(QMouseEvent* event) {
+    ForwardRulerMouse(m_target, event);
+}
+
+void CRulerView::mousePressEvent(QMouseEvent* event) {
+    ForwardRulerMouse(m_target, event);
+}
+
+void CRulerView::mouseMoveEvent(QMouseEvent* event) {
+    ForwardRulerMouse(m_target, event);
+}
+
+void CRulerView::mouseReleaseEvent(QMouseEvent* event) {
+    ForwardRulerMouse(m_target, event);
 }
 
 CRulerSplitter::CRulerSplitter(QWidget* view, bool large, QWidget* parent)
@@ -201,6 +261,8 @@ CRulerSplitter::CRulerSplitter(QWidget* view, bool large, QWidget* parent)
     m_horizontal = new CRulerView(true, m_size, this);
     m_vertical = new CRulerView(false, m_size, this);
     m_corner->SetTarget(view);
+    m_horizontal->SetTarget(view);
+    m_vertical->SetTarget(view);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(0);

@@ -7,6 +7,12 @@
 #include <QWidget>
 
 class QGridLayout;
+class QMouseEvent;
+
+// Mouse input of a ruler or its corner box for the plan view: a left press there reaches the view
+// as a left press at (-1, -1), which starts the definition of the plan's point 0/0; the moves
+// with the button held and the release follow into the view at the same screen point.
+void ForwardRulerMouse(QWidget* view, QMouseEvent* event);
 
 // One ruler. The visible rectangle is in plan mm with y up (top > bottom); until one is
 // reported the ruler shows only its grey background.
@@ -33,10 +39,15 @@ public:
     static std::pair<int, int> TickSpacing(double unitsPerPixel);
     // Pixel position of a plan value along the ruler.
     int PixelOf(double value) const;
+    // The plan view that a press in the ruler reaches.
+    void SetTarget(QWidget* view) { m_target = view; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void RenderTicks();
@@ -48,6 +59,7 @@ private:
     int m_marker = -1;
     int m_renders = 0;
     QPixmap m_ticks; // the ruler without its marker
+    QWidget* m_target = nullptr;
 };
 
 // The box in the corner: a click on it starts the definition of the plan's point 0/0 by
@@ -60,6 +72,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     int m_size;

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kAddTrackAction = 13;
+constexpr int kInsertTrackAction = 15;      // a piece put between two joined pieces
 constexpr uint16_t kShowAccessories = 0x40; // display filter bit of symbols without ends
 
 InsertOutcome Refuse(CTrackDoc& doc) {
@@ -60,20 +61,35 @@ InsertOutcome InsertAccessory(CTrackApp& app, CTrackDoc& doc, const CGleisDef& d
     return InsertOutcome::Inserted;
 }
 
-// Inserts at the current end (or as the first piece); true on success, with the undo step.
-bool InsertAtCurrentEnd(CTrackApp& app, CTrackDoc& doc, const CGleisDef& def, int variant) {
+// Whether the current end is a joint, so that a piece inserted there goes between two pieces.
+bool CurrentEndIsJoined(CTrackDoc& doc) {
+    if (!doc.HasCurrentEnd())
+        return false;
+    const CVerbindPos& end = *doc.GetCurrentEnd();
+    const std::size_t slot = static_cast<std::size_t>(end.m_nEnd - 1);
+    return end.m_nEnd >= 1 && slot < end.m_pElement->m_arrEndLinks.size() &&
+           end.m_pElement->m_arrEndLinks[slot] != nullptr;
+}
+
+// Inserts at the current end (or as the first piece), with the undo step: "Insert track" when
+// the piece went between two joined pieces, else "Add track". A question the user declined
+// inserts nothing and takes no step.
+InsertOutcome InsertAtCurrentEnd(CTrackApp& app, CTrackDoc& doc, const CGleisDef& def, int variant) {
     if (!doc.HasCurrentEnd())
         doc.m_insertPoint = {0.0f, 0.0f, 0.0f};
+    const bool between = CurrentEndIsJoined(doc);
     const int hint = doc.InsertElementAtCurrentEnd(def.m_nKey, variant, doc.GetCurrentLayer(), false);
     if (hint < 0)
-        return false;
+        return InsertOutcome::Refused;
+    CGleis* e = doc.GetLastInserted();
+    if (e == nullptr)
+        return InsertOutcome::Cancelled; // the user kept the joint closed
     doc.SetCircuitsDirty();
     doc.UpdateAllViews(hint);
-    if (CGleis* e = doc.GetLastInserted())
-        app.DuplicateOwnSymbol(e);
+    app.DuplicateOwnSymbol(e);
     doc.SetModifiedFlag();
-    doc.CheckPoint(kAddTrackAction);
-    return true;
+    doc.CheckPoint(between ? kInsertTrackAction : kAddTrackAction);
+    return InsertOutcome::Inserted;
 }
 
 int ConnectedEnds(const CGleis* e) {
@@ -90,8 +106,10 @@ InsertOutcome InsertDefinition(CTrackApp& app, CTrackDoc& doc, const CGleisDef& 
     if (def.GetStateCount() == 0)
         return InsertAccessory(app, doc, def, variant);
 
-    if (doc.HasCurrentEnd() || doc.GetElementCount() == 0)
-        return InsertAtCurrentEnd(app, doc, def, variant) ? InsertOutcome::Inserted : Refuse(doc);
+    if (doc.HasCurrentEnd() || doc.GetElementCount() == 0) {
+        const InsertOutcome outcome = InsertAtCurrentEnd(app, doc, def, variant);
+        return outcome == InsertOutcome::Refused ? Refuse(doc) : outcome;
+    }
 
     CGleis* current = doc.GetCurrentPos();
     if (current == nullptr)
@@ -103,13 +121,16 @@ InsertOutcome InsertDefinition(CTrackApp& app, CTrackDoc& doc, const CGleisDef& 
         doc.Suspend();
         const bool removed = doc.DeleteSelected(false);
         doc.Resume();
-        if (removed && doc.HasCurrentEnd() && InsertAtCurrentEnd(app, doc, def, variant))
-            return InsertOutcome::Inserted;
+        const InsertOutcome outcome = removed && doc.HasCurrentEnd()
+                                          ? InsertAtCurrentEnd(app, doc, def, variant)
+                                          : InsertOutcome::Refused;
+        if (outcome == InsertOutcome::Inserted)
+            return outcome;
         if (removed) {
             doc.RestoreCurrent();
             doc.UpdateAllViews(0);
         }
-        return Refuse(doc);
+        return outcome == InsertOutcome::Cancelled ? outcome : Refuse(doc);
     }
     if (connected == 2 && def.GetStateCount() == 2 && app.GetSymbolEndCount(current->m_nKey) == 2) {
         CGleis* a = current->m_arrEndLinks[0];
@@ -123,14 +144,16 @@ InsertOutcome InsertDefinition(CTrackApp& app, CTrackDoc& doc, const CGleisDef& 
         CGleis* moving = doc.GetCurrentPos();
         CGleis* other = moving == a ? b : a;
         const int slot = moving ? moving->GetEndIndexTo(other) : -1;
+        InsertOutcome outcome = InsertOutcome::Refused;
         if (const CVerbindPos* joint = slot >= 0 ? doc.LookupEndPosition(moving, slot + 1) : nullptr) {
             doc.SetCurrentEnd(joint);
-            if (InsertAtCurrentEnd(app, doc, def, variant))
-                return InsertOutcome::Inserted;
+            outcome = InsertAtCurrentEnd(app, doc, def, variant);
+            if (outcome == InsertOutcome::Inserted)
+                return outcome;
         }
         doc.RestoreCurrent();
         doc.UpdateAllViews(0);
-        return Refuse(doc);
+        return outcome == InsertOutcome::Cancelled ? outcome : Refuse(doc);
     }
     return Refuse(doc);
 }

@@ -163,9 +163,8 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_TRANSFER_PROPERTIES,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetCurrentPos() != nullptr); });
-    for (unsigned id : {ID_EDIT_MOVE_ALONG_ALIGNMENT})
-        m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(false); });
     RegisterClickCommands();
+    RegisterDragCommands();
 }
 
 PlanPointF CTrackView::SnapPoint(float x, float y, bool ctrlHeld) const {
@@ -229,6 +228,8 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
     if (m_crosshairShown)
         DrawCrosshair(nullptr);
     m_dragScrollStart = point;
+    if (ArmNewOrigin(point))
+        return;
     if (HoldsCapture()) {
         if (ClickButtonDown(flags, point, plan, logical))
             return;
@@ -267,6 +268,8 @@ void CTrackView::ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical
     m_clickSeen = true;
 
     CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+    if (BeginLabelDrag(plan, logical, hit))
+        return;
     if (hit == nullptr) {
         pending.RubberBand = true;
         pending.RubberBandWide = false;
@@ -395,6 +398,8 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     }
     const PlanPointF plan = ClientToPlan(point.x, point.y);
     const LogicalPoint logical = m_map.DeviceToLogical(point);
+    if (DragMouseMove(flags, point, plan, logical))
+        return;
     if (pending.MoveToTrack) {
         viewport()->setCursor(Qt::PointingHandCursor);
     } else if (pending.TransferProperties > 0) {
@@ -448,16 +453,20 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     }
 }
 
-void CTrackView::OnLButtonUp(unsigned flags, DevicePoint) {
+void CTrackView::OnLButtonUp(unsigned flags, DevicePoint point) {
     if (!HoldsCapture() || m_pDoc == nullptr)
         return;
     PendingOperation& pending = ThePendingOperation();
     if (m_moving) {
         DropElement();
+    } else if (pending.MoveAlongAlignment && pending.AlignClickTaken) {
+        pending.AlignClickTaken = false;
     } else if (pending.MovingItems) {
         DropMarked();
     } else if (pending.RubberBand) {
         FinishRubberBand(flags);
+    } else if (DragButtonUp(point)) {
+        // a label, handle, corner or origin drag ended
     } else if (pending.Panning) {
         pending.Panning = false;
         ReleaseCapture();
@@ -503,6 +512,8 @@ void CTrackView::DropElement() {
     element->m_angle = m_feedback.dragAngle;
     element->CalcBounds(FindDef(element->m_nKey));
     doc.RecalcElementEnds(element);
+    if (inserted)
+        FinishInsertedElement(element); // the "New origin" dialog may place it anew
     if (m_mouseSettings.joinOnDrop) {
         // An end that lands on a free end of another piece, facing it, is put onto it and joined.
         const float reach =
@@ -597,6 +608,8 @@ void CTrackView::FinishRubberBand(unsigned flags) {
 }
 
 void CTrackView::GrabMarked(PlanPointF plan) {
+    if (TakeAlignmentClick())
+        return;
     CTrackDoc& doc = *m_pDoc;
     const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, true, TheTrackDocApp().m_nPickRadius);
     if (hit == nullptr || hit->m_pElement == nullptr || !hit->m_pElement->m_bMarked) {
@@ -620,6 +633,8 @@ void CTrackView::GrabMarked(PlanPointF plan) {
 }
 
 void CTrackView::FollowWithMarked(unsigned flags, PlanPointF plan) {
+    if (ThePendingOperation().MoveAlongAlignment)
+        return FollowAlongAlignment(flags, plan);
     if (!m_feedback.groupGrabbed || (flags & kMouseLeft) == 0) {
         viewport()->setCursor(Qt::SizeAllCursor);
         return;
@@ -664,6 +679,8 @@ void CTrackView::DropMarked() {
         pending.ItemsMoved = true;
     }
     f.group.clear();
+    if (pending.MoveAlongAlignment)
+        return FinishAlongAlignment();
     if (!m_mouseSettings.keepMovingItems) {
         if (pending.ItemsMoved)
             doc.CheckPoint(9);
@@ -800,11 +817,15 @@ void CTrackView::CancelPendingOperation() {
     if (mine && pending.MovingItems && m_pDoc != nullptr) {
         // Items that were put down on an earlier drag stay there as one step; the group on the
         // mouse goes back to where that left it.
-        if (pending.ItemsMoved)
+        if (pending.MoveAlongAlignment)
+            CancelAlongAlignment();
+        else if (pending.ItemsMoved)
             m_pDoc->CheckPoint(9);
         m_pDoc->m_bMovingItems = false;
         m_pDoc->UpdateAllViews(0);
     }
+    if (mine)
+        CancelDrags();
     if (mine && pending.Panning) {
         // A pan given up returns to where it began.
         m_map.ScrollToDevicePosition(m_rubberAnchor);
@@ -874,4 +895,5 @@ void CTrackView::DrawMouseFeedback(platform::Device& dc) {
         dc.SelectBrush(old);
     }
     DrawClickFeedback(dc);
+    DrawDragFeedback(dc);
 }

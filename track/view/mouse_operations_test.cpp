@@ -1,7 +1,6 @@
 // Mouse operations of the plan view driven by synthetic mouse and key events on an offscreen view:
 // picking, marking, the rubber band, dragging and dropping, measuring, and cancelling each of them.
 
-#include "platform/gdi/qt_test_environment.h"
 #include "platform/ui/command_target.h"
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
@@ -146,6 +145,9 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
     TwoClickPlacement placement;
     placement.undoCode = 50;
     placement.place = [&](PlanPointF first, float, float, float) { return addAt(first.x, first.y); };
+    platform::MessageRecorder messages;
+    loose->m_strText = "Label"; // shown beside the loose piece once it is current
+    loose->m_fTextSize = 40.0f;
     struct Case {
         const char* name;
         std::function<void()> start;
@@ -207,6 +209,22 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
          [&] {
              view->ArmSingleClickPlacement({false, 13, [&](PlanPointF p) { return addAt(p.x, p.y); }});
              Move(At(300, 200));
+         }},
+        {"move along the alignment, joint opened",
+         [&] {
+             doc.SetCurrentEnd(doc.LookupEndPosition(a, 2));
+             messages.QueueAnswer(platform::IDYES); // b's side moves
+             view->Commands().Dispatch(ID_EDIT_MOVE_ALONG_ALIGNMENT);
+             Press(At(150, 0)), Drag(At(250, 0));
+         }},
+        {"new point 0/0", [&] { Press(QPoint(-1, -1)), Drag(At(100, 50)); }},
+        {"label",
+         [&] {
+             Click(At(450, 300));
+             view->InvalidatePlan();
+             view->RenderToImage();
+             const CTrackView::InfoBox box = view->GetInfoBox();
+             Press(At(box.x, box.y)), Drag(At(box.x + 50, box.y + 50));
          }},
     };
     for (bool rightButton : {false, true}) {
@@ -407,11 +425,14 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
         EXPECT_TRUE(view->Commands().Update(ui)) << id;
         return ui.enabled;
     };
-    EXPECT_FALSE(enabled(ID_EXTRAS_DISTANCE)); // no current end to measure from
+    // No current end to measure from or to move along.
+    EXPECT_FALSE(enabled(ID_EXTRAS_DISTANCE));
+    EXPECT_FALSE(enabled(ID_EDIT_MOVE_ALONG_ALIGNMENT));
     Click(At(200, 0));
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
-    for (unsigned id : {ID_INSERT_FIXED_RADIUS, ID_EDIT_MOVE_ALONG_ALIGNMENT, ID_EXTRAS_SHOW_CIRCUIT,
-                        ID_INSERT_RIB, ID_INSERT_DIMENSION, ID_INSERT_FRAMEWORK_SIDE, ID_INSERT_CAMERA})
+    EXPECT_TRUE(enabled(ID_EDIT_MOVE_ALONG_ALIGNMENT));
+    for (unsigned id : {ID_INSERT_FIXED_RADIUS, ID_EXTRAS_SHOW_CIRCUIT, ID_INSERT_RIB, ID_INSERT_DIMENSION,
+                        ID_INSERT_FRAMEWORK_SIDE, ID_INSERT_CAMERA})
         EXPECT_FALSE(enabled(id)) << id;
 }
 

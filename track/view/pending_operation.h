@@ -5,11 +5,13 @@
 // operation.
 
 #include "track/document/plan_point.h"
+#include "track/document/verbind_pos.h"
 #include "track/view/view_mapping.h"
 
 #include <array>
 #include <functional>
 #include <string>
+#include <optional>
 #include <vector>
 
 class CTrackView;
@@ -45,6 +47,17 @@ struct PendingOperation {
     bool MovingItems = false; // the marked items follow the mouse (Move with mouse)
     bool ItemsMoved = false;  // a move by mouse changed the plan
     bool MoveToTrack = false; // the marked items go onto the track end clicked next
+    // Move along the alignment (with MovingItems): the items slide along the direction the
+    // current end had when the move was armed. The free end of a marked element under the
+    // pointer, the one chosen by a click, and the free end found facing the chosen one after the
+    // last move, with its distance from it.
+    bool MoveAlongAlignment = false;
+    float AlignAngle = 0.0f;
+    std::optional<CVerbindPos> AlignHoverEnd;
+    std::optional<CVerbindPos> AlignEnd;
+    std::optional<CVerbindPos> AlignFacingEnd;
+    float AlignFacingDistance = 0.0f;
+    bool AlignClickTaken = false; // the button-up of the click that chose the end does nothing else
     // Properties of the current element go to each element clicked: 0 off, 1 armed, 2 armed and at
     // least one element changed.
     int TransferProperties = 0;
@@ -64,7 +77,10 @@ struct PendingOperation {
     bool Panning = false;    // the plan follows the mouse (Ctrl held at the click)
     bool RubberBand = false; // rectangle selection
     bool RubberBandWide = false;
-    bool NewOrigin = false; // a click on a ruler: the next release defines the point 0/0
+    bool NewOrigin = false;   // a click on a ruler: the next release defines the point 0/0
+    bool LabelDrag = false;   // the current element's additional-information label follows the mouse
+    bool HandleDrag = false;  // a point handle of the current free-form item follows the mouse
+    bool ImageResize = false; // a corner of the current picture follows the mouse
     // Set once the pointer has been inside the client area away from its border; cleared when an
     // operation is armed, so that an operation armed at the border does not scroll at once.
     bool AutoScrollArmed = false;
@@ -125,4 +141,25 @@ struct MouseFeedback {
     bool band = false;
     LogicalPoint bandFrom;
     LogicalPoint bandTo;
+    // Move along the alignment: the alignment line through the chosen end as it moves, and the
+    // two circles at the free end facing it (plan mm).
+    bool alignLine = false;
+    CVerbindPos alignAt;
+    bool facing = false;
+    CVerbindPos facingAt;
+    float facingRadius = 0.0f;
+    float closeRadius = 0.0f; // 0: none
+    // Label drag: the element, the label's anchor and base direction as drawn when it was
+    // grabbed, and the box (plan mm) whose lower edge is centred on the point.
+    CGleis* labelElement = nullptr;
+    PlanPointF labelAnchor;
+    float labelBaseAngle = 0.0f;
+    bool labelBox = false;
+    PlanPointF labelAt;
+    float labelWidth = 0.0f, labelHeight = 0.0f;
+    // The point that becomes the new point 0/0 (plan mm).
+    bool origin = false;
+    PlanPointF originAt;
+    // Handle and picture-corner drags: the edited points (the view's m_points) as a polyline.
+    bool handleLine = false;
 };

@@ -335,6 +335,20 @@ private:
     // The smallest distance between the track through the end and the element's track bodies;
     // `fallback` when the element draws none.
     double ClearanceOfTracks(const CVerbindPos& from, const CGleis& element, double fallback) const;
+    // Drags (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a ruler, the
+    // label, point handles and picture corners, and the end of a piece placed by BeginMoveElement.
+    void RegisterDragCommands();
+    bool ArmNewOrigin(DevicePoint point);
+    bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
+    bool TakeAlignmentClick();
+    void FollowAlongAlignment(unsigned flags, PlanPointF plan);
+    bool DragMouseMove(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
+    bool DragButtonUp(DevicePoint point);
+    void FinishAlongAlignment();
+    void CancelAlongAlignment();
+    void CancelDrags();
+    void DrawDragFeedback(platform::Device& dc);
+    void FinishInsertedElement(CGleis* element);
     MouseSettings m_mouseSettings;
     std::function<MouseSettings()> m_mouseSource;
     MouseFeedback m_feedback;

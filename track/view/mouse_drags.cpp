@@ -1,0 +1,402 @@
+// Drags of the plan view that end in one undo step each: the marked items moved along the
+// alignment of the current end (with the free end facing a chosen end shown), the plan's new
+// point 0/0 dragged from a ruler, the additional-information label of the current element, and
+// the "New origin" dialog for a piece that was placed by the mouse. Their feedback is state that
+// the paint event draws over the cached picture of the plan.
+
+#include "platform/gdi/device.h"
+#include "platform/ui/command_target.h"
+#include "track/dialogs/new_origin_dlg.h"
+#include "track/document/gleis.h"
+#include "track/document/plan_edit_support.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/command_ids.h"
+#include "track/library/geometry.h"
+#include "track/library/gleis_def.h"
+#include "track/library/track_app_base.h"
+#include "track/view/track_view.h"
+
+#include <QCursor>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float kDegPerRad = 57.295776f;
+constexpr float kRadPerDeg = 0.01745329f;
+// Half the length of the alignment line through the chosen end (plan mm).
+constexpr float kAlignLineHalf = 2500.0f;
+// A label is grabbed only when it lies less than this much farther than the nearest end.
+constexpr float kLabelPreference = 5.0f;
+
+std::string Format(const char* format, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+int Round(float v) {
+    return ViewMapping::RoundToInt(v);
+}
+
+} // namespace
+
+void CTrackView::RegisterDragCommands() {
+    m_commands.On(ID_EDIT_MOVE_ALONG_ALIGNMENT, [this] {
+        if (!m_pDoc->HasCurrentEnd())
+            return m_pDoc->Beep();
+        CancelPendingOperation();
+        if (!m_pDoc->StartMoveAlongAlignment() || !m_pDoc->m_bMovingItems)
+            return;
+        PendingOperation& pending = ThePendingOperation();
+        pending.AutoScrollArmed = false;
+        pending.MovingItems = true;
+        pending.MoveAlongAlignment = true;
+        pending.ItemsMoved = false;
+        // The direction the items slide in: the current end's as the move begins.
+        pending.AlignAngle = m_pDoc->GetCurrentEnd()->m_angle;
+        Capture();
+        ShowStatus("");
+        m_pDoc->UpdateAllViews(0);
+    });
+    m_commands.OnUpdate(ID_EDIT_MOVE_ALONG_ALIGNMENT,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
+}
+
+// ---- move along the alignment -------------------------------------------------------------------
+
+bool CTrackView::TakeAlignmentClick() {
+    PendingOperation& pending = ThePendingOperation();
+    if (!pending.MoveAlongAlignment || !pending.AlignHoverEnd)
+        return false;
+    // A click on a free end of the moved items chooses the end whose partner is looked for.
+    pending.AlignEnd = pending.AlignHoverEnd;
+    pending.AlignHoverEnd.reset();
+    pending.AlignClickTaken = true;
+    m_feedback.alignLine = true;
+    m_feedback.alignAt = *pending.AlignEnd;
+    m_feedback.facing = false;
+    viewport()->update();
+    return true;
+}
+
+void CTrackView::FollowAlongAlignment(unsigned flags, PlanPointF plan) {
+    PendingOperation& pending = ThePendingOperation();
+    CTrackDoc& doc = *m_pDoc;
+    if (pending.AlignClickTaken)
+        return;
+    pending.AlignHoverEnd.reset();
+    const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, true, TheTrackDocApp().m_nPickRadius);
+    if (hit == nullptr || hit->m_pElement == nullptr || !hit->m_pElement->m_bMarked) {
+        viewport()->setCursor(Qt::ForbiddenCursor);
+    } else if (hit->m_nEnd >= 1 && !pending.AlignEnd && doc.IsEndFree(hit)) {
+        viewport()->setCursor(Qt::CrossCursor);
+        pending.AlignHoverEnd = *hit;
+    } else {
+        viewport()->setCursor(Qt::SizeAllCursor);
+    }
+    MouseFeedback& f = m_feedback;
+    if ((flags & kMouseLeft) == 0 || !f.groupGrabbed)
+        return;
+    viewport()->setCursor(Qt::SizeAllCursor);
+    // The pointer projected onto the line through the grab point in the alignment direction.
+    const float c = std::cos(pending.AlignAngle), s = std::sin(pending.AlignAngle);
+    const float t = (plan.x - f.fromX) * c + (plan.y - f.fromY) * s;
+    f.toX = f.fromX + t * c;
+    f.toY = f.fromY + t * s;
+    f.toAngle = f.fromAngle;
+    std::string status = Format("<- %.1f mm ->", static_cast<double>(std::fabs(t)));
+    f.facing = false;
+    pending.AlignFacingEnd.reset();
+    if (pending.AlignEnd) {
+        CVerbindPos moved = *pending.AlignEnd;
+        moved.m_x += f.toX - f.fromX;
+        moved.m_y += f.toY - f.fromY;
+        f.alignLine = true;
+        f.alignAt = moved;
+        float lateral = 0.0f;
+        if (const CVerbindPos* facing = doc.FindAlignedFreeEnd(moved, &lateral)) {
+            pending.AlignFacingEnd = *facing;
+            pending.AlignFacingDistance = std::hypot(facing->m_x - moved.m_x, facing->m_y - moved.m_y);
+            status += Format("/ %s: %.1f mm", "Clearence", static_cast<double>(pending.AlignFacingDistance));
+            const float width = TheTrackApp().m_interpreterState.CurrentTrackWidth;
+            const float tolerance = doc.ConnectDistanceTolerance();
+            f.facing = true;
+            f.facingAt = *facing;
+            f.facingRadius = width / 2;
+            // The second circle shrinks onto the first as the ends close in; a system without a
+            // distance tolerance shows only the first.
+            f.closeRadius = tolerance > 0.0f ? width / 2 * pending.AlignFacingDistance / tolerance : 0.0f;
+        }
+    }
+    ShowStatus(status);
+    m_moveCaptured = 1;
+    viewport()->update();
+}
+
+void CTrackView::FinishAlongAlignment() {
+    CTrackDoc& doc = *m_pDoc;
+    PendingOperation& pending = ThePendingOperation();
+    // The move ends with the release; the joint it opened and the move are one step.
+    doc.OfferFlexConnection();
+    doc.ClearMarks();
+    doc.SetCircuitsDirty();
+    pending.MoveAlongAlignment = false;
+    pending.MovingItems = false;
+    pending.ItemsMoved = false;
+    pending.AlignEnd.reset();
+    pending.AlignHoverEnd.reset();
+    pending.AlignFacingEnd.reset();
+    m_feedback.alignLine = false;
+    m_feedback.facing = false;
+    ReleaseCapture();
+    viewport()->unsetCursor();
+    doc.UpdateAllViews(0);
+}
+
+void CTrackView::CancelAlongAlignment() {
+    CTrackDoc& doc = *m_pDoc;
+    // Nothing was moved before the release: only the joint the move opened is closed again.
+    const CTrackDoc::AlignMoveState& state = doc.m_alignMove;
+    if (state.hasFixedEnd) {
+        plan_edit::SetLink(state.fixedEnd.m_pElement, state.fixedEnd.m_nEnd - 1, state.movingEnd.m_pElement);
+        plan_edit::SetLink(state.movingEnd.m_pElement, state.movingEnd.m_nEnd - 1, state.fixedEnd.m_pElement);
+    }
+    doc.ClearMarks();
+    doc.m_bMoveAlongAlignment = false;
+    doc.SetCurrentEnd(&state.start);
+    doc.SetCircuitsDirty();
+}
+
+// ---- label, origin: arming, moving, releasing --------------------------------------------------
+
+bool CTrackView::ArmNewOrigin(DevicePoint point) {
+    // A ruler hands its press to the view at (-1, -1).
+    if (point.x != -1 || point.y != -1)
+        return false;
+    CancelPendingOperation();
+    PendingOperation& pending = ThePendingOperation();
+    pending.AutoScrollArmed = false;
+    pending.NewOrigin = true;
+    m_feedback.origin = false;
+    Capture();
+    return true;
+}
+
+bool CTrackView::BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit) {
+    CTrackDoc& doc = *m_pDoc;
+    const InfoBox& box = GetInfoBox();
+    if (!doc.m_bAdditionalInfo || box.element == nullptr || box.element != doc.GetCurrentPos())
+        return false;
+    const float distance = std::hypot(plan.x - box.x, plan.y - box.y);
+    const float toEnd = hit != nullptr ? std::hypot(plan.x - hit->m_x, plan.y - hit->m_y) : FLT_MAX;
+    if (distance > static_cast<float>(TheTrackDocApp().m_nPickRadius) || distance >= toEnd + kLabelPreference)
+        return false;
+    PendingOperation& pending = ThePendingOperation();
+    pending.LabelDrag = true;
+    m_moveCaptured = 0;
+    m_bandStart = {logical.x, logical.y};
+    MouseFeedback& f = m_feedback;
+    f.labelElement = box.element;
+    // The label hangs at its distance from the anchor in its direction.
+    const float length = box.element->m_fTextSize;
+    f.labelAnchor = {box.x - length * std::cos(box.direction), box.y - length * std::sin(box.direction)};
+    f.labelBaseAngle = box.direction - box.element->m_fTextAngle;
+    f.labelWidth = box.width;
+    f.labelHeight = box.height;
+    f.labelBox = false;
+    Capture();
+    return true;
+}
+
+bool CTrackView::DragMouseMove(unsigned, DevicePoint point, PlanPointF plan, LogicalPoint logical) {
+    PendingOperation& pending = ThePendingOperation();
+    MouseFeedback& f = m_feedback;
+    if (pending.NewOrigin) {
+        const bool inside = point.x >= 0 && point.y >= 0 && point.x < m_map.ClientWidthPx() &&
+                            point.y < m_map.ClientHeightPx();
+        if (!inside) {
+            viewport()->setCursor(Qt::ForbiddenCursor);
+            return true;
+        }
+        viewport()->setCursor(Qt::CrossCursor);
+        m_bandPrev = SnapPoint(plan.x, plan.y, false);
+        m_bandEnd = {Round(m_bandPrev.x * GetZoom()), Round(m_bandPrev.y * GetZoom())};
+        f.origin = true;
+        f.originAt = m_bandPrev;
+        ShowStatus("Define point 0/0");
+        viewport()->update();
+        return true;
+    }
+    if (pending.LabelDrag) {
+        viewport()->setCursor(Qt::SizeAllCursor);
+        m_bandStart = {logical.x, logical.y};
+        f.labelBox = true;
+        f.labelAt = plan;
+        m_moveCaptured = 1;
+        viewport()->update();
+        return true;
+    }
+    return false;
+}
+
+bool CTrackView::DragButtonUp(DevicePoint point) {
+    PendingOperation& pending = ThePendingOperation();
+    CTrackDoc& doc = *m_pDoc;
+    MouseFeedback& f = m_feedback;
+    if (pending.LabelDrag) {
+        pending.LabelDrag = false;
+        ReleaseCapture();
+        viewport()->unsetCursor();
+        CGleis* element = f.labelElement;
+        f.labelBox = false;
+        f.labelElement = nullptr;
+        if (m_moveCaptured && element != nullptr) {
+            const float zoom = GetZoom();
+            const float dx = static_cast<float>(m_bandStart.x) / zoom - f.labelAnchor.x;
+            const float dy = static_cast<float>(m_bandStart.y) / zoom - f.labelAnchor.y;
+            element->m_fTextSize = std::hypot(dx, dy);
+            element->m_fTextAngle = NormWinkel(std::atan2(dy, dx) - f.labelBaseAngle);
+            doc.SetModifiedFlag();
+            doc.CheckPoint(35);
+            doc.UpdateAllViews(0);
+        }
+        viewport()->update();
+        return true;
+    }
+    if (pending.NewOrigin) {
+        const bool inside = point.x >= 0 && point.y >= 0 && point.x < m_map.ClientWidthPx() &&
+                            point.y < m_map.ClientHeightPx();
+        const bool chosen = inside && f.origin;
+        const PlanPointF to = m_bandPrev;
+        pending.NewOrigin = false;
+        f.origin = false;
+        ReleaseCapture();
+        viewport()->unsetCursor();
+        ShowStatus("");
+        if (!chosen || (to.x == 0.0f && to.y == 0.0f)) {
+            viewport()->update();
+            return true; // nothing moved: no step, the plan stays unmodified
+        }
+        // Every end must stay inside the planning square; a point that would push one out is
+        // refused.
+        const float half = static_cast<float>(doc.GetAreaLimit() / 2);
+        for (const auto& [key, record] : doc.EndPositions()) {
+            if (record->m_pElement == nullptr)
+                continue;
+            const float x = record->m_x - to.x, y = record->m_y - to.y;
+            if (x < -half || x > half || y < -half || y > half) {
+                doc.Beep();
+                viewport()->update();
+                return true;
+            }
+        }
+        // The plan stays where it was on the screen: the scroll follows the shift.
+        const DevicePoint oldOrigin = m_map.PlanToDevice(0.0f, 0.0f);
+        const DevicePoint chosenPoint = m_map.PlanToDevice(to.x, to.y);
+        const DevicePoint scroll = m_map.GetDeviceScrollPosition();
+        const CVerbindPos zero(0.0f, 0.0f, 0.0f, 0, nullptr);
+        doc.AlignElementsToEnd(to.x, to.y, 0.0f, &zero, true);
+        for (const auto& e : doc.Elements())
+            e->CalcBounds(plan_edit::FindDef(e->m_nKey));
+        doc.ClearEndPositions();
+        doc.RecalcAllEnds();
+        doc.SetCurrentEnd(nullptr);
+        doc.RecalcExtents();
+        m_map.ScrollToDevicePosition(
+            {scroll.x + oldOrigin.x - chosenPoint.x, scroll.y + oldOrigin.y - chosenPoint.y});
+        SyncScrollBars();
+        m_cacheValid = false;
+        doc.SetCircuitsDirty();
+        doc.SetModifiedFlag();
+        doc.CheckPoint(12);
+        doc.UpdateAllViews(0);
+        return true;
+    }
+    return false;
+}
+
+void CTrackView::CancelDrags() {
+    PendingOperation& pending = ThePendingOperation();
+    // Neither the label nor the origin has changed the plan before the release.
+    pending.LabelDrag = false;
+    pending.NewOrigin = false;
+    pending.HandleDrag = false;
+    pending.ImageResize = false;
+}
+
+// ---- a piece placed by the mouse ---------------------------------------------------------------
+
+void CTrackView::FinishInsertedElement(CGleis* element) {
+    CTrackDoc& doc = *m_pDoc;
+    doc.m_pLastInserted = element;
+    CGleisDef* def = plan_edit::FindDef(element->m_nKey);
+    if (def == nullptr || def->GetStateCount() <= 0)
+        return;
+    doc.UpdateAllViews(1);
+    CNewOriginDlg dlg;
+    dlg.m_nX = Round(element->m_x);
+    dlg.m_nY = Round(element->m_y);
+    dlg.m_nAngle = Round(NormWinkel(element->m_angle) * kDegPerRad);
+    dlg.m_nHeight = element->m_nHeight0;
+    dlg.m_pElement = element;
+    // The piece may go anywhere inside the planning square.
+    dlg.m_nPositionLimit = std::min(CNewOriginDlg::kPositionLimit, doc.GetAreaLimit() / 2);
+    const int x = dlg.m_nX, y = dlg.m_nY, angle = dlg.m_nAngle;
+    if (dlg.DoModal() != platform::IDOK)
+        return; // the piece stays where it was dropped
+    element->m_nHeight0 = dlg.m_nHeight;
+    element->m_nHeight1 = def->GetStateCount() == 2 ? dlg.m_nHeight : 0;
+    if (dlg.m_nX == x && dlg.m_nY == y && dlg.m_nAngle == angle)
+        return;
+    doc.RemoveEndPositions(element);
+    element->m_angle = NormWinkel(static_cast<float>(dlg.m_nAngle) * kRadPerDeg);
+    element->m_x = static_cast<float>(dlg.m_nX);
+    element->m_y = static_cast<float>(dlg.m_nY);
+    element->CalcBounds(def);
+    doc.RecalcElementEnds(element);
+}
+
+// ---- feedback -----------------------------------------------------------------------------------
+
+void CTrackView::DrawDragFeedback(platform::Device& dc) {
+    const MouseFeedback& f = m_feedback;
+    const float zoom = GetZoom();
+    const auto at = [zoom](float x, float y) { return platform::Point{Round(x * zoom), Round(y * zoom)}; };
+    const platform::PenGuard pen(dc, platform::Pen::Solid(0, platform::Rgb(0, 0, 0)));
+    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::NullBrush());
+    if (f.alignLine) {
+        const float c = std::cos(f.alignAt.m_angle), s = std::sin(f.alignAt.m_angle);
+        const platform::Point a = at(f.alignAt.m_x - kAlignLineHalf * c, f.alignAt.m_y - kAlignLineHalf * s);
+        const platform::Point b = at(f.alignAt.m_x + kAlignLineHalf * c, f.alignAt.m_y + kAlignLineHalf * s);
+        dc.MoveTo(a.x, a.y);
+        dc.LineTo(b.x, b.y);
+    }
+    if (f.facing) {
+        for (float r : {f.facingRadius, f.closeRadius}) {
+            if (r <= 0.0f)
+                continue;
+            const platform::Point lo = at(f.facingAt.m_x - r, f.facingAt.m_y - r);
+            const platform::Point hi = at(f.facingAt.m_x + r, f.facingAt.m_y + r);
+            dc.Ellipse({lo.x, hi.y, hi.x, lo.y});
+        }
+    }
+    if (f.labelBox) {
+        const platform::Point lo = at(f.labelAt.x - f.labelWidth / 2, f.labelAt.y);
+        const platform::Point hi = at(f.labelAt.x + f.labelWidth / 2, f.labelAt.y + f.labelHeight);
+        dc.Rectangle({lo.x, hi.y, hi.x, lo.y});
+    }
+    if (f.origin) {
+        // Two axes through the point that becomes 0/0, across the window.
+        const platform::Rect client = GetClipBox(dc);
+        const platform::Point o = at(f.originAt.x, f.originAt.y);
+        dc.MoveTo(client.left, o.y);
+        dc.LineTo(client.right, o.y);
+        dc.MoveTo(o.x, client.top);
+        dc.LineTo(o.x, client.bottom);
+    }
+    dc.SelectBrush(oldBrush);
+}

@@ -1,0 +1,261 @@
+// Drags of the plan view through synthetic mouse events on an offscreen view: moving along the
+// alignment, the new point 0/0 from a ruler's press, the label of the current element, and the
+// "New origin" dialog of a piece placed by the mouse.
+
+#include "platform/ui/command_target.h"
+#include "platform/ui/scripted_runner.h"
+#include "track/dialogs/new_origin_dlg.h"
+#include "track/library/command_ids.h"
+#include "track/library/geometry.h"
+#include "track/library/track_app_base.h"
+#include "track/view/mouse_test_fixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class DragTest : public MouseTest {
+protected:
+    // A plan point as the view sees it under the pixel of (x, y), snapped to whole mm.
+    PlanPointF Snapped(float x, float y) const {
+        const QPoint p = At(x, y);
+        const PlanPointF plan = view->ClientToPlan(p.x(), p.y());
+        return {std::round(plan.x), std::round(plan.y)};
+    }
+    void Hover(QPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+    platform::MessageRecorder messages;
+};
+
+} // namespace
+
+// a (0..100) and b (100..200) are joined at (100, 0); the loose piece lies at 400..500, y 300.
+
+TEST_F(DragTest, MoveAlongTheAlignmentSlidesTheSideAndShowsTheFacingEnd) {
+    // A piece further along the x axis whose free end 1 at (500, 0) faces b's far end.
+    CGleis* ahead = doc.AddElement(kStraight, 500, 0, 0, 0, 9, 0);
+    doc.RecalcAllEnds();
+    doc.CheckPoint(13);
+    view->InvalidatePlan();
+    view->RenderToImage();
+    TheTrackApp().m_interpreterState.CurrentTrackWidth = 16.0f;
+    const std::size_t system = static_cast<std::size_t>(doc.GetGleisSystem());
+    app().m_fTolLength[system] = 5.0f;
+    app().m_fTolAngle[system] = 0.05f;
+
+    doc.SetCurrentEnd(doc.LookupEndPosition(a, 2)); // the joint; b is the side that moves
+    messages.QueueAnswer(platform::IDYES);
+    ASSERT_TRUE(view->Commands().Dispatch(ID_EDIT_MOVE_ALONG_ALIGNMENT));
+    ASSERT_TRUE(view->HoldsCapture());
+    EXPECT_TRUE(ThePendingOperation().MoveAlongAlignment);
+    EXPECT_TRUE(b->m_bMarked);
+    EXPECT_FALSE(a->m_bMarked);
+
+    // Hovering over b's free far end offers it; the click chooses it and its release does nothing.
+    Hover(At(200, 0));
+    ASSERT_TRUE(ThePendingOperation().AlignHoverEnd.has_value());
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
+    Click(At(200, 0));
+    ASSERT_TRUE(ThePendingOperation().AlignEnd.has_value());
+    EXPECT_EQ(ThePendingOperation().AlignEnd->m_pElement, b);
+    EXPECT_TRUE(view->HoldsCapture());
+
+    // The grabbed side follows the pointer projected onto the x axis, its far end approaching.
+    Press(At(150, 0));
+    Drag(At(250, 60));
+    double moved = 0, clearance = 0;
+    ASSERT_EQ(
+        std::sscanf(view->GetStatusText().c_str(), "<- %lf mm ->/ Clearence: %lf mm", &moved, &clearance), 2)
+        << view->GetStatusText();
+    EXPECT_NEAR(moved, 100.0, 3.0); // to the pixel
+    EXPECT_NEAR(clearance, 200.0, 3.0);
+    EXPECT_NEAR(moved + clearance, 300.0, 0.1);
+    view->RenderToImage();
+    EXPECT_FLOAT_EQ(b->m_x, 100.0f); // only the ghost moves while the button is held
+    const MouseFeedback& f = view->Feedback();
+    ASSERT_TRUE(f.facing);
+    EXPECT_EQ(f.facingAt.m_pElement, ahead);
+    EXPECT_FLOAT_EQ(f.facingRadius, 8.0f);
+    EXPECT_NEAR(f.closeRadius, 8.0f * clearance / doc.ConnectDistanceTolerance(), 0.01f);
+    EXPECT_NEAR(f.toY, f.fromY, 1e-3f); // along the alignment, not to the pointer's height
+    Release(At(250, 60));
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_NEAR(b->m_x, 100.0f + static_cast<float>(moved), 0.1f);
+    EXPECT_NEAR(b->m_y, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(a->m_x, 0.0f);
+    EXPECT_EQ(a->m_arrEndLinks[1], nullptr); // the joint stays open
+    EXPECT_EQ(b->m_arrEndLinks[0], nullptr);
+    EXPECT_FALSE(b->m_bMarked);
+    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    // One step takes the move and the opened joint back.
+    doc.Undo();
+    const CGleis& first = *doc.Elements().front();
+    ASSERT_NE(first.m_arrEndLinks[1], nullptr);
+    EXPECT_FLOAT_EQ(first.m_arrEndLinks[1]->m_x, 100.0f);
+}
+
+TEST_F(DragTest, FromAFreeEndTheWholeGroupSlidesAlongItsDirection) {
+    Click(At(200, 0));                                                    // b's free far end, facing +x
+    ASSERT_TRUE(view->Commands().Dispatch(ID_EDIT_MOVE_ALONG_ALIGNMENT)); // no joint: no question
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(a->m_bMarked && b->m_bMarked);
+    Press(At(50, 0));
+    Drag(At(20, -70));
+    Release(At(20, -70));
+    EXPECT_NEAR(a->m_x, -30.0f, 3.0f); // to the pixel
+    EXPECT_NEAR(a->m_y, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(b->m_x - a->m_x, 100.0f);
+    EXPECT_EQ(b->m_arrEndLinks[0], a); // the group keeps its own joint
+    EXPECT_FLOAT_EQ(loose->m_x, 400.0f);
+    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+}
+
+TEST_F(DragTest, NewPointZeroFromTheRulerMovesThePlanAndKeepsItOnTheScreen) {
+    doc.CheckPoint(13);
+    doc.SetModifiedFlag(false);
+    const PlanPointF to = Snapped(100, 0);
+    const QPoint chosen = At(100, 0);
+    Press(QPoint(-1, -1)); // as a ruler hands its press to the view
+    ASSERT_TRUE(view->HoldsCapture());
+    EXPECT_TRUE(ThePendingOperation().NewOrigin);
+    Drag(chosen);
+    EXPECT_EQ(view->GetStatusText(), "Define point 0/0");
+    view->RenderToImage(); // the axes through the point are painted over the picture
+    EXPECT_TRUE(view->Feedback().origin);
+    Release(chosen);
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_FLOAT_EQ(a->m_x, -to.x);
+    EXPECT_FLOAT_EQ(b->m_x, 100.0f - to.x);
+    EXPECT_FLOAT_EQ(loose->m_y, 300.0f - to.y);
+    EXPECT_FALSE(doc.HasCurrentEnd());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetUndoActionCode(), 12);
+    // The chosen point is now 0/0 and still under the pointer.
+    const DevicePoint origin = view->Mapping().PlanToDevice(0.0f, 0.0f);
+    EXPECT_LE(std::abs(origin.x - chosen.x()), 1);
+    EXPECT_LE(std::abs(origin.y - chosen.y()), 1);
+}
+
+TEST_F(DragTest, NewPointZeroThatMovesNothingOrLeavesTheSquareChangesNothing) {
+    struct Case {
+        const char* name;
+        QPoint release;
+        int areaLimit;
+        bool beep;
+    };
+    const Case cases[] = {
+        {"released outside the window", QPoint(-5, 300), 60000, false},
+        {"released on the present 0/0", At(0, 0), 60000, false},
+        // With a square of 1000 the loose piece's far end at x 500 would land at 600.
+        {"an end would leave the square", At(-100, 0), 1000, true},
+    };
+    doc.CheckPoint(13);
+    // The point snaps to the 10 mm grid: the pixel of 0/0 gives 0/0 exactly.
+    view->GetMouseSettings().gridCatch = 1;
+    view->GetMouseSettings().gridSpace = 10;
+    for (const Case& c : cases) {
+        doc.m_nAreaLimit = c.areaLimit;
+        doc.SetModifiedFlag(false);
+        const std::string before = SavedPlanBytes(doc);
+        const size_t steps = doc.UndoCount();
+        const int beeps = doc.BeepCount();
+        Press(QPoint(-1, -1));
+        Drag(c.release);
+        Release(c.release);
+        EXPECT_FALSE(view->HoldsCapture()) << c.name;
+        EXPECT_EQ(doc.BeepCount(), beeps + (c.beep ? 1 : 0)) << c.name;
+        EXPECT_EQ(doc.UndoCount(), steps) << c.name;
+        EXPECT_FALSE(doc.IsModified()) << c.name;
+        EXPECT_TRUE(SavedPlanBytes(doc) == before) << c.name;
+    }
+}
+
+TEST_F(DragTest, TheLabelOfTheCurrentElementIsDraggedToANewPlace) {
+    loose->m_strText = "Signal box";
+    loose->m_fTextSize = 40.0f;
+    Click(At(450, 300));
+    ASSERT_EQ(doc.GetCurrentPos(), loose);
+    view->InvalidatePlan();
+    view->RenderToImage();
+    const CTrackView::InfoBox box = view->GetInfoBox();
+    ASSERT_EQ(box.element, loose);
+
+    // On the reference point the piece is picked up, not its label 40 mm away.
+    Press(At(450, 300));
+    EXPECT_FALSE(ThePendingOperation().LabelDrag);
+    Release(At(450, 300));
+
+    Press(At(box.x, box.y));
+    ASSERT_TRUE(ThePendingOperation().LabelDrag);
+    const QPoint drop = At(box.x - 30, box.y + 50);
+    Drag(drop);
+    view->RenderToImage();
+    EXPECT_TRUE(view->Feedback().labelBox);
+    Release(drop);
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_EQ(doc.GetUndoActionCode(), 35);
+    EXPECT_TRUE(doc.IsModified());
+    // Drawn again, the label stands where it was dropped.
+    view->InvalidatePlan();
+    view->RenderToImage();
+    const PlanPointF dropped = view->ClientToPlan(drop.x(), drop.y());
+    EXPECT_NEAR(view->GetInfoBox().x, dropped.x, 0.5f);
+    EXPECT_NEAR(view->GetInfoBox().y, dropped.y, 0.5f);
+    EXPECT_FLOAT_EQ(loose->m_x, 400.0f); // the piece stayed
+}
+
+struct NewOriginCase {
+    const char* name;
+    std::map<int, std::string> values;
+    int button;
+    bool applied;
+};
+
+TEST_F(DragTest, APlacedPieceTakesTheNewOriginDialogsValues) {
+    platform::ScriptedRunner script;
+    platform::ScopedModalRunner runner(script);
+    doc.m_nAreaLimit = 20000; // x and y within +-10000
+    const NewOriginCase cases[] = {
+        {"OK",
+         {{CNewOriginDlg::kX, "-40"},
+          {CNewOriginDlg::kY, "250"},
+          {CNewOriginDlg::kAngle, "90"},
+          {CNewOriginDlg::kHeight, "35"}},
+         platform::IDOK,
+         true},
+        {"Cancel keeps the dropped place", {{CNewOriginDlg::kX, "-40"}}, platform::IDCANCEL, false},
+        {"outside the planning square", {{CNewOriginDlg::kX, "12000"}}, platform::IDOK, false},
+        {"angle out of range", {{CNewOriginDlg::kAngle, "190"}}, platform::IDOK, false},
+    };
+    for (const NewOriginCase& c : cases) {
+        doc.CheckPoint(13);
+        const size_t steps = doc.UndoCount();
+        CGleis* e = doc.AddElement(kStraight, 300, -200, 0, 0, 9, 2);
+        doc.RecalcElementEnds(e);
+        view->BeginMoveElement(e, 0.0f, 0.0f);
+        script.Push({CNewOriginDlg::kId, c.values, c.button});
+        const PlanPointF dropped = Snapped(320, -150);
+        Drag(At(320, -150));
+        Release(At(320, -150));
+        EXPECT_FALSE(view->HoldsCapture()) << c.name;
+        const auto& shown = script.Records().back().shown;
+        EXPECT_EQ(shown.at(CNewOriginDlg::kX), std::to_string(int(dropped.x))) << c.name;
+        EXPECT_EQ(shown.at(CNewOriginDlg::kAngle), "0") << c.name;
+        if (c.applied) {
+            EXPECT_FLOAT_EQ(e->m_x, -40.0f);
+            EXPECT_FLOAT_EQ(e->m_y, 250.0f);
+            EXPECT_NEAR(e->m_angle, kPi / 2, 1e-5f);
+            EXPECT_EQ(e->m_nHeight0, 35);
+            EXPECT_EQ(e->m_nHeight1, 35);
+        } else {
+            EXPECT_FLOAT_EQ(e->m_x, dropped.x) << c.name;
+            EXPECT_FLOAT_EQ(e->m_y, dropped.y) << c.name;
+        }
+        EXPECT_EQ(doc.UndoCount(), steps + 1) << c.name;
+        EXPECT_EQ(doc.GetUndoActionCode(), 13) << c.name;
+        EXPECT_EQ(doc.GetLastInserted(), e) << c.name;
+        doc.RemoveElement(e);
+    }
+    EXPECT_TRUE(script.Exhausted());
+}
