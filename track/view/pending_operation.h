@@ -10,8 +10,8 @@
 
 #include <array>
 #include <functional>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CTrackView;
