@@ -29,7 +29,7 @@ LAYERS = {
     "track/view": ["track/dialogs", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "track/shell": ["track/view", "track/dialogs", "track/document", "track/library", "platform/ui"]
     + _PLATFORM_LOW,
-    "bench": ["track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
+    "bench": ["track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "fuzz": ["track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
 }
 

@@ -332,6 +332,29 @@ public:
     uint16_t m_nRemovedKey = 0;
     platform::Rect m_rcRedraw;
 
+    // The layer menu's entries list the layers whose "EL" value is set, in display order: the
+    // layer of entry n, or -1 when there are fewer. A click on an entry (Shift: make it current;
+    // Ctrl: move the marked or current elements there; Alt: inactive or shown; else shown or
+    // hidden) changes the plan with one undo step; false when nothing changed.
+    int GetLayerOfMenuEntry(int n) const;
+    bool OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt);
+    void CountElementsPerLayer();
+    // Brings back the layers, filter and item number mode of saved view `slot` (or, with `free`,
+    // frees the slot); returns the view's flags word, -1 when nothing was recalled.
+    int RecallSavedView(int slot, bool free);
+    // The next element after the one found last whose legend text or additional information
+    // holds the text, walking the list once round; it becomes current. nullptr when none.
+    CGleis* FindNextBySymbol(const std::string& text, bool matchCase, bool forward);
+    // Frees the module slots no element belongs to (an element's module is its extra byte);
+    // true when some element belongs to a module.
+    bool CheckModules();
+    // Marks exactly the elements of module `module` (1-based); no current element.
+    void SelectModule(int module);
+    // The used module slots (0-based) in the order of their names.
+    std::vector<int> ModulesByName();
+    std::string m_strLastSearch;
+    const CGleis* m_pLastFound = nullptr;
+
     // Layers.
     int m_nCurrentLayer = 9;
     std::array<uint8_t, kLayers> m_layerVisibility{}; // 0 hidden, 1 shown, 2 inactive

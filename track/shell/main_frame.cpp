@@ -211,6 +211,7 @@ CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
     BuildToolBars();
     BuildStatusBar();
     RegisterFrameCommands();
+    RegisterEntryCommands();
     Timers().Set(kAutosaveTimer, 60000, [this](unsigned) { OnAutosaveMinute(); });
     // The wake-up timer does no work of its own: its events let the idle pass run twice a second.
     Timers().Set(kWakeTimer, 500, [](unsigned) {});
@@ -283,7 +284,10 @@ void CMainFrame::BuildMenus() {
                     CommandAction(ID_VIEW_SAVE_AS_FIRST + i, "Save view as No. &" + QString::number(i + 1)));
             break;
         case kMenuListModules:
-            parent->addAction(CommandAction(ID_MODULE_SELECT_FIRST, "&1"));
+            // Filled with the plan's modules each time it opens.
+            m_moduleListMenu = parent;
+            connect(parent, &QMenu::aboutToShow, this, [this, parent] { FillModuleList(*parent); });
+            FillModuleList(*parent);
             break;
         default: {
             const QString text = QString::fromUtf8(line.text);
@@ -370,6 +374,7 @@ QLabel* CMainFrame::Pane(unsigned id) const {
 }
 
 void CMainFrame::UpdateStatusPanes() {
+    UpdateEntryTips();
     const platform::CommandRoute route = Route();
     for (const auto& [id, pane] : m_panes) {
         const platform::CommandUi ui = route.UpdateIndicator(id);
@@ -659,12 +664,21 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 // ---- The plan view's context menu ----
 
-std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child) {
+std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child, std::optional<QPoint> client) {
+    auto menu = std::make_unique<QMenu>(); // owned by the caller alone
+    CTrackDoc* doc = child.GetDocument();
+    // The items and ends under the pointer, to choose from.
+    m_groupMembers.clear();
+    if (doc && client) {
+        const PlanPointF at = child.GetView()->ClientToPlan(client->x(), client->y());
+        doc->HitTestEnd(at.x, at.y, true, m_app.m_settings.Mauszeiger);
+        AddCandidateMenus(*menu, *doc);
+        if (!menu->isEmpty())
+            menu->addSeparator();
+    }
     // The entries are the main menu's own actions; an entry is offered when its command applies,
     // which is what the update pass decides for the menu too.
     UpdateCommandUi();
-    auto menu = std::make_unique<QMenu>(); // owned by the caller alone
-    const CTrackDoc* doc = child.GetDocument();
     const bool hasElements = doc && doc->GetElementCount() > 0;
     bool groupAdded = false;
     auto add = [&](unsigned id) {
@@ -756,6 +770,9 @@ std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child) {
 }
 
 void CMainFrame::ShowContextMenu(CTrackChildWnd& child, const QPoint& client) {
-    std::unique_ptr<QMenu> menu = BuildContextMenu(child);
+    std::unique_ptr<QMenu> menu = BuildContextMenu(child, client);
     menu->exec(child.GetView()->viewport()->mapToGlobal(client));
+    // The candidates were for this menu alone: the plan may change from now on.
+    menu.reset();
+    m_groupMembers.clear();
 }

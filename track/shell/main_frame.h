@@ -5,14 +5,20 @@
 // per command id.
 
 #include "platform/ui/main_frame_base.h"
+#include "track/document/verbind_pos.h"
 
 #include <QIcon>
+#include <QPointer>
+#include <array>
+#include <optional>
 #include <string_view>
 
 class CTrackApp;
 class CTrackChildWnd;
 class CTrackDoc;
 class CCustomizableToolBar;
+class CFindDialog;
+class CTrackView;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -78,8 +84,46 @@ public:
 
     // The plan view's context menu at a client point of the view, made of the main menu's actions.
     void ShowContextMenu(CTrackChildWnd& child, const QPoint& client);
-    // The menu as it would open there, not yet shown (tests look into it).
-    std::unique_ptr<QMenu> BuildContextMenu(CTrackChildWnd& child);
+    // The menu as it would open there, not yet shown (tests look into it); with a client point,
+    // the items and ends under it come first as candidates to choose from.
+    std::unique_ptr<QMenu> BuildContextMenu(CTrackChildWnd& child, std::optional<QPoint> client = {});
+
+    // The modeless search dialog (Edit/Search): opened once, focused when asked again. A search
+    // looks for the text in the active plan; false (after message 309) when nothing holds it.
+    void OnFind();
+    bool OnFindNext(const QString& text, bool matchCase, bool down);
+    CFindDialog* FindDialog() const;
+
+    // The status-line prompt and the tool tip of the entries that depend on the plan: the layer
+    // entries, the saved views and the modules; the others have none of their own.
+    QString EntryPrompt(unsigned id) const;
+    QString EntryToolTip(unsigned id) const;
+    void UpdateEntryTips();
+    // What a layer entry's picture shows.
+    struct LayerEntryLook {
+        int layer = -1;
+        uint32_t colour = 0;
+        int visibility = 0; // 0 hidden, 1 shown, 2 inactive
+        bool fixed = false;
+        bool current = false;
+        bool operator==(const LayerEntryLook&) const = default;
+    };
+    static QPixmap LayerEntryPicture(const LayerEntryLook& look, bool large);
+    // Shows saved view `slot` (Ctrl: deletes it; Shift, or the setting "AnsichtPosition": also
+    // its zoom and place).
+    void RecallSavedView(int slot, Qt::KeyboardModifiers mods);
+
+    // The candidates offered by the last context menu, and the hover highlight of one of them.
+    const std::vector<CVerbindPos>& GroupMembers() const { return m_groupMembers; }
+    void OnCandidateHovered(QMenu* from, QAction* action);
+    void ClearHoverHighlight();
+    bool HoverHighlightActive() const { return m_hoverActive; }
+    void OnGroupCommand(int index);
+    // The entries of Modules/Select module: the plan's modules by name, or one greyed line.
+    void FillModuleList(QMenu& menu);
+    QMenu* ModuleListMenu() const { return m_moduleListMenu; }
+    // Message 252: the module's name up to its first line end and its join time.
+    static std::string ModuleEntryText(const CTrackDoc& doc, int module);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +137,10 @@ private:
     void BuildToolBars();
     void BuildStatusBar();
     void RegisterFrameCommands();
+    void RegisterEntryCommands();
+    void AddCandidateMenus(QMenu& menu, CTrackDoc& doc);
+    static QString CandidateText(const CTrackDoc& doc, const CVerbindPos& candidate);
+    static std::string ReplaceFirst(std::string text, const std::string& what, const std::string& with);
     void MarkCurrentView(CTrackChildWnd* active);
     QToolBar* BarOfId(unsigned id) const;
     CTrackApp& m_app;
@@ -103,4 +151,12 @@ private:
     QToolBar* m_layerBar = nullptr;
     std::vector<std::pair<unsigned, QLabel*>> m_panes;
     std::uint16_t m_autosaveMinutes = 0;
+    QPointer<CFindDialog> m_findDialog;
+    std::array<LayerEntryLook, 30> m_layerLooks{};
+    std::vector<CVerbindPos> m_groupMembers;
+    QPointer<QMenu> m_groupMenu;
+    QPointer<CTrackView> m_hoverView;
+    bool m_hoverActive = false;
+    QMenu* m_moduleListMenu = nullptr;
+    std::vector<int> m_moduleMap;
 };

@@ -1,4 +1,5 @@
 #include "platform/base/ini_file.h"
+#include "track/dialogs/find_dialog.h"
 #include "track/library/command_ids.h"
 #include "track/shell/about_box.h"
 #include "track/shell/command_icons.h"
@@ -16,12 +17,14 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -661,6 +664,202 @@ TEST_F(FrameTest, TheContextMenuIsMadeOfTheMainMenusActions) {
     }
     EXPECT_TRUE(movesPlan); // always offered
     EXPECT_FALSE(menu->actions().back()->isSeparator());
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, TheSearchDialogIsOpenedOnceAndFindsTextsOfThePlan) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    CGleis* second = nullptr;
+    int i = 0;
+    for (POSITION pos = doc.GetFirstElementPosition(); pos;)
+        if (CGleis* e = doc.GetNextElement(pos); ++i == 2)
+            second = e;
+    ASSERT_NE(second, nullptr);
+    second->m_strText = "Abzweig Ost";
+    EXPECT_TRUE(frame.FindAction(ID_EDIT_FIND)->shortcuts().contains(QKeySequence("Ctrl+F")));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_EDIT_FIND));
+    CFindDialog* dialog = frame.FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->Down()->isChecked());
+    EXPECT_FALSE(dialog->FindNextButton()->isEnabled()); // nothing to look for yet
+    // Asked again, the open dialog comes to the front instead of a second one.
+    ASSERT_TRUE(frame.ExecuteCommand(ID_EDIT_FIND));
+    EXPECT_EQ(frame.FindDialog(), dialog);
+    EXPECT_EQ(frame.findChildren<CFindDialog*>().size(), 1);
+
+    dialog->TextEdit()->setText("ost");
+    dialog->FindNextButton()->click();
+    EXPECT_EQ(doc.GetCurrentPos(), second);
+    EXPECT_EQ(messages.Count(), 0u);
+    dialog->MatchCase()->setChecked(true);
+    dialog->FindNextButton()->click();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_TEXT_NOT_FOUND));
+    EXPECT_TRUE(messages.Last().flags & platform::MB_ICONEXCLAMATION);
+    // Closed, it is forgotten: the next search opens a new one.
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.FindDialog(), nullptr);
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, LayerEntriesAndSavedViewsShowThePlansNamesInPromptsAndTips) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    doc.m_layerEL.fill(0);
+    doc.m_layerEL[0] = doc.m_layerEL[4] = 1;
+    doc.m_layerName[0] = "Rahmen";
+    doc.m_layerName[4] = "Gleise";
+    for (POSITION pos = doc.GetFirstElementPosition(); pos;)
+        doc.GetNextElement(pos)->m_nLayer = 4;
+    doc.m_layerVisibility[4] = 0;
+    doc.m_viewUsed[0] = 1;
+    doc.m_viewName[0] = "Bahnhof";
+    app->RunIdle();
+    frame.UpdateCommandUi();
+    // The entries follow the display order of the layers whose "EL" is set.
+    const int first = doc.GetLayerOfMenuEntry(0) == 0 ? 0 : 1;
+    const unsigned rahmen = ID_LAYER_ENTRY_FIRST + unsigned(first);
+    const unsigned gleise = ID_LAYER_ENTRY_FIRST + unsigned(1 - first);
+    struct Case {
+        unsigned id;
+        const char* prompt;
+        const char* tip;
+        bool enabled;
+    };
+    const std::string free = CommandName(ID_VIEW_SAVED_FIRST + 1).toStdString();
+    const Case cases[] = {
+        {rahmen, "'Rahmen' Visible?", "Rahmen (0)", true},
+        {gleise, "'Gleise' visible? Actual layer with Shift+click", "Gleise (3)", true},
+        {ID_LAYER_ENTRY_FIRST + 2, "No layer defined; see menu view | Layer", "", false},
+        {ID_VIEW_SAVED_FIRST,
+         "Show as 'Bahnhof' saved condition (also the postion: Ctrl+Click);Delete view: Ctrl+Click",
+         "Show 'Bahnhof' view", true},
+        {ID_VIEW_SAVED_FIRST + 1,
+         "Show as '?' saved condition (also the postion: Ctrl+Click);Delete view: Ctrl+Click", free.c_str(),
+         false},
+    };
+    for (const Case& c : cases) {
+        QAction* a = frame.FindAction(c.id);
+        ASSERT_NE(a, nullptr) << c.id;
+        EXPECT_EQ(a->statusTip().toStdString(), c.prompt) << c.id;
+        if (*c.tip) {
+            EXPECT_EQ(a->toolTip().toStdString(), c.tip) << c.id;
+        }
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.id;
+    }
+    // A hidden layer's entry is unchecked and carries the layer's name; a click shows it again.
+    EXPECT_FALSE(frame.FindAction(gleise)->isChecked());
+    EXPECT_EQ(frame.FindAction(gleise)->text(), "Gleise");
+    ASSERT_TRUE(frame.ExecuteCommand(gleise));
+    EXPECT_EQ(doc.m_layerVisibility[4], 1);
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(frame.FindAction(gleise)->isChecked());
+    // Without a plan window the prompts are empty.
+    doc.SetModifiedFlag(false);
+    delete Child(*app);
+    app->RunIdle();
+    EXPECT_EQ(frame.EntryPrompt(rahmen), "");
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, CandidatesUnderThePointerAreOfferedAndHighlightedFromTheirOwnMenu) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    CTrackChildWnd& child = *Child(*app);
+    CTrackView* view = child.GetView();
+    view->CenterOn(188.3f, 0.0f, true);
+    app->RunIdle();
+    view->RenderToImage();
+    // The joint between the first two straights: both ends and the pieces lie under it.
+    const PlanPointF joint{188.3f, 0.0f};
+    QPoint client;
+    for (int y = 0; y < view->viewport()->height() && client.isNull(); ++y)
+        for (int x = 0; x < view->viewport()->width(); ++x) {
+            const PlanPointF p = view->ClientToPlan(x, y);
+            if (std::fabs(p.x - joint.x) < 2.0f && std::fabs(p.y - joint.y) < 2.0f) {
+                client = QPoint(x, y);
+                break;
+            }
+        }
+    ASSERT_FALSE(client.isNull());
+    std::unique_ptr<QMenu> menu = frame.BuildContextMenu(child, client);
+    const std::vector<CVerbindPos>& members = frame.GroupMembers();
+    ASSERT_GE(members.size(), 1u);
+    ASSERT_LE(members.size(), 28u);
+    std::vector<QMenu*> submenus;
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            submenus.push_back(a->menu());
+    ASSERT_FALSE(submenus.empty());
+    QAction* entry = submenus.front()->actions().front();
+    const unsigned id = entry->objectName().toUInt();
+    ASSERT_GE(id, ID_GROUP_FIRST);
+    EXPECT_TRUE(entry->text().contains("/h=")) << entry->text().toStdString();
+    // Hovered in its own menu it is highlighted; leaving the menu takes the highlight away.
+    frame.OnCandidateHovered(submenus.front(), entry);
+    EXPECT_TRUE(frame.HoverHighlightActive());
+    frame.OnCandidateHovered(submenus.front(), nullptr);
+    EXPECT_FALSE(frame.HoverHighlightActive());
+    frame.OnCandidateHovered(submenus.front(), entry);
+    QMetaObject::invokeMethod(menu.get(), "aboutToHide");
+    EXPECT_FALSE(frame.HoverHighlightActive());
+    // The same entry seen from another menu is no member of it.
+    QMenu other;
+    other.addAction(entry);
+    frame.OnCandidateHovered(&other, entry);
+    EXPECT_FALSE(frame.HoverHighlightActive());
+    // Choosing it makes the candidate current.
+    ASSERT_TRUE(frame.ExecuteCommand(id));
+    const CVerbindPos& chosen = members[id - ID_GROUP_FIRST];
+    if (chosen.m_nEnd > 0) {
+        ASSERT_TRUE(doc.HasCurrentEnd());
+        EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, chosen.m_pElement);
+    } else {
+        EXPECT_EQ(doc.GetCurrentPos(), chosen.m_pElement);
+    }
+    // An entry past the members does nothing and shows grey.
+    frame.UpdateCommandUi();
+    EXPECT_FALSE(frame.FindAction(ID_GROUP_LAST)->isEnabled());
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, SelectModuleListsThePlansModulesByName) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    QMenu* list = frame.ModuleListMenu();
+    ASSERT_NE(list, nullptr);
+    // Found in the modules menu by reference, wherever that menu stands.
+    bool inModules = false;
+    for (QAction* a : frame.ModuleMenu()->actions())
+        inModules |= a->menu() == list;
+    EXPECT_TRUE(inModules);
+    frame.FillModuleList(*list);
+    ASSERT_EQ(list->actions().size(), 1);
+    EXPECT_EQ(list->actions().front()->text(), "No module in the plan");
+    frame.UpdateCommandUi();
+    EXPECT_FALSE(list->actions().front()->isEnabled());
+
+    CGleis* first = doc.GetElement(doc.GetFirstElementPosition());
+    first->m_extraByte = 2;
+    doc.m_moduleNames[1] = "Zeche\nmore";
+    doc.m_moduleNames[6] = "no element";
+    frame.FillModuleList(*list);
+    ASSERT_EQ(list->actions().size(), 1);
+    QAction* entry = list->actions().front();
+    EXPECT_EQ(entry->text(), "Zeche\nmore");
+    EXPECT_TRUE(entry->statusTip().startsWith("Module joined from file 'Zeche' to "))
+        << entry->statusTip().toStdString();
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(entry->isEnabled());
+    ASSERT_TRUE(frame.ExecuteCommand(entry->objectName().toUInt()));
+    EXPECT_TRUE(first->m_bMarked);
     app->ExitInstance();
 }
 

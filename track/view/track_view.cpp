@@ -147,6 +147,13 @@ void CTrackView::ZoomBy(float factor) {
     viewport()->update();
 }
 
+void CTrackView::ScrollToLogical(platform::Point pos) {
+    m_map.ScrollToPosition({pos.x, pos.y});
+    SyncScrollBars();
+    m_cacheValid = false;
+    viewport()->update();
+}
+
 void CTrackView::CenterOn(float x, float y, bool force) {
     if (m_map.CenterOn(x, y, force)) {
         SyncScrollBars();

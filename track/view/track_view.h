@@ -68,6 +68,8 @@ public:
     int GetTotalSize() const { return m_map.GetTotalSize(); }
     void ZoomBy(float factor);
     void CenterOn(float x, float y, bool force);
+    // Scrolls to a scroll position as GetScrollPosition gives it (clamped).
+    void ScrollToLogical(platform::Point pos);
     void OnInitialUpdate();
 
     // View commands.

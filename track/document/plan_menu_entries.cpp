@@ -1,0 +1,208 @@
+// What the menus of the plan reach: the layer entries, the saved views, the modules and the text
+// search.
+
+#include "platform/base/cp1252.h"
+#include "track/document/plan_edit_support.h"
+#include "track/document/track_doc.h"
+#include "track/document/turnout_accessories.h"
+#include "track/library/gleis_def.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+
+namespace {
+
+constexpr int kUndoLayers = 33;
+constexpr int kUndoProperties = 24;
+constexpr int kUndoDeleteView = 54;
+
+// The item number modes 0 to 5 as the flags word of a saved view carries them.
+constexpr std::uint16_t kItemNumberBits[] = {0x0000, 0x2000, 0x1000, 0x3000, 0x0400, 0x2400};
+
+std::string Lower(const std::string& text) {
+    return platform::MakeLower(text);
+}
+
+} // namespace
+
+int CTrackDoc::GetLayerOfMenuEntry(int n) const {
+    if (n < 0)
+        return -1;
+    for (int i = 0; i < kLayers; ++i) {
+        const int layer = m_layerOrder[std::size_t(i)];
+        if (layer >= 0 && layer < kLayers && m_layerEL[std::size_t(layer)] != 0 && n-- == 0)
+            return layer;
+    }
+    return -1;
+}
+
+void CTrackDoc::CountElementsPerLayer() {
+    m_layerCounter.fill(0);
+    for (const auto& e : m_elements)
+        if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
+            ++m_layerCounter[std::size_t(e->m_nLayer)];
+}
+
+bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
+    const int layer = GetLayerOfMenuEntry(n);
+    if (layer < 0)
+        return false;
+    uint8_t& visibility = m_layerVisibility[std::size_t(layer)];
+    if (shift) {
+        // The framework layer never becomes the current one.
+        if (layer == 0)
+            return false;
+        m_nCurrentLayer = layer;
+        visibility = 1;
+        CheckPoint(kUndoLayers);
+    } else if (ctrl) {
+        std::vector<CGleis*> moved;
+        for (auto& e : m_elements)
+            if (e->m_bMarked)
+                moved.push_back(e.get());
+        if (moved.empty() && !HasCurrentEnd() && m_posCurrent != nullptr)
+            moved.push_back(m_posCurrent);
+        if (moved.empty())
+            return false;
+        for (CGleis* e : moved) {
+            e->m_nLayer = layer;
+            PlaceTurnoutAccessories(*this, e, false);
+        }
+        CheckPoint(kUndoProperties);
+    } else if (layer == m_nCurrentLayer) {
+        return false;
+    } else if (alt) {
+        visibility = visibility == 2 ? 1 : 2;
+        CheckPoint(kUndoLayers);
+    } else {
+        visibility = visibility == 1 ? 0 : 1;
+        CheckPoint(kUndoLayers);
+    }
+    // The current element does not stay on a layer that no longer shows it.
+    CGleis* current = HasCurrentEnd() ? m_currentEnd.m_pElement : m_posCurrent;
+    if (current != nullptr) {
+        CGleisDef* def = nullptr;
+        if (!IsLayerShown(current->m_nLayer) || !IsShownByFilter(current, &def))
+            SetCurrentPos(nullptr);
+    }
+    SetModifiedFlag();
+    UpdateAllViews(0);
+    return true;
+}
+
+int CTrackDoc::RecallSavedView(int slot, bool free) {
+    if (slot < 0 || slot >= kSavedViews || m_viewUsed[std::size_t(slot)] == 0)
+        return -1;
+    const std::size_t v = std::size_t(slot);
+    if (free) {
+        m_viewUsed[v] = 0;
+        SetModifiedFlag();
+        CheckPoint(kUndoDeleteView);
+        return -1;
+    }
+    m_layerVisibility = m_viewLayerVisibility[v];
+    if (m_viewZoom[v] != FLT_MAX)
+        for (int i = 0; i < kLayers; ++i)
+            m_layerEL[std::size_t(i)] = m_viewEL[v][std::size_t(i)];
+    const std::uint16_t flags = m_viewFlags[v];
+    m_wDisplayFilter = flags;
+    for (int i = 0; i < int(std::size(kItemNumberBits)); ++i)
+        if ((flags & kItemNumberBits[i]) == kItemNumberBits[i])
+            m_nItemNumberMode = i;
+    m_b3dHeights = (flags & 0x4000) != 0;
+    m_bAdditionalInfo = (flags & 0x8000) != 0;
+    if (m_viewLayer[v] >= 0 && m_viewLayer[v] < kLayers)
+        m_nCurrentLayer = m_viewLayer[v];
+    SetModifiedFlag();
+    UpdateAllViews(0);
+    CheckPoint(kUndoLayers);
+    return flags;
+}
+
+CGleis* CTrackDoc::FindNextBySymbol(const std::string& text, bool matchCase, bool forward) {
+    if (text != m_strLastSearch) {
+        m_pLastFound = nullptr;
+        m_strLastSearch = text;
+    }
+    if (m_elements.empty() || text.empty())
+        return nullptr;
+    const std::string wanted = matchCase ? text : Lower(text);
+    // The element found last may have gone since; then the walk starts at the list's end.
+    auto start = forward ? m_elements.begin() : std::prev(m_elements.end());
+    if (m_pLastFound != nullptr) {
+        const auto last = std::find_if(m_elements.begin(), m_elements.end(),
+                                       [this](const auto& e) { return e.get() == m_pLastFound; });
+        if (last != m_elements.end()) {
+            if (forward)
+                start = std::next(last) == m_elements.end() ? m_elements.begin() : std::next(last);
+            else
+                start = last == m_elements.begin() ? std::prev(m_elements.end()) : std::prev(last);
+        }
+    }
+    auto it = start;
+    for (std::size_t step = 0; step < m_elements.size(); ++step) {
+        CGleis* e = it->get();
+        if (IsLayerNotHidden(e->m_nLayer)) {
+            const CGleisDef* def = plan_edit::FindDef(e->m_nKey);
+            std::string searched;
+            if (def != nullptr && def->IsLegend()) {
+                // A legend's text is its description from the third character to the first comma.
+                const std::string& d = def->m_strDescription;
+                if (d.size() > 2)
+                    searched = d.substr(2, d.find(',', 2) - 2);
+            } else if (!e->HasOwnDescription() && !(def != nullptr && def->IsCatenaryWire())) {
+                searched = e->m_strText;
+            }
+            if (!matchCase)
+                searched = Lower(searched);
+            if (searched.find(wanted) != std::string::npos) {
+                m_pLastFound = e;
+                ClearMarks();
+                SetCurrentPos(IsLayerShown(e->m_nLayer) ? e : nullptr);
+                UpdateAllViews(0);
+                return e;
+            }
+        }
+        if (forward)
+            it = std::next(it) == m_elements.end() ? m_elements.begin() : std::next(it);
+        else
+            it = it == m_elements.begin() ? std::prev(m_elements.end()) : std::prev(it);
+    }
+    return nullptr;
+}
+
+bool CTrackDoc::CheckModules() {
+    std::array<bool, kModules> used{};
+    bool any = false;
+    for (const auto& e : m_elements)
+        if (e->m_extraByte > 0) {
+            used[std::size_t(e->m_extraByte - 1)] = true;
+            any = true;
+        }
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (!used[i])
+            m_moduleNames[i].clear();
+    return any;
+}
+
+void CTrackDoc::SelectModule(int module) {
+    ClearMarks();
+    for (auto& e : m_elements)
+        if (module > 0 && e->m_extraByte == module)
+            e->m_bMarked = true;
+    CountMarked();
+    SetCurrentPos(nullptr);
+}
+
+std::vector<int> CTrackDoc::ModulesByName() {
+    CheckModules();
+    std::vector<int> modules;
+    for (int i = 0; i < kModules; ++i)
+        if (!m_moduleNames[std::size_t(i)].empty())
+            modules.push_back(i);
+    std::stable_sort(modules.begin(), modules.end(), [this](int a, int b) {
+        return m_moduleNames[std::size_t(a)] < m_moduleNames[std::size_t(b)];
+    });
+    return modules;
+}
