@@ -49,10 +49,43 @@ QApplication& TheQApplication() {
     return *app;
 }
 
-// Lets queued events run (show, layout, expose) as the event loop would before the first paint.
+// Lets queued events run (show, layout, expose and the paint they ask for) as the event loop
+// would after a start.
 void Settle() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents();
+}
+
+// Counts the paint events a window and its children receive.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : m_window(window) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCounter() override { QApplication::instance()->removeEventFilter(this); }
+    int Count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(object); w && (w == m_window || m_window->isAncestorOf(w)))
+                ++m_count;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    int m_count = 0;
+};
+
+// Shows the window and lets it paint once, as the first pass of the event loop does; a window
+// that got no paint from that is painted at once.
+void ShowPainted(QWidget& window) {
+    window.showMaximized();
+    PaintCounter paints(&window);
+    Settle();
+    if (paints.Count() == 0)
+        window.repaint();
 }
 
 // Temporary program, data and lock folders; the program folder holds the shipped libraries,
@@ -107,8 +140,12 @@ std::unique_ptr<CTrackApp> StartPlanner(const Installation& install) {
     if (!app->InitInstance())
         return nullptr;
     app->RunIdle();
+    // InitInstance showed the window; the first pass of the event loop paints it.
+    CMainFrame& frame = *app->GetMainFrame();
+    PaintCounter framePaints(&frame);
     Settle();
-    app->GetMainFrame()->repaint();
+    if (framePaints.Count() == 0)
+        frame.repaint();
     return app;
 }
 
@@ -171,9 +208,7 @@ void PayOnce() {
     static const bool paid = [] {
         TheQApplication();
         auto window = BareWindow();
-        window->showMaximized();
-        Settle();
-        window->repaint();
+        ShowPainted(*window);
         return true;
     }();
     (void)paid;
@@ -183,9 +218,7 @@ void BM_BareQtWindow(benchmark::State& state) {
     PayOnce();
     for (auto _ : state) {
         auto window = BareWindow();
-        window->showMaximized();
-        Settle();
-        window->repaint();
+        ShowPainted(*window);
         state.PauseTiming();
         window.reset();
         Settle();
@@ -213,6 +246,24 @@ void BM_PlannerStartupWithExamplePlan(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlannerStartupWithExamplePlan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The frame alone, with every menu, bar and pane, but neither library nor plan: what the frame
+// costs over the bare window.
+void BM_PlannerFrameOnly(benchmark::State& state) {
+    PayOnce();
+    const Installation install;
+    Answers answers;
+    CTrackApp app(install.Folders(), {});
+    for (auto _ : state) {
+        auto frame = std::make_unique<CMainFrame>(app);
+        ShowPainted(*frame);
+        state.PauseTiming();
+        frame.reset();
+        Settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlannerFrameOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Shows a menu where a click would open it and lets it lay out and paint, then closes it.
 void OpenAndClose(QMenu& menu) {

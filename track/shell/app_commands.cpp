@@ -188,6 +188,8 @@ void CTrackApp::OnAppAbout() {
 }
 
 void CTrackApp::OnHintOfTheDay() {
+    // What the hints remember goes to the file once, when the dialog is done.
+    platform::ProfileFile::Batch batch(Profile());
     // The hints file lies beside the help file, in the program folder.
     CHintOfTheDay hints(fs::path(GetAppDir()) / "tips.txt", Profile());
     CHintOfTheDayDlg dialog(hints, m_pMainFrame.get());

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -726,6 +727,10 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        // Every paint of a button or menu entry asks again: each size and look is drawn once.
+        for (const Drawn& d : m_drawn)
+            if (d.size == size && d.mode == mode && d.state == state && d.scale == scale)
+                return d.pixmap;
         // The size comes in device pixels already; the picture is drawn at exactly those.
         QPixmap pm(size);
         pm.fill(Qt::transparent);
@@ -734,13 +739,22 @@ public:
             paint(&p, QRect(QPoint(0, 0), pm.size()), mode, state);
         }
         pm.setDevicePixelRatio(scale);
+        m_drawn.push_back({size, mode, state, scale, pm});
         return pm;
     }
     QIconEngine* clone() const override { return new DrawnIconEngine(m_draw); }
     QString key() const override { return "brambel-drawn"; }
 
 private:
+    struct Drawn {
+        QSize size;
+        QIcon::Mode mode;
+        QIcon::State state;
+        qreal scale;
+        QPixmap pixmap;
+    };
     Draw m_draw;
+    std::vector<Drawn> m_drawn;
 };
 
 } // namespace

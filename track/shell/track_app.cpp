@@ -742,6 +742,7 @@ bool CTrackApp::OnIdle(int count) {
 int CTrackApp::ExitInstance() {
     // The user's button layouts are kept for the next start.
     if (m_bStarted && m_pMainFrame) {
+        platform::ProfileFile::Batch batch(Profile());
         m_pMainFrame->ToolBar1()->SaveState("user");
         m_pMainFrame->ToolBar2()->SaveState("user");
     }

@@ -24,6 +24,8 @@ CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
         mouse.crosshair = s.Fadenkreuz != 0;
         mouse.contextMenuOnRight = s.MButton != 0;
         mouse.buttonAction = s.RButton;
+        mouse.moveStep = s.VerschiebenDelta;
+        mouse.turnStep = s.DrehenDelta;
         return mouse;
     });
     setWidget(m_pRulers);

@@ -609,17 +609,21 @@ void CGleisBarSettings::Load(const platform::ProfileFile& profile, int defaultWi
 
 bool CGleisBarSettings::Save(platform::ProfileFile& profile) const {
     bool ok = true;
-    auto put = [&](const char* key, int value) { ok = profile.WriteInt(kSection, key, value) && ok; };
-    put("BarDockX", BarDockX);
-    put("BarFloatX", BarFloatX);
-    put("BarFloatY", BarFloatY);
-    put("Spalten", Spalten);
-    put("ShowRubrik", ShowRubrik);
-    put("ShowElektrik", ShowElektrik);
-    put("ModusSize", ModusSize);
-    put("Groesse", Groesse);
-    put("GroesseText", GroesseText);
-    put("GroesseSchrift", GroesseSchrift);
-    put("Offen3D", Offen3D);
-    return ok;
+    {
+        // One write of the file for the whole section.
+        platform::ProfileFile::Batch batch(profile);
+        auto put = [&](const char* key, int value) { ok = profile.WriteInt(kSection, key, value) && ok; };
+        put("BarDockX", BarDockX);
+        put("BarFloatX", BarFloatX);
+        put("BarFloatY", BarFloatY);
+        put("Spalten", Spalten);
+        put("ShowRubrik", ShowRubrik);
+        put("ShowElektrik", ShowElektrik);
+        put("ModusSize", ModusSize);
+        put("Groesse", Groesse);
+        put("GroesseText", GroesseText);
+        put("GroesseSchrift", GroesseSchrift);
+        put("Offen3D", Offen3D);
+    }
+    return ok && profile.LastError().empty();
 }

@@ -107,6 +107,8 @@ struct MouseSettings {
     bool crosshair = false;         // "Fadenkreuz": the crosshair follows the pointer during input
     bool contextMenuOnRight = true; // "MButton": the right button opens the context menu
     int buttonAction = 4;           // "RButton": what the middle (or right) button does, 0-7
+    int moveStep = 10;              // "VerschiebenDelta": mm an arrow key moves a loose piece
+    int turnStep = 15;              // "DrehenDelta": degrees Shift+Left/Right turns it
 };
 
 // The feedback of the running operation, painted over the cached plan picture by the view.

@@ -548,49 +548,11 @@ void CTrackView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CTrackView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        CancelPendingOperation();
+    if (OnKeyDown(*event)) {
         event->accept();
         return;
     }
-    if (QWidget::mouseGrabber() || HoldsCapture()) {
-        // During a mouse operation the keys stand for that operation's wheel steps.
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    QScrollBar* h = horizontalScrollBar();
-    QScrollBar* v = verticalScrollBar();
-    switch (event->key()) {
-    case Qt::Key_PageUp:
-        v->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_PageDown:
-        v->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_Left:
-        if (!(event->modifiers() & Qt::ShiftModifier))
-            h->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Right:
-        if (!(event->modifiers() & Qt::ShiftModifier))
-            h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    case Qt::Key_Up:
-        if (!(event->modifiers() & Qt::ShiftModifier))
-            v->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Down:
-        if (!(event->modifiers() & Qt::ShiftModifier))
-            v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        break; // nothing, with or without Shift
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CTrackView::focusInEvent(QFocusEvent* event) {

@@ -203,6 +203,11 @@ public:
     const MouseFeedback& Feedback() const { return m_feedback; }
     // Plan point snapped to the catch grid (nothing changes with Ctrl held).
     PlanPointF SnapPoint(float x, float y, bool ctrlHeld) const;
+    // Keys of the plan (view_keys.cpp). Esc cancels the pending operation. Without one, Page Up
+    // and Down scroll a page; the arrows move a loose current piece by "VerschiebenDelta" (Shift
+    // with Left and Right turns it by "DrehenDelta"), one undo step each, or else scroll a line.
+    // True when the key was taken.
+    bool OnKeyDown(const QKeyEvent& event);
 
     // Click operations and their services (mouse_clicks.cpp).
     // Modes 1 and 2 first try the framework edges (2: only within an edge's length); where none
@@ -245,7 +250,7 @@ protected:
     // Tab and Shift+Tab step through the ends of the current piece instead of moving the focus.
     bool focusNextPrevChild(bool next) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // Esc cancels the pending operation; without one Page Up/Down scroll a page, the arrows a line.
+    // The keys of the plan (view_keys.cpp).
     void keyPressEvent(QKeyEvent* event) override;
 
 protected:

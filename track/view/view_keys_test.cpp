@@ -1,0 +1,124 @@
+// The plan view's keys on an offscreen view: a loose current piece moves and turns with the
+// arrows, one undo step each; a joined one, or none, scrolls the plan instead.
+
+#include "platform/gdi/qt_test_environment.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/library/geometry.h"
+#include "track/view/track_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <cmath>
+
+namespace {
+
+const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
+
+class KeysTest : public PlanTest {
+protected:
+    KeysTest() {
+        doc.OnNewDocument();
+        a = doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
+        b = doc.AddElement(kStraight, 100, 0, 0, 0, 9, 0);
+        JoinEnds(a, 1, b, 0);
+        loose = doc.AddElement(kStraight, 400, 300, 0, 0, 9, 0);
+        doc.RecalcAllEnds();
+        doc.CheckPoint(0);
+        view = std::make_unique<CTrackView>(&doc);
+        view->SetSettings(&settings);
+        view->Mapping().SetPixelsPerUnit(96.0 / 254.0);
+        view->Mapping().SetClientSize(800, 600);
+        view->Mapping().SetScreenZoom(1.0f);
+        view->Mapping().SetScrollSizes();
+        view->Mapping().CenterOn(200.0f, 100.0f, true);
+        view->RenderToImage();
+        view->ZoomBy(1.0f); // the scroll bars take the mapping's ranges
+        for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        view->SetMouseSettingsSource([this] { return mouse; });
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(view.get(), &press);
+    }
+    int Scroll() const {
+        return view->horizontalScrollBar()->value() * 100000 + view->verticalScrollBar()->value();
+    }
+
+    CTrackDoc doc;
+    ViewSettings settings;
+    MouseSettings mouse;
+    std::unique_ptr<CTrackView> view;
+    CGleis* a = nullptr;
+    CGleis* b = nullptr;
+    CGleis* loose = nullptr;
+};
+
+TEST_F(KeysTest, ArrowsMoveOrTurnALoosePieceAndScrollOtherwise) {
+    mouse.moveStep = 10;
+    mouse.turnStep = 15;
+    struct Case {
+        const char* what;
+        int current; // 0 none, 1 the loose piece, 2 a joined piece
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        float dx, dy, turnDeg;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"left", 1, Qt::Key_Left, Qt::NoModifier, -10, 0, 0, false},
+        {"right", 1, Qt::Key_Right, Qt::NoModifier, 10, 0, 0, false},
+        {"up", 1, Qt::Key_Up, Qt::NoModifier, 0, 10, 0, false},
+        {"down", 1, Qt::Key_Down, Qt::NoModifier, 0, -10, 0, false},
+        {"shift left turns", 1, Qt::Key_Left, Qt::ShiftModifier, 0, 0, 15, false},
+        {"shift right turns back", 1, Qt::Key_Right, Qt::ShiftModifier, 0, 0, -15, false},
+        {"shift up does nothing", 1, Qt::Key_Up, Qt::ShiftModifier, 0, 0, 0, false},
+        {"joined piece scrolls", 2, Qt::Key_Left, Qt::NoModifier, 0, 0, 0, true},
+        {"no piece scrolls", 0, Qt::Key_Down, Qt::NoModifier, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        CGleis* piece = c.current == 1 ? loose : c.current == 2 ? a : nullptr;
+        doc.SetCurrentPos(piece);
+        CGleis* watched = piece ? piece : loose;
+        const float x = watched->m_x, y = watched->m_y, angle = watched->m_angle;
+        const int scroll = Scroll();
+        Key(c.key, c.mods);
+        EXPECT_NEAR(watched->m_x - x, c.dx, 1e-3) << c.what;
+        EXPECT_NEAR(watched->m_y - y, c.dy, 1e-3) << c.what;
+        EXPECT_NEAR(NormWinkel(watched->m_angle - angle) * kRadToDeg, c.turnDeg, 1e-3) << c.what;
+        EXPECT_EQ(Scroll() != scroll, c.scrolls) << c.what;
+        EXPECT_EQ(doc.GetCurrentPos(), piece) << c.what;
+    }
+}
+
+TEST_F(KeysTest, EveryKeyboardMoveIsOneUndoStep) {
+    doc.SetCurrentPos(loose);
+    const float x = loose->m_x;
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    EXPECT_NEAR(loose->m_x, x + 20.0f, 1e-3);
+    doc.Undo();
+    EXPECT_NEAR(doc.Elements().back()->m_x, x + 10.0f, 1e-3);
+    doc.Undo();
+    EXPECT_NEAR(doc.Elements().back()->m_x, x, 1e-3);
+}
+
+TEST_F(KeysTest, AZeroStepScrollsInsteadAndHalfStepPiecesTurnByHalf) {
+    mouse.moveStep = 0;
+    doc.SetCurrentPos(loose);
+    const int scroll = Scroll();
+    Key(Qt::Key_Left);
+    EXPECT_NE(Scroll(), scroll);
+    EXPECT_FLOAT_EQ(loose->m_x, 400.0f);
+    // Pieces whose variants lie 7.5 degrees apart turn by that.
+    AddDef(35162, "Kreuzung", "K", "", "W", 1, 100, "Crossing\n", "L50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    CGleis* crossing = doc.AddElement(35162, -400, -300, 0, 0, 9, 0);
+    doc.RecalcAllEnds();
+    doc.SetCurrentPos(crossing);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(crossing->m_angle * kRadToDeg, 7.5, 1e-3);
+}
+
+} // namespace
