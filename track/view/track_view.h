@@ -208,6 +208,10 @@ public:
     // with Left and Right turns it by "DrehenDelta"), one undo step each, or else scroll a line.
     // True when the key was taken.
     bool OnKeyDown(const QKeyEvent& event);
+    // While a placement by two clicks has its first point, Up and Down are wheel notches of +120
+    // and -120, Page Up and Down ten of them (as with the middle button held); Delete during
+    // point entry takes back the last point entered. True when the key was taken.
+    bool OnOperationKey(const QKeyEvent& event);
 
     // Click operations and their services (mouse_clicks.cpp).
     // Modes 1 and 2 first try the framework edges (2: only within an edge's length); where none
@@ -252,6 +256,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The keys of the plan (view_keys.cpp).
     void keyPressEvent(QKeyEvent* event) override;
+    // Keys that a running operation takes before the menus' keys do (view_keys.cpp).
+    bool event(QEvent* event) override;
 
 protected:
     // Draws the plan into dc (prepared by OnPrepareDC); the document's drawing is added here.

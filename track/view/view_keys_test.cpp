@@ -121,4 +121,56 @@ TEST_F(KeysTest, AZeroStepScrollsInsteadAndHalfStepPiecesTurnByHalf) {
     EXPECT_NEAR(crossing->m_angle * kRadToDeg, 7.5, 1e-3);
 }
 
+TEST_F(KeysTest, DuringAPlacementKeysAreWheelNotchesAndDeleteTakesBackAPoint) {
+    PendingOperation& pending = ThePendingOperation();
+    // What one notch of the wheel does to the plan, and ten with the middle button held.
+    auto wheel = [this](int delta, Qt::MouseButtons buttons) {
+        const int before = view->verticalScrollBar()->value();
+        QWheelEvent event(QPointF(400, 300), QPointF(400, 300), QPoint(), QPoint(0, delta), buttons,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+        const int moved = view->verticalScrollBar()->value() - before;
+        view->verticalScrollBar()->setValue(before);
+        return moved;
+    };
+    const int notch = wheel(120, Qt::NoButton), tenNotches = wheel(120, Qt::MiddleButton);
+    const int back = wheel(-120, Qt::NoButton), tenBack = wheel(-120, Qt::MiddleButton);
+    ASSERT_NE(notch, 0);
+    ASSERT_NE(tenNotches, notch);
+    pending.owner = view.get();
+    pending.TwoClickStep = 2;
+    struct Case {
+        Qt::Key key;
+        int moved;
+    };
+    for (const Case& c : {Case{Qt::Key_Up, notch}, Case{Qt::Key_PageUp, tenNotches}, Case{Qt::Key_Down, back},
+                          Case{Qt::Key_PageDown, tenBack}}) {
+        const int before = view->verticalScrollBar()->value();
+        Key(c.key);
+        EXPECT_EQ(view->verticalScrollBar()->value() - before, c.moved) << c.key;
+        view->verticalScrollBar()->setValue(before);
+    }
+    // Before the first point is fixed the keys do what they always do.
+    pending.TwoClickStep = 1;
+    doc.SetCurrentPos(loose);
+    Key(Qt::Key_Up);
+    EXPECT_FLOAT_EQ(loose->m_y, 300.0f);
+
+    // Point entry: Delete takes the last point back, down to the first one; the key is the
+    // operation's before the menus' Delete sees it.
+    pending.TwoClickStep = -1;
+    pending.PointCount = 3;
+    view->m_pointCount = 3;
+    for (int expected : {2, 1, 1}) {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &override);
+        EXPECT_EQ(override.isAccepted(), pending.PointCount > 1);
+        Key(Qt::Key_Delete);
+        EXPECT_EQ(pending.PointCount, expected);
+        EXPECT_EQ(view->m_pointCount, expected);
+    }
+    EXPECT_EQ(doc.GetElementCount(), 3);
+    pending.Clear();
+}
+
 } // namespace
