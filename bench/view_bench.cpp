@@ -65,7 +65,13 @@ void BM_FullRedrawFitToWindow(benchmark::State& state) {
     state.counters["drawn"] = f.view->DrawnItemCount();
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FullRedrawFitToWindow)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// 65,535 is the largest plan the document holds.
+BENCHMARK(BM_FullRedrawFitToWindow)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RecomputeEndsRedraw(benchmark::State& state) {
     App();
@@ -94,6 +100,30 @@ void BM_RedrawAfterZoomStep(benchmark::State& state) {
     state.counters["drawn"] = f.view->DrawnItemCount();
 }
 BENCHMARK(BM_RedrawAfterZoomStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A repaint at a close zoom, moving between four places in the middle of the plan: the plans
+// differ in size, the window shows about the same number of pieces ("drawn") in each.
+void BM_RedrawCloseZoom(benchmark::State& state) {
+    App();
+    PlanFixture f(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 40 && f.view->GetZoom() < 1.0f; ++i)
+        f.view->OnZoomIn();
+    int step = 0;
+    long long drawn = 0;
+    for (auto _ : state) {
+        const float dx = (step % 2) * 600.0f;
+        const float dy = (step / 2 % 2) * 400.0f;
+        ++step;
+        f.view->CenterOn(dx, dy, true);
+        f.view->OnUpdate(4);
+        QImage img = f.view->RenderToImage();
+        benchmark::DoNotOptimize(img.constBits());
+        drawn += f.view->DrawnItemCount();
+    }
+    state.counters["drawn"] = step > 0 ? static_cast<double>(drawn) / step : 0.0;
+    state.counters["zoom"] = f.view->GetZoom();
+}
+BENCHMARK(BM_RedrawCloseZoom)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 // A group of 1,000 marked pieces of a 10,000-piece plan carried by the mouse: each step is one
 // mouse move and the repaint it asks for. The plan's cached picture is not drawn again while the

@@ -10,12 +10,16 @@ Rect Rect::Normalized() const {
 }
 
 Pen Device::SelectPen(const Pen& pen) {
+    if (!(pen == m_pen))
+        ++m_stateStamp;
     Pen old = m_pen;
     m_pen = pen;
     return old;
 }
 
 Brush Device::SelectBrush(const Brush& brush) {
+    if (!(brush == m_brush))
+        ++m_stateStamp;
     Brush old = m_brush;
     m_brush = brush;
     return old;
@@ -28,6 +32,7 @@ Font Device::SelectFont(const Font& font) {
 }
 
 int Device::SetROP2(int rop) {
+    ++m_stateStamp;
     int old = m_rop;
     if (rop >= R2_BLACK && rop <= R2_WHITE)
         m_rop = rop;
@@ -41,12 +46,14 @@ ColorRef Device::SetTextColor(ColorRef color) {
 }
 
 int Device::SetBkMode(int mode) {
+    ++m_stateStamp;
     int old = m_bkMode;
     m_bkMode = mode;
     return old;
 }
 
 ColorRef Device::SetBkColor(ColorRef color) {
+    ++m_stateStamp;
     ColorRef old = m_bkColor;
     m_bkColor = color;
     return old;
@@ -59,6 +66,7 @@ unsigned Device::SetTextAlign(unsigned align) {
 }
 
 int Device::SetPolyFillMode(int mode) {
+    ++m_stateStamp;
     int old = m_fillMode;
     m_fillMode = mode == WINDING ? WINDING : ALTERNATE;
     return old;
@@ -71,19 +79,23 @@ double Device::LogicalToDeviceScale() const {
 }
 
 void Device::SetWindowOrg(Point org) {
+    ++m_stateStamp;
     m_windowOrg = org;
 }
 void Device::SetViewportOrg(Point org) {
+    ++m_stateStamp;
     m_viewportOrg = org;
 }
 
 // A zero extent would make the mapping singular; it is refused and the old one kept.
 void Device::SetWindowExt(Size ext) {
+    ++m_stateStamp;
     if (ext.cx != 0 && ext.cy != 0)
         m_windowExt = ext;
 }
 
 void Device::SetViewportExt(Size ext) {
+    ++m_stateStamp;
     if (ext.cx != 0 && ext.cy != 0)
         m_viewportExt = ext;
 }
@@ -108,11 +120,13 @@ Point Device::DPtoLP(Point p) const {
 }
 
 void Device::SetClipRect(const Rect& r) {
+    ++m_stateStamp;
     m_clip = r.Normalized();
     m_hasClip = true;
 }
 
 void Device::ClearClip() {
+    ++m_stateStamp;
     m_hasClip = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/gdi_types.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,10 +91,16 @@ public:
     virtual Size GetTextExtent(std::string_view text) const;
     virtual TextMetrics GetTextMetrics() const;
 
+    // Grows with every change of the state that primitives draw with (pen, brush, raster
+    // operation, background mode and colour, fill mode, mapping, clip): a device that prepares its
+    // back end per primitive may skip that work while the stamp stands.
+    std::uint64_t StateStamp() const { return m_stateStamp; }
+
 protected:
     Point m_current;
 
 private:
+    std::uint64_t m_stateStamp = 0;
     Pen m_pen;
     Brush m_brush;
     Font m_font;

@@ -168,6 +168,14 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     int rop = GetROP2();
     if (rop == R2_NOP)
         return false;
+    // Nothing the painter is set from changed since the last primitive: it is set as it was.
+    if (m_prepared && m_preparedStamp == StateStamp() && m_preparedPen == withPen &&
+        m_preparedBrush == withBrush)
+        return true;
+    m_prepared = true;
+    m_preparedStamp = StateStamp();
+    m_preparedPen = withPen;
+    m_preparedBrush = withBrush;
     double sx = static_cast<double>(GetViewportExt().cx) / GetWindowExt().cx;
     double sy = static_cast<double>(GetViewportExt().cy) / GetWindowExt().cy;
     QTransform t(sx, 0, 0, sy, GetViewportOrg().x - GetWindowOrg().x * sx,

@@ -26,6 +26,7 @@ public:
     void SetPatternProvider(PatternProvider provider) {
         m_patterns = std::move(provider);
         m_brushCached = false;
+        m_prepared = false;
     }
     // The device's own 8 x 8 pictures of the program's pattern resources (fills 238 to 253 and
     // 412 to 417: hatchings, grass, water, roads, paths, ballast), used when no provider is set;
@@ -69,6 +70,11 @@ private:
     ColorRef m_cachedBrushForced = 0;
     double m_cachedBrushSx = 0.0, m_cachedBrushSy = 0.0;
     bool m_brushCached = false;
+    // The state the painter was last set from (Prepare).
+    bool m_prepared = false;
+    std::uint64_t m_preparedStamp = 0;
+    bool m_preparedPen = false;
+    bool m_preparedBrush = false;
 };
 
 } // namespace platform

@@ -42,6 +42,47 @@ TEST_F(QPainterDeviceTest, LineUsesPenColourAndMapping) {
     EXPECT_EQ(At(50, 10), 0xFFFFFFu);
 }
 
+// The painter is set up again only when the state changed: every change between two primitives
+// of the same kind still reaches the second one.
+TEST_F(QPainterDeviceTest, StateChangedBetweenTwoLinesReachesTheSecond) {
+    struct Case {
+        const char* change;
+        void (*apply)(Device&);
+        int x, y;    // a pixel of the second line
+        QRgb colour; // expected there
+    };
+    const Case cases[] = {
+        {"pen", [](Device& dc) { dc.SelectPen(Pen::Solid(0, Rgb(0, 0, 255))); }, 50, 60, 0x0000FFu},
+        {"raster operation", [](Device& dc) { dc.SetROP2(R2_NOP); }, 50, 60, 0xFFFFFFu},
+        {"mapping",
+         [](Device& dc) {
+             dc.SetViewportOrg({0, 20});
+         },
+         50, 80, 0xFF0000u},
+        {"clip",
+         [](Device& dc) {
+             dc.SetClipRect({0, 0, 10, 10});
+         },
+         50, 60, 0xFFFFFFu},
+        {"null pen", [](Device& dc) { dc.SelectPen(Pen::NullPen()); }, 50, 60, 0xFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        m_image.fill(Qt::white);
+        QPainter painter(&m_image);
+        QPainterDevice dc(painter);
+        dc.SelectPen(Pen::Solid(0, Rgb(255, 0, 0))); // one crisp pixel wide
+        dc.MoveTo(0, 40);
+        dc.LineTo(99, 40);
+        c.apply(dc);
+        dc.MoveTo(0, 60);
+        dc.LineTo(99, 60);
+        painter.end();
+        EXPECT_EQ(At(50, 40), 0xFF0000u);
+        EXPECT_EQ(At(c.x, c.y), c.colour);
+    }
+}
+
 TEST_F(QPainterDeviceTest, ArcRunsCounterClockwiseInLogicalCoordinates) {
     QPainter painter(&m_image);
     QPainterDevice dc(painter);

@@ -21,6 +21,8 @@ class ITr3Sink;
 class IWireSink;
 class ITerminalSink;
 
+struct DefinitionShape;
+
 class CGleisDef {
 public:
     // All texts empty, all numbers 0, category index -1.
@@ -113,4 +115,11 @@ public:
     int32_t m_nCategoryIndex = -1; // index into the '>' header lines, -1 none
     int32_t m_bShown = 0;          // set by the symbol bar's filter pass
     int32_t m_nEndCount = 0;       // number of ends
+
+    // The description as the interpreter walks it, read once and again whenever the description
+    // changed (own symbols edited in place, one-off descriptions set per drawing).
+    const DefinitionShape& Shape() const;
+
+private:
+    mutable std::shared_ptr<DefinitionShape> m_shape;
 };

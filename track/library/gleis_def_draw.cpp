@@ -1,6 +1,7 @@
 // CGleisDef's drawing operations: the shape interpreter run with the application's state.
 
 #include "track/library/gleis_def.h"
+#include "track/library/parsed_shape.h"
 #include "track/library/shape_interpreter.h"
 #include "track/library/track_app_base.h"
 
@@ -16,4 +17,17 @@ FloatBounds CGleisDef::Draw(platform::Device* dc, int mode, bool draw, const Pla
 
 bool CGleisDef::IsGeneratedTrack() const {
     return m_strModelFile.size() == 4 && m_strModelFile.compare(0, 3, "18x") == 0;
+}
+
+const DefinitionShape& CGleisDef::Shape() const {
+    if (m_shape && m_shape->source == m_strDescription)
+        return *m_shape;
+    auto shape = std::make_shared<DefinitionShape>();
+    shape->source = m_strDescription;
+    shape->flexTurnout = IsFlexTurnout();
+    shape->camera = IsCamera();
+    shape->drawn = ShapeInterpreter::OneStrokeForm(m_strDescription);
+    shape->parsed = ParsedShape(shape->Walked());
+    m_shape = std::move(shape);
+    return *m_shape;
 }

@@ -130,4 +130,7 @@ struct InterpreterState {
     // Plain straights drawn in one stroke: the rewritten description by the library text, so a
     // redraw does not build it again for every element.
     std::unordered_map<std::string, std::string> straightRewrites;
+    // Definitions' descriptions are walked from their parsed form (CGleisDef::Shape); off, every
+    // walk reads the characters again.
+    bool readAhead = true;
 };

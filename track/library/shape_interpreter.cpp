@@ -8,6 +8,7 @@
 #include "track/library/end_sink.h"
 #include "track/library/gleis_def.h"
 #include "track/library/interpreter_state.h"
+#include "track/library/parsed_shape.h"
 #include "track/library/placed_element.h"
 #include "track/library/string_ids.h"
 
@@ -45,6 +46,7 @@ struct ShapeInterpreter::Run {
     const CGleisDef* def = nullptr;
     const PlacedElement* el = nullptr;
     ShapeDrawArgs args;
+    const ParsedShape* parsed = nullptr; // the main text read ahead, when it is the definition's
     DrawEnv env;
     FloatBounds bounds;
     long steps = 0;
@@ -139,13 +141,7 @@ std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const
         if (auto known = rewrites->find(d); known != rewrites->end())
             return known->second.empty() ? std::string_view(d) : std::string_view(known->second);
     }
-    float w = 0, l1 = 0, l2 = 0;
-    int consumed = 0;
-    std::string rewritten; // empty: the text is drawn as it stands
-    if (platform::ScanC(d, "B%f,Dp+,b,BL%f,AL%f,BDp-,b,E*%n", &w, &l1, &l2, &consumed) == 3 && consumed > 0 &&
-        static_cast<size_t>(consumed) < d.size())
-        rewritten = platform::FormatC("B%.1f,Dp+,b,PNL%.1f,NAZBL%.2f,BDp-,b,E%s", w, l2, l1 + l2,
-                                      std::string_view(d).substr(static_cast<size_t>(consumed)));
+    std::string rewritten = OneStrokeForm(d); // empty: the text is drawn as it stands
     // A library has a few hundred straights; past a few thousand texts (edited ones) the rest are
     // built each time. Entries are never removed: a view handed out stays valid while the state lives.
     if (rewrites && rewrites->size() < 4096) {
@@ -154,6 +150,18 @@ std::string_view ShapeInterpreter::ChooseDescription(const CGleisDef& def, const
     }
     storage = std::move(rewritten);
     return storage.empty() ? std::string_view(d) : std::string_view(storage);
+}
+
+std::string ShapeInterpreter::OneStrokeForm(const std::string& d) {
+    if (d.size() <= 2 || d[0] != 'B' || d.find(",BDp-,b,E*") == std::string::npos)
+        return {};
+    float w = 0, l1 = 0, l2 = 0;
+    int consumed = 0;
+    if (platform::ScanC(d, "B%f,Dp+,b,BL%f,AL%f,BDp-,b,E*%n", &w, &l1, &l2, &consumed) == 3 && consumed > 0 &&
+        static_cast<size_t>(consumed) < d.size())
+        return platform::FormatC("B%.1f,Dp+,b,PNL%.1f,NAZBL%.2f,BDp-,b,E%s", w, l2, l1 + l2,
+                                 std::string_view(d).substr(static_cast<size_t>(consumed)));
+    return {};
 }
 
 bool ShapeInterpreter::MakeCableDescription(const PlacedElement& cable, ICableTerminals& terminals,
@@ -238,7 +246,7 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         else if (args.mode == kDrawTrackBed)
             return run.bounds;
     }
-    if (def.IsCamera() && m_state.drawingView && m_state.drawingView->drawingPreviewBitmap)
+    if (m_state.drawingView && m_state.drawingView->drawingPreviewBitmap && def.IsCamera())
         return run.bounds;
 
     m_state.RouteCounter = 0;
@@ -299,6 +307,12 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
                              secondTerminal)) {
         sv = storage;
         cableDrawn = true;
+    } else if (const DefinitionShape* shape =
+                   !el.hasOwnDescription && m_state.readAhead && !def.IsSpante() ? &def.Shape() : nullptr;
+               shape != nullptr && !shape->flexTurnout) {
+        // The definition's own text, as ChooseDescription picks it, read once per text.
+        sv = shape->Walked();
+        run.parsed = &shape->parsed;
     } else {
         sv = ChooseDescription(def, el, args.dc != nullptr, storage, &m_state.straightRewrites);
     }
@@ -400,7 +414,8 @@ public:
     Pass(ShapeInterpreter& in, ShapeInterpreter::Run& run, std::string_view text, size_t start)
         : m_in(in), m_state(in.m_state), m_params(in.m_params), run(run), args(run.args), dc(run.args.dc),
           def(*run.def), el(*run.el), settings(in.m_state.settings), zoom(run.args.zoom),
-          view(in.m_state.drawingView), cur{text, start}, dashed((run.el->flags & kFlagTunnel) != 0) {}
+          view(in.m_state.drawingView), cur{text, start, run.parsed},
+          dashed((run.el->flags & kFlagTunnel) != 0) {}
 
     void Execute();
 

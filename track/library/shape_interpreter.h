@@ -69,6 +69,10 @@ public:
                       std::string& storage,
                       std::unordered_map<std::string, std::string>* straightRewrites = nullptr);
 
+    // A plain straight with a tail after '*' as one stroke with its reference point kept; empty
+    // when the description is drawn as it stands.
+    static std::string OneStrokeForm(const std::string& description);
+
     // The drawn form of a cable from the terminals at its ends: leads and labels. False when the
     // cable's own text is drawn unchanged (its circuit is shown, or a terminal is missing).
     static bool MakeCableDescription(const PlacedElement& cable, ICableTerminals& terminals,

@@ -2,12 +2,19 @@
 
 #include "platform/base/c_number.h"
 #include "track/library/geometry.h"
+#include "track/library/parsed_shape.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 void ShapeCursor::SkipField() {
+    if (parsed != nullptr && pos < text.size()) {
+        const std::size_t comma = parsed->NextComma(pos);
+        pos = comma >= text.size() ? text.size() : comma + 1;
+        return;
+    }
     std::size_t comma = text.find(',', pos);
     pos = comma == std::string_view::npos ? text.size() : comma + 1;
 }
@@ -47,6 +54,15 @@ bool IsDigitChar(char c) {
 float ToFloat(double v) {
     return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
+// The number field at the cursor, from the parsed tables where they hold it.
+float FieldNumber(const ShapeCursor& cursor) {
+    if (cursor.parsed != nullptr && cursor.pos <= cursor.text.size()) {
+        const float v = cursor.parsed->Number(cursor.pos);
+        if (!std::isnan(v))
+            return v;
+    }
+    return ToFloat(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
+}
 } // namespace
 
 float ReadNumberArg(ShapeCursor& cursor, const LibParams& params) {
@@ -57,7 +73,7 @@ float ReadNumberArg(ShapeCursor& cursor, const LibParams& params) {
     else if (c == '-' && IsLower(cursor.Peek(1)))
         v = -params[cursor.Peek(1) - 'a'];
     else
-        v = ToFloat(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
+        v = FieldNumber(cursor);
     cursor.SkipField();
     return v;
 }
@@ -73,7 +89,7 @@ float ReadAngleArg(ShapeCursor& cursor, const LibParams& params) {
     } else if (c == '-' && IsLower(cursor.Peek(1))) {
         deg = -params[cursor.Peek(1) - 'a'];
     } else {
-        deg = ToFloat(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
+        deg = FieldNumber(cursor);
     }
     cursor.SkipField();
     return deg * kDegToRad;
@@ -104,7 +120,11 @@ int ReadIntegerArg(ShapeCursor& cursor) {
 
 std::string_view ReadTextArg(ShapeCursor& cursor) {
     std::size_t start = cursor.pos;
-    std::size_t comma = cursor.text.find(',', start);
+    std::size_t comma = cursor.parsed != nullptr && start < cursor.text.size()
+                            ? cursor.parsed->NextComma(start)
+                            : cursor.text.find(',', start);
+    if (comma >= cursor.text.size())
+        comma = std::string_view::npos;
     if (comma == std::string_view::npos) {
         cursor.pos = cursor.text.size();
         return cursor.text.substr(start);

@@ -11,9 +11,13 @@
 
 using LibParams = std::array<float, 26>; // header parameters 'a'..'z'
 
+class ParsedShape;
+
 struct ShapeCursor {
     std::string_view text;
     std::size_t pos = 0;
+    // The same text read ahead, when there is one: the readers then take fields from its tables.
+    const ParsedShape* parsed = nullptr;
 
     bool AtEnd() const { return pos >= text.size(); }
     char Peek(std::size_t ahead = 0) const { return pos + ahead < text.size() ? text[pos + ahead] : '\0'; }
