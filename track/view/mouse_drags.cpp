@@ -1,9 +1,11 @@
 // Drags of the plan view that end in one undo step each: the marked items moved along the
 // alignment of the current end (with the free end facing a chosen end shown), the plan's new
-// point 0/0 dragged from a ruler, the additional-information label of the current element, and
-// the "New origin" dialog for a piece that was placed by the mouse. Their feedback is state that
+// point 0/0 dragged from a ruler, the additional-information label of the current element, the
+// point handles of the current drawn item, and the "New origin" dialog for a piece that was
+// placed by the mouse. Their feedback is state that
 // the paint event draws over the cached picture of the plan.
 
+#include "platform/base/c_number.h"
 #include "platform/gdi/device.h"
 #include "platform/ui/command_target.h"
 #include "track/dialogs/new_origin_dlg.h"
@@ -14,14 +16,18 @@
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
+#include "track/library/reserved_keys.h"
 #include "track/library/track_app_base.h"
 #include "track/view/track_view.h"
 
 #include <QCursor>
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -42,7 +48,52 @@ int Round(float v) {
     return ViewMapping::RoundToInt(v);
 }
 
+// A drawn item has at most this many points; a midpoint handle inserts one only below it.
+constexpr int kMaxItemPoints = 80;
+
+// How the points of an item are written back into its description when a handle was dragged.
+enum class HandleItem { None, Polyline, GraphicLine, Platform, Cable };
+
+// The items whose points the mouse edits: those that own their description (an own symbol used
+// by this element alone, or a cable's own shape string). A library definition that other
+// elements share is never rewritten.
+HandleItem HandleItemOf(const CGleis& element, const CGleisDef& def) {
+    if (element.m_nKey == kOwnDescriptionKey)
+        return (element.m_wFlags & kFlagDeviceIds) ? HandleItem::None : HandleItem::Cable;
+    if (!CGleisDef::IsOwnNumber(def.m_nKey) || def.IsImage() || def.IsPlatte() || def.IsSpante())
+        return HandleItem::None;
+    if (def.IsPlatform())
+        return HandleItem::Platform;
+    if (def.IsGraphicLine())
+        return HandleItem::GraphicLine;
+    return def.IsFreehandLine() ? HandleItem::Polyline : HandleItem::None;
+}
+
 } // namespace
+
+// The shape text that draws the open polyline through the points, each chord turned from the
+// one before, starting from the direction `start` (radians): mode 2 "T<turn>,<length>,", modes 0
+// and 1 a pen-down line for the first chord, mode 0 with each chord marked by "I".
+std::string CTrackView::MakePolylineText(std::span<const PlanPointF> points, int mode, float start) {
+    std::string text;
+    float before = start;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const float dx = points[i].x - points[i - 1].x, dy = points[i].y - points[i - 1].y;
+        const float direction = std::atan2(dy, dx);
+        const double turn = NormWinkel(direction - before) * kDegPerRad;
+        const double length = std::hypot(dx, dy);
+        if (mode == 2)
+            text += platform::FormatC("T%.3f,%.3f,", turn, length);
+        else
+            text += std::string(mode == 0 ? "I" : "") +
+                    (i == 1 ? platform::FormatC("T%.2f,0,PL%.1f,", turn, length)
+                            : platform::FormatC("T%.2f,%.1f,", turn, length));
+        if (i == 1)
+            text += "A";
+        before = direction;
+    }
+    return text;
+}
 
 void CTrackView::RegisterDragCommands() {
     m_commands.On(ID_EDIT_MOVE_ALONG_ALIGNMENT, [this] {
@@ -212,7 +263,7 @@ bool CTrackView::BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVe
     return true;
 }
 
-bool CTrackView::DragMouseMove(unsigned, DevicePoint point, PlanPointF plan, LogicalPoint logical) {
+bool CTrackView::DragMouseMove(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical) {
     PendingOperation& pending = ThePendingOperation();
     MouseFeedback& f = m_feedback;
     if (pending.NewOrigin) {
@@ -229,6 +280,10 @@ bool CTrackView::DragMouseMove(unsigned, DevicePoint point, PlanPointF plan, Log
         f.originAt = m_bandPrev;
         ShowStatus("Define point 0/0");
         viewport()->update();
+        return true;
+    }
+    if (pending.HandleDrag) {
+        FollowHandle(flags, plan);
         return true;
     }
     if (pending.LabelDrag) {
@@ -264,6 +319,16 @@ bool CTrackView::DragButtonUp(DevicePoint point) {
             doc.CheckPoint(35);
             doc.UpdateAllViews(0);
         }
+        viewport()->update();
+        return true;
+    }
+    if (pending.HandleDrag) {
+        pending.HandleDrag = false;
+        f.handleLine = false;
+        ReleaseCapture();
+        viewport()->unsetCursor();
+        if (m_moveCaptured)
+            ApplyEditedPolyline();
         viewport()->update();
         return true;
     }
@@ -324,8 +389,164 @@ void CTrackView::CancelDrags() {
     // Neither the label nor the origin has changed the plan before the release.
     pending.LabelDrag = false;
     pending.NewOrigin = false;
+    // The handles go back to the points the last drawing collected.
+    if (pending.HandleDrag)
+        m_cacheValid = false, m_pointCount = 0, m_extraHandles = 0;
     pending.HandleDrag = false;
     pending.ImageResize = false;
+}
+
+// ---- point handles ------------------------------------------------------------------------------
+
+int CTrackView::HitTestHandles(LogicalPoint logical) const {
+    CGleis* element = m_pDoc->GetCurrentPos();
+    const CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
+    // The handles are those the last drawing collected for the current element.
+    if (def == nullptr || m_planPainter.InfoElement() != element ||
+        HandleItemOf(*element, *def) == HandleItem::None)
+        return -1;
+    const int half = std::max(10, Round(3.0f * GetZoom()));
+    const int count = std::clamp(m_pointCount + m_extraHandles, 0, static_cast<int>(m_points.size()));
+    // A cable's two ends lie on terminals, which only a drop onto another terminal could change:
+    // they are not offered.
+    const bool cable = element->m_nKey == kOwnDescriptionKey;
+    int hit = -1;
+    for (int i = 0; i < count; ++i) {
+        if (cable && (i == 0 || i == m_pointCount - 1))
+            continue;
+        const PlanPointF& p = m_points[static_cast<std::size_t>(i)];
+        if (std::abs(Round(p.x * GetZoom()) - logical.x) <= half &&
+            std::abs(Round(p.y * GetZoom()) - logical.y) <= half)
+            hit = i;
+    }
+    return hit;
+}
+
+bool CTrackView::HoverHandles(LogicalPoint logical) {
+    if (m_pDoc == nullptr || HitTestHandles(logical) < 0)
+        return false;
+    viewport()->setCursor(Qt::CrossCursor);
+    return true;
+}
+
+bool CTrackView::BeginHandleDrag(LogicalPoint logical) {
+    const int hit = HitTestHandles(logical);
+    if (hit < 0)
+        return false;
+    if (hit >= m_pointCount && m_pointCount >= kMaxItemPoints) {
+        // A midpoint would add a point the item has no room for.
+        m_pDoc->Beep();
+        return true;
+    }
+    PendingOperation& pending = ThePendingOperation();
+    pending.AutoScrollArmed = false;
+    pending.HandleDrag = true;
+    m_hotPoint = hit;
+    m_moveCaptured = 0;
+    const PlanPointF& p = m_points[static_cast<std::size_t>(hit)];
+    m_bandStart = {Round(p.x * GetZoom()), Round(p.y * GetZoom())};
+    m_feedback.handleLine = true;
+    Capture();
+    return true;
+}
+
+void CTrackView::FollowHandle(unsigned flags, PlanPointF plan) {
+    viewport()->setCursor(Qt::CrossCursor);
+    if (m_hotPoint >= m_pointCount) {
+        // A midpoint: a new point goes in between its two neighbours.
+        const int at = m_hotPoint - m_pointCount + 1;
+        const PlanPointF handle = m_points[static_cast<std::size_t>(m_hotPoint)];
+        for (int i = m_pointCount; i > at; --i)
+            m_points[static_cast<std::size_t>(i)] = m_points[static_cast<std::size_t>(i - 1)];
+        m_points[static_cast<std::size_t>(at)] = handle;
+        m_hotPoint = at;
+        ++m_pointCount;
+        m_extraHandles = 0;
+    }
+    CGleis* element = m_pDoc->GetCurrentPos();
+    const CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
+    const HandleItem item = def != nullptr ? HandleItemOf(*element, *def) : HandleItem::None;
+    PlanPointF p = plan;
+    if (item == HandleItem::Cable && (flags & kMouseCtrl) == 0) {
+        // An inner cable point snaps, then lines up with a neighbour that lies nearer to the
+        // pointer in x or in y than the snap moved it.
+        p = SnapPoint(plan.x, plan.y, false);
+        const PlanPointF& prev = m_points[static_cast<std::size_t>(m_hotPoint - 1)];
+        const PlanPointF& next = m_points[static_cast<std::size_t>(m_hotPoint + 1)];
+        const float nx = std::fabs(prev.x - plan.x) < std::fabs(next.x - plan.x) ? prev.x : next.x;
+        const float ny = std::fabs(prev.y - plan.y) < std::fabs(next.y - plan.y) ? prev.y : next.y;
+        if (std::fabs(nx - plan.x) < std::fabs(p.x - plan.x))
+            p.x = nx;
+        if (std::fabs(ny - plan.y) < std::fabs(p.y - plan.y))
+            p.y = ny;
+    } else if (item != HandleItem::Platform) {
+        p = SnapPoint(plan.x, plan.y, (flags & kMouseCtrl) != 0);
+    }
+    m_points[static_cast<std::size_t>(m_hotPoint)] = p;
+    m_moveCaptured = 1;
+    viewport()->update();
+}
+
+void CTrackView::ApplyEditedPolyline() {
+    CTrackDoc& doc = *m_pDoc;
+    CGleis* element = doc.GetCurrentPos();
+    CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
+    const HandleItem item = def != nullptr ? HandleItemOf(*element, *def) : HandleItem::None;
+    const int count = std::clamp(m_pointCount, 0, kMaxItemPoints);
+    if (item == HandleItem::None || count < 2)
+        return;
+    const std::span<const PlanPointF> points(m_points.data(), static_cast<std::size_t>(count));
+    // What follows the points in the old text: the look of the item.
+    auto tailFromLastI = [](const std::string& d, bool numberOnly) -> std::string {
+        const std::size_t i = d.rfind('I');
+        if (i == std::string::npos || i + 1 >= d.size())
+            return "#\n";
+        const char next = d[i + 1];
+        if (numberOnly && !(std::isdigit(static_cast<unsigned char>(next)) || next == '-'))
+            return "#\n";
+        return d.substr(i);
+    };
+    auto headToN = [](const std::string& d, const char* none) {
+        const std::size_t n = d.find(",N");
+        return n == std::string::npos ? std::string(none) : d.substr(0, n + 2);
+    };
+    const float start = element->m_angle;
+    std::string& d = def->m_strDescription;
+    switch (item) {
+    case HandleItem::Cable:
+        element->m_strText = headToN(element->m_strText, "NS0,N") + MakePolylineText(points, 2, start) + "#";
+        doc.SetCircuitsDirty();
+        break;
+    case HandleItem::Platform:
+        d = headToN(d, "") + MakePolylineText(points, 0, start) + tailFromLastI(d, false);
+        break;
+    case HandleItem::GraphicLine: {
+        std::size_t tail = d.find("Tp,0,");
+        if (tail == std::string::npos)
+            tail = d.find('Z');
+        d = MakePolylineText(points, 1, start) +
+            (tail == std::string::npos ? std::string("#\n") : d.substr(tail));
+        break;
+    }
+    case HandleItem::Polyline:
+        d = MakePolylineText(points, 0, start) + tailFromLastI(d, true);
+        break;
+    case HandleItem::None:
+        break;
+    }
+    doc.RemoveEndPositions(element);
+    if (m_hotPoint == 0) {
+        element->m_x = points[0].x;
+        element->m_y = points[0].y;
+    }
+    element->CalcBounds(def);
+    doc.RecalcElementEnds(element);
+    doc.RecalcExtents();
+    doc.SetModifiedFlag();
+    doc.CheckPoint(36);
+    m_pointCount = 0; // drawn anew, the item gives its handles again
+    m_extraHandles = 0;
+    doc.UpdateAllViews(0);
 }
 
 // ---- a piece placed by the mouse ---------------------------------------------------------------
@@ -388,6 +609,13 @@ void CTrackView::DrawDragFeedback(platform::Device& dc) {
         const platform::Point lo = at(f.labelAt.x - f.labelWidth / 2, f.labelAt.y);
         const platform::Point hi = at(f.labelAt.x + f.labelWidth / 2, f.labelAt.y + f.labelHeight);
         dc.Rectangle({lo.x, hi.y, hi.x, lo.y});
+    }
+    if (f.handleLine && m_pointCount >= 2) {
+        std::vector<platform::Point> line;
+        for (int i = 0; i < std::min(m_pointCount, kMaxItemPoints); ++i)
+            line.push_back(
+                at(m_points[static_cast<std::size_t>(i)].x, m_points[static_cast<std::size_t>(i)].y));
+        dc.Polyline(line);
     }
     if (f.origin) {
         // Two axes through the point that becomes 0/0, across the window.

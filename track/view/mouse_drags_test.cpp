@@ -7,6 +7,7 @@
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
+#include "track/library/reserved_keys.h"
 #include "track/library/track_app_base.h"
 #include "track/view/mouse_test_fixture.h"
 
@@ -258,4 +259,144 @@ TEST_F(DragTest, APlacedPieceTakesTheNewOriginDialogsValues) {
         doc.RemoveElement(e);
     }
     EXPECT_TRUE(script.Exhausted());
+}
+
+struct HandleCase {
+    const char* name;
+    int mode;         // how the item's points are written
+    const char* head; // the description before the points
+    const char* tail; // and after them: the look, kept by the edit
+    bool midpoints;   // lines offer a handle between two points
+};
+
+// A drawn item is reshaped by its point handles: the handles are the points its description
+// draws, a dragged one is written back into the description with the look kept, as one step, and
+// a midpoint handle inserts a point.
+TEST_F(DragTest, DraggedPointHandlesRewriteTheItemAsOneStep) {
+    const HandleCase cases[] = {
+        {"freehand line", 0, "", "I-101,#\n", true},
+        {"drawn line", 1, "", "Tp,0,#\n", false},
+        {"platform", 0, "NSbahnsteig,S20,S0,S50;80;0;1,N", "I1,#\n", false},
+    };
+    uint16_t key = 55001;
+    for (const HandleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PlanPointF> points = {{0, -200}, {100, -200}, {100, -150}};
+        CGleisDef* def = AddDef(key, "Line", "", "", "A", 0, 0, "Line\n",
+                                c.head + CTrackView::MakePolylineText(points, c.mode, 0.0f) + c.tail, 0);
+        app().RebuildSymbolMaps();
+        CGleis* item = doc.AddElement(key++, 0, -200, 0, 0, 9, 0);
+        doc.CheckPoint(13);
+        doc.SetCurrentPos(item);
+        view->InvalidatePlan();
+        view->RenderToImage();
+        ASSERT_EQ(view->m_pointCount, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(view->m_points[size_t(i)].x, points[size_t(i)].x, 0.01f) << i;
+            EXPECT_NEAR(view->m_points[size_t(i)].y, points[size_t(i)].y, 0.01f) << i;
+        }
+        Hover(At(100, -150));
+        EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
+
+        Press(At(100, -150));
+        ASSERT_TRUE(ThePendingOperation().HandleDrag);
+        Drag(At(160, -150));
+        view->RenderToImage(); // the edited polyline is painted over the picture
+        Release(At(160, -150));
+        EXPECT_FALSE(view->HoldsCapture());
+        EXPECT_EQ(doc.GetUndoActionCode(), 36);
+        EXPECT_EQ(def->m_strDescription.substr(0, std::string(c.head).size()), c.head);
+        EXPECT_EQ(def->m_strDescription.substr(def->m_strDescription.size() - std::string(c.tail).size()),
+                  c.tail);
+        view->InvalidatePlan();
+        view->RenderToImage();
+        ASSERT_EQ(view->m_pointCount, 3);
+        EXPECT_NEAR(view->m_points[2].x, 160.0f, 3.0f); // to the pixel
+        EXPECT_NEAR(view->m_points[1].x, 100.0f, 0.05f);
+
+        // The midpoint of the first chord becomes a new point where it is dropped.
+        EXPECT_EQ(view->m_extraHandles, c.midpoints ? 2 : 0);
+        if (!c.midpoints) {
+            doc.RemoveElement(item);
+            continue;
+        }
+        const size_t steps = doc.UndoCount();
+        Press(At(50, -200));
+        Drag(At(50, -250));
+        Release(At(50, -250));
+        EXPECT_EQ(doc.UndoCount(), steps + 1);
+        view->InvalidatePlan();
+        view->RenderToImage();
+        ASSERT_EQ(view->m_pointCount, 4);
+        EXPECT_NEAR(view->m_points[1].y, -250.0f, 3.0f);
+        EXPECT_NEAR(view->m_points[2].x, 100.0f, 0.05f);
+        doc.RemoveElement(item);
+    }
+}
+
+TEST_F(DragTest, AMidpointOfAFullItemAddsNoPoint) {
+    std::vector<PlanPointF> points;
+    for (int i = 0; i < 80; ++i)
+        points.push_back({float(i * 40), float(-200 - (i % 2) * 20)});
+    AddDef(55001, "Line", "", "", "A", 0, 0, "Line\n", CTrackView::MakePolylineText(points, 0, 0.0f) + "#\n",
+           0);
+    app().RebuildSymbolMaps();
+    CGleis* item = doc.AddElement(55001, 0, -200, 0, 0, 9, 0);
+    doc.CheckPoint(13);
+    doc.SetCurrentPos(item);
+    view->InvalidatePlan();
+    view->RenderToImage();
+    ASSERT_EQ(view->m_pointCount, 80);
+    const PlanPointF mid{(points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2};
+    ASSERT_NEAR(view->m_points[80].x, mid.x, 0.05f);
+    const int beeps = doc.BeepCount();
+    const size_t steps = doc.UndoCount();
+    Press(At(mid.x, mid.y));
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    EXPECT_FALSE(view->HoldsCapture());
+    Drag(At(mid.x, mid.y - 40));
+    Release(At(mid.x, mid.y - 40));
+    EXPECT_EQ(doc.UndoCount(), steps);
+    EXPECT_EQ(view->m_pointCount, 80);
+    // A point of the full item still moves.
+    Press(At(points[1].x, points[1].y));
+    EXPECT_TRUE(ThePendingOperation().HandleDrag);
+    Drag(At(points[1].x, points[1].y - 40));
+    Release(At(points[1].x, points[1].y - 40));
+    EXPECT_EQ(doc.UndoCount(), steps + 1);
+    EXPECT_EQ(doc.GetUndoActionCode(), 36);
+}
+
+// A cable's inner points are dragged; its two ends stay on their terminals.
+TEST_F(DragTest, ACableIsReshapedByItsInnerPointsOnly) {
+    const std::vector<PlanPointF> points = {{0, -200}, {100, -200}, {100, -150}, {200, -150}};
+    CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, -200, 0, 0, 9, 0);
+    cable->m_strText = "NS0,N" + CTrackView::MakePolylineText(points, 2, 0.0f) + "#";
+    doc.CheckPoint(13);
+    doc.SetCurrentPos(cable);
+    view->InvalidatePlan();
+    view->RenderToImage();
+    ASSERT_EQ(view->m_pointCount, 4);
+    EXPECT_NEAR(view->m_points[3].x, 200.0f, 0.05f);
+    EXPECT_NEAR(view->m_points[3].y, -150.0f, 0.05f);
+    for (const PlanPointF& end : {points.front(), points.back()}) {
+        EXPECT_EQ(view->HitTestHandles({ViewMapping::RoundToInt(end.x), ViewMapping::RoundToInt(end.y)}), -1)
+            << end.x;
+    }
+    EXPECT_EQ(view->HitTestHandles({100, -150}), 2);
+    Press(At(100, -150));
+    ASSERT_TRUE(ThePendingOperation().HandleDrag);
+    Drag(At(130, -120));
+    Release(At(130, -120));
+    EXPECT_EQ(doc.GetUndoActionCode(), 36);
+    EXPECT_EQ(cable->m_strText.substr(0, 5), "NS0,N");
+    EXPECT_EQ(cable->m_strText.back(), '#');
+    doc.SetCurrentPos(cable);
+    view->InvalidatePlan();
+    view->RenderToImage();
+    ASSERT_EQ(view->m_pointCount, 4);
+    EXPECT_NEAR(view->m_points[2].x, 130.0f, 3.0f);
+    EXPECT_NEAR(view->m_points[2].y, -120.0f, 3.0f);
+    EXPECT_NEAR(view->m_points[3].x, 200.0f, 0.05f); // the end stayed
+    EXPECT_NEAR(view->m_points[3].y, -150.0f, 0.05f);
 }

@@ -243,6 +243,8 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
             MeasureDistance(plan);
         return; // other captured operations take no click
     }
+    if (BeginHandleDrag(logical))
+        return;
     ClickPick(flags, plan, logical);
 }
 
@@ -378,6 +380,8 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
         return;
     if (!HoldsCapture()) {
         // Hover: the cursor tells what a click would pick.
+        if (HoverHandles(m_map.DeviceToLogical(point)))
+            return;
         const PlanPointF plan = ClientToPlan(point.x, point.y);
         const CVerbindPos* hit = m_pDoc->HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
         if (hit == nullptr)

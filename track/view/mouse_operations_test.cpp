@@ -148,6 +148,10 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
     platform::MessageRecorder messages;
     loose->m_strText = "Label"; // shown beside the loose piece once it is current
     loose->m_fTextSize = 40.0f;
+    // A drawn line of its own, reshaped by its point handles.
+    AddDef(55001, "Line", "", "", "A", 0, 0, "Line\n", "IT0.00,0,PL100.0,AIT90.00,50.0,#\n", 0);
+    app().RebuildSymbolMaps();
+    CGleis* line = doc.AddElement(55001, 0, -400, 0, 0, 9, 0);
     struct Case {
         const char* name;
         std::function<void()> start;
@@ -218,6 +222,20 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
              Press(At(150, 0)), Drag(At(250, 0));
          }},
         {"new point 0/0", [&] { Press(QPoint(-1, -1)), Drag(At(100, 50)); }},
+        {"point handle",
+         [&] {
+             doc.SetCurrentPos(line);
+             view->InvalidatePlan();
+             view->RenderToImage();
+             Press(At(100, -350)), Drag(At(150, -300));
+         }},
+        {"midpoint handle",
+         [&] {
+             doc.SetCurrentPos(line);
+             view->InvalidatePlan();
+             view->RenderToImage();
+             Press(At(50, -400)), Drag(At(50, -450));
+         }},
         {"label",
          [&] {
              Click(At(450, 300));

@@ -212,6 +212,11 @@ public:
     // and -120, Page Up and Down ten of them (as with the middle button held); Delete during
     // point entry takes back the last point entered. True when the key was taken.
     bool OnOperationKey(const QKeyEvent& event);
+    // The shape text of the open polyline through the points (modes 0, 1, 2), each chord turned
+    // from the one before, starting from the direction `start` (radians).
+    static std::string MakePolylineText(std::span<const PlanPointF> points, int mode, float start);
+    // Point handles of the current drawn item: the handle under a logical point (-1 none).
+    int HitTestHandles(LogicalPoint logical) const;
 
     // Click operations and their services (mouse_clicks.cpp).
     // Modes 1 and 2 first try the framework edges (2: only within an edge's length); where none
@@ -362,6 +367,11 @@ private:
     void CancelDrags();
     void DrawDragFeedback(platform::Device& dc);
     void FinishInsertedElement(CGleis* element);
+    bool HoverHandles(LogicalPoint logical);
+    bool BeginHandleDrag(LogicalPoint logical);
+    void FollowHandle(unsigned flags, PlanPointF plan);
+    // Writes the edited points back into the current item's description: one undo step.
+    void ApplyEditedPolyline();
     MouseSettings m_mouseSettings;
     std::function<MouseSettings()> m_mouseSource;
     MouseFeedback m_feedback;
