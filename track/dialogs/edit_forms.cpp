@@ -8,6 +8,7 @@
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/paste_dlg.h"
+#include "track/dialogs/save_view_dlg.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -278,4 +279,5 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     });
     RegisterAutoConnectForm(runner);
     RegisterNewOriginForm(runner);
+    RegisterSaveViewForm(runner);
 }

@@ -16,6 +16,7 @@ namespace {
 constexpr int kUndoLayers = 33;
 constexpr int kUndoProperties = 24;
 constexpr int kUndoDeleteView = 54;
+constexpr int kUndoSaveView = 34;
 
 // The item number modes 0 to 5 as the flags word of a saved view carries them.
 constexpr std::uint16_t kItemNumberBits[] = {0x0000, 0x2000, 0x1000, 0x3000, 0x0400, 0x2400};
@@ -118,6 +119,32 @@ int CTrackDoc::RecallSavedView(int slot, bool free) {
     UpdateAllViews(0);
     CheckPoint(kUndoLayers);
     return flags;
+}
+
+void CTrackDoc::SaveView(int slot, const std::string& name, bool showConnections, platform::Point scroll,
+                         float zoom) {
+    if (slot < 0 || slot >= kSavedViews)
+        return;
+    const std::size_t v = std::size_t(slot);
+    m_viewLayerVisibility[v] = m_layerVisibility;
+    for (int i = 0; i < kLayers; ++i)
+        m_viewEL[v][std::size_t(i)] = uint8_t(m_layerEL[std::size_t(i)]);
+    std::uint16_t flags = std::uint16_t(m_wDisplayFilter & 0x00FF);
+    if (showConnections)
+        flags |= 0x0800;
+    flags |= kItemNumberBits[std::clamp(m_nItemNumberMode, 0, int(std::size(kItemNumberBits)) - 1)];
+    if (m_b3dHeights)
+        flags |= 0x4000;
+    if (m_bAdditionalInfo)
+        flags |= 0x8000;
+    m_viewFlags[v] = flags;
+    m_viewLayer[v] = m_nCurrentLayer;
+    m_viewPosition[v] = scroll;
+    m_viewZoom[v] = zoom;
+    m_viewName[v] = name;
+    m_viewUsed[v] = 1;
+    SetModifiedFlag();
+    CheckPoint(kUndoSaveView);
 }
 
 CGleis* CTrackDoc::FindNextBySymbol(const std::string& text, bool matchCase, bool forward) {

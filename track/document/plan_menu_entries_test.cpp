@@ -116,6 +116,17 @@ TEST_F(MenuEntriesTest, ASavedViewBringsBackLayersFilterAndItemNumbers) {
     EXPECT_TRUE(doc.m_b3dHeights);
     EXPECT_FALSE(doc.m_bAdditionalInfo);
     EXPECT_EQ(doc.GetCurrentLayer(), 12);
+    // Saved, each switch goes into the flags word and comes back from it.
+    doc.m_nItemNumberMode = 5;
+    doc.m_b3dHeights = false;
+    doc.m_bAdditionalInfo = true;
+    doc.m_wDisplayFilter = 0xFF3C;
+    doc.SaveView(3, "Hof", true, {10, -20}, 1.5f);
+    EXPECT_EQ(doc.m_viewFlags[3], 0x003C | 0x0800 | 0x2400 | 0x8000);
+    EXPECT_EQ(doc.GetSavedViewName(3), "Hof");
+    doc.m_nItemNumberMode = 0;
+    doc.RecallSavedView(3, false);
+    EXPECT_EQ(doc.m_nItemNumberMode, 5);
     // Ctrl frees the slot.
     EXPECT_EQ(doc.RecallSavedView(1, true), -1);
     EXPECT_EQ(doc.GetSavedViewName(1), "?");

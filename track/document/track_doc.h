@@ -342,6 +342,10 @@ public:
     // Brings back the layers, filter and item number mode of saved view `slot` (or, with `free`,
     // frees the slot); returns the view's flags word, -1 when nothing was recalled.
     int RecallSavedView(int slot, bool free);
+    // Keeps the layers, the filter, item numbers, current layer, scroll position and zoom as saved
+    // view `slot` under the name, with one undo step.
+    void SaveView(int slot, const std::string& name, bool showConnections, platform::Point scroll,
+                  float zoom);
     // The next element after the one found last whose legend text or additional information
     // holds the text, walking the list once round; it becomes current. nullptr when none.
     CGleis* FindNextBySymbol(const std::string& text, bool matchCase, bool forward);

@@ -112,6 +112,8 @@ public:
     // Shows saved view `slot` (Ctrl: deletes it; Shift, or the setting "AnsichtPosition": also
     // its zoom and place).
     void RecallSavedView(int slot, Qt::KeyboardModifiers mods);
+    // Saves the active view into `slot` under the name the "Save view" dialog asks for.
+    void SaveView(int slot);
 
     // The candidates offered by the last context menu, and the hover highlight of one of them.
     const std::vector<CVerbindPos>& GroupMembers() const { return m_groupMembers; }

@@ -7,6 +7,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/dialogs/find_dialog.h"
+#include "track/dialogs/save_view_dlg.h"
 #include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
@@ -134,6 +135,13 @@ void CMainFrame::RegisterEntryCommands() {
                                                     doc->GetSavedViewName(slot)));
                     });
 
+    // Saving the view into a slot, under a name asked for.
+    c.OnRange(ID_VIEW_SAVE_AS_FIRST, ID_VIEW_SAVE_AS_FIRST + CTrackDoc::kSavedViews - 1,
+              [this](platform::CommandId id) { SaveView(int(id - ID_VIEW_SAVE_AS_FIRST)); });
+    c.OnUpdateRange(
+        ID_VIEW_SAVE_AS_FIRST, ID_VIEW_SAVE_AS_FIRST + CTrackDoc::kSavedViews - 1,
+        [this](platform::CommandUi& ui) { ui.Enable(m_app.m_pActiveDoc && m_app.m_pActiveView); });
+
     // The candidates under the pointer in the context menu.
     c.OnRange(ID_GROUP_FIRST, ID_GROUP_LAST,
               [this](platform::CommandId id) { OnGroupCommand(int(id - ID_GROUP_FIRST)); });
@@ -211,10 +219,29 @@ void CMainFrame::RecallSavedView(int slot, Qt::KeyboardModifiers mods) {
     CTrackView* view = m_app.m_pActiveView;
     if (view && doc->m_viewZoom[v] != FLT_MAX && doc->m_viewZoom[v] > 0.0f &&
         (m_app.m_settings.AnsichtPosition || (mods & Qt::ShiftModifier))) {
-        view->ZoomBy(doc->m_viewZoom[v] / view->GetZoom());
+        // The view takes the slot's zoom about its middle, then the slot's place.
+        const float ratio = doc->m_viewZoom[v] / view->GetZoom();
+        view->Mapping().SetScreenZoom(doc->m_viewZoom[v]);
+        view->ZoomBy(ratio);
         view->ScrollToLogical({doc->m_viewPosition[v].x, doc->m_viewPosition[v].y});
     }
     m_app.UpdateAllPlans();
+}
+
+void CMainFrame::SaveView(int slot) {
+    CTrackDoc* doc = m_app.m_pActiveDoc;
+    CTrackView* view = m_app.m_pActiveView;
+    if (!doc || !view || slot < 0 || slot >= CTrackDoc::kSavedViews)
+        return;
+    CSaveViewDlg dlg;
+    dlg.m_strDescription = doc->m_viewName[std::size_t(slot)];
+    m_app.ToggleGleisBarForDialog();
+    const int result = dlg.DoModal();
+    m_app.ToggleGleisBarForDialog();
+    if (result != platform::IDOK)
+        return;
+    doc->SaveView(slot, dlg.m_strDescription, m_app.m_settings.ShowAnschluesse != 0,
+                  view->GetScrollPosition(), view->GetZoom());
 }
 
 // ---- Prompts and tool tips ----

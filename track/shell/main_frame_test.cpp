@@ -1,5 +1,8 @@
 #include "platform/base/ini_file.h"
+#include "platform/ui/modal_runner.h"
+#include "platform/ui/scripted_runner.h"
 #include "track/dialogs/find_dialog.h"
+#include "track/dialogs/save_view_dlg.h"
 #include "track/library/command_ids.h"
 #include "track/shell/about_box.h"
 #include "track/shell/command_icons.h"
@@ -764,6 +767,45 @@ TEST_F(FrameTest, LayerEntriesAndSavedViewsShowThePlansNamesInPromptsAndTips) {
     delete Child(*app);
     app->RunIdle();
     EXPECT_EQ(frame.EntryPrompt(rahmen), "");
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, AViewIsSavedUnderItsNameAndComesBackWithItsZoom) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    CTrackView* view = Child(*app)->GetView();
+    platform::ScriptedRunner dialogs;
+    platform::ScopedModalRunner runner(dialogs);
+    dialogs.Push({CSaveViewDlg::kId, {}, platform::IDCANCEL});
+    dialogs.Push({CSaveViewDlg::kId, {{CSaveViewDlg::kDescription, "Bahnhof"}}, platform::IDOK});
+    frame.UpdateCommandUi();
+    // Cancel keeps the slot as it was; the dialog shows the slot's name to edit.
+    ASSERT_TRUE(frame.ExecuteCommand(ID_VIEW_SAVE_AS_FIRST + 2));
+    EXPECT_EQ(doc.GetSavedViewName(2), "?");
+    ASSERT_TRUE(frame.ExecuteCommand(ID_VIEW_SAVE_AS_FIRST + 2));
+    ASSERT_EQ(dialogs.Records().size(), 2u);
+    EXPECT_EQ(dialogs.Records()[0].shown.at(CSaveViewDlg::kDescription), "View 3");
+    EXPECT_EQ(doc.GetSavedViewName(2), "Bahnhof");
+    const float zoom = view->GetZoom();
+    doc.m_layerVisibility[9] = 0;
+    view->OnZoomIn();
+    ASSERT_NE(view->GetZoom(), zoom);
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(frame.FindAction(ID_VIEW_SAVED_FIRST + 2)->isEnabled());
+    EXPECT_EQ(frame.FindAction(ID_VIEW_SAVED_FIRST + 2)->text(), "Show 'Bahnhof' view");
+    // Shown again: the layers come back; the zoom only with Shift ("AnsichtPosition" is off).
+    frame.RecallSavedView(2, Qt::NoModifier);
+    EXPECT_EQ(doc.m_layerVisibility[9], 1);
+    EXPECT_NE(view->GetZoom(), zoom);
+    const platform::Point saved = doc.m_viewPosition[2];
+    frame.RecallSavedView(2, Qt::ShiftModifier);
+    EXPECT_FLOAT_EQ(view->GetZoom(), zoom);
+    EXPECT_EQ(view->GetScrollPosition().x, saved.x);
+    EXPECT_EQ(view->GetScrollPosition().y, saved.y);
+    // Ctrl deletes it.
+    frame.RecallSavedView(2, Qt::ControlModifier);
+    EXPECT_EQ(doc.GetSavedViewName(2), "?");
     app->ExitInstance();
 }
 
