@@ -10,6 +10,7 @@
 #include "track/library/scoped_track_app.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -171,6 +172,54 @@ void BM_DeleteHalfOfFullPlan(benchmark::State& state) {
     }
     state.counters["elements"] = n;
 }
+// The baseline: the nearest shown end found by a walk over every end record, as the hit test
+// did before it had its grid.
+const CVerbindPos* WalkEnds(CTrackDoc& doc, float x, float y, int maxDist) {
+    const CVerbindPos* result = nullptr;
+    float best = static_cast<float>(maxDist);
+    for (const auto& [key, rec] : doc.EndPositions()) {
+        CGleis* e = rec->m_pElement;
+        if (e == nullptr || !doc.IsLayerShown(e->m_nLayer))
+            continue;
+        CGleisDef* def = nullptr;
+        const float d = std::hypot(x - rec->m_x, y - rec->m_y);
+        if (doc.IsShownByFilter(e, &def) && d < best) {
+            best = d;
+            result = rec.get();
+        }
+    }
+    return result;
+}
+
+// One hit test of ends (the pick radius, as a click or a hover asks) in a plan of n pieces in
+// rows of 100, through the grid ("walk" 0) and by the walk over every record ("walk" 1).
+void BM_HitTestEnd(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchPlan plan;
+    CTrackDoc doc;
+    doc.OnNewDocument();
+    for (int i = 0; i < n; ++i)
+        doc.AddElement(kStraight, static_cast<float>(i % 100) * 100.0f - 5000.0f,
+                       static_cast<float>(i / 100) * 60.0f - 20000.0f, 0.0f, 0, 9, 0);
+    doc.RecalcAllEnds();
+    const int pick = plan.app().m_nPickRadius;
+    const bool walk = state.range(1) != 0;
+    int64_t step = 0;
+    size_t hits = 0;
+    for (auto _ : state) {
+        const float x = static_cast<float>((step * 7919) % 10000) - 5000.0f;
+        const float y = static_cast<float>((step * 104729) % (n / 100 * 60 + 1)) - 20000.0f;
+        ++step;
+        hits += (walk ? WalkEnds(doc, x, y, pick) : doc.HitTestEnd(x, y, false, pick)) != nullptr ? 1 : 0;
+    }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(step);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_HitTestEnd)
+    ->ArgsProduct({{1000, 10000, CTrackDoc::kMaxElements}, {0, 1}})
+    ->ArgNames({"elements", "walk"})
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_DeleteHalfOfFullPlan)
     ->Arg(0)
     ->Arg(1)

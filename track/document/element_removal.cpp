@@ -66,6 +66,7 @@ void CTrackDoc::RemoveElements(std::span<const POSITION> elements, bool recalcEx
     // Their end records go too: a record of a deleted element would be a dangling position.
     std::erase_if(m_arrHitCandidates, [&](const CVerbindPos* p) { return IsBeingRemoved(p->m_pElement); });
     std::erase_if(m_endMap, [&](const auto& entry) { return IsBeingRemoved(entry.first.element); });
+    m_endGrid.MarkStale();
     m_elements.remove_if([](const std::unique_ptr<CGleis>& e) { return e->m_bRemoving; });
     if (recalcExtents)
         RecalcExtents();

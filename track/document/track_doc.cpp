@@ -251,6 +251,7 @@ void CTrackDoc::DeleteContents() {
     m_secondEnd.m_pElement = nullptr;
     // The end map keeps no records of deleted elements: it would hand out stale positions.
     m_endMap.clear();
+    m_endGrid.Reset();
     while (!m_elements.empty())
         m_elements.pop_front();
 }
@@ -271,10 +272,12 @@ CVerbindPos* CTrackDoc::SetEndPosition(float x, float y, float angle, uint8_t en
         if (m_pLastRecordedEnd == it->second.get())
             m_pLastRecordedEnd = nullptr;
         std::erase(m_arrHitCandidates, it->second.get());
+        m_endGrid.Remove(it->second.get());
         it->second = std::move(record);
     } else {
         m_endMap.emplace(key, std::move(record));
     }
+    m_endGrid.Add(raw);
     if (end != 0)
         m_pLastRecordedEnd = raw;
     return raw;
@@ -285,8 +288,18 @@ CVerbindPos* CTrackDoc::FindEndPosition(POSITION element, uint8_t end) const {
     return it == m_endMap.end() ? nullptr : it->second.get();
 }
 
+const EndPositionGrid& CTrackDoc::CurrentEndGrid() const {
+    if (m_endGrid.IsStale()) {
+        m_endGrid.Reset();
+        for (const auto& [key, record] : m_endMap)
+            m_endGrid.Add(record.get());
+    }
+    return m_endGrid;
+}
+
 void CTrackDoc::ClearEndPositions() {
     m_endMap.clear();
+    m_endGrid.Reset();
     m_arrHitCandidates.clear();
     m_pLastRecordedEnd = nullptr;
     const int half = m_nAreaLimit / 2;
@@ -302,6 +315,7 @@ void CTrackDoc::RemoveEndPositions(POSITION element) {
         if (m_pLastRecordedEnd == it->second.get())
             m_pLastRecordedEnd = nullptr;
         std::erase(m_arrHitCandidates, it->second.get());
+        m_endGrid.Remove(it->second.get());
         m_endMap.erase(it);
     }
     RecalcExtents();
@@ -410,36 +424,74 @@ void CTrackDoc::CalcHeightRange() {
 
 // Hit tests ----------------------------------------------------------------------------------
 
+namespace {
+
+// A fixed order of end records at the same distance: by end, then by element.
+bool EndBefore(const CVerbindPos& a, const CVerbindPos& b) {
+    if (a.m_nEnd != b.m_nEnd)
+        return a.m_nEnd < b.m_nEnd;
+    return std::less<const CGleis*>()(a.m_pElement, b.m_pElement);
+}
+
+} // namespace
+
 CVerbindPos* CTrackDoc::HitTestEnd(float x, float y, bool withImages, int maxDist) {
     m_arrHitCandidates.clear();
     CVerbindPos* result = nullptr;
     float best = FLT_MAX;
     const int capture = TheTrackDocApp().m_nCaptureRadius;
-    for (const auto& [key, rec] : m_endMap) {
-        CVerbindPos* p = rec.get();
+    // Only records nearer than the larger radius can be the result or a candidate by distance;
+    // reference points also count where the point lies in their element's bounds.
+    const float reach = static_cast<float>(std::max({maxDist, capture, 0}));
+    std::vector<std::pair<float, CVerbindPos*>> candidates;
+    auto touches = [&](CVerbindPos* p) {
         CGleis* e = p->m_pElement;
-        if (e == nullptr || !IsLayerShown(e->m_nLayer))
-            continue;
+        if (e->BoundsAreZero())
+            e->CalcBounds();
+        const int grow = e->HasOwnDescription() ? 5 : 0;
+        const platform::Rect& b = e->m_rcBounds;
+        return x >= static_cast<float>(b.left - grow) && x <= static_cast<float>(b.right + grow) &&
+               y >= static_cast<float>(b.top - grow) && y <= static_cast<float>(b.bottom + grow);
+    };
+    auto consider = [&](CVerbindPos* p, float d, bool touching) {
+        CGleis* e = p->m_pElement;
+        if (!IsLayerShown(e->m_nLayer))
+            return;
         CGleisDef* def = nullptr;
-        const bool shown = IsShownByFilter(e, &def);
-        const float d = std::hypot(x - p->m_x, y - p->m_y);
-        if (d < best && d < static_cast<float>(maxDist) && shown) {
+        if (!IsShownByFilter(e, &def))
+            return;
+        const bool nearer =
+            d < best || (d == best && result != nullptr && EndBefore(*p, *result)); // ties: a fixed order
+        if (nearer && d < static_cast<float>(maxDist)) {
             result = p;
             best = d;
         }
-        bool touching = false;
-        if (p->m_nEnd == 0) {
-            if (e->BoundsAreZero())
-                e->CalcBounds(def);
-            const int grow = e->HasOwnDescription() ? 5 : 0;
-            const platform::Rect& b = e->m_rcBounds;
-            touching = x >= static_cast<float>(b.left - grow) && x <= static_cast<float>(b.right + grow) &&
-                       y >= static_cast<float>(b.top - grow) && y <= static_cast<float>(b.bottom + grow);
-        }
-        if ((d < static_cast<float>(capture) || touching) && shown &&
+        if ((d < static_cast<float>(capture) || touching) &&
             (withImages || def == nullptr || !def->IsImage()))
-            m_arrHitCandidates.push_back(p);
+            candidates.emplace_back(d, p);
+    };
+    const EndPositionGrid& grid = CurrentEndGrid();
+    grid.ForEachNear(x, y, reach, [&](CVerbindPos* p) {
+        if (p->m_pElement == nullptr)
+            return;
+        const float d = std::hypot(x - p->m_x, y - p->m_y);
+        if (d < reach)
+            consider(p, d, p->m_nEnd == 0 && touches(p));
+    });
+    // What the grid has not seen: reference points far off whose element covers the point.
+    for (CVerbindPos* p : grid.Origins()) {
+        if (p->m_pElement == nullptr || !touches(p))
+            continue;
+        const float d = std::hypot(x - p->m_x, y - p->m_y);
+        if (!(d < reach))
+            consider(p, d, true);
     }
+    // Nearest first; the order of equally near ones is fixed by end and element.
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : EndBefore(*a.second, *b.second);
+    });
+    for (const auto& c : candidates)
+        m_arrHitCandidates.push_back(c.second);
     if (result == nullptr && !m_arrHitCandidates.empty())
         return m_arrHitCandidates.front();
     return result;
@@ -449,15 +501,15 @@ CVerbindPos* CTrackDoc::HitTestMarkedEnd(float x, float y) const {
     const float pick = static_cast<float>(TheTrackDocApp().m_nPickRadius);
     CVerbindPos* result = nullptr;
     float best = pick;
-    for (const auto& [key, rec] : m_endMap) {
-        if (rec->m_nEnd == 0 || rec->m_pElement == nullptr || !rec->m_pElement->m_bMarked)
-            continue;
-        const float d = std::hypot(x - rec->m_x, y - rec->m_y);
-        if (d < best) {
+    CurrentEndGrid().ForEachNear(x, y, std::max(pick, 0.0f), [&](CVerbindPos* p) {
+        if (p->m_nEnd == 0 || p->m_pElement == nullptr || !p->m_pElement->m_bMarked)
+            return;
+        const float d = std::hypot(x - p->m_x, y - p->m_y);
+        if (d < best || (d == best && result != nullptr && EndBefore(*p, *result))) {
             best = d;
-            result = rec.get();
+            result = p;
         }
-    }
+    });
     return result;
 }
 

@@ -5,6 +5,7 @@
 // history of the plan.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/end_grid.h"
 #include "track/document/gleis.h"
 #include "track/document/undo_history.h"
 #include "track/document/verbind_pos.h"
@@ -445,6 +446,9 @@ private:
     std::list<std::unique_ptr<CGleis>> m_elements;
     std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash> m_endMap;
     std::vector<CVerbindPos*> m_arrHitCandidates;
+    // The records of m_endMap by position, for the hit tests (end_grid.h).
+    mutable EndPositionGrid m_endGrid;
+    const EndPositionGrid& CurrentEndGrid() const;
     std::vector<FrameworkEdge> m_arrFrameworkEdges;
     CPlanViewLink* m_pView = nullptr;
     // The preview block of the last save and what it was drawn from (plan_preview.cpp).
