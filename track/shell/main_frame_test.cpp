@@ -1,3 +1,4 @@
+#include "platform/base/folders.h"
 #include "platform/base/ini_file.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/scripted_runner.h"
@@ -491,6 +492,20 @@ TEST_F(FrameTest, CustomizedFunctionBarsAreKeptAndResetToTheirCreation) {
             offered |= dialog.Available()->item(i)->data(Qt::UserRole).toUInt() == ID_INSERT_FLEX_MOUSE;
         EXPECT_TRUE(offered);
         app->ExitInstance();
+        // The layouts are kept in "track.ini" as they always were, byte for byte.
+        const std::string ini = platform::ReadFile(Data("track.ini")).value();
+        std::string layouts;
+        for (const char* section :
+             {"[Software\\Brambel\\Toolbar\\TB1]", "[Software\\Brambel\\Toolbar\\TB2]"}) {
+            const std::size_t at = ini.find(section);
+            ASSERT_NE(at, std::string::npos) << section;
+            layouts +=
+                ini.substr(at, ini.find("\r\n[", at) == std::string::npos ? std::string::npos
+                                                                          : ini.find("\r\n[", at) + 2 - at);
+        }
+        const std::filesystem::path golden = std::filesystem::path(BRAMBEL_SOURCE_DIR) / "track" / "shell" /
+                                             "testdata" / "toolbar_layouts.ini";
+        EXPECT_EQ(layouts, platform::ReadFile(golden).value_or(""));
     }
     // The next start has the user's layout; a reset goes back to the creation's.
     auto app = Start();
