@@ -52,7 +52,7 @@ int Round(float v) {
 constexpr int kMaxItemPoints = 80;
 
 // How the points of an item are written back into its description when a handle was dragged.
-enum class HandleItem { None, Polyline, GraphicLine, Platform, Cable };
+enum class HandleItem { None, Polyline, GraphicLine, Platform, Cable, Picture };
 
 // The items whose points the mouse edits: those that own their description (an own symbol used
 // by this element alone, or a cable's own shape string). A library definition that other
@@ -60,8 +60,10 @@ enum class HandleItem { None, Polyline, GraphicLine, Platform, Cable };
 HandleItem HandleItemOf(const CGleis& element, const CGleisDef& def) {
     if (element.m_nKey == kOwnDescriptionKey)
         return (element.m_wFlags & kFlagDeviceIds) ? HandleItem::None : HandleItem::Cable;
-    if (!CGleisDef::IsOwnNumber(def.m_nKey) || def.IsImage() || def.IsPlatte() || def.IsSpante())
+    if (!CGleisDef::IsOwnNumber(def.m_nKey) || def.IsPlatte() || def.IsSpante())
         return HandleItem::None;
+    if (def.IsImage())
+        return HandleItem::Picture;
     if (def.IsPlatform())
         return HandleItem::Platform;
     if (def.IsGraphicLine())
@@ -286,6 +288,10 @@ bool CTrackView::DragMouseMove(unsigned flags, DevicePoint point, PlanPointF pla
         FollowHandle(flags, plan);
         return true;
     }
+    if (pending.ImageResize) {
+        FollowCorner(plan);
+        return true;
+    }
     if (pending.LabelDrag) {
         viewport()->setCursor(Qt::SizeAllCursor);
         m_bandStart = {logical.x, logical.y};
@@ -322,12 +328,15 @@ bool CTrackView::DragButtonUp(DevicePoint point) {
         viewport()->update();
         return true;
     }
-    if (pending.HandleDrag) {
-        pending.HandleDrag = false;
+    if (pending.HandleDrag || pending.ImageResize) {
+        const bool picture = pending.ImageResize;
+        pending.HandleDrag = pending.ImageResize = false;
         f.handleLine = false;
         ReleaseCapture();
         viewport()->unsetCursor();
-        if (m_moveCaptured)
+        if (m_moveCaptured && picture)
+            ResizePictureByHandle();
+        else if (m_moveCaptured)
             ApplyEditedPolyline();
         viewport()->update();
         return true;
@@ -390,7 +399,7 @@ void CTrackView::CancelDrags() {
     pending.LabelDrag = false;
     pending.NewOrigin = false;
     // The handles go back to the points the last drawing collected.
-    if (pending.HandleDrag)
+    if (pending.HandleDrag || pending.ImageResize)
         m_cacheValid = false, m_pointCount = 0, m_extraHandles = 0;
     pending.HandleDrag = false;
     pending.ImageResize = false;
@@ -398,15 +407,20 @@ void CTrackView::CancelDrags() {
 
 // ---- point handles ------------------------------------------------------------------------------
 
-int CTrackView::HitTestHandles(LogicalPoint logical) const {
+int CTrackView::HitTestHandles(LogicalPoint logical, bool corners) const {
     CGleis* element = m_pDoc->GetCurrentPos();
     const CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
-    // The handles are those the last drawing collected for the current element.
-    if (def == nullptr || m_planPainter.InfoElement() != element ||
-        HandleItemOf(*element, *def) == HandleItem::None)
+    // The handles are those the last drawing collected for the current element: the points of
+    // a drawn item, or the four corners of a picture.
+    const HandleItem item = def != nullptr ? HandleItemOf(*element, *def) : HandleItem::None;
+    if (item == HandleItem::None || m_planPainter.InfoElement() != element ||
+        (item == HandleItem::Picture) != corners)
+        return -1;
+    if (corners && m_pointCount < 4)
         return -1;
     const int half = std::max(10, Round(3.0f * GetZoom()));
-    const int count = std::clamp(m_pointCount + m_extraHandles, 0, static_cast<int>(m_points.size()));
+    const int count =
+        corners ? 4 : std::clamp(m_pointCount + m_extraHandles, 0, static_cast<int>(m_points.size()));
     // A cable's two ends lie on terminals, which only a drop onto another terminal could change:
     // they are not offered.
     const bool cable = element->m_nKey == kOwnDescriptionKey;
@@ -423,16 +437,23 @@ int CTrackView::HitTestHandles(LogicalPoint logical) const {
 }
 
 bool CTrackView::HoverHandles(LogicalPoint logical) {
-    if (m_pDoc == nullptr || HitTestHandles(logical) < 0)
+    if (m_pDoc == nullptr)
         return false;
-    viewport()->setCursor(Qt::CrossCursor);
+    if (HitTestHandles(logical) >= 0) {
+        viewport()->setCursor(Qt::CrossCursor);
+        return true;
+    }
+    const int corner = HitTestHandles(logical, true);
+    if (corner < 0)
+        return false;
+    viewport()->setCursor(corner == 1 || corner == 3 ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
     return true;
 }
 
 bool CTrackView::BeginHandleDrag(LogicalPoint logical) {
     const int hit = HitTestHandles(logical);
     if (hit < 0)
-        return false;
+        return BeginCornerDrag(logical);
     if (hit >= m_pointCount && m_pointCount >= kMaxItemPoints) {
         // A midpoint would add a point the item has no room for.
         m_pDoc->Beep();
@@ -448,6 +469,82 @@ bool CTrackView::BeginHandleDrag(LogicalPoint logical) {
     m_feedback.handleLine = true;
     Capture();
     return true;
+}
+
+bool CTrackView::BeginCornerDrag(LogicalPoint logical) {
+    const int corner = HitTestHandles(logical, true);
+    if (corner < 0)
+        return false;
+    PendingOperation& pending = ThePendingOperation();
+    pending.AutoScrollArmed = false;
+    pending.ImageResize = true;
+    m_cornerHit = corner;
+    m_moveCaptured = 0;
+    m_points[4] = m_points[0]; // the outline closes on its first corner
+    m_feedback.handleLine = true;
+    viewport()->setCursor(corner == 1 || corner == 3 ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+    Capture();
+    return true;
+}
+
+void CTrackView::FollowCorner(PlanPointF plan) {
+    // Corners 0 to 3: lower left, upper left, upper right, lower right. The opposite corner stays
+    // and the picture keeps its proportions as last drawn.
+    PlanPointF* p = m_points.data();
+    const PlanPointF fixed = p[(m_cornerHit + 2) % 4];
+    const PlanPointF moving = p[m_cornerHit];
+    const float oldWidth = std::fabs(p[2].x - p[1].x), oldHeight = std::fabs(p[1].y - p[0].y);
+    if (oldWidth <= 0.0f || oldHeight <= 0.0f)
+        return;
+    const float sx = moving.x >= fixed.x ? 1.0f : -1.0f, sy = moving.y >= fixed.y ? 1.0f : -1.0f;
+    float width = (plan.x - fixed.x) * sx, height = (plan.y - fixed.y) * sy;
+    if (width <= 0.0f || height <= 0.0f)
+        return; // past the opposite corner: no picture
+    if (width / height > oldWidth / oldHeight)
+        height = width * oldHeight / oldWidth;
+    else
+        width = height * oldWidth / oldHeight;
+    const float x = fixed.x + sx * width, y = fixed.y + sy * height;
+    const float left = std::min(fixed.x, x), right = std::max(fixed.x, x);
+    const float bottom = std::min(fixed.y, y), top = std::max(fixed.y, y);
+    p[0] = {left, bottom};
+    p[1] = {left, top};
+    p[2] = {right, top};
+    p[3] = {right, bottom};
+    p[4] = p[0];
+    m_moveCaptured = 1;
+    viewport()->update();
+}
+
+void CTrackView::ResizePictureByHandle() {
+    CTrackDoc& doc = *m_pDoc;
+    CGleis* element = doc.GetCurrentPos();
+    CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
+    if (def == nullptr || HandleItemOf(*element, *def) != HandleItem::Picture)
+        return;
+    int oldWidth = 0, oldHeight = 0, number = 0;
+    float third = 0.0f;
+    std::string path;
+    if (platform::ScanC(def->m_strDescription, "AG%i,%i,%f,%i,%[^,]", &oldWidth, &oldHeight, &third, &number,
+                        &path) != 5)
+        return;
+    const int width = Round(m_points[2].x - m_points[1].x);
+    const int height = Round(m_points[1].y - m_points[0].y);
+    def->m_strDescription = platform::FormatC("AG%i,%i,%.4f,%i,%s,#", width, height, third, number, path);
+    // The picture hangs from its upper left corner: it moves so that the opposite corner stays.
+    const float dw = static_cast<float>(width - oldWidth), dh = static_cast<float>(height - oldHeight);
+    if (m_cornerHit == 0 || m_cornerHit == 1)
+        element->m_x -= dw;
+    if (m_cornerHit == 1 || m_cornerHit == 2)
+        element->m_y += dh;
+    doc.RemoveEndPositions(element);
+    element->CalcBounds(def);
+    doc.RecalcElementEnds(element);
+    doc.RecalcExtents();
+    doc.SetModifiedFlag();
+    doc.CheckPoint(44);
+    m_pointCount = 0; // drawn anew, the picture gives its corners again
+    doc.UpdateAllViews(0);
 }
 
 void CTrackView::FollowHandle(unsigned flags, PlanPointF plan) {
@@ -493,7 +590,7 @@ void CTrackView::ApplyEditedPolyline() {
     CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
     const HandleItem item = def != nullptr ? HandleItemOf(*element, *def) : HandleItem::None;
     const int count = std::clamp(m_pointCount, 0, kMaxItemPoints);
-    if (item == HandleItem::None || count < 2)
+    if (item == HandleItem::None || item == HandleItem::Picture || count < 2)
         return;
     const std::span<const PlanPointF> points(m_points.data(), static_cast<std::size_t>(count));
     // What follows the points in the old text: the look of the item.
@@ -532,6 +629,7 @@ void CTrackView::ApplyEditedPolyline() {
         d = MakePolylineText(points, 0, start) + tailFromLastI(d, true);
         break;
     case HandleItem::None:
+    case HandleItem::Picture:
         break;
     }
     doc.RemoveEndPositions(element);
@@ -611,8 +709,10 @@ void CTrackView::DrawDragFeedback(platform::Device& dc) {
         dc.Rectangle({lo.x, hi.y, hi.x, lo.y});
     }
     if (f.handleLine && m_pointCount >= 2) {
+        // A picture's outline closes on its first corner.
+        const int count = ThePendingOperation().ImageResize ? 5 : std::min(m_pointCount, kMaxItemPoints);
         std::vector<platform::Point> line;
-        for (int i = 0; i < std::min(m_pointCount, kMaxItemPoints); ++i)
+        for (int i = 0; i < count; ++i)
             line.push_back(
                 at(m_points[static_cast<std::size_t>(i)].x, m_points[static_cast<std::size_t>(i)].y));
         dc.Polyline(line);

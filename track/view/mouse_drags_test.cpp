@@ -400,3 +400,68 @@ TEST_F(DragTest, ACableIsReshapedByItsInnerPointsOnly) {
     EXPECT_NEAR(view->m_points[3].x, 200.0f, 0.05f); // the end stayed
     EXPECT_NEAR(view->m_points[3].y, -150.0f, 0.05f);
 }
+
+struct CornerCase {
+    const char* name;
+    int corner;        // 0 lower left, 1 upper left, 2 upper right, 3 lower right
+    float toX, toY;    // where it is dropped
+    int width, height; // the picture's new size (0: unchanged)
+    float x, y;        // and its upper left corner
+};
+
+// A picture keeps its proportions while a corner is dragged; the opposite corner stays, and a
+// corner dragged past it changes nothing.
+TEST_F(DragTest, APictureCornerResizesItKeepingItsProportions) {
+    const CornerCase cases[] = {
+        {"lower right, wider than high", 3, 300, -230, 300, 150, 0, -100},
+        {"lower left, higher than wide", 0, -100, -260, 320, 160, -120, -100},
+        {"upper left, smaller", 1, 50, -150, 150, 75, 50, -125},
+        {"past the opposite corner", 2, -50, -300, 0, 0, 0, -100},
+    };
+    uint16_t key = 55001;
+    for (const CornerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGleisDef* def =
+            AddDef(key, "Bild", "", "", "A", 0, 0, "Sketch\n", "AG200,100,2.0000,0,sketch.png,#", 0);
+        app().RebuildSymbolMaps();
+        CGleis* picture = doc.AddElement(key++, 0, -100, 0, 0, 9, 0);
+        doc.CheckPoint(13);
+        const size_t steps = doc.UndoCount();
+        doc.SetCurrentPos(picture);
+        view->InvalidatePlan();
+        view->RenderToImage();
+        ASSERT_EQ(view->m_pointCount, 4);
+        const PlanPointF corner = view->m_points[size_t(c.corner)];
+        EXPECT_EQ(
+            view->HitTestHandles({ViewMapping::RoundToInt(corner.x), ViewMapping::RoundToInt(corner.y)}), -1);
+        Press(At(corner.x, corner.y));
+        ASSERT_TRUE(ThePendingOperation().ImageResize);
+        Drag(At(c.toX, c.toY));
+        view->RenderToImage(); // the outline follows over the picture
+        Release(At(c.toX, c.toY));
+        EXPECT_FALSE(view->HoldsCapture());
+        if (c.width == 0) {
+            EXPECT_EQ(def->m_strDescription, "AG200,100,2.0000,0,sketch.png,#");
+            EXPECT_EQ(doc.UndoCount(), steps);
+        } else {
+            int width = 0, height = 0;
+            ASSERT_EQ(
+                std::sscanf(def->m_strDescription.c_str(), "AG%d,%d,2.0000,0,sketch.png,#", &width, &height),
+                2)
+                << def->m_strDescription;
+            EXPECT_NEAR(width, c.width, 3);
+            EXPECT_NEAR(height, c.height, 2);
+            EXPECT_NEAR(picture->m_x, c.x, 3.0f);
+            EXPECT_NEAR(picture->m_y, c.y, 2.0f);
+            // The corner opposite the dragged one stayed where it was.
+            const float right = picture->m_x + float(width), bottom = picture->m_y - float(height);
+            const PlanPointF opposite[] = {{200, -100}, {200, -200}, {0, -200}, {0, -100}};
+            const PlanPointF stays = opposite[c.corner];
+            EXPECT_NEAR(stays.x, c.corner < 2 ? right : picture->m_x, 1.0f);
+            EXPECT_NEAR(stays.y, c.corner == 0 || c.corner == 3 ? picture->m_y : bottom, 1.0f);
+            EXPECT_EQ(doc.UndoCount(), steps + 1);
+            EXPECT_EQ(doc.GetUndoActionCode(), 44);
+        }
+        doc.RemoveElement(picture);
+    }
+}

@@ -152,6 +152,9 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
     AddDef(55001, "Line", "", "", "A", 0, 0, "Line\n", "IT0.00,0,PL100.0,AIT90.00,50.0,#\n", 0);
     app().RebuildSymbolMaps();
     CGleis* line = doc.AddElement(55001, 0, -400, 0, 0, 9, 0);
+    AddDef(55002, "Bild", "", "", "A", 0, 0, "Sketch\n", "AG200,100,2.0000,0,sketch.png,#", 0);
+    app().RebuildSymbolMaps();
+    CGleis* picture = doc.AddElement(55002, 300, -400, 0, 0, 9, 0);
     struct Case {
         const char* name;
         std::function<void()> start;
@@ -228,6 +231,13 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
              view->InvalidatePlan();
              view->RenderToImage();
              Press(At(100, -350)), Drag(At(150, -300));
+         }},
+        {"picture corner",
+         [&] {
+             doc.SetCurrentPos(picture);
+             view->InvalidatePlan();
+             view->RenderToImage();
+             Press(At(500, -500)), Drag(At(600, -550));
          }},
         {"midpoint handle",
          [&] {

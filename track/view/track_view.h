@@ -215,8 +215,9 @@ public:
     // The shape text of the open polyline through the points (modes 0, 1, 2), each chord turned
     // from the one before, starting from the direction `start` (radians).
     static std::string MakePolylineText(std::span<const PlanPointF> points, int mode, float start);
-    // Point handles of the current drawn item: the handle under a logical point (-1 none).
-    int HitTestHandles(LogicalPoint logical) const;
+    // Point handles of the current drawn item, or with `corners` the corners of the current
+    // picture: the last one under a logical point (-1 none).
+    int HitTestHandles(LogicalPoint logical, bool corners = false) const;
 
     // Click operations and their services (mouse_clicks.cpp).
     // Modes 1 and 2 first try the framework edges (2: only within an edge's length); where none
@@ -370,6 +371,10 @@ private:
     bool HoverHandles(LogicalPoint logical);
     bool BeginHandleDrag(LogicalPoint logical);
     void FollowHandle(unsigned flags, PlanPointF plan);
+    bool BeginCornerDrag(LogicalPoint logical);
+    void FollowCorner(PlanPointF plan);
+    // Writes the dragged picture size back into its description, the opposite corner kept.
+    void ResizePictureByHandle();
     // Writes the edited points back into the current item's description: one undo step.
     void ApplyEditedPolyline();
     MouseSettings m_mouseSettings;
