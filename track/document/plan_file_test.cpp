@@ -954,5 +954,14 @@ TEST_F(PlanFileTest, PreviewOfAnUnchangedPlanIsWrittenAgainAsItWas) {
     EXPECT_EQ(save(doc), fresh(2000, view.settings));
     EXPECT_EQ(save(doc, 90), fresh(2000, view.settings, 90));
     EXPECT_EQ(save(doc), fresh(2000, view.settings));
+
+    // A definition edited in place, the library's size the same: the picture is drawn again.
+    const Bytes before = save(doc);
+    app().FindGleisDef(kTurnout)->m_strDescription = "PAL400,EZT15,100,E";
+    turnout->m_rcBounds = {}; // as the editor of a definition leaves its pieces
+    const Bytes edited = save(doc);
+    EXPECT_EQ(edited, fresh(2000, view.settings));
+    EXPECT_NE(Bytes(edited.begin(), edited.begin() + kPreviewBlockSize),
+              Bytes(before.begin(), before.begin() + kPreviewBlockSize));
     doc.SetTrackView(nullptr);
 }

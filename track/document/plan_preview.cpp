@@ -312,45 +312,61 @@ void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::
 
 namespace {
 
-// A 64-bit hash of the bytes, eight at a time; the last four bytes (the own-symbol offset) are
-// left out.
-uint64_t HashBody(std::span<const uint8_t> body) {
-    const size_t n = body.size() >= 4 ? body.size() - 4 : 0;
+// A 64-bit hash of n bytes, eight at a time.
+uint64_t HashBytes(const uint8_t* p, size_t n) {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
-        std::memcpy(&w, body.data() + i, 8);
+        std::memcpy(&w, p + i, 8);
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     }
     for (; i < n; ++i)
-        h = (h ^ body[i]) * 0x100000001B3ull;
+        h = (h ^ p[i]) * 0x100000001B3ull;
     h ^= h >> 29;
     return h * 0xC4CEB9FE1A85EC53ull;
 }
 
-std::pair<const void*, int> LibraryIdentity() {
+// The hash of a plan body without its last four bytes (the own-symbol offset).
+uint64_t HashBody(std::span<const uint8_t> body) {
+    return HashBytes(body.data(), body.size() >= 4 ? body.size() - 4 : 0);
+}
+
+// A stamp of what the library gives the drawing: every definition's key, kind, numbers and
+// shape. A definition edited in place changes it as much as one added or removed.
+uint64_t LibraryStamp() {
     const CGleisList& list = TheTrackApp().GetGleisList();
-    return {&list, list.GetSize()};
+    uint64_t h = 0x84222325CBF29CE4ull ^ static_cast<uint64_t>(list.GetSize());
+    auto mix = [&h](const void* data, size_t n) {
+        h = (h ^ HashBytes(static_cast<const uint8_t*>(data), n)) * 0x9E3779B97F4A7C15ull;
+    };
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const CGleisDef* def = list.GetAt(i);
+        const float numbers[3] = {def->m_fFirstNumber, def->m_fLength, def->m_fThirdNumber};
+        const int32_t codes[4] = {def->m_nKey, def->m_nCategoryCode, def->m_nEndCount, def->m_nVariantCount};
+        mix(numbers, sizeof numbers);
+        mix(codes, sizeof codes);
+        mix(def->m_strKind.data(), def->m_strKind.size());
+        mix(def->m_strDescription.data(), def->m_strDescription.size());
+    }
+    return h;
 }
 
 } // namespace
 
 bool PreviewCache::Matches(const ViewSettings& s, std::span<const uint8_t> body) const {
-    const auto [lib, size] = LibraryIdentity();
-    return valid && body.size() == bodySize && lib == library && size == librarySize && s == settings &&
-           HashBody(body) == bodyHash;
+    return valid && body.size() == bodySize && &TheTrackApp().GetGleisList() == library && s == settings &&
+           HashBody(body) == bodyHash && LibraryStamp() == libraryStamp;
 }
 
 void PreviewCache::Remember(const ViewSettings& s, std::span<const uint8_t> picture,
                             std::span<const uint8_t> body) {
-    const auto [lib, size] = LibraryIdentity();
     valid = true;
     bodyHash = HashBody(body);
     bodySize = body.size();
-    library = lib;
-    librarySize = size;
+    library = &TheTrackApp().GetGleisList();
+    libraryStamp = LibraryStamp();
     settings = s;
     block.assign(picture.begin(), picture.end());
 }

@@ -68,7 +68,7 @@ private:
 
 // The preview block of a plan's last save and what it was drawn from: the bytes of the file after
 // it (but the own-symbol offset in the last four, which moves with the preview), the drawing
-// settings and the library. Saving a plan whose bytes, settings and library are still the same
+// settings and the library's definitions. Saving a plan whose bytes, settings and library are still the same
 // writes the same block again without drawing it.
 struct PreviewCache {
     bool Matches(const ViewSettings& settings, std::span<const uint8_t> body) const;
@@ -79,7 +79,7 @@ struct PreviewCache {
     uint64_t bodyHash = 0;
     size_t bodySize = 0;
     const void* library = nullptr;
-    int librarySize = -1;
+    uint64_t libraryStamp = 0; // what the definitions give the drawing (plan_preview.cpp)
     ViewSettings settings;
     std::vector<uint8_t> block;
 };
