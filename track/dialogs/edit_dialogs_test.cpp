@@ -191,7 +191,10 @@ TEST_F(EditDialogsTest, NewOriginFormShowsThePresetsAndReturnsTheValues) {
     CNewOriginDlg dlg;
     dlg.m_nX = 120;
     dlg.m_nAngle = -45;
+    QWidget* placed = nullptr;
+    dlg.m_placeBeside = [&placed](QWidget& window) { placed = &window; };
     EXPECT_EQ(dlg.DoModal(), platform::IDOK);
+    EXPECT_NE(placed, nullptr); // the caller placed the window once it was built
     EXPECT_EQ(dlg.m_nX, 120);
     EXPECT_EQ(dlg.m_nY, -300);
     EXPECT_EQ(dlg.m_nHeight, 60);

@@ -57,7 +57,7 @@ void CNewOriginDlg::DoDataExchange(platform::DataExchange& dx) {
 }
 
 void RegisterNewOriginForm(platform::QtModalRunner& runner) {
-    runner.RegisterForm(CNewOriginDlg::kId, [](QDialog& form, platform::Dialog&) {
+    runner.RegisterForm(CNewOriginDlg::kId, [](QDialog& form, platform::Dialog& dialog) {
         form.setWindowTitle("New origin");
         auto* top = new QVBoxLayout(&form);
         auto* grid = new QGridLayout;
@@ -101,5 +101,7 @@ void RegisterNewOriginForm(platform::QtModalRunner& runner) {
         buttons->addWidget(ok);
         buttons->addWidget(cancel);
         top->addLayout(buttons);
+        if (const auto& place = static_cast<CNewOriginDlg&>(dialog).m_placeBeside)
+            place(form);
     });
 }

@@ -5,7 +5,10 @@
 
 #include "platform/ui/dialog.h"
 
+#include <functional>
+
 class CGleis;
+class QWidget;
 namespace platform {
 class QtModalRunner;
 }
@@ -31,6 +34,8 @@ public:
     // X and Y lie within +- this (the caller narrows it to the planning square).
     int m_nPositionLimit = kPositionLimit;
     CGleis* m_pElement = nullptr; // the piece the values belong to
+    // Puts the window beside the piece once it is built (the caller knows where the piece lies).
+    std::function<void(QWidget&)> m_placeBeside;
 };
 
 // Registers the dialog's window form.

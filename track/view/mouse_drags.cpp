@@ -71,6 +71,32 @@ HandleItem HandleItemOf(const CGleis& element, const CGleisDef& def) {
     return def.IsFreehandLine() ? HandleItem::Polyline : HandleItem::None;
 }
 
+// The current element, its definition and how its handles edit it.
+struct CurrentItem {
+    CGleis* element = nullptr;
+    CGleisDef* def = nullptr;
+    HandleItem kind = HandleItem::None;
+};
+
+CurrentItem CurrentItemOf(const CTrackDoc& doc) {
+    CurrentItem item;
+    item.element = doc.GetCurrentPos();
+    item.def = item.element != nullptr ? plan_edit::FindDef(item.element->m_nKey) : nullptr;
+    if (item.def != nullptr)
+        item.kind = HandleItemOf(*item.element, *item.def);
+    return item;
+}
+
+// An item whose shape was edited: its ends and bounds anew, the plan modified, one step.
+void FinishItemEdit(CTrackDoc& doc, CGleis& element, CGleisDef& def, int undoCode) {
+    doc.RemoveEndPositions(&element);
+    element.CalcBounds(&def);
+    doc.RecalcElementEnds(&element);
+    doc.RecalcExtents();
+    doc.SetModifiedFlag();
+    doc.CheckPoint(undoCode);
+}
+
 } // namespace
 
 // The shape text that draws the open polyline through the points, each chord turned from the
@@ -408,11 +434,9 @@ void CTrackView::CancelDrags() {
 // ---- point handles ------------------------------------------------------------------------------
 
 int CTrackView::HitTestHandles(LogicalPoint logical, bool corners) const {
-    CGleis* element = m_pDoc->GetCurrentPos();
-    const CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
     // The handles are those the last drawing collected for the current element: the points of
     // a drawn item, or the four corners of a picture.
-    const HandleItem item = def != nullptr ? HandleItemOf(*element, *def) : HandleItem::None;
+    const auto [element, def, item] = CurrentItemOf(*m_pDoc);
     if (item == HandleItem::None || m_planPainter.InfoElement() != element ||
         (item == HandleItem::Picture) != corners)
         return -1;
@@ -517,10 +541,8 @@ void CTrackView::FollowCorner(PlanPointF plan) {
 }
 
 void CTrackView::ResizePictureByHandle() {
-    CTrackDoc& doc = *m_pDoc;
-    CGleis* element = doc.GetCurrentPos();
-    CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
-    if (def == nullptr || HandleItemOf(*element, *def) != HandleItem::Picture)
+    const auto [element, def, item] = CurrentItemOf(*m_pDoc);
+    if (item != HandleItem::Picture)
         return;
     int oldWidth = 0, oldHeight = 0, number = 0;
     float third = 0.0f;
@@ -537,14 +559,9 @@ void CTrackView::ResizePictureByHandle() {
         element->m_x -= dw;
     if (m_cornerHit == 1 || m_cornerHit == 2)
         element->m_y += dh;
-    doc.RemoveEndPositions(element);
-    element->CalcBounds(def);
-    doc.RecalcElementEnds(element);
-    doc.RecalcExtents();
-    doc.SetModifiedFlag();
-    doc.CheckPoint(44);
+    FinishItemEdit(*m_pDoc, *element, *def, 44);
     m_pointCount = 0; // drawn anew, the picture gives its corners again
-    doc.UpdateAllViews(0);
+    m_pDoc->UpdateAllViews(0);
 }
 
 void CTrackView::FollowHandle(unsigned flags, PlanPointF plan) {
@@ -560,9 +577,7 @@ void CTrackView::FollowHandle(unsigned flags, PlanPointF plan) {
         ++m_pointCount;
         m_extraHandles = 0;
     }
-    CGleis* element = m_pDoc->GetCurrentPos();
-    const CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
-    const HandleItem item = def != nullptr ? HandleItemOf(*element, *def) : HandleItem::None;
+    const HandleItem item = CurrentItemOf(*m_pDoc).kind;
     PlanPointF p = plan;
     if (item == HandleItem::Cable && (flags & kMouseCtrl) == 0) {
         // An inner cable point snaps, then lines up with a neighbour that lies nearer to the
@@ -586,9 +601,7 @@ void CTrackView::FollowHandle(unsigned flags, PlanPointF plan) {
 
 void CTrackView::ApplyEditedPolyline() {
     CTrackDoc& doc = *m_pDoc;
-    CGleis* element = doc.GetCurrentPos();
-    CGleisDef* def = element != nullptr ? plan_edit::FindDef(element->m_nKey) : nullptr;
-    const HandleItem item = def != nullptr ? HandleItemOf(*element, *def) : HandleItem::None;
+    const auto [element, def, item] = CurrentItemOf(doc);
     const int count = std::clamp(m_pointCount, 0, kMaxItemPoints);
     if (item == HandleItem::None || item == HandleItem::Picture || count < 2)
         return;
@@ -632,16 +645,11 @@ void CTrackView::ApplyEditedPolyline() {
     case HandleItem::Picture:
         break;
     }
-    doc.RemoveEndPositions(element);
     if (m_hotPoint == 0) {
         element->m_x = points[0].x;
         element->m_y = points[0].y;
     }
-    element->CalcBounds(def);
-    doc.RecalcElementEnds(element);
-    doc.RecalcExtents();
-    doc.SetModifiedFlag();
-    doc.CheckPoint(36);
+    FinishItemEdit(doc, *element, *def, 36);
     m_pointCount = 0; // drawn anew, the item gives its handles again
     m_extraHandles = 0;
     doc.UpdateAllViews(0);
@@ -662,6 +670,12 @@ void CTrackView::FinishInsertedElement(CGleis* element) {
     dlg.m_nAngle = Round(NormWinkel(element->m_angle) * kDegPerRad);
     dlg.m_nHeight = element->m_nHeight0;
     dlg.m_pElement = element;
+    element->CalcBounds(def);
+    dlg.m_placeBeside = [this, element](QWidget& window) {
+        const platform::Rect& b = element->m_rcBounds;
+        PlaceDialogBeside(window, static_cast<float>(b.left), static_cast<float>(b.top),
+                          static_cast<float>(b.right), static_cast<float>(b.bottom));
+    };
     // The piece may go anywhere inside the planning square.
     dlg.m_nPositionLimit = std::min(CNewOriginDlg::kPositionLimit, doc.GetAreaLimit() / 2);
     const int x = dlg.m_nX, y = dlg.m_nY, angle = dlg.m_nAngle;
