@@ -23,10 +23,33 @@ CGleisDef* FindDef(uint16_t key) {
 
 } // namespace
 
-CGleis::CGleis() = default;
+namespace {
+std::uint64_t g_elementGeneration = 0;
+} // namespace
+
+std::uint64_t ElementGeneration() {
+    return g_elementGeneration;
+}
+
+void NoteElementChange() {
+    ++g_elementGeneration;
+}
+
+ElementBounds& ElementBounds::operator=(const platform::Rect& r) {
+    if (!(r == m_rect)) {
+        m_rect = r;
+        NoteElementChange();
+    }
+    return *this;
+}
+
+CGleis::CGleis() {
+    NoteElementChange();
+}
 
 CGleis::CGleis(uint16_t key, float x, float y, float angle, int variant, int layer, uint16_t flags)
     : m_nKey(key), m_x(x), m_y(y), m_angle(angle), m_nVariant(variant), m_nLayer(layer), m_wFlags(flags) {
+    NoteElementChange();
     const int ends = GetEndCount();
     if (ends > 0) {
         m_arrEndLinks.assign(static_cast<size_t>(ends), nullptr);
@@ -35,6 +58,7 @@ CGleis::CGleis(uint16_t key, float x, float y, float angle, int variant, int lay
 }
 
 CGleis::~CGleis() {
+    NoteElementChange();
     // An element may outlive the application object, whose library went with it.
     if (CGleisDef::IsOwnNumber(m_nKey) && m_nVariant >= 0 && !m_bSharesDefinition && HasTrackApp())
         TheTrackApp().GetGleisList().RemoveByKey(m_nKey, true);
@@ -150,6 +174,7 @@ void CGleis::SetText(const std::string& text) {
         m_fTextAngle = 2.0071285f;
     }
     m_strText = text;
+    NoteElementChange(); // the label widens the extended bounds
 }
 
 void CGleis::ResetBounds() {
@@ -157,16 +182,22 @@ void CGleis::ResetBounds() {
 }
 
 void CGleis::ExtendBounds(float x, float y) {
+    platform::Rect b = m_rcBounds;
+    ExtendRect(b, x, y);
+    m_rcBounds = b;
+}
+
+void CGleis::ExtendRect(platform::Rect& b, float x, float y) {
     const int ix = static_cast<int>(x);
     const int iy = static_cast<int>(y);
-    if (x > static_cast<float>(m_rcBounds.right))
-        m_rcBounds.right = ix + 1;
-    if (x < static_cast<float>(m_rcBounds.left))
-        m_rcBounds.left = ix;
-    if (y > static_cast<float>(m_rcBounds.bottom))
-        m_rcBounds.bottom = iy + 1;
-    if (y < static_cast<float>(m_rcBounds.top))
-        m_rcBounds.top = iy;
+    if (x > static_cast<float>(b.right))
+        b.right = ix + 1;
+    if (x < static_cast<float>(b.left))
+        b.left = ix;
+    if (y > static_cast<float>(b.bottom))
+        b.bottom = iy + 1;
+    if (y < static_cast<float>(b.top))
+        b.top = iy;
 }
 
 void CGleis::CalcBounds(CGleisDef* def) {
@@ -186,7 +217,8 @@ void CGleis::GetExtendedBounds(platform::Rect* out) const {
             const CGleisDef* def = FindDef(m_nKey);
             const float h = TheTrackDocApp().m_fLabelFontHeight;
             const float n = def != nullptr ? static_cast<float>(def->m_strSecondName.size()) : 0.0f;
-            const int side = std::min(m_rcBounds.right - m_rcBounds.left, m_rcBounds.bottom - m_rcBounds.top);
+            const platform::Rect& b = m_rcBounds;
+            const int side = std::min(b.right - b.left, b.bottom - b.top);
             m = std::max(0, static_cast<int>(-h * n - static_cast<float>(side) / 2.0f));
             const float base = TheTrackDocApp().m_fTextBase;
             m += static_cast<int>(base);
@@ -194,15 +226,17 @@ void CGleis::GetExtendedBounds(platform::Rect* out) const {
                 m += static_cast<int>(m_fTextSize) + 30;
         }
     }
-    *out = {m_rcBounds.left - m, m_rcBounds.bottom + m, m_rcBounds.right + m, m_rcBounds.top - m};
+    const platform::Rect& b = m_rcBounds;
+    *out = {b.left - m, b.bottom + m, b.right + m, b.top - m};
 }
 
 float CGleis::GetBoundsRadius() {
     if (BoundsAreZero())
         CalcBounds();
     float r = 0.0f;
-    const int xs[2] = {m_rcBounds.left, m_rcBounds.right};
-    const int ys[2] = {m_rcBounds.top, m_rcBounds.bottom};
+    const platform::Rect& b = m_rcBounds;
+    const int xs[2] = {b.left, b.right};
+    const int ys[2] = {b.top, b.bottom};
     for (int cx : xs)
         for (int cy : ys)
             r = std::max(r, std::hypot(static_cast<float>(cx) - m_x, static_cast<float>(cy) - m_y));

@@ -161,6 +161,26 @@ struct CGleisLoadContext {
     CGleisKeyCache keys;
 };
 
+// The bounds of an element. Every change is counted in ElementGeneration, so that what files
+// elements by their bounds (the plan painter's index) knows when to file them again.
+class ElementBounds {
+public:
+    ElementBounds() = default;
+    ElementBounds(const ElementBounds&) = delete;
+    ElementBounds& operator=(const ElementBounds&) = delete;
+    ElementBounds& operator=(const platform::Rect& r);
+    operator const platform::Rect&() const { return m_rect; }
+    const platform::Rect& Rect() const { return m_rect; }
+
+private:
+    platform::Rect m_rect;
+};
+
+// Grows whenever an element is made or destroyed, changes its bounds or its place in a plan's
+// list (elements of all documents alike).
+std::uint64_t ElementGeneration();
+void NoteElementChange();
+
 class CGleis {
 public:
     // Empty texts, zero bounds, no anchors, links or circuit slots; the file reader fills it.
@@ -201,6 +221,8 @@ public:
     // Bounds in plan units, y up: left/right are x, top is the smaller y, bottom the larger.
     void ResetBounds();
     void ExtendBounds(float x, float y);
+    // ExtendBounds on a rectangle of the caller's.
+    static void ExtendRect(platform::Rect& bounds, float x, float y);
     bool BoundsAreZero() const { return m_rcBounds == platform::Rect{}; }
     void CalcBounds(CGleisDef* def = nullptr);
     void GetExtendedBounds(platform::Rect* out) const;
@@ -244,7 +266,7 @@ public:
     float m_fTextAngle = 0.0f;
     uint32_t m_colour2 = platform::kNoColour; // key 999: text or line colour, or none
     uint8_t m_extraByte = 0;
-    platform::Rect m_rcBounds;
+    ElementBounds m_rcBounds;
 
 private:
     friend class CTrackDoc;

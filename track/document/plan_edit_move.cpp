@@ -238,6 +238,7 @@ POSITION CTrackDoc::MoveElementInZOrder(CGleis* element, bool toFront) {
     // The node moves within the list: the element keeps its identity, so links, anchors and end
     // records that name it stay valid.
     m_elements.splice(toFront ? m_elements.end() : m_elements.begin(), m_elements, element->m_it);
+    NoteElementChange(); // the drawing order changed
     RecalcElementEnds(element);
     UpdateAllViews(4);
     return element;

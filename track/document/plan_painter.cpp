@@ -13,6 +13,7 @@
 #include "track/library/track_app_base.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -712,17 +713,37 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
         m_heightMax = std::max(m_heightMax, m_heightMin + 50);
     }
 
-    // Elements by layer, in list order; the buckets keep their capacity between passes.
+    // Elements by layer, in list order; the buckets keep their capacity between passes. A part of
+    // the plan on the screen, whose ends need no recording, takes only the elements the index
+    // finds near the clip: the others would fail the clip test of every pass below.
     for (auto& bucket : m_layerBuckets)
         bucket.clear();
-    for (const auto& e : doc.Elements()) {
-        const int layer = e->m_nLayer;
-        if (layer >= 0 && layer < CTrackDoc::kLayers)
-            m_layerBuckets[static_cast<std::size_t>(layer)].push_back(e.get());
+    const bool indexed = m_useIndex && recordEnds == nullptr && m_planClip != nullptr && !dc.IsPrinting() &&
+                         m_pass.zoomSlot < kFitPageSlot;
+    m_indexCandidates = -1;
+    if (indexed) {
+        if (!m_index.IsCurrent(doc.Elements()))
+            m_index.Build(doc.Elements());
+        m_index.Query(*m_planClip, m_candidates);
+        m_indexCandidates = static_cast<int>(m_candidates.size());
+        for (CGleis* e : m_candidates) {
+            const int layer = e->m_nLayer;
+            if (layer >= 0 && layer < CTrackDoc::kLayers)
+                m_layerBuckets[static_cast<std::size_t>(layer)].push_back(e);
+        }
+        for (int l = 0; l < CTrackDoc::kLayers; ++l)
+            doc.m_layerCounter[static_cast<std::size_t>(l)] =
+                m_index.LayerCounts()[static_cast<std::size_t>(l)];
+    } else {
+        for (const auto& e : doc.Elements()) {
+            const int layer = e->m_nLayer;
+            if (layer >= 0 && layer < CTrackDoc::kLayers)
+                m_layerBuckets[static_cast<std::size_t>(layer)].push_back(e.get());
+        }
+        for (int l = 0; l < CTrackDoc::kLayers; ++l)
+            doc.m_layerCounter[static_cast<std::size_t>(l)] =
+                static_cast<int>(m_layerBuckets[static_cast<std::size_t>(l)].size());
     }
-    for (int l = 0; l < CTrackDoc::kLayers; ++l)
-        doc.m_layerCounter[static_cast<std::size_t>(l)] =
-            static_cast<int>(m_layerBuckets[static_cast<std::size_t>(l)].size());
 
     // Draw order; a broken order (out of range or repeated entries) falls back to 0..98.
     std::array<int, CTrackDoc::kLayers> order{};
@@ -790,6 +811,8 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
     m_trackingWanted = false;
     m_areaCheckWanted = false;
     const int hint = pass.hint;
+    if (hint != 4)
+        m_index.Invalidate(); // an update that changed the plan: what the index holds may be stale
     if (m_pDoc && !m_painter)
         m_painter = [this](platform::Device& d, int mode, bool draw, CGleis& e, const CGleisDef& def,
                            CTrackDoc* ends, float z) { InterpreterPainter(d, mode, draw, e, def, ends, z); };
@@ -968,9 +991,16 @@ void CPlanPainter::InterpreterPainter(platform::Device& dc, int mode, bool draw,
 }
 
 void CPlanPainter::StoreBounds(CGleis& element, const FloatBounds& b) {
-    element.ResetBounds();
-    element.ExtendBounds(b.minX, b.minY);
-    element.ExtendBounds(b.maxX, b.maxY);
+    platform::Rect r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    CGleis::ExtendRect(r, b.minX, b.minY);
+    CGleis::ExtendRect(r, b.maxX, b.maxY);
+    if (r == element.m_rcBounds.Rect())
+        return;
+    // The index follows a change it sees made; any other change makes it build itself anew.
+    const bool indexCurrent = m_pDoc != nullptr && m_index.IsCurrent(m_pDoc->Elements());
+    element.m_rcBounds = r;
+    if (indexCurrent)
+        m_index.Refile(element);
 }
 
 void CPlanPainter::DrawPrintCoordinates(CGleis& element, platform::Device& dc) {

@@ -5,6 +5,7 @@
 // says per pass what is drawn.
 
 #include "platform/gdi/device.h"
+#include "track/document/element_index.h"
 #include "track/document/plan_point.h"
 #include "track/document/verbind_pos.h"
 #include "track/document/view_settings.h"
@@ -96,8 +97,14 @@ public:
     // Colour of an element from its layer, height, own colour and tunnel flag.
     platform::ColorRef ItemColour(const CGleis& element, const CGleisDef& def) const;
 
+    // Whether a drawing of part of the plan on the screen asks the element index for what may lie
+    // in it (on) or tests every element (off); both draw the same.
+    void SetUseIndex(bool use) { m_useIndex = use; }
+
     // What the last pass found.
     int DrawnItemCount() const { return m_drawnItems; } // elements handed to the interpreter
+    // The elements the index offered the layer passes, -1 when every element was tested.
+    int IndexCandidates() const { return m_indexCandidates; }
     // The height range the pieces were coloured by (with height colouring on).
     int HeightMin() const { return m_heightMin; }
     int HeightMax() const { return m_heightMax; }
@@ -133,7 +140,7 @@ private:
     void DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool showNumbers);
     void InterpreterPainter(platform::Device& dc, int mode, bool draw, CGleis& element, const CGleisDef& def,
                             CTrackDoc* recordEnds, float zoom);
-    static void StoreBounds(CGleis& element, const FloatBounds& bounds);
+    void StoreBounds(CGleis& element, const FloatBounds& bounds);
     void DrawShapeAt(platform::Device& dc, const char* description, float x, float y, float angle);
     void DrawCurrentPosition(platform::Device& dc);
     void DrawPointHandles(platform::Device& dc, CGleis& element);
@@ -156,6 +163,10 @@ private:
     platform::Rect m_planClipRect; // plan mm, normalised
     const platform::Rect* m_planClip = nullptr;
     std::array<std::vector<CGleis*>, 99> m_layerBuckets; // reused between passes
+    ElementIndex m_index;
+    bool m_useIndex = true;
+    std::vector<CGleis*> m_candidates;
+    int m_indexCandidates = -1;
     std::vector<CGleis*> m_isolationPending;
     int m_drawnItems = 0;
     bool m_heightColouring = false;
