@@ -43,6 +43,15 @@ ElementBounds& ElementBounds::operator=(const platform::Rect& r) {
     return *this;
 }
 
+ElementBounds& ElementBounds::operator=(std::initializer_list<int> sides) {
+    platform::Rect r;
+    if (sides.size() == 4) {
+        const int* v = sides.begin();
+        r = platform::Rect{v[0], v[1], v[2], v[3]};
+    }
+    return *this = r;
+}
+
 CGleis::CGleis() {
     NoteElementChange();
 }

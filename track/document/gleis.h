@@ -13,6 +13,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <stdexcept>
@@ -169,6 +170,8 @@ public:
     ElementBounds(const ElementBounds&) = delete;
     ElementBounds& operator=(const ElementBounds&) = delete;
     ElementBounds& operator=(const platform::Rect& r);
+    // "= {}" and "= {left, top, right, bottom}", as for a rectangle.
+    ElementBounds& operator=(std::initializer_list<int> sides);
     operator const platform::Rect&() const { return m_rect; }
     const platform::Rect& Rect() const { return m_rect; }
 

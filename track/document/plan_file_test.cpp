@@ -943,7 +943,7 @@ TEST_F(PlanFileTest, PreviewOfAnUnchangedPlanIsWrittenAgainAsItWas) {
 
     CGleis* turnout = std::next(doc.Elements().begin())->get();
     turnout->m_x = 2000;
-    turnout->m_rcBounds = platform::Rect{}; // computed again when next needed
+    turnout->m_rcBounds = {}; // computed again when next needed
     const Bytes moved = save(doc);
     EXPECT_EQ(moved, fresh(2000, view.settings));
     EXPECT_NE(Bytes(moved.begin(), moved.begin() + kPreviewBlockSize),
