@@ -711,6 +711,7 @@ const std::map<unsigned, Draw>& Pictures() {
 // are washed out.
 class DrawnIconEngine : public QIconEngine {
 public:
+    static constexpr qreal kDisabledOpacity = 0.35;
     explicit DrawnIconEngine(Draw draw) : m_draw(std::move(draw)) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->save();
@@ -719,7 +720,7 @@ public:
         painter->translate(rect.topLeft());
         painter->scale(rect.width() / 16.0, rect.height() / 16.0);
         if (mode == QIcon::Disabled)
-            painter->setOpacity(0.35);
+            painter->setOpacity(kDisabledOpacity);
         m_draw(*painter);
         painter->restore();
     }
@@ -731,10 +732,17 @@ public:
         for (const Drawn& d : m_drawn)
             if (d.size == size && d.mode == mode && d.state == state && d.scale == scale)
                 return d.pixmap;
-        // The size comes in device pixels already; the picture is drawn at exactly those.
+        // The size comes in device pixels already; the picture is drawn at exactly those. The
+        // greyed look is the normal picture made faint, which costs less than drawing it again.
         QPixmap pm(size);
         pm.fill(Qt::transparent);
-        {
+        if (mode == QIcon::Disabled) {
+            QPixmap normal = scaledPixmap(size, QIcon::Normal, state, scale);
+            normal.setDevicePixelRatio(1.0);
+            QPainter p(&pm);
+            p.setOpacity(kDisabledOpacity);
+            p.drawPixmap(0, 0, normal);
+        } else {
             QPainter p(&pm);
             paint(&p, QRect(QPoint(0, 0), pm.size()), mode, state);
         }
