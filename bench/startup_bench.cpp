@@ -214,16 +214,21 @@ void PayOnce() {
     (void)paid;
 }
 
-void BM_BareQtWindow(benchmark::State& state) {
-    PayOnce();
+// Times making a window and showing it painted; closing it is not timed.
+template <class Make> void TimeShownWindows(benchmark::State& state, Make make) {
     for (auto _ : state) {
-        auto window = BareWindow();
+        auto window = make();
         ShowPainted(*window);
         state.PauseTiming();
         window.reset();
         Settle();
         state.ResumeTiming();
     }
+}
+
+void BM_BareQtWindow(benchmark::State& state) {
+    PayOnce();
+    TimeShownWindows(state, BareWindow);
 }
 BENCHMARK(BM_BareQtWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -254,14 +259,7 @@ void BM_PlannerFrameOnly(benchmark::State& state) {
     const Installation install;
     Answers answers;
     CTrackApp app(install.Folders(), {});
-    for (auto _ : state) {
-        auto frame = std::make_unique<CMainFrame>(app);
-        ShowPainted(*frame);
-        state.PauseTiming();
-        frame.reset();
-        Settle();
-        state.ResumeTiming();
-    }
+    TimeShownWindows(state, [&app] { return std::make_unique<CMainFrame>(app); });
 }
 BENCHMARK(BM_PlannerFrameOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,38 +1,20 @@
 // The plan view's keys on an offscreen view: a loose current piece moves and turns with the
 // arrows, one undo step each; a joined one, or none, scrolls the plan instead.
 
-#include "platform/gdi/qt_test_environment.h"
-#include "track/document/plan_test_fixture.h"
 #include "track/library/geometry.h"
-#include "track/view/track_view.h"
+#include "track/view/mouse_test_fixture.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
 
-const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
-
-class KeysTest : public PlanTest {
+// The mouse tests' plan: a joined pair of straights and a loose one, with an undo step after them.
+class KeysTest : public MouseTest {
 protected:
     KeysTest() {
-        doc.OnNewDocument();
-        a = doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
-        b = doc.AddElement(kStraight, 100, 0, 0, 0, 9, 0);
-        JoinEnds(a, 1, b, 0);
-        loose = doc.AddElement(kStraight, 400, 300, 0, 0, 9, 0);
-        doc.RecalcAllEnds();
         doc.CheckPoint(0);
-        view = std::make_unique<CTrackView>(&doc);
-        view->SetSettings(&settings);
-        view->Mapping().SetPixelsPerUnit(96.0 / 254.0);
-        view->Mapping().SetClientSize(800, 600);
-        view->Mapping().SetScreenZoom(1.0f);
-        view->Mapping().SetScrollSizes();
-        view->Mapping().CenterOn(200.0f, 100.0f, true);
-        view->RenderToImage();
         view->ZoomBy(1.0f); // the scroll bars take the mapping's ranges
         for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
             bar->setValue((bar->minimum() + bar->maximum()) / 2);
@@ -46,13 +28,7 @@ protected:
         return view->horizontalScrollBar()->value() * 100000 + view->verticalScrollBar()->value();
     }
 
-    CTrackDoc doc;
-    ViewSettings settings;
     MouseSettings mouse;
-    std::unique_ptr<CTrackView> view;
-    CGleis* a = nullptr;
-    CGleis* b = nullptr;
-    CGleis* loose = nullptr;
 };
 
 TEST_F(KeysTest, ArrowsMoveOrTurnALoosePieceAndScrollOtherwise) {
