@@ -9,6 +9,8 @@
 #include "platform/gdi/device.h"
 #include "platform/ui/command_target.h"
 #include "track/dialogs/new_origin_dlg.h"
+#include "track/dialogs/property_pages.h"
+#include "track/document/element_properties.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
@@ -21,6 +23,7 @@
 #include "track/view/track_view.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -691,6 +694,20 @@ void CTrackView::FinishInsertedElement(CGleis* element) {
     element->m_y = static_cast<float>(dlg.m_nY);
     element->CalcBounds(def);
     doc.RecalcElementEnds(element);
+}
+
+void CTrackView::OfferTurnoutAccessories() {
+    SheetRunner sheets;
+    // The sheet opens beside the turnout.
+    sheets.prepare = [this](CEigenschaftenDlg& sheet) {
+        if (CGleis* turnout = sheet.element; turnout != nullptr && !turnout->BoundsAreZero())
+            sheet.placement = [this, turnout](QDialog& form) {
+                const platform::Rect& b = turnout->m_rcBounds;
+                PlaceDialogBeside(form, static_cast<float>(b.left), static_cast<float>(b.top),
+                                  static_cast<float>(b.right), static_cast<float>(b.bottom));
+            };
+    };
+    AskTurnoutAccessories(*m_pDoc, sheets);
 }
 
 // ---- feedback -----------------------------------------------------------------------------------

@@ -465,3 +465,33 @@ TEST_F(DragTest, APictureCornerResizesItKeepingItsProportions) {
         doc.RemoveElement(picture);
     }
 }
+
+// A turnout placed by the mouse asks for its accessories after its place, when the application
+// asks for them; the whole placement is still one step.
+TEST_F(DragTest, APlacedTurnoutOffersItsAccessories) {
+    AddDef(3101, "Zubehoer", "3101", "", "S", 1, 0, "Drive\n", "T0,5,T90,5,", 0);
+    AddDef(3001, "Weiche", "WA", "", "W", 1, 100, "Turnout with drive\n",
+           "PAL100,EZT15,100,E~3101,0,0,1,90,20,0,~\n", 3);
+    app().RebuildSymbolMaps();
+    app().SetAccessoryDialogAfterInsert(true);
+    platform::ScriptedRunner script;
+    platform::ScopedModalRunner runner(script);
+    doc.CheckPoint(13);
+    const size_t steps = doc.UndoCount();
+    for (uint16_t key : {uint16_t(3001), uint16_t(kStraight)}) {
+        script.Push({CNewOriginDlg::kId, {}, platform::IDCANCEL});
+        if (key == 3001)
+            script.Push({0, {}, platform::IDCANCEL});
+        CGleis* e = doc.AddElement(key, 300, -200, 0, 0, 9, 2);
+        doc.RecalcElementEnds(e);
+        view->BeginMoveElement(e, 0.0f, 0.0f);
+        Drag(At(320, -150 - (key == 3001 ? 0 : 200)));
+        Release(At(320, -150 - (key == 3001 ? 0 : 200)));
+    }
+    ASSERT_EQ(script.Records().size(), 3u); // the straight has no accessories to offer
+    EXPECT_EQ(script.Records()[0].dialogId, CNewOriginDlg::kId);
+    EXPECT_NE(script.Records()[1].dialogId, CNewOriginDlg::kId);
+    EXPECT_EQ(script.Records()[2].dialogId, CNewOriginDlg::kId);
+    EXPECT_EQ(doc.UndoCount(), steps + 2);
+    EXPECT_EQ(doc.GetUndoActionCode(), 13);
+}

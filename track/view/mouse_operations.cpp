@@ -562,6 +562,8 @@ void CTrackView::DropElement() {
             }
         }
     }
+    if (inserted)
+        OfferTurnoutAccessories(); // where the piece came to lie, joined or not
     doc.SetCircuitsDirty();
     doc.RecalcExtents();
     doc.SetModifiedFlag();

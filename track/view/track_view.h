@@ -368,6 +368,8 @@ private:
     void CancelDrags();
     void DrawDragFeedback(platform::Device& dc);
     void FinishInsertedElement(CGleis* element);
+    // A turnout just placed by the mouse: the accessories sheet when the application asks for it.
+    void OfferTurnoutAccessories();
     bool HoverHandles(LogicalPoint logical);
     bool BeginHandleDrag(LogicalPoint logical);
     void FollowHandle(unsigned flags, PlanPointF plan);
