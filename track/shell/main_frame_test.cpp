@@ -8,6 +8,7 @@
 #include "track/shell/about_box.h"
 #include "track/shell/command_icons.h"
 #include "track/shell/customizable_toolbar.h"
+#include "track/shell/gleis_bar.h"
 #include "track/shell/hint_of_the_day.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/main_menu.h"
@@ -917,6 +918,24 @@ TEST_F(FrameTest, SelectModuleListsThePlansModulesByName) {
     EXPECT_TRUE(entry->isEnabled());
     ASSERT_TRUE(frame.ExecuteCommand(entry->objectName().toUInt()));
     EXPECT_TRUE(first->m_bMarked);
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, ALetterTypedIntoThePlanSearchesTheSymbolBar) {
+    auto app = Start();
+    CTrackView* view = Child(*app)->GetView();
+    ASSERT_NE(app->m_pSymbolBar, nullptr);
+    QLineEdit& search = app->m_pSymbolBar->SearchEdit();
+    search.clear();
+    for (auto [key, text] : {std::pair{Qt::Key_G, "g"}, std::pair{Qt::Key_2, "2"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(view, &press);
+    }
+    EXPECT_EQ(search.text(), "g2");
+    // With Ctrl held a letter is no search.
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, "k");
+    QApplication::sendEvent(view, &ctrl);
+    EXPECT_EQ(search.text(), "g2");
     app->ExitInstance();
 }
 

@@ -3,10 +3,14 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "track/document/track_doc.h"
+#include "track/shell/gleis_bar.h"
 #include "track/shell/ruler_splitter.h"
 #include "track/shell/track_app.h"
 #include "track/view/track_view.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <algorithm>
 
 CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
@@ -40,6 +44,15 @@ CTrackChildWnd::CTrackChildWnd(CTrackApp& app, CTrackDoc* doc)
             m_app.m_strStatus = text;
     });
     m_pView->SetSymbolBarSink([&app] { app.ToggleGleisBarForDialog(); });
+    m_pView->SetTypingSink([this](const QKeyEvent& key) {
+        // The symbol bar's search field takes the key as if it had been typed there.
+        if (!m_app.m_pSymbolBar)
+            return;
+        QLineEdit& search = m_app.m_pSymbolBar->SearchEdit();
+        search.setFocus();
+        QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+        QApplication::sendEvent(&search, &typed);
+    });
     m_pView->SetContextMenuSink([this](const QPoint& at) { m_app.ShowPlanContextMenu(*this, at); });
     m_pRulers->ShowRulers(app.m_settings.Lineale != 0, true);
     UpdateTitle();

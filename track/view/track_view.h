@@ -103,6 +103,8 @@ public:
     void SetPointerSink(std::function<void(float x, float y)> sink) { m_pointerSink = std::move(sink); }
     // Opens the context menu at a client point (right button, the menu key); the window that
     // holds the view builds the menu from the main menu's commands.
+    // A letter or digit typed into the plan goes on to the symbol bar's search field.
+    void SetTypingSink(std::function<void(const QKeyEvent&)> sink) { m_typingSink = std::move(sink); }
     void SetContextMenuSink(std::function<void(const QPoint& client)> sink) {
         m_contextMenuSink = std::move(sink);
     }
@@ -312,6 +314,7 @@ private:
     std::function<void(const std::string&)> m_statusSink;
     std::function<void(float, float)> m_pointerSink;
     std::function<void(const QPoint&)> m_contextMenuSink;
+    std::function<void(const QKeyEvent&)> m_typingSink;
     std::function<void()> m_symbolBarSink;
     std::function<void(platform::Device&)> m_overlay;
     void RegisterCommands();

@@ -79,8 +79,16 @@ bool CTrackView::OnKeyDown(const QKeyEvent& event) {
     case Qt::Key_End:
         return true; // nothing, with or without Shift
     default:
-        return false;
+        break;
     }
+    // Typing a letter or digit searches the symbol bar.
+    const QString text = event.text();
+    if (m_typingSink && text.size() == 1 && text[0].isLetterOrNumber() &&
+        !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        m_typingSink(event);
+        return true;
+    }
+    return false;
 }
 
 bool CTrackView::OnOperationKey(const QKeyEvent& event) {
