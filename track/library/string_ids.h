@@ -77,6 +77,7 @@ constexpr unsigned IDS_FLEX_USE_CONCRETE = 294;
 constexpr unsigned IDS_FLEX_USE_STEEL = 295;
 constexpr unsigned IDS_TEXT_NOT_FOUND = 309;
 constexpr unsigned IDS_SAVED_VIEW_PROMPT = 32954;
+constexpr unsigned IDS_OPEN_FILE_LINK = 33070;
 constexpr unsigned IDS_LAYER_VISIBLE = 33852;
 constexpr unsigned IDS_LAYER_VISIBLE_CURRENT = 33853;
 constexpr unsigned IDS_LAYER_UNDEFINED = 33854;

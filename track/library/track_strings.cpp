@@ -240,6 +240,7 @@ constexpr platform::StringEntry kStrings[] = {
      "information\" which is actually shown."},
     {IDS_SAVED_VIEW_PROMPT,
      "Show as '%1' saved condition (also the postion: Ctrl+Click);Delete view: Ctrl+Click"},
+    {IDS_OPEN_FILE_LINK, "Open file/link"},
     {IDS_LAYER_VISIBLE, " Visible?"},
     {IDS_LAYER_VISIBLE_CURRENT, " visible? Actual layer with Shift+click"},
     {IDS_LAYER_UNDEFINED, "No layer defined; see menu view | Layer"},

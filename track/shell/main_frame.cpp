@@ -676,6 +676,7 @@ std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child, std::
         if (!menu->isEmpty())
             menu->addSeparator();
     }
+    RememberContextLink(doc);
     // The entries are the main menu's own actions; an entry is offered when its command applies,
     // which is what the update pass decides for the menu too.
     UpdateCommandUi();

@@ -141,6 +141,8 @@ private:
     void RegisterFrameCommands();
     void RegisterEntryCommands();
     void AddCandidateMenus(QMenu& menu, CTrackDoc& doc);
+    // The current element's file link, which Open file/link of the context menu opens.
+    void RememberContextLink(const CTrackDoc* doc);
     static QString CandidateText(const CTrackDoc& doc, const CVerbindPos& candidate);
     static std::string ReplaceFirst(std::string text, const std::string& what, const std::string& with);
     void MarkCurrentView(CTrackChildWnd* active);
@@ -161,4 +163,5 @@ private:
     bool m_hoverActive = false;
     QMenu* m_moduleListMenu = nullptr;
     std::vector<int> m_moduleMap;
+    std::string m_contextLink;
 };

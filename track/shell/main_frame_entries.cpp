@@ -6,6 +6,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
+#include "track/dialogs/file_link.h"
 #include "track/dialogs/find_dialog.h"
 #include "track/dialogs/save_view_dlg.h"
 #include "track/document/track_doc.h"
@@ -141,6 +142,14 @@ void CMainFrame::RegisterEntryCommands() {
     c.OnUpdateRange(
         ID_VIEW_SAVE_AS_FIRST, ID_VIEW_SAVE_AS_FIRST + CTrackDoc::kSavedViews - 1,
         [this](platform::CommandUi& ui) { ui.Enable(m_app.m_pActiveDoc && m_app.m_pActiveView); });
+
+    // The file or link of the element the context menu was opened for.
+    CommandAction(ID_OPEN_FILE_LINK, Text(IDS_OPEN_FILE_LINK));
+    c.On(ID_OPEN_FILE_LINK, [this] {
+        if (!m_contextLink.empty())
+            OpenFileLink(m_contextLink);
+    });
+    c.OnUpdate(ID_OPEN_FILE_LINK, [this](platform::CommandUi& ui) { ui.Enable(!m_contextLink.empty()); });
 
     // The candidates under the pointer in the context menu.
     c.OnRange(ID_GROUP_FIRST, ID_GROUP_LAST,
@@ -330,6 +339,15 @@ QString CMainFrame::CandidateText(const CTrackDoc& doc, const CVerbindPos& candi
         text = platform::FormatC("%s/h=%imm/%s", name.c_str(), e->m_nHeight0, layer.c_str());
     }
     return Utf8(text);
+}
+
+void CMainFrame::RememberContextLink(const CTrackDoc* doc) {
+    const CGleis* current = doc ? doc->GetCurrentPos() : nullptr;
+    m_contextLink = current ? current->m_strText2 : std::string();
+    // The prompt names the file or link the entry opens.
+    if (QAction* open = FindAction(ID_OPEN_FILE_LINK))
+        open->setStatusTip(
+            m_contextLink.empty() ? QString() : Text(IDS_OPEN_FILE_LINK) + " (" + Utf8(m_contextLink) + ")");
 }
 
 void CMainFrame::AddCandidateMenus(QMenu& menu, CTrackDoc& doc) {

@@ -2,6 +2,7 @@
 #include "platform/base/ini_file.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/scripted_runner.h"
+#include "track/dialogs/file_link.h"
 #include "track/dialogs/find_dialog.h"
 #include "track/dialogs/save_view_dlg.h"
 #include "track/library/command_ids.h"
@@ -884,6 +885,35 @@ TEST_F(FrameTest, CandidatesUnderThePointerAreOfferedAndHighlightedFromTheirOwnM
     // An entry past the members does nothing and shows grey.
     frame.UpdateCommandUi();
     EXPECT_FALSE(frame.FindAction(ID_GROUP_LAST)->isEnabled());
+    app->ExitInstance();
+}
+
+TEST_F(FrameTest, TheContextMenuOpensTheFileLinkOfTheCurrentElement) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    std::vector<std::string> opened;
+    ScopedLinkOpener opener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto offers = [](QMenu& menu) {
+        for (QAction* a : menu.actions())
+            if (a->objectName().toUInt() == ID_OPEN_FILE_LINK)
+                return true;
+        return false;
+    };
+    CGleis* first = doc.GetElement(doc.GetFirstElementPosition());
+    doc.SetCurrentPos(first);
+    EXPECT_FALSE(offers(*frame.BuildContextMenu(*Child(*app))));
+    first->m_strText2 = "https://example.org/plan";
+    std::unique_ptr<QMenu> menu = frame.BuildContextMenu(*Child(*app));
+    ASSERT_TRUE(offers(*menu));
+    QAction* open = frame.FindAction(ID_OPEN_FILE_LINK);
+    EXPECT_EQ(open->text(), "Open file/link");
+    EXPECT_EQ(open->statusTip(), "Open file/link (https://example.org/plan)");
+    ASSERT_TRUE(frame.ExecuteCommand(ID_OPEN_FILE_LINK));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/plan"});
     app->ExitInstance();
 }
 
