@@ -279,7 +279,8 @@ void OpenEveryMenu(QMenu& menu, int& opened) {
             OpenEveryMenu(*a->menu(), opened);
 }
 
-void BM_OpenEveryMenu(benchmark::State& state) {
+// Runs `body` with a started planner that shows the example plan.
+template <class Body> void WithStartedPlanner(benchmark::State& state, Body body) {
     PayOnce();
     const Installation install;
     Answers answers;
@@ -288,32 +289,31 @@ void BM_OpenEveryMenu(benchmark::State& state) {
         state.SkipWithError("the planner did not start");
         return;
     }
-    int opened = 0;
-    for (auto _ : state) {
-        opened = 0;
-        for (QMenu* menu : app->GetMainFrame()->Menus())
-            OpenEveryMenu(*menu, opened);
-    }
-    state.counters["menus"] = opened;
+    body(*app);
     ClosePlanner(std::move(app));
+}
+
+void BM_OpenEveryMenu(benchmark::State& state) {
+    WithStartedPlanner(state, [&state](CTrackApp& app) {
+        int opened = 0;
+        for (auto _ : state) {
+            opened = 0;
+            for (QMenu* menu : app.GetMainFrame()->Menus())
+                OpenEveryMenu(*menu, opened);
+        }
+        state.counters["menus"] = opened;
+    });
 }
 BENCHMARK(BM_OpenEveryMenu)->Unit(benchmark::kMillisecond);
 
 void BM_OpenTheContextMenu(benchmark::State& state) {
-    PayOnce();
-    const Installation install;
-    Answers answers;
-    std::unique_ptr<CTrackApp> app = StartPlanner(install);
-    if (!app) {
-        state.SkipWithError("the planner did not start");
-        return;
-    }
-    CTrackChildWnd* child = app->FindFrame(app->m_pActiveDoc);
-    for (auto _ : state) {
-        std::unique_ptr<QMenu> menu = app->GetMainFrame()->BuildContextMenu(*child);
-        OpenAndClose(*menu);
-    }
-    ClosePlanner(std::move(app));
+    WithStartedPlanner(state, [&state](CTrackApp& app) {
+        CTrackChildWnd* child = app.FindFrame(app.m_pActiveDoc);
+        for (auto _ : state) {
+            std::unique_ptr<QMenu> menu = app.GetMainFrame()->BuildContextMenu(*child);
+            OpenAndClose(*menu);
+        }
+    });
 }
 BENCHMARK(BM_OpenTheContextMenu)->Unit(benchmark::kMillisecond);
 
