@@ -6,6 +6,7 @@
 #include "platform/base/archive.h"
 #include "platform/base/message_service.h"
 #include "track/document/element_record.h"
+#include "track/document/gleis.h"
 #include "track/document/plan_preview.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -200,8 +201,11 @@ void BM_SavePlanFile(benchmark::State& state) {
     std::filesystem::remove(rawPath);
 }
 
+// Heap bytes in use: the general heap's (its blocks of its own included) and the elements alive
+// in the element blocks, which lie outside it.
 size_t HeapInUse() {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd + CGleis::GetPoolUse().inUse;
 }
 
 // Heap bytes per element of an opened plan, and with every undo level filled by checkpoints of

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <list>
@@ -195,6 +196,16 @@ public:
     ~CGleis();
     CGleis(const CGleis&) = delete;
     CGleis& operator=(const CGleis&) = delete;
+    // Elements come from large blocks that the system may back with large pages, as a plan of
+    // many thousand elements is read (gleis_pool.cpp); freed ones are used again.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    // Bytes of those blocks, and of the elements alive in them.
+    struct PoolUse {
+        std::size_t reserved = 0;
+        std::size_t inUse = 0;
+    };
+    static PoolUse GetPoolUse();
 
     // Six slots for crossings and double-track pieces, else three.
     void AllocCircuitSlots();

@@ -80,6 +80,35 @@ TEST(EndLinksTest, GrowingAndCopyingKeepTheLinks) {
     }
 }
 
+// Elements are cut from blocks and freed ones used again: no two live elements may share memory,
+// across block boundaries and after frees, and the pool counts what lives.
+TEST(ElementPoolTest, LiveElementsNeverShareMemory) {
+    const size_t liveBefore = CGleis::GetPoolUse().inUse;
+    std::vector<std::unique_ptr<CGleis>> elements;
+    for (int i = 0; i < 20000; ++i) {
+        elements.push_back(std::make_unique<CGleis>());
+        elements.back()->m_x = static_cast<float>(i);
+        elements.back()->m_strText = "element " + std::to_string(i);
+    }
+    for (size_t i = 0; i < elements.size(); i += 2)
+        elements[i].reset();
+    for (size_t i = 0; i < elements.size(); i += 2) {
+        elements[i] = std::make_unique<CGleis>();
+        elements[i]->m_x = -static_cast<float>(i);
+        elements[i]->m_strText = "again " + std::to_string(i);
+    }
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const bool again = i % 2 == 0;
+        EXPECT_EQ(elements[i]->m_x, again ? -static_cast<float>(i) : static_cast<float>(i));
+        EXPECT_EQ(elements[i]->m_strText, (again ? "again " : "element ") + std::to_string(i));
+    }
+    const size_t live = CGleis::GetPoolUse().inUse - liveBefore;
+    EXPECT_GE(live, elements.size() * sizeof(CGleis));
+    EXPECT_LT(live, elements.size() * (sizeof(CGleis) + alignof(CGleis)));
+    elements.clear();
+    EXPECT_EQ(CGleis::GetPoolUse().inUse, liveBefore);
+}
+
 TEST_F(GleisTest, AlongAxisBothWays) {
     CGleis e(kStraight, 0, 0, 1.0f, 0, 0, 0);
     EXPECT_TRUE(e.IsAlongAxis(1.05f));
