@@ -63,21 +63,33 @@ void ArchiveWriter::WriteZeros(std::size_t n) {
     m_bytes.insert(m_bytes.end(), n, 0);
 }
 
-void ArchiveWriter::WriteString(std::string_view s) {
+std::size_t ArchiveWriter::StringFieldSize(std::size_t n) {
+    if (n > 0xFFFFFFFFu)
+        throw ArchiveError(ArchiveError::Cause::WriteFailed, "string too long for an archive");
+    return n + (n < 0xFF ? 1 : n < 0xFFFE ? 3 : 7);
+}
+
+uint8_t* ArchiveWriter::PutString(uint8_t* at, std::string_view s) {
     const std::size_t n = s.size();
     if (n < 0xFF) {
-        WriteByte(static_cast<uint8_t>(n));
-    } else if (n < 0xFFFE) {
-        WriteByte(0xFF);
-        WriteWord(static_cast<uint16_t>(n));
+        *at++ = static_cast<uint8_t>(n);
     } else {
-        if (n > 0xFFFFFFFFu)
-            throw ArchiveError(ArchiveError::Cause::WriteFailed, "string too long for an archive");
-        WriteByte(0xFF);
-        WriteWord(0xFFFF);
-        WriteDword(static_cast<uint32_t>(n));
+        *at++ = 0xFF;
+        const uint16_t word = n < 0xFFFE ? static_cast<uint16_t>(n) : 0xFFFF;
+        *at++ = static_cast<uint8_t>(word);
+        *at++ = static_cast<uint8_t>(word >> 8);
+        if (n >= 0xFFFE)
+            for (int i = 0; i < 4; ++i)
+                *at++ = static_cast<uint8_t>(n >> (8 * i));
     }
-    WriteBytes(s.data(), n);
+    if (n > 0)
+        std::memcpy(at, s.data(), n);
+    return at + n;
+}
+
+void ArchiveWriter::WriteString(std::string_view s) {
+    const std::size_t size = StringFieldSize(s.size());
+    PutString(Extend(size), s);
 }
 
 void ArchiveWriter::WriteCount(uint64_t n) {

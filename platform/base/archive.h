@@ -148,6 +148,11 @@ public:
 
     // Length prefix (BYTE below 255; 0xFF + WORD below 0xFFFE; 0xFF, 0xFFFF + DWORD), then the bytes.
     void WriteString(std::string_view s);
+    // The bytes of the string field of n characters; a string too long for a DWORD is refused.
+    static std::size_t StringFieldSize(std::size_t n);
+    // Writes the string field of s at `at`, which has room for StringFieldSize(s.size()) bytes;
+    // returns the end.
+    static uint8_t* PutString(uint8_t* at, std::string_view s);
     // Element count of a collection: WORD below 0xFFFF, else 0xFFFF and a DWORD.
     void WriteCount(uint64_t n);
 

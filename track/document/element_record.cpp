@@ -58,34 +58,11 @@ public:
     }
     void Float(float v) { Dword(std::bit_cast<uint32_t>(v)); }
     // The archive's string field: its length prefix, then the characters.
-    void String(const std::string& s) {
-        const size_t n = s.size();
-        if (n < 0xFF) {
-            Byte(static_cast<uint8_t>(n));
-        } else if (n < 0xFFFE) {
-            Byte(0xFF);
-            Word(static_cast<uint16_t>(n));
-        } else {
-            Byte(0xFF);
-            Word(0xFFFF);
-            Dword(static_cast<uint32_t>(n));
-        }
-        if (n > 0)
-            std::memcpy(m_at, s.data(), n);
-        m_at += n;
-    }
+    void String(const std::string& s) { m_at = platform::ArchiveWriter::PutString(m_at, s); }
 
 private:
     uint8_t* m_at;
 };
-
-// Bytes of a string field of n characters; longer texts than a DWORD can count are refused.
-size_t StringFieldSize(size_t n) {
-    if (n > 0xFFFFFFFFu)
-        throw platform::ArchiveError(platform::ArchiveError::Cause::WriteFailed,
-                                     "string too long for an archive");
-    return n + (n < 0xFF ? 1 : n < 0xFFFE ? 3 : 7);
-}
 
 uint16_t NumberOf(POSITION pos) {
     return pos != nullptr ? pos->m_nNumber : 0;
@@ -176,8 +153,8 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v, CGleisKeyCache& keys) con
     const bool flexFloat = v >= 140 && known.flex;
     const size_t middleSize = 4 + (v > 61 ? 4 : 0) + (v > 70 ? 1 : 0) + (v >= 100 ? 5 : 0);
     const size_t tailSize = (flexFloat ? 4 : 0) + 2 * static_cast<size_t>(ends);
-    const size_t textSize = StringFieldSize(m_strText.size());
-    const size_t text2Size = v >= 140 ? StringFieldSize(m_strText2.size()) : 0;
+    const size_t textSize = platform::ArchiveWriter::StringFieldSize(m_strText.size());
+    const size_t text2Size = v >= 140 ? platform::ArchiveWriter::StringFieldSize(m_strText2.size()) : 0;
     // The whole record as one block of the archive.
     FieldBytes out(ar.Extend(26 + textSize + middleSize + text2Size + tailSize));
     out.Word(key);
