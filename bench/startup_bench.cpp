@@ -3,6 +3,7 @@
 // five panes, a central widget) made in the same run; and opening every menu and the context
 // menu of a started planner. Runs on the offscreen platform unless another one is asked for.
 
+#include "bench/bare_window.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/ui/app_base.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -25,11 +27,24 @@
 #include <QSplashScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <poll.h>
 #include <random>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -159,47 +174,33 @@ void ClosePlanner(std::unique_ptr<CTrackApp> app) {
     Settle();
 }
 
-// The bare window: a menu bar with as many menus and entries as the planner's, two tool bars
-// with as many buttons, a status bar with five panes and an empty central widget.
-std::unique_ptr<QMainWindow> BareWindow() {
-    auto window = std::make_unique<QMainWindow>();
-    window->resize(1024, 768);
-    QPixmap picture(16, 15);
-    picture.fill(Qt::darkGreen);
-    const QIcon icon(picture);
-    std::vector<QMenu*> open;
+// The planner's frame described for a bare window (see bare_window.h): as many menus and
+// entries as the planner's menu bar, two tool bars with as many buttons.
+QString PlannerLayout() {
+    QString layout;
     for (const MenuLine& line : MainMenuLines()) {
-        open.resize(std::size_t(line.depth));
-        QMenu* parent = open.empty() ? nullptr : open.back();
-        if (line.id == kMenuPopup) {
-            const QString title = QString::fromUtf8(line.text);
-            open.push_back(parent ? parent->addMenu(title) : window->menuBar()->addMenu(title));
-        } else if (line.id == kMenuSeparator) {
-            parent->addSeparator();
-        } else if (line.text) {
-            parent->addAction(QString::fromUtf8(line.text));
-        }
+        const QString depth = QString::number(line.depth);
+        if (line.id == kMenuPopup)
+            layout += "M " + depth + " " + QString::fromUtf8(line.text) + "\n";
+        else if (line.id == kMenuSeparator)
+            layout += "S " + depth + "\n";
+        else if (line.text)
+            layout += "A " + depth + " " + QString::fromUtf8(line.text) + "\n";
     }
     for (const std::vector<unsigned>* buttons :
          {&CMainFrame::ToolBar1Buttons(), &CMainFrame::ToolBar2Buttons()}) {
-        QToolBar* bar = window->addToolBar("bar");
-        bar->setIconSize(QSize(16, 15));
-        for (unsigned id : *buttons) {
-            if (id == 0)
-                bar->addSeparator();
-            else
-                bar->addAction(icon, QString::number(id));
-        }
+        layout += "B";
+        for (unsigned id : *buttons)
+            layout += " " + QString::number(id);
+        layout += "\n";
     }
-    for (int i = 0; i < 5; ++i) {
-        auto* pane = new QLabel(QString::number(i), window->statusBar());
-        if (i == 0)
-            window->statusBar()->addWidget(pane, 1);
-        else
-            window->statusBar()->addPermanentWidget(pane);
-    }
-    window->setCentralWidget(new QWidget);
-    return window;
+    return layout;
+}
+
+// The bare window: a menu bar with as many menus and entries as the planner's, two tool bars
+// with as many buttons, a status bar with five panes and an empty central widget.
+std::unique_ptr<QMainWindow> BareWindow() {
+    return BareWindowFromLayout(PlannerLayout());
 }
 
 // The first window of a process pays for the font and style set-up; both starts are measured
@@ -316,5 +317,155 @@ void BM_OpenTheContextMenu(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_OpenTheContextMenu)->Unit(benchmark::kMillisecond);
+
+// ---- Whole-process start-ups ----
+// From the spawn of a process to its end right after the first paint of its main window: the
+// planner with the example plan (told so by BRAMBEL_QUIT_AFTER_FIRST_PAINT), against a bare Qt
+// program with a main window of the same layout, spawned alternately in the same run. Qt's own
+// start-up, the loading of its libraries and fonts are part of both.
+
+// A home, settings, runtime and plan folder of their own, so that no real profile is touched.
+class ProcessSandbox {
+public:
+    ProcessSandbox() {
+        std::random_device random;
+        m_root = fs::temp_directory_path() / ("startup_process_bench_" + std::to_string(random()));
+        for (const char* sub : {"home", "cache", "plan"})
+            fs::create_directories(m_root / sub);
+        fs::copy_file(fs::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra", Plan());
+        QFile layout(QString::fromStdString(Layout().string()));
+        if (layout.open(QIODevice::WriteOnly))
+            layout.write(PlannerLayout().toUtf8());
+        Reset();
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "QT_QPA_PLATFORM" && name != "HOME" && name.rfind("XDG_", 0) != 0 &&
+                name.rfind("BRAMBEL_", 0) != 0)
+                m_environment.push_back(entry);
+        }
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, fs::path>>{
+                 {"HOME", m_root / "home"},
+                 {"XDG_CONFIG_HOME", m_root / "config"},
+                 {"XDG_RUNTIME_DIR", m_root / "runtime"},
+                 {"XDG_CACHE_HOME", m_root / "cache"},
+                 {"XDG_DATA_HOME", m_root / "home" / ".local" / "share"}})
+            m_environment.push_back(std::string(name) + "=" + value.string());
+        m_environment.push_back("QT_QPA_PLATFORM=offscreen");
+        m_environment.push_back("BRAMBEL_QUIT_AFTER_FIRST_PAINT=1");
+    }
+    ~ProcessSandbox() {
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    fs::path Plan() const { return m_root / "plan" / "beispiel.tra"; }
+    fs::path Layout() const { return m_root / "layout.txt"; }
+    // Each start begins without settings or locks of the start before.
+    void Reset() const {
+        std::error_code ec;
+        for (const char* sub : {"config", "runtime"}) {
+            fs::remove_all(m_root / sub, ec);
+            fs::create_directories(m_root / sub);
+        }
+        fs::permissions(m_root / "runtime", fs::perms::owner_all, ec);
+    }
+    const std::vector<std::string>& Environment() const { return m_environment; }
+
+private:
+    fs::path m_root;
+    std::vector<std::string> m_environment;
+};
+
+struct ProcessRun {
+    bool ended = false; // within the time allowed
+    int exitCode = -1;  // -1 when it did not end normally
+    double seconds = 0;
+};
+
+// Spawns a program, waits for its end (at most 30 s, then it is killed) and times it.
+ProcessRun SpawnAndWait(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment) {
+    std::vector<char*> argv, envp;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ProcessRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return run;
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd watch{pidfd, POLLIN, 0};
+        while (true) {
+            const int ready = poll(&watch, 1, 30000);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                kill(pid, SIGKILL);
+            break;
+        }
+        close(pidfd);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.ended = !WIFSIGNALED(status);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_ProcessStartupAgainstBareQtProcess(benchmark::State& state) {
+    const ProcessSandbox sandbox;
+    const std::vector<std::string> bare = {BRAMBEL_BARE_WINDOW_PROGRAM, sandbox.Layout().string()};
+    const std::vector<std::string> planner = {BRAMBEL_TRACK_PROGRAM, sandbox.Plan().string()};
+    // One untimed start of each fills the caches (disk, fonts) that every later start finds.
+    for (const auto* program : {&bare, &planner}) {
+        sandbox.Reset();
+        const ProcessRun run = SpawnAndWait(*program, sandbox.Environment());
+        if (!run.ended || run.exitCode != 0) {
+            state.SkipWithError(("did not start and end after its first paint: " + program->front()).c_str());
+            return;
+        }
+    }
+    std::vector<double> bareTimes, plannerTimes;
+    for (auto _ : state) {
+        sandbox.Reset();
+        const ProcessRun b = SpawnAndWait(bare, sandbox.Environment());
+        sandbox.Reset();
+        const ProcessRun p = SpawnAndWait(planner, sandbox.Environment());
+        if (!b.ended || b.exitCode != 0 || !p.ended || p.exitCode != 0) {
+            state.SkipWithError("a start did not end after its first paint with exit code 0");
+            break;
+        }
+        bareTimes.push_back(b.seconds);
+        plannerTimes.push_back(p.seconds);
+        state.SetIterationTime(b.seconds + p.seconds);
+    }
+    const double bareMedian = Median(bareTimes), plannerMedian = Median(plannerTimes);
+    state.counters["bare_ms"] = bareMedian * 1000;
+    state.counters["planner_ms"] = plannerMedian * 1000;
+    state.counters["ratio"] = bareMedian > 0 ? plannerMedian / bareMedian : 0;
+}
+BENCHMARK(BM_ProcessStartupAgainstBareQtProcess)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/property_forms.h"
 #include "track/dialogs/symbol_dialogs.h"
+#include "track/document/track_doc.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/shell_helpers.h"
 #include "track/shell/track_app.h"
@@ -16,8 +17,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -58,6 +62,38 @@ CTrackApp::FileChoice RunFileDialog(CTrackApp& app, const CTrackApp::FileRequest
         file += ".tra";
     return {file.toStdString(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
+
+// With BRAMBEL_QUIT_AFTER_FIRST_PAINT=1 in the environment at start, the program ends right after
+// the main window's first paint once the start is through and shows its plan (the hint of the day
+// may be open then): a start-up can so be timed from outside. Exit code 0 when a plan with
+// elements is shown, 3 when not. Nothing is written at that end.
+class QuitAfterFirstPaint : public QObject {
+public:
+    explicit QuitAfterFirstPaint(CTrackApp& app) : m_app(app) {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || m_seen || !m_app.m_bStarted)
+            return false;
+        const CMainFrame* frame = m_app.GetMainFrame();
+        if (auto* w = qobject_cast<QWidget*>(object); frame && w && (w == frame || frame->isAncestorOf(w))) {
+            m_seen = true;
+            // The paint of the frame comes first; the end runs after the pass that paints the rest.
+            QTimer::singleShot(0, [this] {
+                const bool shown = m_app.m_pActiveDoc && m_app.m_pActiveDoc->GetElementCount() > 0;
+                std::fflush(nullptr);
+                std::_Exit(shown ? 0 : 3);
+            });
+        }
+        return false;
+    }
+
+private:
+    CTrackApp& m_app;
+    bool m_seen = false;
+};
 
 } // namespace
 
@@ -103,6 +139,10 @@ int main(int argc, char** argv) {
     RegisterSymbolDialogForms(dialogs);
     // The colour chooser's custom colours are the setting "SFarben".
     platform::SetCustomColourStore(&app.m_settings.SFarben);
+    const char* quitAfterPaint = std::getenv("BRAMBEL_QUIT_AFTER_FIRST_PAINT");
+    std::unique_ptr<QuitAfterFirstPaint> quitter;
+    if (quitAfterPaint && std::string_view(quitAfterPaint) == "1")
+        quitter = std::make_unique<QuitAfterFirstPaint>(app);
     const int code = app.Run();
     platform::SetCustomColourStore(nullptr);
     return code;
