@@ -1,5 +1,6 @@
 // Drawing a whole plan into an offscreen picture: at fit-to-window, and again after one zoom step.
 
+#include "platform/gdi/qpainter_device.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/command_ids.h"
@@ -8,10 +9,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,36 @@ void BM_RedrawCloseZoom(benchmark::State& state) {
     state.counters["zoom"] = f.view->GetZoom();
 }
 BENCHMARK(BM_RedrawCloseZoom)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
+
+// The dots of the grid over a 1280 x 960 window, 22,554 of them as on the example plan's first
+// paint: handed to the painter dot by dot (0, the baseline) and at once (1).
+void BM_GridDots(benchmark::State& state) {
+    App();
+    const bool atOnce = state.range(0) != 0;
+    QImage image(1280, 960, QImage::Format_RGB32);
+    std::vector<int> xs, ys;
+    for (int i = 0; i < 179; ++i)
+        xs.push_back(i * 19 + i / 4);
+    for (int j = 0; j < 126; ++j)
+        ys.push_back(-j * 20);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        platform::QPainterDevice dc(painter);
+        dc.SetWindowExt({254, -254});
+        dc.SetViewportExt({96, 96});
+        dc.SelectPen(platform::Pen::NullPen());
+        dc.SelectBrush(platform::Brush::SolidBrush(0));
+        if (atOnce)
+            dc.DotGrid(xs, ys, 3, -3);
+        else
+            dc.platform::Device::DotGrid(xs, ys, 3, -3); // the rectangles one by one
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["dots"] = static_cast<double>(xs.size() * ys.size());
+}
+BENCHMARK(BM_GridDots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A group of 1,000 marked pieces of a 10,000-piece plan carried by the mouse: each step is one
 // mouse move and the repaint it asks for. The plan's cached picture is not drawn again while the

@@ -130,6 +130,12 @@ void Device::ClearClip() {
     m_hasClip = false;
 }
 
+void Device::DotGrid(std::span<const int> xs, std::span<const int> ys, int width, int height) {
+    for (int y : ys)
+        for (int x : xs)
+            Rectangle({x, y, x + width, y + height});
+}
+
 void Device::MoveTo(int x, int y) {
     m_current = Point{x, y};
 }

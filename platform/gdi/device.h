@@ -76,6 +76,10 @@ public:
     virtual void Polygon(std::span<const Point> points) = 0;
     virtual void Rectangle(const Rect& r) = 0;
     virtual void Ellipse(const Rect& r) = 0;
+    // Equal rectangles at every crossing of the columns xs and the rows ys, each from (x, y) to
+    // (x + width, y + height), row by row: the dots of a grid. Drawn as Rectangle draws each of
+    // them, in that order; a device may hand them to its back end at once.
+    virtual void DotGrid(std::span<const int> xs, std::span<const int> ys, int width, int height);
     // Elliptic arc inside the box, counter-clockwise in logical coordinates from the ray towards
     // start to the ray towards end. Pie closes it with two radii, Chord with a straight line.
     virtual void Arc(const Rect& box, Point start, Point end) = 0;

@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace platform {
 
@@ -379,6 +380,20 @@ void QPainterDevice::Rectangle(const Rect& r) {
         return;
     Rect n = r.Normalized();
     m_painter.drawRect(QRectF(n.left, n.top, n.Width(), n.Height()));
+}
+
+void QPainterDevice::DotGrid(std::span<const int> xs, std::span<const int> ys, int width, int height) {
+    if (xs.empty() || ys.empty() || !Prepare(true, true))
+        return;
+    std::vector<QRectF> dots;
+    dots.reserve(xs.size() * ys.size());
+    for (int y : ys) {
+        for (int x : xs) {
+            const Rect n = Rect{x, y, x + width, y + height}.Normalized();
+            dots.emplace_back(n.left, n.top, n.Width(), n.Height());
+        }
+    }
+    m_painter.drawRects(dots.data(), static_cast<int>(dots.size()));
 }
 
 void QPainterDevice::Ellipse(const Rect& r) {

@@ -40,6 +40,8 @@ public:
     void Polygon(std::span<const Point> points) override;
     void Rectangle(const Rect& r) override;
     void Ellipse(const Rect& r) override;
+    // One call of the painter for all dots: what Rectangle would draw, dot by dot.
+    void DotGrid(std::span<const int> xs, std::span<const int> ys, int width, int height) override;
     void Arc(const Rect& box, Point start, Point end) override;
     void Pie(const Rect& box, Point start, Point end) override;
     void Chord(const Rect& box, Point start, Point end) override;

@@ -83,6 +83,50 @@ TEST_F(QPainterDeviceTest, StateChangedBetweenTwoLinesReachesTheSecond) {
     }
 }
 
+// The dots of a grid handed over at once look exactly as the same dots drawn one by one, at
+// mappings that put their edges on and between pixels.
+TEST_F(QPainterDeviceTest, DotGridLooksAsItsRectanglesOneByOne) {
+    struct Mapping {
+        Size window, viewport;
+        Point origin;
+        int dot;
+    };
+    const Mapping mappings[] = {
+        {{1, 1}, {1, 1}, {0, 0}, 1},         {{1, -1}, {1, 1}, {3, 97}, 2},
+        {{254, -254}, {96, 96}, {7, 50}, 3}, {{1000, -1000}, {377, 377}, {-2, 61}, 3},
+        {{10, 10}, {37, 37}, {1, 1}, 1},
+    };
+    std::vector<int> xs, ys;
+    for (int i = -3; i < 40; ++i)
+        xs.push_back(i * 7 + i / 3);
+    for (int j = -40; j < 40; ++j)
+        ys.push_back(j * 9);
+    for (const Mapping& m : mappings) {
+        SCOPED_TRACE(testing::Message() << m.window.cx << "/" << m.viewport.cx);
+        QImage pictures[2];
+        for (int k = 0; k < 2; ++k) {
+            pictures[k] = QImage(100, 100, QImage::Format_RGB32);
+            pictures[k].fill(Qt::white);
+            QPainter painter(&pictures[k]);
+            QPainterDevice dc(painter);
+            dc.SetWindowExt(m.window);
+            dc.SetViewportExt(m.viewport);
+            dc.SetViewportOrg(m.origin);
+            dc.SelectPen(Pen::NullPen());
+            dc.SelectBrush(Brush::SolidBrush(Rgb(0, 0, 0)));
+            if (k == 0) {
+                dc.DotGrid(xs, ys, m.dot, -m.dot);
+            } else {
+                for (int y : ys)
+                    for (int x : xs)
+                        dc.Rectangle({x, y, x + m.dot, y - m.dot});
+            }
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+        EXPECT_FALSE(pictures[0] == m_image); // something was drawn
+    }
+}
+
 TEST_F(QPainterDeviceTest, ArcRunsCounterClockwiseInLogicalCoordinates) {
     QPainter painter(&m_image);
     QPainterDevice dc(painter);

@@ -923,13 +923,13 @@ void CPlanPainter::DrawGrid(platform::Device& dc, const PlanPaintPass& pass) {
         const int i1 = static_cast<int>(std::floor(area.right / step));
         const int j0 = static_cast<int>(std::ceil((area.top - shiftY) / step));
         const int j1 = static_cast<int>(std::floor((area.bottom - shiftY) / step));
-        for (int j = j0; j <= j1; ++j) {
-            const int y = Round(j * step + shiftY);
-            for (int i = i0; i <= i1; ++i) {
-                const int x = Round(i * step);
-                dc.Rectangle({x, y, x + dot, y - dot});
-            }
-        }
+        m_gridColumns.clear();
+        m_gridRows.clear();
+        for (int i = i0; i <= i1; ++i)
+            m_gridColumns.push_back(Round(i * step));
+        for (int j = j0; j <= j1; ++j)
+            m_gridRows.push_back(Round(j * step + shiftY));
+        dc.DotGrid(m_gridColumns, m_gridRows, dot, -dot);
     }
 
     const float lineStep = step * static_cast<float>(every);

@@ -168,6 +168,7 @@ private:
     std::vector<CGleis*> m_candidates;
     int m_indexCandidates = -1;
     std::vector<CGleis*> m_isolationPending;
+    std::vector<int> m_gridColumns, m_gridRows; // of the grid's dots, logical units
     int m_drawnItems = 0;
     bool m_heightColouring = false;
     int m_heightMax = 0;
