@@ -137,7 +137,7 @@ BENCHMARK(BM_RecalcEnds)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
-void BM_DrawNullDevice(benchmark::State& state, int mode) {
+void BM_DrawNullDevice(benchmark::State& state, int mode, bool readAhead = true) {
     Pieces& pieces = LoadPieces();
     const int n = static_cast<int>(state.range(0));
     std::vector<PlacedElement> elements = Layout(n);
@@ -145,6 +145,7 @@ void BM_DrawNullDevice(benchmark::State& state, int mode) {
     LibParams params{};
     params['b' - 'a'] = 10;
     params['c' - 'a'] = 16.5f;
+    interpreterState.readAhead = readAhead;
     ShapeInterpreter interp(interpreterState, params, 1.0f, 1.0f);
     platform::NullDevice dc;
     ShapeDrawArgs args;
@@ -181,33 +182,7 @@ BENCHMARK_CAPTURE(BM_DrawNullDevice, sleepers, 4)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
-// 10,000 pieces drawn on the null device with the descriptions walked over their characters
-// (0, the baseline) and from their parsed form (1).
-void BM_DrawReadAhead(benchmark::State& state) {
-    Pieces& pieces = LoadPieces();
-    const int n = 10000;
-    std::vector<PlacedElement> elements = Layout(n);
-    InterpreterState interpreterState;
-    interpreterState.readAhead = state.range(0) != 0;
-    LibParams params{};
-    params['b' - 'a'] = 10;
-    params['c' - 'a'] = 16.5f;
-    ShapeInterpreter interp(interpreterState, params, 1.0f, 1.0f);
-    platform::NullDevice dc;
-    ShapeDrawArgs args;
-    args.dc = &dc;
-    args.mode = kDrawLines;
-    args.draw = true;
-    args.zoom = 0.5f;
-    for (auto _ : state) {
-        for (int i = 0; i < n; ++i)
-            interp.Draw(*pieces.defs[static_cast<size_t>(i) % pieces.defs.size()],
-                        elements[static_cast<size_t>(i)], args);
-        benchmark::DoNotOptimize(dc.PrimitiveCount());
-    }
-    state.SetLabel(pieces.source);
-    state.SetItemsProcessed(state.iterations() * n);
-}
-BENCHMARK(BM_DrawReadAhead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The baseline of the parsed descriptions: the same drawing walking over the characters.
+BENCHMARK_CAPTURE(BM_DrawNullDevice, lines_from_text, 2, false)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
