@@ -454,7 +454,7 @@ void CPlanPainter::DrawCurrentPosition(platform::Device& dc) {
     const bool marked = element->m_bMarked;
     element->m_bMarked = true;
     PrepareBodyPen(*element, *def);
-    if (m_painter)
+    if (m_painter && element != m_pass.lifted)
         m_painter(dc, s.detail, true, *element, *def, nullptr, zoom);
     element->m_bMarked = marked;
 
@@ -772,13 +772,14 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
         if (s.trackBed > 0 && doc.IsLayerNotHidden(layer)) {
             for (CGleis* e : bucket) {
                 CGleisDef* def = nullptr;
-                if (!(e->m_wFlags & kFlagBridge) && doc.IsShownByFilter(e, &def))
+                if (e != m_pass.lifted && !(e->m_wFlags & kFlagBridge) && doc.IsShownByFilter(e, &def))
                     PaintTrackBed(*e, dc);
             }
         }
         m_isolationPending.clear();
         for (CGleis* e : bucket)
-            DrawItem(*e, dc, recordEnds, showNumbers);
+            if (e != m_pass.lifted)
+                DrawItem(*e, dc, recordEnds, showNumbers);
         if (s.showConnections) {
             for (CGleis* e : m_isolationPending)
                 DrawIsolationMarks(*e, dc);
@@ -860,7 +861,7 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
         dc.SetTextAlign(platform::TA_CENTER | platform::TA_BASELINE);
 
         // An added element: its ends are recorded, and its picture drawn over the old one.
-        if ((hint & 2) && m_pDoc->GetElementCount() > 0) {
+        if ((hint & 2) && m_pDoc->GetElementCount() > 0 && m_pDoc->Elements().back().get() != pass.lifted) {
             CGleis& newest = *m_pDoc->Elements().back();
             const bool hasEnds = newest.GetEndCount() > 0;
             const int oldRop = hasEnds ? dc.SetROP2(platform::R2_NOP) : dc.GetROP2();

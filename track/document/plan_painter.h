@@ -44,6 +44,7 @@ struct PlanPaintPass {
     bool inAreaCheck = false;         // the question about the planning square is being asked
     bool noTracking = false;          // the current end is not to be followed this once
     platform::ColorRef background = platform::Rgb(255, 255, 255); // of the screen; printouts are white
+    const CGleis* lifted = nullptr; // carried on the mouse: left out, the view draws it where it goes
 };
 
 // The points by which the current element is reshaped, as its last drawing collected them; after

@@ -430,8 +430,14 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
             m_feedback.dragX = p.x;
             m_feedback.dragY = p.y;
         }
+        const bool wasMoved = m_feedback.dragMoved;
         m_feedback.dragMoved = m_feedback.dragX != element->m_x || m_feedback.dragY != element->m_y ||
                                m_feedback.dragAngle != element->m_angle;
+        // The picture is drawn again only when the piece leaves or comes back to its place.
+        if (m_feedback.dragMoved != wasMoved) {
+            m_cacheValid = false;
+            m_lastHint = 4;
+        }
         m_moveCaptured = 1;
         viewport()->update();
         RequestCrosshair(point);
@@ -813,6 +819,7 @@ void CTrackView::CancelPendingOperation() {
         CGleis* element = m_feedback.dragElement;
         m_moving = 0;
         m_feedback.dragElement = nullptr;
+        m_cacheValid = false; // the piece is drawn at its place again
         if (m_moveStarted && element != nullptr) {
             m_pDoc->RemoveElement(element);
             m_pDoc->RecalcExtents();

@@ -120,6 +120,41 @@ TEST_F(MouseTest, LoosePieceDroppedOnAFreeEndJoinsIt) {
     EXPECT_EQ(back.m_arrEndLinks[0], nullptr);
 }
 
+// Pixels that are not the background in a small box around a plan point.
+int InkAround(const QImage& image, QPoint centre) {
+    int ink = 0;
+    for (int y = centre.y() - 3; y <= centre.y() + 3; ++y)
+        for (int x = centre.x() - 3; x <= centre.x() + 3; ++x)
+            if (image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                ++ink;
+    return ink;
+}
+
+// A dragged piece leaves its place: the picture shows it only where it goes, and again at its
+// place when the drag is given up.
+TEST_F(MouseTest, DraggedPieceIsDrawnOnlyWhereItGoes) {
+    const QPoint home = At(450, 300), away = At(650, 450);
+    // What the grid alone leaves in the two boxes.
+    const uint8_t shown = doc.m_layerVisibility[9];
+    doc.m_layerVisibility[9] = 0;
+    doc.UpdateAllViews(0);
+    const QImage empty = view->RenderToImage();
+    const int gridAtHome = InkAround(empty, home), gridAway = InkAround(empty, away);
+    doc.m_layerVisibility[9] = shown;
+    doc.UpdateAllViews(0);
+    ASSERT_GT(InkAround(view->RenderToImage(), home), gridAtHome);
+    Press(home);
+    Drag(At(640, 440));
+    Drag(away);
+    const QImage dragging = view->RenderToImage();
+    EXPECT_EQ(InkAround(dragging, home), gridAtHome) << "a copy stays at the old place";
+    EXPECT_GT(InkAround(dragging, away), gridAway) << "the ghost";
+    Escape();
+    const QImage back = view->RenderToImage();
+    EXPECT_GT(InkAround(back, home), gridAtHome);
+    EXPECT_EQ(InkAround(back, away), gridAway);
+}
+
 TEST_F(MouseTest, DroppedPieceFarFromAnyEndStaysLooseAndShiftTurnsIt) {
     Press(At(450, 300));
     Drag(At(650, 400));

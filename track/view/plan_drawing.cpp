@@ -35,6 +35,9 @@ PlanPaintPass CTrackView::MakePass(const platform::Device& dc) const {
     pass.zoom = GetZoom();
     pass.zoomSlot = m_map.m_zoomSlot;
     pass.numberZoom = m_map.m_zoom[1];
+    // A piece on the mouse is drawn only as its ghost, once it has left its place.
+    if (m_moving && m_feedback.dragMoved)
+        pass.lifted = m_feedback.dragElement;
     pass.clip = GetClipBox(dc);
     pass.printExtent = m_printExtent;
     pass.hint = m_lastHint;
