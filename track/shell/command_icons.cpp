@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+#include <future>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,9 @@ const QColor kYellow(235, 190, 50);
 const QColor kGrey(150, 150, 155);
 
 using Draw = std::function<void(QPainter&)>;
+
+// Set when a picture drew text on this thread.
+thread_local bool t_drewText = false;
 
 // Pens and shapes on the 16 x 16 grid.
 QPen Ink(qreal w = 1.2, QColor c = kInk) {
@@ -111,6 +115,8 @@ void Lens(QPainter& p, QChar sign) {
 
 void Label(QPainter& p, const QString& text, QRectF box, QColor c = kInk, qreal size = 7.0,
            bool bold = true) {
+    // Text drawn off the GUI thread may come out in other pixels: such a picture is not drawn ahead.
+    t_drewText = true;
     // The painter is scaled to the 16 x 16 grid, so the size is in grid units.
     QFont f("DejaVu Sans");
     f.setPixelSize(qMax(1, int(size)));
@@ -709,20 +715,44 @@ const std::map<unsigned, Draw>& Pictures() {
 
 // Paints a picture at any size: the 16 x 16 grid is scaled to the rectangle, disabled pictures
 // are washed out.
+// Pictures drawn ahead on another thread: QImage and QPainter on an image may be used off the
+// GUI thread; the pixmap is made from the image where it is taken.
+struct PreparedPictures {
+    QSize size;
+    std::future<std::map<unsigned, QImage>> drawing;
+    std::map<unsigned, QImage> done;
+    int taken = 0;
+};
+
+PreparedPictures& Prepared() {
+    static PreparedPictures prepared;
+    return prepared;
+}
+
+// The prepared normal picture of a command at this size, or a null image.
+QImage TakePrepared(unsigned id, const QSize& size) {
+    PreparedPictures& prepared = Prepared();
+    if (prepared.size != size)
+        return {};
+    if (prepared.drawing.valid())
+        prepared.done = prepared.drawing.get();
+    const auto it = prepared.done.find(id);
+    if (it == prepared.done.end())
+        return {};
+    QImage image = std::move(it->second);
+    prepared.done.erase(it);
+    ++prepared.taken;
+    return image;
+}
+
+void PaintPicture(QPainter* painter, const QRect& rect, bool disabled, const Draw& draw);
+
 class DrawnIconEngine : public QIconEngine {
 public:
     static constexpr qreal kDisabledOpacity = 0.35;
-    explicit DrawnIconEngine(Draw draw) : m_draw(std::move(draw)) {}
+    DrawnIconEngine(unsigned id, Draw draw) : m_id(id), m_draw(std::move(draw)) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setRenderHint(QPainter::TextAntialiasing);
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
-        if (mode == QIcon::Disabled)
-            painter->setOpacity(kDisabledOpacity);
-        m_draw(*painter);
-        painter->restore();
+        PaintPicture(painter, rect, mode == QIcon::Disabled, m_draw);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
@@ -734,23 +764,30 @@ public:
                 return d.pixmap;
         // The size comes in device pixels already; the picture is drawn at exactly those. The
         // greyed look is the normal picture made faint, which costs less than drawing it again.
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        if (mode == QIcon::Disabled) {
-            QPixmap normal = scaledPixmap(size, QIcon::Normal, state, scale);
-            normal.setDevicePixelRatio(1.0);
-            QPainter p(&pm);
-            p.setOpacity(kDisabledOpacity);
-            p.drawPixmap(0, 0, normal);
-        } else {
-            QPainter p(&pm);
-            paint(&p, QRect(QPoint(0, 0), pm.size()), mode, state);
+        // A picture drawn ahead is taken when there is one.
+        QPixmap pm;
+        if (mode == QIcon::Normal && scale == 1.0)
+            if (QImage image = TakePrepared(m_id, size); !image.isNull())
+                pm = QPixmap::fromImage(std::move(image));
+        if (pm.isNull()) {
+            pm = QPixmap(size);
+            pm.fill(Qt::transparent);
+            if (mode == QIcon::Disabled) {
+                QPixmap normal = scaledPixmap(size, QIcon::Normal, state, scale);
+                normal.setDevicePixelRatio(1.0);
+                QPainter p(&pm);
+                p.setOpacity(kDisabledOpacity);
+                p.drawPixmap(0, 0, normal);
+            } else {
+                QPainter p(&pm);
+                paint(&p, QRect(QPoint(0, 0), pm.size()), mode, state);
+            }
         }
         pm.setDevicePixelRatio(scale);
         m_drawn.push_back({size, mode, state, scale, pm});
         return pm;
     }
-    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_id, m_draw); }
     QString key() const override { return "brambel-drawn"; }
 
 private:
@@ -761,9 +798,22 @@ private:
         qreal scale;
         QPixmap pixmap;
     };
+    unsigned m_id;
     Draw m_draw;
     std::vector<Drawn> m_drawn;
 };
+
+void PaintPicture(QPainter* painter, const QRect& rect, bool disabled, const Draw& draw) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->translate(rect.topLeft());
+    painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+    if (disabled)
+        painter->setOpacity(DrawnIconEngine::kDisabledOpacity);
+    draw(*painter);
+    painter->restore();
+}
 
 } // namespace
 
@@ -776,5 +826,38 @@ QIcon CommandIcon(unsigned id) {
     const auto it = pictures.find(id);
     if (it == pictures.end())
         return {};
-    return QIcon(new DrawnIconEngine(it->second));
+    return QIcon(new DrawnIconEngine(id, it->second));
+}
+
+void PrepareCommandIcons(const std::vector<unsigned>& ids, QSize size) {
+    PreparedPictures& prepared = Prepared();
+    if (prepared.drawing.valid())
+        prepared.drawing.wait(); // the pictures of an earlier window are given up
+    std::vector<std::pair<unsigned, Draw>> work;
+    for (unsigned id : ids)
+        if (const auto it = Pictures().find(id); it != Pictures().end())
+            work.emplace_back(id, it->second);
+    prepared.size = size;
+    prepared.done.clear();
+    prepared.drawing = std::async(std::launch::async, [work = std::move(work), size] {
+        std::map<unsigned, QImage> pictures;
+        for (const auto& [id, draw] : work) {
+            if (pictures.count(id))
+                continue;
+            // The format a transparent pixmap of the raster engine has, so the pixels agree.
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            t_drewText = false;
+            QPainter p(&image);
+            PaintPicture(&p, QRect(QPoint(0, 0), size), false, draw);
+            p.end();
+            if (!t_drewText)
+                pictures.emplace(id, std::move(image));
+        }
+        return pictures;
+    });
+}
+
+int PreparedCommandIconsTaken() {
+    return Prepared().taken;
 }

@@ -207,6 +207,11 @@ CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
     // Buttons of 18 x 17 scaled to the screen and at least 23 x 21; above 35 wide the large set.
     m_app.m_bLargeButtons = std::max(23, ScaleForDpi(18)) > 35;
     setIconSize(m_app.m_bLargeButtons ? QSize(32, 30) : QSize(16, 15));
+    // The buttons' pictures are drawn meanwhile, ready for the window's first paint.
+    std::vector<unsigned> buttons = ToolBar1Buttons();
+    buttons.insert(buttons.end(), ToolBar2Buttons().begin(), ToolBar2Buttons().end());
+    buttons.insert(buttons.end(), LayerBarButtons().begin(), LayerBarButtons().end());
+    PrepareCommandIcons(buttons, iconSize());
     BuildMenus();
     BuildToolBars();
     BuildStatusBar();

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -1067,3 +1068,28 @@ TEST_F(FrameTest, TheWindowShowsEveryPartOfTheFrameDrawn) {
 }
 
 } // namespace
+
+TEST_F(FrameTest, TheButtonsTakeTheirPicturesDrawnAheadWithTheSamePixels) {
+    const int before = PreparedCommandIconsTaken();
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    ASSERT_FALSE(frame.grab().isNull()); // paints the bars
+    EXPECT_GT(PreparedCommandIconsTaken(), before);
+    std::vector<unsigned> ids = CMainFrame::ToolBar1Buttons();
+    ids.insert(ids.end(), CMainFrame::ToolBar2Buttons().begin(), CMainFrame::ToolBar2Buttons().end());
+    const QSize size = frame.ToolBar1()->iconSize();
+    for (unsigned id : ids) {
+        if (id == 0)
+            continue;
+        const QImage shown = frame.FindAction(id)->icon().pixmap(size).toImage();
+        // What a picture drawn at paint time looks like.
+        QPixmap drawn(size);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        CommandIcon(id).paint(&painter, QRect(QPoint(0, 0), size));
+        painter.end();
+        EXPECT_EQ(shown, drawn.toImage()) << id;
+        // The greyed look is made from the same picture.
+        EXPECT_FALSE(frame.FindAction(id)->icon().pixmap(size, QIcon::Disabled).isNull()) << id;
+    }
+}
