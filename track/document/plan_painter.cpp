@@ -309,7 +309,12 @@ void CPlanPainter::DrawItemMarks(CGleis& element, const CGleisDef& def, platform
         }
     }
 
-    // Open ends, and joints whose directions do not meet.
+    // Open ends, and joints whose directions do not meet. A piece on the mouse has its ends
+    // recorded where it was picked up: they are marked again where it is dropped.
+    if (&element == m_pass.lifted) {
+        dc.SelectBrush(oldBrush);
+        return;
+    }
     const CVerbindPos* currentEnd = m_pDoc->m_bCurrentEndFlag ? &m_pDoc->m_currentEnd : nullptr;
     const int openDiameter = Round(marker / 2.8f * zoom);
     const bool openVisible = openDiameter * pxPerUnit >= 1.0;

@@ -133,13 +133,14 @@ int InkAround(const QImage& image, QPoint centre) {
 // A dragged piece leaves its place: the picture shows it only where it goes, and again at its
 // place when the drag is given up.
 TEST_F(MouseTest, DraggedPieceIsDrawnOnlyWhereItGoes) {
-    const QPoint home = At(450, 300), away = At(650, 450);
+    const QPoint home = At(450, 300), away = At(650, 450), end = At(400, 300);
     // What the grid alone leaves in the two boxes.
     const uint8_t shown = doc.m_layerVisibility[9];
     doc.m_layerVisibility[9] = 0;
     doc.UpdateAllViews(0);
     const QImage empty = view->RenderToImage();
     const int gridAtHome = InkAround(empty, home), gridAway = InkAround(empty, away);
+    const int gridAtEnd = InkAround(empty, end);
     doc.m_layerVisibility[9] = shown;
     doc.UpdateAllViews(0);
     ASSERT_GT(InkAround(view->RenderToImage(), home), gridAtHome);
@@ -148,6 +149,7 @@ TEST_F(MouseTest, DraggedPieceIsDrawnOnlyWhereItGoes) {
     Drag(away);
     const QImage dragging = view->RenderToImage();
     EXPECT_EQ(InkAround(dragging, home), gridAtHome) << "a copy stays at the old place";
+    EXPECT_EQ(InkAround(dragging, end), gridAtEnd) << "the open end is marked at the old place";
     EXPECT_GT(InkAround(dragging, away), gridAway) << "the ghost";
     Escape();
     const QImage back = view->RenderToImage();
