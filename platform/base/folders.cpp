@@ -219,8 +219,12 @@ std::vector<fs::path> ListFiles(const fs::path& folder, std::string_view pattern
     return out;
 }
 
-std::optional<std::string> ReadFile(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
-    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+namespace {
+
+// The bounded reader into a string or a byte vector.
+template <class Buffer>
+std::optional<Buffer> ReadFileInto(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
+    auto fail = [&](const std::string& why) -> std::optional<Buffer> {
         if (error)
             *error = "Cannot read \"" + PathForMessage(file) + "\": " + why;
         return std::nullopt;
@@ -251,10 +255,10 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string* error, st
         return fail("its size cannot be determined");
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         return fail("the file is too large");
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    Buffer bytes(static_cast<std::size_t>(st.st_size), 0);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(bytes.data()) + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -265,6 +269,17 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string* error, st
     }
     bytes.resize(done);
     return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> ReadFile(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
+    return ReadFileInto<std::string>(file, error, maxBytes);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& file, std::string* error,
+                                                  std::uintmax_t maxBytes) {
+    return ReadFileInto<std::vector<uint8_t>>(file, error, maxBytes);
 }
 
 } // namespace platform

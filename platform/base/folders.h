@@ -64,5 +64,9 @@ std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder
 // Reads a whole file, refusing files larger than `maxBytes`; nothing and an error text on failure.
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* error = nullptr,
                                     std::uintmax_t maxBytes = std::uintmax_t{1} << 30);
+// The same into bytes.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& file,
+                                                  std::string* error = nullptr,
+                                                  std::uintmax_t maxBytes = std::uintmax_t{1} << 30);
 
 } // namespace platform

@@ -17,6 +17,7 @@
 #include "track/library/gleis_list.h"
 #include "track/library/string_ids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -466,8 +467,8 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
 
     // The bounded reader refuses folders, pipes and devices (which would block) and oversized files.
     std::string readError;
-    std::optional<std::string> bytes =
-        platform::ReadFile(path, &readError, platform::ArchiveReader::kMaxFileSize);
+    std::optional<std::vector<uint8_t>> bytes =
+        platform::ReadFileBytes(path, &readError, platform::ArchiveReader::kMaxFileSize);
     if (!bytes) {
         platform::ShowMessage(
             platform::ActiveStringTable().Format(
@@ -480,12 +481,10 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
     DeleteContents();
     try {
         // A file that a crash left filled with zero bytes would read as an empty plan.
-        if (!bytes->empty() && bytes->find_first_not_of('\0') == std::string::npos)
+        if (!bytes->empty() && std::all_of(bytes->begin(), bytes->end(), [](uint8_t b) { return b == 0; }))
             throw platform::ArchiveError(platform::ArchiveError::Cause::BadFormat,
                                          "the file holds only zero bytes");
-        platform::ArchiveReader ar(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
-            &PlanClassRegistry());
+        platform::ArchiveReader ar(std::span<const uint8_t>(*bytes), &PlanClassRegistry());
         Serialize(ar);
     } catch (const PlanLoadReported&) {
         DeleteContents();
@@ -507,6 +506,8 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
     m_path = path;
     m_strTitle = path.filename().string();
     SetModifiedFlag(false);
+    // The first snapshot is about as large as the file and is written into its memory.
+    OfferSnapshotMemory(std::move(*bytes));
     CheckPoint(0);
     LoadPlanProfile();
     return true;

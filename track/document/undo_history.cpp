@@ -35,7 +35,10 @@ void CUndoHistory::CheckPoint(int actionCode) {
 }
 
 CUndoHistory::Snapshot CUndoHistory::TakeSpareBuffer() {
-    Snapshot spare;
+    Snapshot spare = std::move(m_spare);
+    m_spare = Snapshot();
+    if (spare.capacity() > 0)
+        return spare; // offered memory first
     if (!m_redo.empty()) {
         spare = std::move(m_redo.back());
         m_redo.pop_back();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -49,6 +50,8 @@ public:
 
     // Writes the plan into file (whose memory is reused).
     void SaveSnapshot(Snapshot& file);
+    // Memory for the next checkpoint's snapshot (its bytes are dropped).
+    void OfferSnapshotMemory(Snapshot memory) { m_spare = std::move(memory); }
     void LoadSnapshot(const Snapshot& file);
     void AddUndo(Snapshot file, int code);
     void PushRedo(Snapshot file, int code);
@@ -77,4 +80,5 @@ private:
     std::deque<int> m_redoCodes;
     bool m_bInSnapshot = false;
     size_t m_nLastSnapshotSize = 0;
+    Snapshot m_spare;
 };
