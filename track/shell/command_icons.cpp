@@ -26,9 +26,6 @@ const QColor kGrey(150, 150, 155);
 
 using Draw = std::function<void(QPainter&)>;
 
-// Set when a picture drew text on this thread.
-thread_local bool t_drewText = false;
-
 // Pens and shapes on the 16 x 16 grid.
 QPen Ink(qreal w = 1.2, QColor c = kInk) {
     QPen pen(c, w);
@@ -115,8 +112,6 @@ void Lens(QPainter& p, QChar sign) {
 
 void Label(QPainter& p, const QString& text, QRectF box, QColor c = kInk, qreal size = 7.0,
            bool bold = true) {
-    // Text drawn off the GUI thread may come out in other pixels: such a picture is not drawn ahead.
-    t_drewText = true;
     // The painter is scaled to the 16 x 16 grid, so the size is in grid units.
     QFont f("DejaVu Sans");
     f.setPixelSize(qMax(1, int(size)));
@@ -847,12 +842,10 @@ void PrepareCommandIcons(const std::vector<unsigned>& ids, QSize size) {
             // The format a transparent pixmap of the raster engine has, so the pixels agree.
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
-            t_drewText = false;
             QPainter p(&image);
             PaintPicture(&p, QRect(QPoint(0, 0), size), false, draw);
             p.end();
-            if (!t_drewText)
-                pictures.emplace(id, std::move(image));
+            pictures.emplace(id, std::move(image));
         }
         return pictures;
     });

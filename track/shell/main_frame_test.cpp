@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <set>
 
 namespace {
 
@@ -1091,5 +1092,32 @@ TEST_F(FrameTest, TheButtonsTakeTheirPicturesDrawnAheadWithTheSamePixels) {
         EXPECT_EQ(shown, drawn.toImage()) << id;
         // The greyed look is made from the same picture.
         EXPECT_FALSE(frame.FindAction(id)->icon().pixmap(size, QIcon::Disabled).isNull()) << id;
+    }
+}
+
+TEST_F(FrameTest, PicturesDrawnAheadHaveThePixelsOfPicturesDrawnAtPaint) {
+    // Every picture of the menus and bars, those with numbers and letters too, at both sizes.
+    std::set<unsigned> ids;
+    for (const MenuLine& line : MainMenuLines())
+        if (HasCommandIcon(line.id))
+            ids.insert(line.id);
+    for (const auto* bar :
+         {&CMainFrame::ToolBar1Buttons(), &CMainFrame::ToolBar2Buttons(), &CMainFrame::LayerBarButtons()})
+        for (unsigned id : *bar)
+            if (HasCommandIcon(id))
+                ids.insert(id);
+    for (const QSize size : {QSize(16, 15), QSize(32, 30)}) {
+        const int before = PreparedCommandIconsTaken();
+        PrepareCommandIcons({ids.begin(), ids.end()}, size);
+        for (unsigned id : ids) {
+            QPixmap drawn(size);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            CommandIcon(id).paint(&painter, QRect(QPoint(0, 0), size));
+            painter.end();
+            EXPECT_EQ(CommandIcon(id).pixmap(size).toImage(), drawn.toImage())
+                << id << " at " << size.width();
+        }
+        EXPECT_EQ(PreparedCommandIconsTaken() - before, int(ids.size()));
     }
 }
