@@ -2,6 +2,7 @@
 
 #include "track/library/command_ids.h"
 
+#include <QCoreApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -832,6 +833,15 @@ void PrepareCommandIcons(const std::vector<unsigned>& ids, QSize size) {
     for (unsigned id : ids)
         if (const auto it = Pictures().find(id); it != Pictures().end())
             work.emplace_back(id, it->second);
+    // The drawing, which may use the fonts, is over before the application object goes.
+    static const bool waitedForAtEnd = [] {
+        qAddPostRoutine([] {
+            if (Prepared().drawing.valid())
+                Prepared().drawing.wait();
+        });
+        return true;
+    }();
+    (void)waitedForAtEnd;
     prepared.size = size;
     prepared.done.clear();
     prepared.drawing = std::async(std::launch::async, [work = std::move(work), size] {
