@@ -36,6 +36,11 @@
 #include <optional>
 
 QIcon CMainFrame::ProgramIcon() {
+    // Drawn once and shared (the program, every window and the splash show it); the pictures go
+    // with the application object.
+    static QIcon* drawn = nullptr;
+    if (drawn)
+        return *drawn;
     QIcon icon;
     for (int size : {16, 32, 48, 64}) {
         QPixmap pixmap(size, size);
@@ -60,6 +65,11 @@ QIcon CMainFrame::ProgramIcon() {
         p.end();
         icon.addPixmap(pixmap);
     }
+    drawn = new QIcon(icon);
+    qAddPostRoutine([] {
+        delete drawn;
+        drawn = nullptr;
+    });
     return icon;
 }
 
