@@ -2,6 +2,7 @@
 
 #include "track/document/gleis.h"
 #include "track/document/track_doc_app.h"
+#include "track/library/gleis_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,15 +27,17 @@ platform::Rect TestedRect(const CGleis& element, bool& unknown) {
 } // namespace
 
 bool ElementIndex::IsCurrent(const std::list<std::unique_ptr<CGleis>>& elements) const {
-    const CTrackDocApp& app = TheTrackDocApp();
+    CTrackDocApp& app = TheTrackDocApp();
     return m_built && m_generation == ElementGeneration() && m_elements.size() == elements.size() &&
-           m_labelHeight == app.m_fLabelFontHeight && m_textBase == app.m_fTextBase;
+           m_labelHeight == app.m_fLabelFontHeight && m_textBase == app.m_fTextBase &&
+           m_librarySize == app.GetGleisList().GetSize();
 }
 
 void ElementIndex::Build(const std::list<std::unique_ptr<CGleis>>& elements) {
-    const CTrackDocApp& app = TheTrackDocApp();
+    CTrackDocApp& app = TheTrackDocApp();
     m_labelHeight = app.m_fLabelFontHeight;
     m_textBase = app.m_fTextBase;
+    m_librarySize = app.GetGleisList().GetSize();
     m_generation = ElementGeneration();
     m_built = true;
     m_ordinals.clear();
@@ -46,6 +49,7 @@ void ElementIndex::Build(const std::list<std::unique_ptr<CGleis>>& elements) {
     m_inCells.assign(n, 0);
     std::vector<platform::Rect> rects(n);
     m_hasExtent = false;
+    long long sumWidth = 0, sumHeight = 0, filed = 0;
     std::uint32_t ordinal = 0;
     for (const auto& e : elements) {
         m_elements.push_back(e.get());
@@ -54,10 +58,16 @@ void ElementIndex::Build(const std::list<std::unique_ptr<CGleis>>& elements) {
         bool unknown = false;
         const platform::Rect r = TestedRect(*e, unknown);
         rects[ordinal] = r;
-        if (unknown) {
+        if (app.FindGleisDef(e->m_nKey) == nullptr) {
+            // Without its definition an element draws nothing: no candidate (until the library
+            // changes).
+        } else if (unknown) {
             m_always.push_back(ordinal);
         } else {
             m_inCells[ordinal] = 1;
+            sumWidth += static_cast<long long>(r.right) - r.left + 1;
+            sumHeight += static_cast<long long>(r.bottom) - r.top + 1;
+            ++filed;
             if (!m_hasExtent) {
                 m_extent = r;
                 m_hasExtent = true;
@@ -77,8 +87,13 @@ void ElementIndex::Build(const std::list<std::unique_ptr<CGleis>>& elements) {
     const double aspect = static_cast<double>(width) / static_cast<double>(height);
     m_columns = static_cast<int>(std::clamp(std::sqrt(cells * aspect), 1.0, 4096.0));
     m_rows = static_cast<int>(std::clamp(cells / m_columns, 1.0, 4096.0));
-    m_cellWidth = std::max(1LL, (width + m_columns - 1) / m_columns);
-    m_cellHeight = std::max(1LL, (height + m_rows - 1) / m_rows);
+    // Cells no smaller than the average element, so that most elements cover a few cells.
+    m_cellWidth = std::max({1LL, (width + m_columns - 1) / m_columns, filed > 0 ? sumWidth / filed : 1LL});
+    m_cellHeight = std::max({1LL, (height + m_rows - 1) / m_rows, filed > 0 ? sumHeight / filed : 1LL});
+    m_columns = static_cast<int>(std::clamp((width + m_cellWidth - 1) / m_cellWidth, 1LL, 4096LL));
+    m_rows = static_cast<int>(std::clamp((height + m_cellHeight - 1) / m_cellHeight, 1LL, 4096LL));
+    m_cellWidth = std::max(m_cellWidth, (width + m_columns - 1) / m_columns);
+    m_cellHeight = std::max(m_cellHeight, (height + m_rows - 1) / m_rows);
 
     // Cells as one array: counted, then filled in plan order.
     const std::size_t cellCount = static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows);

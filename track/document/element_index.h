@@ -1,6 +1,6 @@
 #pragma once
-// The elements of a plan filed by their extended bounds (CGleis::GetExtendedBounds) in a grid of
-// cells, so that a drawing of a small part of the plan asks only for the elements that may lie
+// The elements of a plan (those with a definition) filed by their extended bounds (CGleis::GetExtendedBounds)
+// in a grid of cells, so that a drawing of a small part of the plan asks only for the elements that may lie
 // in it. The index answers in plan order and errs only on the side of too many: the caller
 // still tests each candidate. It is built anew when any element changed in a way it cannot
 // follow (ElementGeneration moved, the label font changed); the painter files the elements
@@ -48,6 +48,7 @@ private:
     std::uint64_t m_generation = 0;
     float m_labelHeight = 0.0f;
     float m_textBase = 0.0f;
+    int m_librarySize = 0;
     std::vector<CGleis*> m_elements;                             // by ordinal: plan order
     std::vector<std::uint8_t> m_inCells;                         // 1 while the element is filed in cells
     std::unordered_map<const CGleis*, std::uint32_t> m_ordinals; // made on the first refile

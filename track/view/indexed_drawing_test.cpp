@@ -6,6 +6,8 @@
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
+#include "track/library/gleis_def.h"
+#include "track/library/gleis_list.h"
 #include "track/library/scoped_track_app.h"
 #include "track/view/track_view.h"
 
@@ -42,6 +44,8 @@ protected:
             if (i % 5 == 0)
                 e->SetText("Label " + std::to_string(i));
         }
+        // A piece whose definition the library does not hold (yet): it draws nothing.
+        ASSERT_NE(doc->AddElement(kLateKey, -40.0f, 10.0f, 0.0f, 0, 1, 0), nullptr);
         doc->m_nItemNumberMode = 1;
         doc->RecalcAllEnds();
         doc->RecalcExtents();
@@ -94,6 +98,7 @@ protected:
         return partial;
     }
 
+    static constexpr uint16_t kLateKey = 55002;
     ScopedTrackApp<CTrackDocApp> app;
     std::unique_ptr<CTrackDoc> doc;
     ViewSettings settings;
@@ -135,6 +140,16 @@ TEST_F(IndexedDrawingTest, ChangesOfThePlanAreFollowedEvenUnderARepaint) {
         {"removed", [&] { doc->RemoveElement(element(43)); }},
         {"to the back", [&] { doc->MoveElementInZOrder(element(100), false); }},
         {"undone", [&] { doc->Undo(); }},
+        {"definition added",
+         [&] {
+             auto def = std::make_unique<CGleisDef>();
+             def->m_nKey = kLateKey;
+             def->m_strDesignation = "Line";
+             def->m_strKind = "A";
+             def->m_strDescription = "L100,Tp+,60,";
+             app->GetGleisList().Add(std::move(def));
+             app->RebuildSymbolMaps();
+         }},
         {"loaded",
          [&] {
              const std::filesystem::path file = app.ProgramDir() / "indexed.tra";
