@@ -84,8 +84,8 @@ void ElementIndex::Build(const std::list<std::unique_ptr<CGleis>>& elements) {
     const long long width = m_hasExtent ? static_cast<long long>(m_extent.right) - m_extent.left + 1 : 1;
     const long long height = m_hasExtent ? static_cast<long long>(m_extent.bottom) - m_extent.top + 1 : 1;
     const double cells = std::clamp(static_cast<double>(n), 1.0, 1048576.0);
-    const double aspect = static_cast<double>(width) / static_cast<double>(height);
-    m_columns = static_cast<int>(std::clamp(std::sqrt(cells * aspect), 1.0, 4096.0));
+    const double widthPerHeight = static_cast<double>(width) / static_cast<double>(height);
+    m_columns = static_cast<int>(std::clamp(std::sqrt(cells * widthPerHeight), 1.0, 4096.0));
     m_rows = static_cast<int>(std::clamp(cells / m_columns, 1.0, 4096.0));
     // Cells no smaller than the average element, so that most elements cover a few cells.
     m_cellWidth = std::max({1LL, (width + m_columns - 1) / m_columns, filed > 0 ? sumWidth / filed : 1LL});
