@@ -13,6 +13,7 @@
 #include "track/shell/ruler_splitter.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
+#include "track/view/pending_operation.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -60,14 +61,22 @@ void CTrackApp::RegisterCommands() {
             ui.Enable(can);
         };
     };
-    plan.On(ID_EDIT_UNDO, [this] {
+    // Stepping back or forth replaces every element of the plan: a mouse operation that holds
+    // some of them ends first.
+    const auto endMouseOperation = [] {
+        if (CTrackView* owner = ThePendingOperation().owner)
+            owner->CancelPendingOperation();
+    };
+    plan.On(ID_EDIT_UNDO, [this, endMouseOperation] {
         if (m_pActiveDoc && m_pActiveDoc->CanUndo()) {
+            endMouseOperation();
             m_pActiveDoc->Undo();
             m_pActiveDoc->UpdateAllViews(0);
         }
     });
-    plan.On(ID_EDIT_REDO, [this] {
+    plan.On(ID_EDIT_REDO, [this, endMouseOperation] {
         if (m_pActiveDoc && m_pActiveDoc->CanRedo()) {
+            endMouseOperation();
             m_pActiveDoc->Redo();
             m_pActiveDoc->UpdateAllViews(0);
         }

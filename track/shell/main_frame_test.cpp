@@ -16,6 +16,7 @@
 #include "track/shell/ruler_splitter.h"
 #include "track/shell/startup_test_fixture.h"
 #include "track/shell/track_child_wnd.h"
+#include "track/view/pending_operation.h"
 #include "track/view/track_view.h"
 
 #include <QAction>
@@ -179,7 +180,15 @@ TEST_F(FrameTest, UndoAndRedoNameTheirStepAndRefreshTheViews) {
     const int before = doc.GetElementCount();
     CTrackView* view = Child(*app)->GetView();
     view->m_lastHint = -1;
+    // A mouse operation that holds elements of the plan ends before they are replaced.
+    doc.RecalcAllEnds();
+    doc.SetCurrentEnd(doc.LookupEndPosition(doc.Elements().back().get(), 1));
+    frame.UpdateCommandUi();
+    frame.FindAction(ID_EXTRAS_DISTANCE)->trigger();
+    ASSERT_EQ(ThePendingOperation().owner, view);
     undo->trigger();
+    EXPECT_EQ(ThePendingOperation().owner, nullptr);
+    EXPECT_FALSE(ThePendingOperation().Distance);
     EXPECT_EQ(doc.GetElementCount(), before - 1);
     EXPECT_EQ(view->m_lastHint, 0); // the view heard of it
     frame.UpdateCommandUi();
