@@ -57,6 +57,8 @@ void CTrackDoc::RemoveElements(std::span<const POSITION> elements, bool recalcEx
         m_pLastInserted = nullptr;
     if (IsBeingRemoved(m_posDockTarget))
         m_posDockTarget = nullptr;
+    if (IsBeingRemoved(m_pLastFound))
+        m_pLastFound = nullptr;
     if (m_pLastRecordedEnd != nullptr && IsBeingRemoved(m_pLastRecordedEnd->m_pElement))
         m_pLastRecordedEnd = nullptr;
     if (IsBeingRemoved(m_currentEnd.m_pElement))

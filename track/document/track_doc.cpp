@@ -247,6 +247,7 @@ void CTrackDoc::DeleteContents() {
     m_posCurrent = nullptr;
     m_pLastInserted = nullptr;
     m_posDockTarget = nullptr;
+    m_pLastFound = nullptr;
     m_currentEnd.m_pElement = nullptr;
     m_secondEnd.m_pElement = nullptr;
     // The end map keeps no records of deleted elements: it would hand out stale positions.
