@@ -53,7 +53,7 @@ TEST_F(QPainterDeviceTest, StateChangedBetweenTwoLinesReachesTheSecond) {
     };
     const Case cases[] = {
         {"pen", [](Device& dc) { dc.SelectPen(Pen::Solid(0, Rgb(0, 0, 255))); }, 50, 60, 0x0000FFu},
-        {"raster operation", [](Device& dc) { dc.SetROP2(R2_NOP); }, 50, 60, 0xFFFFFFu},
+        {"raster operation", [](Device& dc) { dc.SetROP2(R2_BLACK); }, 50, 60, 0x000000u},
         {"mapping",
          [](Device& dc) {
              dc.SetViewportOrg({0, 20});
