@@ -197,8 +197,8 @@ void CTrackApp::OnAppAbout() {
 }
 
 void CTrackApp::OnHintOfTheDay() {
-    // What the hints remember goes to the file once, when the dialog is done.
-    platform::ProfileFile::Batch batch(Profile());
+    // No write batch around the dialog: it may stay open for long, and a batch would write back
+    // what it read before, over what another running planner stored meanwhile.
     // The hints file lies beside the help file, in the program folder.
     CHintOfTheDay hints(fs::path(GetAppDir()) / "tips.txt", Profile());
     CHintOfTheDayDlg dialog(hints, m_pMainFrame.get());
