@@ -762,7 +762,7 @@ public:
         // greyed look is the normal picture made faint, which costs less than drawing it again.
         // A picture drawn ahead is taken when there is one.
         QPixmap pm;
-        if (mode == QIcon::Normal && scale == 1.0)
+        if (mode == QIcon::Normal)
             if (QImage image = TakePrepared(m_id, size); !image.isNull())
                 pm = QPixmap::fromImage(std::move(image));
         if (pm.isNull()) {

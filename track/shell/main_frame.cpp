@@ -221,7 +221,10 @@ CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
     std::vector<unsigned> buttons = ToolBar1Buttons();
     buttons.insert(buttons.end(), ToolBar2Buttons().begin(), ToolBar2Buttons().end());
     buttons.insert(buttons.end(), LayerBarButtons().begin(), LayerBarButtons().end());
-    PrepareCommandIcons(buttons, iconSize());
+    // In device pixels, as the bars will ask for them.
+    const qreal ratio = devicePixelRatioF();
+    PrepareCommandIcons(buttons,
+                        QSize(qRound(iconSize().width() * ratio), qRound(iconSize().height() * ratio)));
     BuildMenus();
     BuildToolBars();
     BuildStatusBar();
