@@ -474,9 +474,12 @@ std::string CMainFrame::ModuleEntryText(const CTrackDoc& doc, int module) {
     // The join time in the user's notation; the program's own notation comes back afterwards.
     const std::time_t when = std::time_t(doc.m_moduleTimes[std::size_t(module)]);
     char time[128] = {};
+    const char* current = std::setlocale(LC_TIME, nullptr);
+    const std::string kept = current ? current : "C";
     std::setlocale(LC_TIME, "");
-    if (const std::tm* local = std::localtime(&when))
-        std::strftime(time, sizeof time, "%c", local);
-    std::setlocale(LC_TIME, "C");
+    std::tm local{};
+    if (localtime_r(&when, &local) != nullptr)
+        std::strftime(time, sizeof time, "%c", &local);
+    std::setlocale(LC_TIME, kept.c_str());
     return platform::ActiveStringTable().Format(IDS_MODULE_JOINED, name.c_str(), time);
 }
