@@ -140,7 +140,7 @@ void CTrackView::RegisterDragCommands() {
         pending.ItemsMoved = false;
         // The direction the items slide in: the current end's as the move begins.
         pending.AlignAngle = m_pDoc->GetCurrentEnd()->m_angle;
-        Capture();
+        ArmFromCommand();
         ShowStatus("");
         m_pDoc->UpdateAllViews(0);
     });
@@ -192,7 +192,6 @@ void CTrackView::FollowAlongAlignment(unsigned flags, PlanPointF plan) {
     f.toAngle = f.fromAngle;
     std::string status = Format("<- %.1f mm ->", static_cast<double>(std::fabs(t)));
     f.facing = false;
-    pending.AlignFacingEnd.reset();
     if (pending.AlignEnd) {
         CVerbindPos moved = *pending.AlignEnd;
         moved.m_x += f.toX - f.fromX;
@@ -201,7 +200,6 @@ void CTrackView::FollowAlongAlignment(unsigned flags, PlanPointF plan) {
         f.alignAt = moved;
         float lateral = 0.0f;
         if (const CVerbindPos* facing = doc.FindAlignedFreeEnd(moved, &lateral)) {
-            pending.AlignFacingEnd = *facing;
             pending.AlignFacingDistance = std::hypot(facing->m_x - moved.m_x, facing->m_y - moved.m_y);
             status += Format("/ %s: %.1f mm", "Clearence", static_cast<double>(pending.AlignFacingDistance));
             const float width = TheTrackApp().m_interpreterState.CurrentTrackWidth;
@@ -231,7 +229,6 @@ void CTrackView::FinishAlongAlignment() {
     pending.ItemsMoved = false;
     pending.AlignEnd.reset();
     pending.AlignHoverEnd.reset();
-    pending.AlignFacingEnd.reset();
     m_feedback.alignLine = false;
     m_feedback.facing = false;
     ReleaseCapture();

@@ -55,7 +55,6 @@ struct PendingOperation {
     float AlignAngle = 0.0f;
     std::optional<CVerbindPos> AlignHoverEnd;
     std::optional<CVerbindPos> AlignEnd;
-    std::optional<CVerbindPos> AlignFacingEnd;
     float AlignFacingDistance = 0.0f;
     bool AlignClickTaken = false; // the button-up of the click that chose the end does nothing else
     // Properties of the current element go to each element clicked: 0 off, 1 armed, 2 armed and at
