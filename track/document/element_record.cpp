@@ -118,15 +118,11 @@ const CGleisKeyCache::Entry& CGleisKeyCache::Get(uint16_t key) {
         m_uncached = Lookup(key);
         return m_uncached;
     }
-    if (m_lastKey == uint32_t{key} + 1)
-        return *m_last;
     const size_t line = key % kLines;
     if (m_keys[line] != uint32_t{key} + 1) {
         m_entries[line] = Lookup(key);
         m_keys[line] = uint32_t{key} + 1;
     }
-    m_lastKey = uint32_t{key} + 1;
-    m_last = &m_entries[line];
     return m_entries[line];
 }
 

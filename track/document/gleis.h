@@ -147,9 +147,6 @@ private:
     Entry Lookup(uint16_t key) const;
     std::array<Entry, kLines> m_entries{};
     std::array<uint32_t, kLines> m_keys{}; // key + 1; 0 = empty line
-    // The line of the last key asked for (runs of one key are common).
-    uint32_t m_lastKey = 0;
-    const Entry* m_last = nullptr;
     Entry m_uncached;
 };
 
