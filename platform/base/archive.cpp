@@ -14,13 +14,12 @@ namespace platform {
 
 namespace {
 
-constexpr uint16_t kNullTag = 0x0000;
-constexpr uint16_t kNewClassTag = 0xFFFF;
-constexpr uint16_t kClassTag = 0x8000;
-constexpr uint16_t kBigObjectTag = 0x7FFF;
-constexpr uint32_t kBigClassTag = 0x80000000u;
-// Largest index a tag can carry; beyond it the maps would wrap into the class bit.
-constexpr uint32_t kMaxMapCount = 0x3FFFFFFE;
+using detail::kBigClassTag;
+using detail::kBigObjectTag;
+using detail::kClassTag;
+using detail::kMaxMapCount;
+using detail::kNewClassTag;
+using detail::kNullTag;
 // Class names longer than this are refused, as the tag reader keeps them in a fixed buffer.
 constexpr std::size_t kMaxClassName = 63;
 // Nesting of objects inside objects; deeper input is treated as hostile.
@@ -196,14 +195,10 @@ ArchiveReader ArchiveReader::FromFile(const std::filesystem::path& path,
                                       const ArchiveClassRegistry* registry) {
     // The bounded reader: folders, pipes and devices are refused rather than read forever.
     std::string error;
-    std::optional<std::string> bytes = ReadFile(path, &error, kMaxFileSize);
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, &error, kMaxFileSize);
     if (!bytes)
         throw ArchiveError(ArchiveError::Cause::EndOfFile, error);
-    auto owned = std::make_unique<const std::string>(std::move(*bytes));
-    ArchiveReader reader(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(owned->data()), owned->size()), registry);
-    reader.m_ownedFile = std::move(owned);
-    return reader;
+    return ArchiveReader(std::move(*bytes), registry);
 }
 
 void ArchiveReader::ReserveObjects(std::size_t n) {

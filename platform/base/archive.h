@@ -67,7 +67,16 @@ struct ArchiveClass {
 
 namespace detail {
 struct ArchiveLoadTable;
-}
+
+// The tag words (see the top of this file) and the limits of the back-reference tables.
+inline constexpr uint16_t kNullTag = 0x0000;
+inline constexpr uint16_t kNewClassTag = 0xFFFF;
+inline constexpr uint16_t kClassTag = 0x8000;
+inline constexpr uint16_t kBigObjectTag = 0x7FFF;
+inline constexpr uint32_t kBigClassTag = 0x80000000u;
+// Largest index a tag can carry; beyond it the maps would wrap into the class bit.
+inline constexpr uint32_t kMaxMapCount = 0x3FFFFFFE;
+} // namespace detail
 
 // Base of every object that travels with a class tag. An object made by a reader stays known to
 // that reader's back-reference table until it is destroyed, so a later reference to a destroyed
@@ -166,8 +175,9 @@ public:
     // name it: the same bytes as WriteObjectTag, without remembering the object.
     void WriteUniqueObjectTag(const ArchiveClass& cls) {
         // The usual case of a list of one class: a class reference of one word.
-        if (m_lastClass == &cls && m_lastClassIndex < 0x7FFF && m_mapCount < 0x3FFFFFFE) {
-            WriteWord(static_cast<uint16_t>(0x8000 | m_lastClassIndex));
+        if (m_lastClass == &cls && m_lastClassIndex < detail::kBigObjectTag &&
+            m_mapCount < detail::kMaxMapCount) {
+            WriteWord(static_cast<uint16_t>(detail::kClassTag | m_lastClassIndex));
             ++m_mapCount;
             return;
         }
@@ -330,8 +340,7 @@ private:
     [[noreturn]] void NeedFailed(std::string_view what) const;
     const ArchiveClass* ReadClassTag(uint32_t* objectIndex, uint16_t* schema);
 
-    std::vector<uint8_t> m_owned;
-    std::unique_ptr<const std::string> m_ownedFile; // a file's bytes as read, not copied again
+    std::vector<uint8_t> m_owned; // moving the reader keeps its memory, which m_data points to
     std::span<const uint8_t> m_data;
     std::size_t m_pos = 0;
     const ArchiveClassRegistry* m_registry = nullptr;

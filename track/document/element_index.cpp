@@ -42,7 +42,6 @@ void ElementIndex::Build(const std::list<std::unique_ptr<CGleis>>& elements) {
     m_built = true;
     m_ordinals.clear();
     m_always.clear();
-    m_layerCounts.fill(0);
     const std::size_t n = elements.size();
     m_elements.clear();
     m_elements.reserve(n);
@@ -53,8 +52,6 @@ void ElementIndex::Build(const std::list<std::unique_ptr<CGleis>>& elements) {
     std::uint32_t ordinal = 0;
     for (const auto& e : elements) {
         m_elements.push_back(e.get());
-        if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
-            ++m_layerCounts[static_cast<std::size_t>(e->m_nLayer)];
         bool unknown = false;
         const platform::Rect r = TestedRect(*e, unknown);
         rects[ordinal] = r;

@@ -8,7 +8,6 @@
 
 #include "platform/gdi/gdi_types.h"
 
-#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -19,8 +18,6 @@ class CGleis;
 
 class ElementIndex {
 public:
-    static constexpr int kLayers = 99;
-
     // Whether the index was built from this list in its present state.
     bool IsCurrent(const std::list<std::unique_ptr<CGleis>>& elements) const;
     void Build(const std::list<std::unique_ptr<CGleis>>& elements);
@@ -29,8 +26,6 @@ public:
     // The elements whose extended bounds may touch the rectangle (plan units, normalised), and
     // all whose bounds are not known yet, in plan order.
     void Query(const platform::Rect& area, std::vector<CGleis*>& out) const;
-    // Elements per layer when the index was built.
-    const std::array<int, kLayers>& LayerCounts() const { return m_layerCounts; }
 
     // The element's bounds were changed by the caller's own hand while the index was current:
     // the element becomes a candidate of every query and the index stays current (until many
@@ -59,6 +54,5 @@ private:
     long long m_cellWidth = 1, m_cellHeight = 1;
     std::vector<std::uint32_t> m_cellStart; // per cell its first entry in m_cellItems, and the end
     std::vector<std::uint32_t> m_cellItems; // ordinals, ascending within a cell
-    std::array<int, kLayers> m_layerCounts{};
     mutable std::vector<std::uint32_t> m_scratch;
 };

@@ -736,9 +736,9 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
             if (layer >= 0 && layer < CTrackDoc::kLayers)
                 m_layerBuckets[static_cast<std::size_t>(layer)].push_back(e);
         }
-        for (int l = 0; l < CTrackDoc::kLayers; ++l)
-            doc.m_layerCounter[static_cast<std::size_t>(l)] =
-                m_index.LayerCounts()[static_cast<std::size_t>(l)];
+        // The counts cover every element, wherever it lies; a change of layer alone does not
+        // make the index file anything anew, so they are counted here.
+        doc.CountElementsPerLayer();
     } else {
         for (const auto& e : doc.Elements()) {
             const int layer = e->m_nLayer;

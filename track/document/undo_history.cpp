@@ -28,27 +28,19 @@ CUndoHistory::~CUndoHistory() = default;
 void CUndoHistory::CheckPoint(int actionCode) {
     if (m_nSuspend > 0)
         return;
-    Snapshot file = TakeSpareBuffer();
+    // Written into spare memory only: a snapshot that fails (no memory, a refused plan) leaves
+    // every step of the history as it was. The steps that a successful one drops (the oldest
+    // beyond the limit, a voided redo) keep their memory for the next checkpoint.
+    Snapshot file = std::move(m_spare);
+    m_spare = Snapshot();
     SaveSnapshot(file);
     AddUndo(std::move(file), actionCode);
     ClearRedo();
 }
 
-CUndoHistory::Snapshot CUndoHistory::TakeSpareBuffer() {
-    Snapshot spare = std::move(m_spare);
-    m_spare = Snapshot();
-    if (spare.capacity() > 0)
-        return spare; // offered memory first
-    if (!m_redo.empty()) {
-        spare = std::move(m_redo.back());
-        m_redo.pop_back();
-        m_redoCodes.pop_back();
-    } else if (m_undo.size() > static_cast<size_t>(m_nLevelLimit)) {
-        spare = std::move(m_undo.back());
-        m_undo.pop_back();
-        m_undoCodes.pop_back();
-    }
-    return spare;
+void CUndoHistory::KeepAsSpare(Snapshot&& dropped) {
+    if (dropped.capacity() > m_spare.capacity())
+        m_spare = std::move(dropped);
 }
 
 void CUndoHistory::SaveSnapshot(Snapshot& file) {
@@ -74,6 +66,7 @@ void CUndoHistory::LoadSnapshot(const Snapshot& file) {
 
 void CUndoHistory::AddUndo(Snapshot file, int code) {
     while (m_undo.size() > static_cast<size_t>(m_nLevelLimit)) {
+        KeepAsSpare(std::move(m_undo.back()));
         m_undo.pop_back();
         m_undoCodes.pop_back();
     }
@@ -87,6 +80,8 @@ void CUndoHistory::PushRedo(Snapshot file, int code) {
 }
 
 void CUndoHistory::ClearRedo() {
+    for (Snapshot& dropped : m_redo)
+        KeepAsSpare(std::move(dropped));
     m_redo.clear();
     m_redoCodes.clear();
 }

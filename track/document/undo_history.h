@@ -66,9 +66,8 @@ protected:
     virtual const platform::ArchiveClassRegistry* SnapshotClasses() const { return nullptr; }
 
 private:
-    // The memory of a snapshot that is about to be dropped (the oldest undo beyond the limit or
-    // a voided redo), for the next one; empty when there is none.
-    Snapshot TakeSpareBuffer();
+    // Keeps the memory of a dropped snapshot for the next checkpoint (the largest one seen).
+    void KeepAsSpare(Snapshot&& dropped);
 
     // Heads (front) are the newest undo snapshot and the next redo snapshot.
     std::deque<Snapshot> m_undo;

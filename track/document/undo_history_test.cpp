@@ -1,5 +1,8 @@
+#include "platform/base/archive.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/undo_history.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -130,6 +133,68 @@ TEST_F(UndoTest, SnapshotsCarryGeneratedDefinitions) {
     for (const auto& d : app().GetGleisList())
         copies += d->m_strSecondName == "F1" ? 1 : 0;
     EXPECT_EQ(copies, 1) << "each reload replaces the definition instead of adding one";
+}
+
+// A history of a plain number whose snapshots can be made to fail, as a plan that cannot be
+// written or memory that runs out would.
+class NumberHistory : public CUndoHistory {
+public:
+    NumberHistory() : CUndoHistory(3, 0) {}
+    int value = 0;
+    bool failNext = false;
+
+protected:
+    void Serialize(platform::ArchiveWriter& ar) override {
+        if (failNext)
+            throw std::runtime_error("snapshot refused");
+        ar.WriteInt(value);
+    }
+    void Serialize(platform::ArchiveReader& ar) override { value = ar.ReadInt(); }
+    void DeleteContents() override { value = -1; }
+};
+
+// A failed checkpoint leaves every step where it was: neither the oldest state beyond the limit
+// nor a redo state may be given up for its memory before the snapshot is made. Both sides of the
+// history are full, so that either one could lend its memory.
+TEST(UndoHistoryFailure, FailedCheckpointLosesNoStep) {
+    for (const bool withRedo : {false, true}) {
+        SCOPED_TRACE(withRedo ? "with redo steps" : "with a full undo list");
+        NumberHistory h;
+        for (int v = 0; v <= 3; ++v) {
+            h.value = v;
+            h.CheckPoint(v);
+        }
+        if (withRedo) {
+            h.Undo();
+            h.Undo();
+        }
+        const size_t undo = h.UndoCount(), redo = h.RedoCount();
+        const int current = h.value;
+        h.failNext = true;
+        h.value = 99;
+        EXPECT_THROW(h.CheckPoint(7), std::runtime_error);
+        h.failNext = false;
+        EXPECT_EQ(h.UndoCount(), undo);
+        EXPECT_EQ(h.RedoCount(), redo);
+        h.RestoreCurrent();
+        EXPECT_EQ(h.value, current);
+        while (h.CanRedo())
+            h.Redo();
+        EXPECT_EQ(h.value, 3);
+        std::vector<int> back;
+        while (h.CanUndo()) {
+            h.Undo();
+            back.push_back(h.value);
+        }
+        EXPECT_EQ(back, (std::vector<int>{2, 1, 0}));
+        // The next checkpoint works as before and takes the memory of what it drops.
+        h.value = 50;
+        h.CheckPoint(8);
+        h.value = 51;
+        h.CheckPoint(9);
+        h.Undo();
+        EXPECT_EQ(h.value, 50);
+    }
 }
 
 } // namespace

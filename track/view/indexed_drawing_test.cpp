@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -163,6 +164,28 @@ TEST_F(IndexedDrawingTest, ChangesOfThePlanAreFollowedEvenUnderARepaint) {
         step.change();
         ExpectSamePictures();
     }
+}
+
+// The elements per layer that a drawing counts (the layer menu and the plan file show them)
+// cover the whole plan, also when the index offers only a part and only an element's layer
+// changed, which files nothing anew.
+TEST_F(IndexedDrawingTest, LayerCountsFollowALayerChangeUnderARepaint) {
+    auto expectCounts = [this] {
+        std::array<int, CTrackDoc::kLayers> counts{};
+        for (const auto& e : doc->Elements())
+            ++counts[static_cast<std::size_t>(e->m_nLayer)];
+        EXPECT_TRUE(doc->m_layerCounter == counts);
+    };
+    Render(*indexed, 6.0f, -230, 150);
+    Render(*indexed, 6.0f, -230, 150);
+    ASSERT_GE(indexed->Painter().IndexCandidates(), 0);
+    ASSERT_LT(indexed->Painter().IndexCandidates(), doc->GetElementCount());
+    expectCounts();
+    doc->Elements().back()->m_nLayer = 5;
+    doc->Elements().front()->m_nLayer = 7;
+    Render(*indexed, 6.0f, -230, 150);
+    EXPECT_LT(indexed->Painter().IndexCandidates(), doc->GetElementCount());
+    expectCounts();
 }
 
 } // namespace
