@@ -39,10 +39,17 @@ int CTrackDoc::GetLayerOfMenuEntry(int n) const {
 }
 
 void CTrackDoc::CountElementsPerLayer() {
-    m_layerCounter.fill(0);
-    for (const auto& e : m_elements)
-        if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
-            ++m_layerCounter[std::size_t(e->m_nLayer)];
+    // Every way an element changes its layer ends in a checkpoint or makes new elements.
+    const std::array<std::uint64_t, 3> stamp{ElementGeneration(), CheckPointCount(), m_elements.size()};
+    if (stamp != m_layerCountStamp) {
+        m_layerCountOfPlan.fill(0);
+        for (const auto& e : m_elements)
+            if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
+                ++m_layerCountOfPlan[std::size_t(e->m_nLayer)];
+        m_layerCountStamp = stamp;
+    }
+    // The painter leaves the counts of its index here, which lag behind a change of layer.
+    m_layerCounter = m_layerCountOfPlan;
 }
 
 bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {

@@ -26,6 +26,7 @@ CUndoHistory::CUndoHistory(int levels, int growSize) : m_nGrowSize(growSize), m_
 CUndoHistory::~CUndoHistory() = default;
 
 void CUndoHistory::CheckPoint(int actionCode) {
+    ++m_nCheckPoints;
     if (m_nSuspend > 0)
         return;
     // Written into spare memory only: a snapshot that fails (no memory, a refused plan) leaves

@@ -44,6 +44,8 @@ public:
     // these actions.
     int GetUndoActionCode() const { return m_undoCodes.empty() ? -1 : m_undoCodes.front(); }
     int GetRedoActionCode() const { return m_redoCodes.empty() ? -1 : m_redoCodes.front(); }
+    // Grows with every checkpoint asked for, suspended ones too: each recorded change moves it.
+    std::uint64_t CheckPointCount() const { return m_nCheckPoints; }
     size_t UndoCount() const { return m_undo.size(); }
     size_t RedoCount() const { return m_redo.size(); }
     bool IsInSnapshot() const { return m_bInSnapshot; }
@@ -75,6 +77,7 @@ private:
     int m_nGrowSize;
     int m_nLevelLimit;
     int m_nSuspend = 0;
+    std::uint64_t m_nCheckPoints = 0;
     std::deque<int> m_undoCodes;
     std::deque<int> m_redoCodes;
     bool m_bInSnapshot = false;

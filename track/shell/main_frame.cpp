@@ -669,10 +669,13 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The bar places are written with everything else the end of the program keeps.
+    m_app.HoldProfileWritesUntilExit();
     SaveBarState();
     // Every plan window may refuse (unsaved changes kept); the program ends only when all closed.
     for (QMdiSubWindow* w : MdiArea()->subWindowList())
         if (!w->close()) {
+            m_app.ReleaseProfileWrites();
             event->ignore();
             return;
         }
@@ -689,7 +692,7 @@ std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child, std::
     m_groupMembers.clear();
     if (doc && client) {
         const PlanPointF at = child.GetView()->ClientToPlan(client->x(), client->y());
-        doc->HitTestEnd(at.x, at.y, true, m_app.m_settings.Mauszeiger);
+        doc->HitTestEnd(at.x, at.y, true, m_app.m_nPickRadius); // the radius of the view's own picks
         AddCandidateMenus(*menu, *doc);
         if (!menu->isEmpty())
             menu->addSeparator();

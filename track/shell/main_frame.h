@@ -140,6 +140,7 @@ private:
     void BuildStatusBar();
     void RegisterFrameCommands();
     void RegisterEntryCommands();
+    // Fills the emptied m_groupMembers with the document's hit candidates and adds their menus.
     void AddCandidateMenus(QMenu& menu, CTrackDoc& doc);
     // The current element's file link, which Open file/link of the context menu opens.
     void RememberContextLink(const CTrackDoc* doc);

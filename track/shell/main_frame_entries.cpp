@@ -352,7 +352,6 @@ void CMainFrame::RememberContextLink(const CTrackDoc* doc) {
 
 void CMainFrame::AddCandidateMenus(QMenu& menu, CTrackDoc& doc) {
     ClearHoverHighlight();
-    m_groupMembers.clear();
     for (const CVerbindPos* p : doc.HitCandidates()) {
         if (int(m_groupMembers.size()) == kGroupEntries)
             break; // the menu offers at most 28

@@ -36,7 +36,11 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -437,6 +441,74 @@ TEST_F(FrameTest, AutosaveCountsMinutesUpToTheSetting) {
     app->ExitInstance();
 }
 
+// Counts the files saved under one name in a folder: a save writes a temporary file and renames
+// it onto the name.
+class SaveCounter {
+public:
+    SaveCounter(const fs::path& folder, std::string name) : m_name(std::move(name)) {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(m_fd, 0);
+        EXPECT_GE(inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO), 0);
+    }
+    ~SaveCounter() { ::close(m_fd); }
+    int Count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                m_count += e->len > 0 && m_name == e->name;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        return m_count;
+    }
+
+private:
+    int m_fd = -1;
+    int m_count = 0;
+    std::string m_name;
+};
+
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Closing the main window and ending the program writes "track.ini" once, with what the parts
+// written one by one give: bar places, button layouts, the symbol bar, settings, recent files
+// and the connection choices.
+TEST_F(FrameTest, TheEndWritesTheSettingsFileOnceWithEverythingItKeeps) {
+    std::string separately;
+    {
+        auto app = Start();
+        CMainFrame& frame = *app->GetMainFrame();
+        app->m_pActiveDoc->SetModifiedFlag(false);
+        frame.SaveBarState();
+        frame.ToolBar1()->SaveState("user");
+        frame.ToolBar2()->SaveState("user");
+        ASSERT_NE(app->m_pSymbolBar, nullptr);
+        app->m_pSymbolBar->SaveBarSettings();
+        app->SaveSettings();
+        app->GetGleisList().SaveAutoConnectFlags();
+        app->ExitInstance();
+        separately = FileBytes(Data("track.ini"));
+    }
+    for (const std::string section :
+         {CMainFrame::kBarStateSection, CMainFrame::kToolBar1Key, CMainFrame::kToolBar2Key,
+          CGleisBarSettings::kSection, "Settings", "AutoVerbind"})
+        EXPECT_NE(separately.find("[" + section + "]"), std::string::npos) << section;
+    fs::remove(Data("track.ini"));
+
+    auto app = Start();
+    app->m_pActiveDoc->SetModifiedFlag(false);
+    SaveCounter saves(m_folders.dataDir, "track.ini");
+    app->GetMainFrame()->close();
+    EXPECT_EQ(saves.Count(), 0); // the bar places wait for the rest
+    app->ExitInstance();
+    EXPECT_EQ(saves.Count(), 1);
+    EXPECT_EQ(FileBytes(Data("track.ini")), separately);
+    EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
+}
+
 TEST_F(FrameTest, ABarStateIsAppliedOnlyWhenItFitsTheFrame) {
     auto app = Start();
     CMainFrame& frame = *app->GetMainFrame();
@@ -737,6 +809,61 @@ TEST_F(FrameTest, TheSearchDialogIsOpenedOnceAndFindsTextsOfThePlan) {
     app->ExitInstance();
 }
 
+// The counts in the layer entries' tips follow every change of the plan, including changes of
+// layer that make no new elements.
+TEST_F(FrameTest, LayerCountsFollowEveryChangeOfThePlan) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    doc.m_layerEL.fill(0);
+    doc.m_layerEL[0] = doc.m_layerEL[4] = 1;
+    doc.m_layerName[4] = "Gleise";
+    doc.CheckPoint(0); // the layers as the plan's start, for the undo below
+    const int entry = doc.GetLayerOfMenuEntry(0) == 4 ? 0 : 1;
+    POSITION at = doc.GetFirstElementPosition();
+    CGleis* first = doc.GetNextElement(at);
+    CGleis* added = nullptr;
+    const auto counted = [&doc] {
+        std::array<int, CTrackDoc::kLayers> n{};
+        for (POSITION pos = doc.GetFirstElementPosition(); pos;)
+            ++n[std::size_t(doc.GetNextElement(pos)->m_nLayer)];
+        return n;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int onLayer4;
+    };
+    const Step steps[] = {
+        {"start", [] {}, 0},
+        {"moved by Ctrl+click",
+         [&] {
+             doc.SetCurrentPos(first);
+             ASSERT_TRUE(doc.OnLayerMenuEntry(entry, false, true, false));
+         },
+         1},
+        {"undone", [&] { ASSERT_TRUE(frame.ExecuteCommand(ID_EDIT_UNDO)); }, 0},
+        {"redone", [&] { ASSERT_TRUE(frame.ExecuteCommand(ID_EDIT_REDO)); }, 1},
+        {"added", [&] { ASSERT_NE(added = doc.AddElement(24188, 0, 400, 0, 0, 4, 0), nullptr); }, 2},
+        {"deleted",
+         [&] {
+             doc.SetCurrentPos(added);
+             ASSERT_TRUE(doc.DeleteSelected(true));
+         },
+         1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        app->RunIdle();
+        frame.UpdateCommandUi();
+        EXPECT_EQ(doc.m_layerCounter, counted()) << step.name;
+        EXPECT_EQ(frame.FindAction(ID_LAYER_ENTRY_FIRST + unsigned(entry))->toolTip().toStdString(),
+                  "Gleise (" + std::to_string(step.onLayer4) + ")")
+            << step.name;
+    }
+    app->ExitInstance();
+}
+
 TEST_F(FrameTest, LayerEntriesAndSavedViewsShowThePlansNamesInPromptsAndTips) {
     auto app = Start();
     CMainFrame& frame = *app->GetMainFrame();
@@ -747,6 +874,7 @@ TEST_F(FrameTest, LayerEntriesAndSavedViewsShowThePlansNamesInPromptsAndTips) {
     doc.m_layerName[4] = "Gleise";
     for (POSITION pos = doc.GetFirstElementPosition(); pos;)
         doc.GetNextElement(pos)->m_nLayer = 4;
+    doc.CheckPoint(0); // recorded as every change of the plan is
     doc.m_layerVisibility[4] = 0;
     doc.m_viewUsed[0] = 1;
     doc.m_viewName[0] = "Bahnhof";

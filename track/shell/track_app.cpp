@@ -739,10 +739,21 @@ bool CTrackApp::OnIdle(int count) {
     return more;
 }
 
+void CTrackApp::HoldProfileWritesUntilExit() {
+    if (!m_exitWrites)
+        m_exitWrites.emplace(Profile());
+}
+
+void CTrackApp::ReleaseProfileWrites() {
+    m_exitWrites.reset();
+}
+
 int CTrackApp::ExitInstance() {
+    // Everything the end keeps in "track.ini" (bar places, button layouts, the symbol bar's
+    // section, settings, recent files, connection choices) goes into one write of the file.
+    HoldProfileWritesUntilExit();
     // The user's button layouts are kept for the next start.
     if (m_bStarted && m_pMainFrame) {
-        platform::ProfileFile::Batch batch(Profile());
         m_pMainFrame->ToolBar1()->SaveState("user");
         m_pMainFrame->ToolBar2()->SaveState("user");
     }
@@ -766,6 +777,10 @@ int CTrackApp::ExitInstance() {
     // start, saving would overwrite them with those of a half-read file.
     if (m_bStarted)
         m_pGleisList->SaveAutoConnectFlags();
+    const bool written = Profile().Flush();
+    ReleaseProfileWrites();
+    if (!written)
+        platform::ShowMessage(Profile().LastError(), platform::MB_ICONWARNING);
     m_pGleisList->Unload(true);
     RebuildSymbolMaps();
 

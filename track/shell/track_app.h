@@ -3,6 +3,7 @@
 // track systems, loads the track library, opens the first plan and keeps everything that
 // outlives a plan until the program ends. Exactly one exists; TheTrackApp() reaches its base.
 
+#include "platform/base/ini_file.h"
 #include "platform/base/lock_file.h"
 #include "platform/ui/app_base.h"
 #include "track/document/gleis.h"
@@ -57,6 +58,11 @@ public:
 
     bool InitInstance() override;
     int ExitInstance() override;
+    // From the main window's close on, what is kept in "track.ini" waits for the end of
+    // ExitInstance, so that the end of the program writes the file once. A close that was refused
+    // lets the writes through again.
+    void HoldProfileWritesUntilExit();
+    void ReleaseProfileWrites();
     bool OnIdle(int count) override;
     // Folders and temporary files, installed systems, settings (a part of InitInstance).
     void InitData();
@@ -238,6 +244,7 @@ public:
     std::filesystem::path m_toolDir;
 
 private:
+    std::optional<platform::ProfileFile::Batch> m_exitWrites;
     // What the settings' defaults depend on: the documents folder and the pointer's buttons.
     SettingsEnvironment SettingsDefaults() const;
     void ApplySettings();
