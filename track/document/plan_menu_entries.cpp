@@ -48,7 +48,7 @@ void CTrackDoc::CountElementsPerLayer() {
                 ++m_layerCountOfPlan[std::size_t(e->m_nLayer)];
         m_layerCountStamp = stamp;
     }
-    // The painter leaves the counts of its index here, which lag behind a change of layer.
+    // A plan read from a file or a snapshot brings its stored counts: the plan's own win.
     m_layerCounter = m_layerCountOfPlan;
 }
 
