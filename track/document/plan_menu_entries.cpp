@@ -39,17 +39,18 @@ int CTrackDoc::GetLayerOfMenuEntry(int n) const {
 }
 
 void CTrackDoc::CountElementsPerLayer() {
-    // Every way an element changes its layer ends in a checkpoint or makes new elements.
-    const std::array<std::uint64_t, 3> stamp{ElementGeneration(), CheckPointCount(), m_elements.size()};
-    if (stamp != m_layerCountStamp) {
-        m_layerCountOfPlan.fill(0);
-        for (const auto& e : m_elements)
-            if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
-                ++m_layerCountOfPlan[std::size_t(e->m_nLayer)];
-        m_layerCountStamp = stamp;
-    }
-    // A plan read from a file or a snapshot brings its stored counts: the plan's own win.
-    m_layerCounter = m_layerCountOfPlan;
+    m_layerCounter.fill(0);
+    for (const auto& e : m_elements)
+        if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
+            ++m_layerCounter[std::size_t(e->m_nLayer)];
+    m_layerCountStamp = {ElementGeneration(), CheckPointCount(), m_elements.size()};
+}
+
+void CTrackDoc::RefreshLayerCounts() {
+    // Every way a command changes an element's layer ends in a checkpoint or makes new elements.
+    const std::array<std::uint64_t, 3> now{ElementGeneration(), CheckPointCount(), m_elements.size()};
+    if (now != m_layerCountStamp)
+        CountElementsPerLayer();
 }
 
 bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {

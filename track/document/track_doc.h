@@ -339,9 +339,11 @@ public:
     // hidden) changes the plan with one undo step; false when nothing changed.
     int GetLayerOfMenuEntry(int n) const;
     bool OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt);
-    // m_layerCounter for the whole plan. The elements are counted again only when one came,
-    // went or moved in the list (ElementGeneration) or a change was recorded (CheckPointCount).
+    // m_layerCounter for the whole plan. The refresh counts again only when an element came,
+    // went or moved in the list (ElementGeneration) or a change was recorded (CheckPointCount)
+    // since the last count.
     void CountElementsPerLayer();
+    void RefreshLayerCounts();
     // Brings back the layers, filter and item number mode of saved view `slot` (or, with `free`,
     // frees the slot); returns the view's flags word, -1 when nothing was recalled.
     int RecallSavedView(int slot, bool free);
@@ -373,7 +375,6 @@ public:
     std::array<uint32_t, kLayers> m_layerColour{};
     std::array<uint8_t, kLayers> m_layerOrder{};
     std::array<int, kLayers> m_layerCounter{};
-    std::array<int, kLayers> m_layerCountOfPlan{};
     std::array<std::uint64_t, 3> m_layerCountStamp{~std::uint64_t{0}, 0, 0};
     std::array<int, 6> m_standardLayers{};
 

@@ -297,7 +297,7 @@ QString CMainFrame::EntryToolTip(unsigned id) const {
 
 void CMainFrame::UpdateEntryTips() {
     if (CTrackDoc* doc = ActiveChild() ? m_app.m_pActiveDoc : nullptr)
-        doc->CountElementsPerLayer();
+        doc->RefreshLayerCounts();
     auto apply = [this](unsigned id) {
         QAction* action = FindAction(id);
         if (!action)
