@@ -6,6 +6,7 @@
 #include "platform/base/message_service.h" // the button results IDOK, IDCANCEL, ...
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,12 @@ public:
     virtual void Check(int controlId, int& state) = 0;
     // A group of radio buttons whose first control has the id; value is the 0-based index.
     virtual void Radio(int firstControlId, int& index) = 0;
+    // A list in which several rows can be chosen: one flag per row (rows beyond either end are
+    // left alone).
+    virtual void Selection(int controlId, std::vector<bool>& selected) {
+        (void)controlId;
+        (void)selected;
+    }
     // Reports a range error for the control and keeps the dialog open.
     virtual void Fail(int controlId, const std::string& message) = 0;
     bool Failed() const { return m_failed; }
@@ -44,6 +51,9 @@ public:
     virtual void DoDataExchange(DataExchange& dx) = 0;
     // Called after the members were read back on OK; false keeps the dialog open.
     virtual bool OnOK() { return true; }
+    // Whether the button with this result reads the controls back and asks OnOK before the
+    // dialog ends: OK, and the further buttons a dialog names.
+    virtual bool TakesValues(int result) const { return result == IDOK; }
 
 private:
     int m_dialogId;

@@ -9,12 +9,14 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace platform {
 
@@ -106,6 +108,17 @@ public:
                 r->setChecked(i == index);
         }
     }
+    void Selection(int id, std::vector<bool>& selected) override {
+        auto* list = qobject_cast<QListWidget*>(Find(id));
+        if (!list)
+            return;
+        const int rows = std::min(list->count(), static_cast<int>(selected.size()));
+        for (int i = 0; i < rows; ++i) {
+            QListWidgetItem* item = list->item(i);
+            m_saving ? void(selected[std::size_t(i)] = item->isSelected())
+                     : item->setSelected(selected[std::size_t(i)]);
+        }
+    }
     void Fail(int id, const std::string& text) override {
         if (!m_failed) {
             failedControl = id;
@@ -138,7 +151,7 @@ public:
     void accept() override { done(IDOK); }
     void reject() override { done(IDCANCEL); }
     void done(int result) override {
-        if (result == IDOK) {
+        if (m_dialog.TakesValues(result)) {
             QtExchange dx(*this, true);
             m_dialog.DoDataExchange(dx);
             if (dx.Failed()) {

@@ -98,7 +98,7 @@ int ScriptedRunner::RunModal(Dialog& dialog) {
     if (act)
         act(dialog);
 
-    if (step.result == IDOK) {
+    if (dialog.TakesValues(step.result)) {
         ScriptExchange enter(true, &record.shown, &step.values);
         dialog.DoDataExchange(enter);
         if (enter.Failed() || !dialog.OnOK()) {

@@ -24,7 +24,7 @@ public:
         int dialogId = 0;
         std::map<int, std::string> shown; // the controls' values when the dialog opened
         int result = IDCANCEL;
-        bool refused = false; // OK was pressed but the dialog kept itself open
+        bool refused = false; // OK (or a button like it) was pressed but the dialog kept itself open
         std::string error;    // a range error, or what went wrong with the script
     };
 

@@ -50,6 +50,13 @@ void CAutoVerbindDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Int(kMinRadius, m_settings.nMinRadius);
     if (dx.Saving() && (m_settings.nMinRadius < 0 || m_settings.nMinRadius > kLimit))
         dx.Fail(kMinRadius, "Please enter an integer between 0 and 10000.");
+    std::vector<bool> selected;
+    selected.reserve(m_lines.size());
+    for (const AutoConnectLine& line : m_lines)
+        selected.push_back(line.selected);
+    dx.Selection(kList, selected);
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        m_lines[i].selected = selected[i];
 }
 
 bool CAutoVerbindDlg::OnOK() {
@@ -132,10 +139,8 @@ void BuildAutoConnectForm(QDialog& form, CAutoVerbindDlg& dlg) {
     auto* usableColumn = new QVBoxLayout(usable);
     auto* list = Named(new QListWidget(usable), CAutoVerbindDlg::kList);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (const AutoConnectLine& line : dlg.m_lines) {
-        auto* item = new QListWidgetItem(Qt8(line.text), list);
-        item->setSelected(line.selected);
-    }
+    for (const AutoConnectLine& line : dlg.m_lines)
+        new QListWidgetItem(Qt8(line.text), list);
     list->scrollToTop();
     usableColumn->addWidget(list);
     choiceColumn->addWidget(usable, 1);
@@ -148,30 +153,17 @@ void BuildAutoConnectForm(QDialog& form, CAutoVerbindDlg& dlg) {
         radius->setEnabled(!byList);
         radiusLabel->setEnabled(!byList);
     };
+    // The controls get their values from the dialog's exchange after the form is built.
     QObject::connect(chosen, &QRadioButton::toggled, &form, followMode);
     QObject::connect(byRadius, &QRadioButton::toggled, &form, followMode);
-    chosen->setChecked(dlg.m_settings.nTrackMode == 0);
-    byRadius->setChecked(dlg.m_settings.nTrackMode != 0);
     followMode();
-    QObject::connect(list, &QListWidget::itemSelectionChanged, &form, [&dlg, list] {
-        for (int i = 0; i < list->count() && i < static_cast<int>(dlg.m_lines.size()); ++i)
-            dlg.m_lines[static_cast<size_t>(i)].selected = list->item(i)->isSelected();
-    });
     QObject::connect(tracks, &QPushButton::clicked, &form, [&form, choice, tracks] {
         choice->setVisible(true);
         tracks->setEnabled(false);
         form.adjustSize();
     });
-    QObject::connect(next, &QPushButton::clicked, &form,
-                     [&form, &dlg, noS, follow, distance, byRadius, radius] {
-                         dlg.m_settings.nSCurveMode = noS->isChecked() ? 1 : 0;
-                         dlg.m_settings.bFollowEdge = follow->isChecked() ? 1 : 0;
-                         dlg.m_settings.nMinDistance = distance->value();
-                         dlg.m_settings.nTrackMode = byRadius->isChecked() ? 1 : 0;
-                         dlg.m_settings.nMinRadius = radius->value();
-                         if (dlg.Validate())
-                             form.done(CAutoVerbindDlg::kContinue);
-                     });
+    // Read back and stored as "&Resume" is (TakesValues).
+    QObject::connect(next, &QPushButton::clicked, &form, [&form] { form.done(CAutoVerbindDlg::kContinue); });
     QObject::connect(previous, &QPushButton::clicked, &form,
                      [&form] { form.done(CAutoVerbindDlg::kPrevious); });
 }

@@ -36,13 +36,14 @@ public:
     // Whether the values lie in their ranges (the form checks them before it closes).
     bool Validate() const;
     // Hands the values to the caller's settings and the list to the records ("&Resume" and
-    // "C&ontinue search" do this; "&Cancel search" does not).
+    // "C&ontinue search" do this, after the controls were read back; "&Cancel search" does not).
     void Store();
     // "&Resume" with the chain's status after it.
     std::string ResumeCaption() const { return "&Resume" + m_strStatus; }
 
     void DoDataExchange(platform::DataExchange& dx) override;
     bool OnOK() override;
+    bool TakesValues(int result) const override { return result == platform::IDOK || result == kContinue; }
 
     AutoConnectSettings m_settings; // the values the controls edit
     std::vector<AutoConnectLine> m_lines;

@@ -49,9 +49,8 @@ TEST_F(AutoConnectFormTest, TheFullFormStartsTheSearchWithTheValuesEntered) {
         });
     };
     CAutoVerbindDlg dlg(app().GetGleisList(), settings, true, false, "");
-    ASSERT_EQ(dlg.DoModal(), CAutoVerbindDlg::kContinue);
-    dlg.Store();
-    EXPECT_FALSE(resumeEnabled); // nothing found yet to resume
+    ASSERT_EQ(dlg.DoModal(), CAutoVerbindDlg::kContinue); // stores what the controls show
+    EXPECT_FALSE(resumeEnabled);                          // nothing found yet to resume
     EXPECT_TRUE(listVisible);
     EXPECT_FALSE(radiusEnabled); // the list, not the radius, in track mode 0
     EXPECT_EQ(settings.nSCurveMode, 1);

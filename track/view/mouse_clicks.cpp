@@ -11,6 +11,7 @@
 #include "platform/ui/command_target.h"
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/document/gleis.h"
+#include "track/document/plan_edit_support.h"
 #include "track/document/shape_runner.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -41,11 +42,6 @@
 #include <optional>
 
 namespace {
-
-CGleisDef* FindDef(uint16_t key) {
-    CGleisDef* def = nullptr;
-    return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
-}
 
 int RoundToInt(float v) {
     return ViewMapping::RoundToInt(v);
@@ -113,10 +109,7 @@ public:
             m_waitCursor = false;
         }
         CAutoVerbindDlg dlg(TheTrackApp().GetGleisList(), settings, firstShowing, previousEnabled, status);
-        const int result = dlg.DoModal();
-        if (result == CAutoVerbindDlg::kContinue)
-            dlg.Store();
-        return result;
+        return dlg.DoModal(); // "&Resume" and "C&ontinue search" have stored the values
     }
     void CollectFrameworkEdges(float minDistance) override { m_doc.CollectFrameworkEdges(minDistance); }
     bool IsOverFramework(float x1, float y1, float x2, float y2, float tolerance) override {
@@ -160,13 +153,11 @@ public:
             m_doc.RemoveEndPositions(e);
             e->m_x += piece.dx;
             e->m_y += piece.dy;
-            e->CalcBounds(FindDef(e->m_nKey));
+            e->CalcBounds(plan_edit::FindDef(e->m_nKey));
             const size_t towardsB = static_cast<size_t>(1 - piece.variant);
             const size_t towardsA = static_cast<size_t>(piece.variant);
-            if (towardsB < e->m_arrEndLinks.size() && previousSlot < previous->m_arrEndLinks.size()) {
-                previous->m_arrEndLinks[previousSlot] = e;
-                e->m_arrEndLinks[towardsB] = previous;
-            }
+            if (towardsB < e->m_arrEndLinks.size() && previousSlot < previous->m_arrEndLinks.size())
+                plan_edit::Join(previous, static_cast<int>(previousSlot), e, static_cast<int>(towardsB));
             if (e->m_arrEndLinks.size() == 2) {
                 (towardsB == 0 ? e->m_nHeight0 : e->m_nHeight1) = piece.heightAtBSide;
                 (towardsA == 0 ? e->m_nHeight0 : e->m_nHeight1) = piece.heightAtASide;
@@ -176,10 +167,8 @@ public:
             previousSlot = towardsA;
         }
         const size_t aSlot = static_cast<size_t>(m_a.m_nEnd - 1);
-        if (previousSlot < previous->m_arrEndLinks.size() && aSlot < aElement->m_arrEndLinks.size()) {
-            previous->m_arrEndLinks[previousSlot] = aElement;
-            aElement->m_arrEndLinks[aSlot] = previous;
-        }
+        if (previousSlot < previous->m_arrEndLinks.size() && aSlot < aElement->m_arrEndLinks.size())
+            plan_edit::Join(previous, static_cast<int>(previousSlot), aElement, static_cast<int>(aSlot));
         m_doc.CountMarked();
         m_doc.RecalcExtents();
     }
@@ -205,7 +194,7 @@ public:
         return static_cast<float>(m_b.m_pElement->EndHeight(m_doc, m_b.m_nEnd - 1));
     }
     float PieceLength(uint16_t key) override {
-        const CGleisDef* def = FindDef(key);
+        const CGleisDef* def = plan_edit::FindDef(key);
         return def != nullptr ? def->m_fLength : 0.0f;
     }
 
@@ -373,7 +362,7 @@ std::string CTrackView::SegmentMeasure(PlanPointF from, PlanPointF to, int style
 }
 
 double CTrackView::ClearanceOfTracks(const CVerbindPos& from, const CGleis& element, double fallback) const {
-    const CGleisDef* def = FindDef(element.m_nKey);
+    const CGleisDef* def = plan_edit::FindDef(element.m_nKey);
     if (def == nullptr)
         return fallback;
     InterpreterState& state = TheTrackApp().m_interpreterState;
@@ -447,7 +436,7 @@ void CTrackView::RegisterClickCommands() {
         PendingOperation& pending = ThePendingOperation();
         pending.AutoScrollArmed = false;
         pending.PointCount = 0;
-        m_pointCount = 0;
+        m_pointCount = 0; // m_points holds the entered points from now on, no handles
         ArmFromCommand();
         ShowStatus(platform::LoadString(IDS_SELECT_AREA));
     });
@@ -540,7 +529,7 @@ bool CTrackView::ClickMouseMove(unsigned flags, DevicePoint point) {
         m_dragScrollStart = point;
         const PlanPointF plan = ClientToPlan(point.x, point.y);
         m_bandPrev = plan;
-        ShowRubberSegment(m_points[static_cast<size_t>(m_pointCount - 1)], plan);
+        ShowRubberSegment(m_points[static_cast<size_t>(pending.PointCount - 1)], plan);
         // Only drawn items measure their segment; the area selection has no measure.
         ShowStatus("");
         viewport()->update();
@@ -580,11 +569,12 @@ bool CTrackView::ClickDoubleClick(unsigned flags) {
     // The entered points form a lasso: what lies inside is marked.
     CTrackDoc& doc = *m_pDoc;
     ReleaseCapture();
-    if (m_pointCount > 2) {
+    if (pending.PointCount > 2) {
         if (doc.m_nMarkedCount > 0)
             doc.ClearMarks();
-        SelectTrackSection(std::span<const PlanPointF>(m_points.data(), static_cast<size_t>(m_pointCount)),
-                           (flags & (kMouseCtrl | kMouseShift)) != 0);
+        SelectTrackSection(
+            std::span<const PlanPointF>(m_points.data(), static_cast<size_t>(pending.PointCount)),
+            (flags & (kMouseCtrl | kMouseShift)) != 0);
         doc.UpdateAllViews(0);
     } else {
         ShowStatus("");
@@ -613,13 +603,14 @@ void CTrackView::AddEnteredPoint(DevicePoint point, PlanPointF plan, LogicalPoin
         doc.SetCurrentPos(nullptr);
         doc.UpdateAllViews(1);
     }
-    if (pending.PointCount == 0)
-        m_pointCount = 0;
-    pending.Points[static_cast<size_t>(pending.PointCount)] = point;
-    m_points[static_cast<size_t>(m_pointCount)] = plan;
+    // The device and plan points of entry i; the handles that a redraw before the first point
+    // may have put into m_points are gone with the current element.
+    m_pointCount = 0;
+    const auto i = static_cast<size_t>(pending.PointCount);
+    pending.Points[i] = point;
+    m_points[i] = plan;
     ++pending.PointCount;
-    ++m_pointCount;
-    m_feedback.entered.assign(m_points.begin(), m_points.begin() + m_pointCount);
+    m_feedback.entered.assign(m_points.begin(), m_points.begin() + pending.PointCount);
     m_feedback.rubber = false;
     m_arcAngle = 0.0f;
     viewport()->update();
@@ -635,7 +626,7 @@ void CTrackView::SelectTrackSection(std::span<const PlanPointF> polygon, bool on
             continue;
         if (!InsidePolygon(polygon, r.m_x, r.m_y))
             continue;
-        const CGleisDef* def = FindDef(e->m_nKey);
+        const CGleisDef* def = plan_edit::FindDef(e->m_nKey);
         if (onlyWithStates && (def == nullptr || def->GetStateCount() == 0))
             continue;
         e->m_bMarked = true;
@@ -643,14 +634,8 @@ void CTrackView::SelectTrackSection(std::span<const PlanPointF> polygon, bool on
     }
     doc.m_nMarkedCount = doc.CountMarked();
     doc.SetCurrentPos(nullptr);
-    float length = 0.0f;
-    for (const auto& e : doc.Elements()) {
-        const CGleisDef* def = e->m_bMarked ? FindDef(e->m_nKey) : nullptr;
-        if (def != nullptr && def->GetStateCount() > 0)
-            length += def->m_fLength;
-    }
     doc.RecalcExtents();
-    ShowStatus(platform::FormatC("Marked length:  %.2f m", length / 1000.0f));
+    ShowMarkedLength();
 }
 
 // The rubber segment from the fixed point to the pointer: an arc while the arc angle is set.

@@ -182,12 +182,10 @@ TEST_F(ClickTest, ConnectionDialogShowsTheSettingsAndStoresThemOnlyWhenSearching
         CAutoVerbindDlg dlg(app().GetGleisList(), kept, true, false, "");
         ASSERT_EQ(dlg.m_lines.size(), 1u);
         EXPECT_EQ(dlg.m_lines[0].text, "Gerade\tStraight");
-        const int result = dlg.DoModal();
-        if (result == CAutoVerbindDlg::kContinue)
-            dlg.Store();
+        dlg.DoModal();
         EXPECT_EQ(runner.Records().at(0).shown.at(CAutoVerbindDlg::kMinDistance), "40");
         EXPECT_EQ(app().GetGleisList().m_arrGleisVerbind[0].bEnabled, c.stored ? 0 : 1) << c.result;
-        EXPECT_EQ(kept.nMinDistance, c.result == platform::IDOK ? 120 : 40) << c.result;
+        EXPECT_EQ(kept.nMinDistance, c.stored ? 120 : 40) << c.result; // the values as typed
         app().GetGleisList().m_arrGleisVerbind[0].bEnabled = 1;
     }
     // A distance beyond its range keeps the dialog open.

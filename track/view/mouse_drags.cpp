@@ -34,18 +34,10 @@
 
 namespace {
 
-constexpr float kDegPerRad = 57.295776f;
-constexpr float kRadPerDeg = 0.01745329f;
 // Half the length of the alignment line through the chosen end (plan mm).
 constexpr float kAlignLineHalf = 2500.0f;
 // A label is grabbed only when it lies less than this much farther than the nearest end.
 constexpr float kLabelPreference = 5.0f;
-
-std::string Format(const char* format, auto... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 int Round(float v) {
     return ViewMapping::RoundToInt(v);
@@ -111,7 +103,7 @@ std::string CTrackView::MakePolylineText(std::span<const PlanPointF> points, int
     for (std::size_t i = 1; i < points.size(); ++i) {
         const float dx = points[i].x - points[i - 1].x, dy = points[i].y - points[i - 1].y;
         const float direction = std::atan2(dy, dx);
-        const double turn = NormWinkel(direction - before) * kDegPerRad;
+        const double turn = NormWinkel(direction - before) * kRadToDeg;
         const double length = std::hypot(dx, dy);
         if (mode == 2)
             text += platform::FormatC("T%.3f,%.3f,", turn, length);
@@ -190,7 +182,7 @@ void CTrackView::FollowAlongAlignment(unsigned flags, PlanPointF plan) {
     f.toX = f.fromX + t * c;
     f.toY = f.fromY + t * s;
     f.toAngle = f.fromAngle;
-    std::string status = Format("<- %.1f mm ->", static_cast<double>(std::fabs(t)));
+    std::string status = platform::FormatC("<- %.1f mm ->", static_cast<double>(std::fabs(t)));
     f.facing = false;
     if (pending.AlignEnd) {
         CVerbindPos moved = *pending.AlignEnd;
@@ -201,7 +193,8 @@ void CTrackView::FollowAlongAlignment(unsigned flags, PlanPointF plan) {
         float lateral = 0.0f;
         if (const CVerbindPos* facing = doc.FindAlignedFreeEnd(moved, &lateral)) {
             pending.AlignFacingDistance = std::hypot(facing->m_x - moved.m_x, facing->m_y - moved.m_y);
-            status += Format("/ %s: %.1f mm", "Clearence", static_cast<double>(pending.AlignFacingDistance));
+            status += platform::FormatC("/ %s: %.1f mm", "Clearence",
+                                        static_cast<double>(pending.AlignFacingDistance));
             const float width = TheTrackApp().m_interpreterState.CurrentTrackWidth;
             const float tolerance = doc.ConnectDistanceTolerance();
             f.facing = true;
@@ -241,8 +234,8 @@ void CTrackView::CancelAlongAlignment() {
     // Nothing was moved before the release: only the joint the move opened is closed again.
     const CTrackDoc::AlignMoveState& state = doc.m_alignMove;
     if (state.hasFixedEnd) {
-        plan_edit::SetLink(state.fixedEnd.m_pElement, state.fixedEnd.m_nEnd - 1, state.movingEnd.m_pElement);
-        plan_edit::SetLink(state.movingEnd.m_pElement, state.movingEnd.m_nEnd - 1, state.fixedEnd.m_pElement);
+        plan_edit::Join(state.fixedEnd.m_pElement, state.fixedEnd.m_nEnd - 1, state.movingEnd.m_pElement,
+                        state.movingEnd.m_nEnd - 1);
     }
     doc.ClearMarks();
     doc.m_bMoveAlongAlignment = false;
@@ -667,7 +660,7 @@ void CTrackView::FinishInsertedElement(CGleis* element) {
     CNewOriginDlg dlg;
     dlg.m_nX = Round(element->m_x);
     dlg.m_nY = Round(element->m_y);
-    dlg.m_nAngle = Round(NormWinkel(element->m_angle) * kDegPerRad);
+    dlg.m_nAngle = Round(NormWinkel(element->m_angle) * kRadToDeg);
     dlg.m_nHeight = element->m_nHeight0;
     dlg.m_pElement = element;
     element->CalcBounds(def);
@@ -686,7 +679,7 @@ void CTrackView::FinishInsertedElement(CGleis* element) {
     if (dlg.m_nX == x && dlg.m_nY == y && dlg.m_nAngle == angle)
         return;
     doc.RemoveEndPositions(element);
-    element->m_angle = NormWinkel(static_cast<float>(dlg.m_nAngle) * kRadPerDeg);
+    element->m_angle = NormWinkel(static_cast<float>(dlg.m_nAngle) * kDegToRad);
     element->m_x = static_cast<float>(dlg.m_nX);
     element->m_y = static_cast<float>(dlg.m_nY);
     element->CalcBounds(def);

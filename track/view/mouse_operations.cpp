@@ -3,9 +3,11 @@
 // measuring the distance between two ends by a click. Feedback is kept as state that the paint
 // event draws over the cached picture of the plan.
 
+#include "platform/base/c_number.h"
 #include "platform/gdi/device.h"
 #include "platform/ui/command_target.h"
 #include "track/document/gleis.h"
+#include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/command_ids.h"
@@ -33,17 +35,11 @@ PendingOperation& ThePendingOperation() {
 
 namespace {
 
-constexpr float kDegPerRad = 57.295776f;
 // A band shorter than this (plan mm) is a click on empty space.
 constexpr float kBandMinimum = 60.0f;
 // Auto-scroll: the border zone and the step, in client pixels.
 constexpr int kScrollBorder = 20;
 constexpr int kScrollStep = 50;
-
-CGleisDef* FindDef(uint16_t key) {
-    CGleisDef* def = nullptr;
-    return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
-}
 
 unsigned FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     unsigned flags = 0;
@@ -56,16 +52,10 @@ unsigned FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     return flags;
 }
 
-std::string Format(const char* format, auto... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 // Whether a click on the element's reference point picks it up for dragging: a loose piece
 // (no joined end) that is not a base plate, not fixed and not a street piece.
 bool IsDraggable(const CGleis& element) {
-    const CGleisDef* def = FindDef(element.m_nKey);
+    const CGleisDef* def = plan_edit::FindDef(element.m_nKey);
     if (def == nullptr || def->IsPlatte() || def->IsStreetKind() || (element.m_wFlags & 0x40) != 0)
         return false;
     return std::all_of(element.m_arrEndLinks.begin(), element.m_arrEndLinks.end(),
@@ -104,6 +94,16 @@ void CTrackView::ShowStatus(const std::string& text) {
     m_statusText = text;
     if (m_statusSink)
         m_statusSink(m_statusText);
+}
+
+void CTrackView::ShowMarkedLength() {
+    float length = 0.0f;
+    for (const auto& e : m_pDoc->Elements()) {
+        const CGleisDef* def = e->m_bMarked ? plan_edit::FindDef(e->m_nKey) : nullptr;
+        if (def != nullptr && def->GetStateCount() > 0)
+            length += def->m_fLength;
+    }
+    ShowStatus(platform::FormatC("Marked length:  %.2f m", length / 1000.0f));
 }
 
 void CTrackView::RegisterMouseCommands() {
@@ -264,8 +264,9 @@ void CTrackView::ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical
     if (!m_clickSeen)
         m_distanceText = "<- ??? ->";
     else
-        m_distanceText = Format("<- %.0f ->", std::hypot(static_cast<double>(click.x - m_lastClick.x),
-                                                         static_cast<double>(click.y - m_lastClick.y)));
+        m_distanceText =
+            platform::FormatC("<- %.0f ->", std::hypot(static_cast<double>(click.x - m_lastClick.x),
+                                                       static_cast<double>(click.y - m_lastClick.y)));
     m_lastClick = click;
     m_clickSeen = true;
 
@@ -298,13 +299,7 @@ void CTrackView::ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical
         doc.SetCurrentPos(nullptr);
         element->m_bMarked = !element->m_bMarked;
         doc.m_nMarkedCount += element->m_bMarked ? 1 : -1;
-        float length = 0.0f;
-        for (const auto& e : doc.Elements()) {
-            const CGleisDef* def = e->m_bMarked ? FindDef(e->m_nKey) : nullptr;
-            if (def != nullptr && def->GetStateCount() > 0)
-                length += def->m_fLength;
-        }
-        ShowStatus(Format("Marked length:  %.2f m", static_cast<double>(length / 1000.0f)));
+        ShowMarkedLength();
         doc.RecalcExtents();
         doc.UpdateAllViews(0);
         return;
@@ -520,7 +515,7 @@ void CTrackView::DropElement() {
     element->m_x = m_feedback.dragX;
     element->m_y = m_feedback.dragY;
     element->m_angle = m_feedback.dragAngle;
-    element->CalcBounds(FindDef(element->m_nKey));
+    element->CalcBounds(plan_edit::FindDef(element->m_nKey));
     doc.RecalcElementEnds(element);
     if (inserted)
         FinishInsertedElement(element); // the "New origin" dialog may place it anew
@@ -528,7 +523,7 @@ void CTrackView::DropElement() {
         // An end that lands on a free end of another piece, facing it, is put onto it and joined.
         const float reach =
             std::max(doc.ConnectDistanceTolerance(), static_cast<float>(TheTrackDocApp().m_nPickRadius) / 4);
-        const float turn = std::max(doc.ConnectAngleTolerance(), 5.0f / kDegPerRad);
+        const float turn = std::max(doc.ConnectAngleTolerance(), 5.0f / kRadToDeg);
         const int ends = static_cast<int>(element->m_arrEndLinks.size());
         for (int k = 1; k <= ends; ++k) {
             const CVerbindPos* own = doc.FindEndPosition(element, static_cast<uint8_t>(k));
@@ -552,7 +547,7 @@ void CTrackView::DropElement() {
             const CVerbindPos to = *best;
             doc.RemoveEndPositions(element);
             PutEndOnto(*element, from, to);
-            element->CalcBounds(FindDef(element->m_nKey));
+            element->CalcBounds(plan_edit::FindDef(element->m_nKey));
             doc.RecalcElementEnds(element);
             if (const CVerbindPos* placed = doc.FindEndPosition(element, static_cast<uint8_t>(k))) {
                 const CVerbindPos end = *placed;
@@ -606,7 +601,7 @@ void CTrackView::FinishRubberBand(unsigned flags) {
             continue;
         if (e->m_x < x0 || e->m_x > x1 || e->m_y < y0 || e->m_y > y1)
             continue;
-        const CGleisDef* def = FindDef(e->m_nKey);
+        const CGleisDef* def = plan_edit::FindDef(e->m_nKey);
         if (switchesOnly && (def == nullptr || def->GetStateCount() < 3))
             continue;
         e->m_bMarked = true;
@@ -663,7 +658,8 @@ void CTrackView::FollowWithMarked(unsigned flags, PlanPointF plan) {
         f.toY = p.y;
         f.toAngle = f.fromAngle;
     }
-    ShowStatus(Format("<- %.1f mm ->", static_cast<double>(std::hypot(f.toX - f.fromX, f.toY - f.fromY))));
+    ShowStatus(platform::FormatC("<- %.1f mm ->",
+                                 static_cast<double>(std::hypot(f.toX - f.fromX, f.toY - f.fromY))));
     m_moveCaptured = 1;
     viewport()->update();
 }
@@ -790,18 +786,19 @@ void CTrackView::MeasureDistance(PlanPointF plan) {
         const double lateral =
             std::fabs((e.m_x - t.m_x) * std::sin(t.m_angle) + (t.m_y - e.m_y) * std::cos(t.m_angle));
         if (t.m_nEnd >= 1) {
-            const double k = std::fabs(NormWinkel(t.m_angle - e.m_angle)) * kDegPerRad;
+            const double k = std::fabs(NormWinkel(t.m_angle - e.m_angle)) * kRadToDeg;
             const double d =
                 std::hypot(static_cast<double>(e.m_x - t.m_x), static_cast<double>(e.m_y - t.m_y));
             if (k < 0.1 || k > 179.9) {
                 const double along = std::sqrt(std::max(0.0, d * d - lateral * lateral));
-                ShowStatus(Format("%s: %.1fmm (=: %.1fmm/%.1fmm)", "Clearence", d, lateral, along));
+                ShowStatus(
+                    platform::FormatC("%s: %.1fmm (=: %.1fmm/%.1fmm)", "Clearence", d, lateral, along));
             } else {
-                ShowStatus(Format("%s: %.1fmm/%.1f\xB0 (%.1f\xB0)", "Clearence", d, k, 180.0 - k));
+                ShowStatus(platform::FormatC("%s: %.1fmm/%.1f\xB0 (%.1f\xB0)", "Clearence", d, k, 180.0 - k));
             }
         } else {
-            ShowStatus(
-                Format("%s: %.1f mm", "Clearence of tracks", ClearanceOfTracks(e, *t.m_pElement, lateral)));
+            ShowStatus(platform::FormatC("%s: %.1f mm", "Clearence of tracks",
+                                         ClearanceOfTracks(e, *t.m_pElement, lateral)));
         }
     }
     pending.Distance = false;
@@ -875,7 +872,7 @@ void DrawGhosts(CPlanPainter& painter, platform::Device& dc, std::span<CGleis* c
         element->m_y = to[1] - u * s + v * c;
         element->m_angle = NormWinkel(angle - turn);
         if (turn != 0.0f) {
-            element->CalcBounds(FindDef(element->m_nKey));
+            element->CalcBounds(plan_edit::FindDef(element->m_nKey));
         } else {
             const int dx = ViewMapping::RoundToInt(element->m_x - x);
             const int dy = ViewMapping::RoundToInt(element->m_y - y);

@@ -323,6 +323,8 @@ private:
     void Capture();
     void ReleaseCapture();
     void ShowStatus(const std::string& text);
+    // "Marked length:" with the length of the marked pieces that have states.
+    void ShowMarkedLength();
     void ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical);
     void DropElement();
     void MeasureDistance(PlanPointF plan);

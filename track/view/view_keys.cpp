@@ -100,9 +100,8 @@ bool CTrackView::OnOperationKey(const QKeyEvent& event) {
             return false;
         // The rubber line now starts at the point before.
         --pending.PointCount;
-        m_pointCount = std::max(0, m_pointCount - 1);
         m_rubberAnchor = pending.Points[std::size_t(pending.PointCount - 1)];
-        m_feedback.entered.assign(m_points.begin(), m_points.begin() + m_pointCount);
+        m_feedback.entered.assign(m_points.begin(), m_points.begin() + pending.PointCount);
         const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
         OnMouseMove(0, {cursor.x(), cursor.y()});
         viewport()->update();

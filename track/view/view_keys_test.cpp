@@ -136,14 +136,13 @@ TEST_F(KeysTest, DuringAPlacementKeysAreWheelNotchesAndDeleteTakesBackAPoint) {
     // operation's before the menus' Delete sees it.
     pending.TwoClickStep = -1;
     pending.PointCount = 3;
-    view->m_pointCount = 3;
     for (int expected : {2, 1, 1}) {
         QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &override);
         EXPECT_EQ(override.isAccepted(), pending.PointCount > 1);
         Key(Qt::Key_Delete);
         EXPECT_EQ(pending.PointCount, expected);
-        EXPECT_EQ(view->m_pointCount, expected);
+        EXPECT_EQ(view->Feedback().entered.size(), std::size_t(expected)); // the polyline drawn
     }
     EXPECT_EQ(doc.GetElementCount(), 3);
     pending.Clear();
