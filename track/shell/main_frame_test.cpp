@@ -475,7 +475,7 @@ std::string FileBytes(const fs::path& file) {
 
 // Closing the main window and ending the program writes "track.ini" once, with what the parts
 // written one by one give: bar places, button layouts, the symbol bar, settings, recent files
-// and the connection choices.
+// and the connection choices. A refused close keeps nothing back.
 TEST_F(FrameTest, TheEndWritesTheSettingsFileOnceWithEverythingItKeeps) {
     std::string separately;
     {
@@ -499,14 +499,20 @@ TEST_F(FrameTest, TheEndWritesTheSettingsFileOnceWithEverythingItKeeps) {
     fs::remove(Data("track.ini"));
 
     auto app = Start();
-    app->m_pActiveDoc->SetModifiedFlag(false);
     SaveCounter saves(m_folders.dataDir, "track.ini");
+    // A close that the plan refuses (its changes kept) writes the bar places at once.
+    app->m_pActiveDoc->SetModifiedFlag(true);
+    messages.QueueAnswer(platform::IDCANCEL);
     app->GetMainFrame()->close();
-    EXPECT_EQ(saves.Count(), 0); // the bar places wait for the rest
-    app->ExitInstance();
+    ASSERT_TRUE(app->GetMainFrame()->isVisible());
     EXPECT_EQ(saves.Count(), 1);
+    app->m_pActiveDoc->SetModifiedFlag(false);
+    app->GetMainFrame()->close();
+    EXPECT_EQ(saves.Count(), 1); // the bar places wait for the rest
+    app->ExitInstance();
+    EXPECT_EQ(saves.Count(), 2);
     EXPECT_EQ(FileBytes(Data("track.ini")), separately);
-    EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
+    EXPECT_EQ(messages.Count(), 1u) << messages.Last().text; // only the question to save
 }
 
 TEST_F(FrameTest, ABarStateIsAppliedOnlyWhenItFitsTheFrame) {

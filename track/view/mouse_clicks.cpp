@@ -409,9 +409,7 @@ void CTrackView::RegisterClickCommands() {
     m_commands.On(ID_EDIT_AUTO_CONNECT, [this] {
         if (!m_pDoc->HasCurrentEnd() || !m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()))
             return m_pDoc->Beep();
-        CancelPendingOperation();
-        PendingOperation& pending = ThePendingOperation();
-        pending.AutoScrollArmed = false;
+        PendingOperation& pending = BeginNewOperation();
         pending.AutoConnect = true;
         ArmFromCommand();
     });
@@ -422,9 +420,7 @@ void CTrackView::RegisterClickCommands() {
     m_commands.On(ID_EDIT_DOCK_SYMBOL, [this] {
         if (!m_pDoc->DockMarkedSymbols(false))
             return m_pDoc->Beep();
-        CancelPendingOperation();
-        PendingOperation& pending = ThePendingOperation();
-        pending.AutoScrollArmed = false;
+        PendingOperation& pending = BeginNewOperation();
         pending.DockSymbol = true;
         pending.DockTarget = nullptr;
         ArmFromCommand();
@@ -432,9 +428,7 @@ void CTrackView::RegisterClickCommands() {
     m_commands.OnUpdate(ID_EDIT_DOCK_SYMBOL,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->DockMarkedSymbols(false)); });
     m_commands.On(ID_EDIT_SELECT_TRACKS, [this] {
-        CancelPendingOperation();
-        PendingOperation& pending = ThePendingOperation();
-        pending.AutoScrollArmed = false;
+        PendingOperation& pending = BeginNewOperation();
         pending.PointCount = 0;
         m_pointCount = 0; // m_points holds the entered points from now on, no handles
         ArmFromCommand();
@@ -450,9 +444,7 @@ void CTrackView::RegisterClickCommands() {
 }
 
 void CTrackView::ArmTwoClickPlacement(TwoClickPlacement placement) {
-    CancelPendingOperation();
-    PendingOperation& pending = ThePendingOperation();
-    pending.AutoScrollArmed = false;
+    PendingOperation& pending = BeginNewOperation();
     pending.TwoClickStep = 0;
     pending.PartsPlaced = 0;
     pending.TwoClick = std::move(placement);
@@ -461,9 +453,7 @@ void CTrackView::ArmTwoClickPlacement(TwoClickPlacement placement) {
 }
 
 void CTrackView::ArmSingleClickPlacement(SingleClickPlacement placement) {
-    CancelPendingOperation();
-    PendingOperation& pending = ThePendingOperation();
-    pending.AutoScrollArmed = false;
+    PendingOperation& pending = BeginNewOperation();
     pending.SingleClick = std::move(placement);
     ArmFromCommand();
 }

@@ -249,9 +249,7 @@ bool CTrackView::ArmNewOrigin(DevicePoint point) {
     // A ruler hands its press to the view at (-1, -1).
     if (point.x != -1 || point.y != -1)
         return false;
-    CancelPendingOperation();
-    PendingOperation& pending = ThePendingOperation();
-    pending.AutoScrollArmed = false;
+    PendingOperation& pending = BeginNewOperation();
     pending.NewOrigin = true;
     m_feedback.origin = false;
     Capture();

@@ -112,9 +112,7 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.On(ID_EXTRAS_DISTANCE, [this] {
         if (!m_pDoc->HasCurrentEnd())
             return m_pDoc->Beep();
-        CancelPendingOperation();
-        PendingOperation& pending = ThePendingOperation();
-        pending.AutoScrollArmed = false;
+        PendingOperation& pending = BeginNewOperation();
         pending.Distance = true;
         ArmFromCommand();
     });
@@ -154,9 +152,7 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.On(ID_EDIT_TRANSFER_PROPERTIES, [this] {
         if (m_pDoc->GetCurrentPos() == nullptr)
             return m_pDoc->Beep();
-        CancelPendingOperation();
-        PendingOperation& pending = ThePendingOperation();
-        pending.AutoScrollArmed = false;
+        PendingOperation& pending = BeginNewOperation();
         pending.TransferProperties = 1;
         pending.TransferTarget = nullptr;
         ArmFromCommand();
@@ -804,6 +800,13 @@ void CTrackView::MeasureDistance(PlanPointF plan) {
     pending.Distance = false;
     ReleaseCapture();
     viewport()->unsetCursor();
+}
+
+PendingOperation& CTrackView::BeginNewOperation() {
+    CancelPendingOperation();
+    PendingOperation& pending = ThePendingOperation();
+    pending.AutoScrollArmed = false; // armed again once the pointer was away from the border
+    return pending;
 }
 
 void CTrackView::CancelPendingOperation() {

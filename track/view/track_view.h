@@ -323,6 +323,9 @@ private:
     void Capture();
     void ReleaseCapture();
     void ShowStatus(const std::string& text);
+    // Ends whatever operation is pending and hands the pending operation over for a new one,
+    // with auto-scroll not armed.
+    PendingOperation& BeginNewOperation();
     // "Marked length:" with the length of the marked pieces that have states.
     void ShowMarkedLength();
     void ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical);
