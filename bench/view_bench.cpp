@@ -66,6 +66,7 @@ void BM_FullRedrawFitToWindow(benchmark::State& state) {
         benchmark::DoNotOptimize(img.constBits());
     }
     state.counters["drawn"] = f.view->DrawnItemCount();
+    state.counters["bands"] = f.view->DrawingBands();
     state.SetComplexityN(state.range(0));
 }
 // 65,535 is the largest plan the document holds.
@@ -75,6 +76,22 @@ BENCHMARK(BM_FullRedrawFitToWindow)
     ->Arg(10000)
     ->Arg(65535)
     ->Unit(benchmark::kMillisecond);
+
+// The baseline: the same redraw drawn straight into the picture on one thread, as each
+// primitive comes ("bands" 0), where the view otherwise keeps the drawing and draws it in bands.
+void BM_FullRedrawFitToWindowDirect(benchmark::State& state) {
+    App();
+    PlanFixture f(static_cast<int>(state.range(0)));
+    f.view->SetDrawingThreads(-1);
+    for (auto _ : state) {
+        f.view->OnUpdate(4);
+        QImage img = f.view->RenderToImage();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.counters["drawn"] = f.view->DrawnItemCount();
+    state.counters["bands"] = f.view->DrawingBands();
+}
+BENCHMARK(BM_FullRedrawFitToWindowDirect)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 void BM_RecomputeEndsRedraw(benchmark::State& state) {
     App();

@@ -165,6 +165,13 @@ QPainterDevice::QPainterDevice(QPainter& painter, bool printing) : m_painter(pai
 
 QPainterDevice::~QPainterDevice() = default;
 
+void QPainterDevice::SetDeviceBand(const QRect& band) {
+    m_band = band;
+    m_hasBand = true;
+    m_bandClipOnly = false;
+    m_prepared = false;
+}
+
 bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
     int rop = GetROP2();
     if (rop == R2_NOP)
@@ -186,7 +193,24 @@ bool QPainterDevice::Prepare(bool withPen, bool withBrush) {
         m_painter.setWorldTransform(t);
     if (HasClip()) {
         const Rect& c = GetClipRect();
-        m_painter.setClipRect(QRect(c.left, c.top, c.Width(), c.Height()));
+        const QRect logical(c.left, c.top, c.Width(), c.Height());
+        if (m_hasBand) {
+            // The band in device pixels, then the clip rectangle mapped as on the whole picture.
+            m_painter.setWorldTransform(QTransform());
+            m_painter.setClipRect(m_band);
+            m_painter.setWorldTransform(t);
+            m_painter.setClipRect(logical, Qt::IntersectClip);
+        } else {
+            m_painter.setClipRect(logical);
+        }
+        m_bandClipOnly = false;
+    } else if (m_hasBand) {
+        if (!m_bandClipOnly) {
+            m_painter.setWorldTransform(QTransform());
+            m_painter.setClipRect(m_band);
+            m_painter.setWorldTransform(t);
+            m_bandClipOnly = true;
+        }
     } else if (m_painter.hasClipping()) {
         m_painter.setClipping(false);
     }
@@ -482,20 +506,28 @@ void QPainterDevice::DrawImage(const Rect& dest, const Image& image) {
 }
 
 Size QPainterDevice::GetTextExtent(std::string_view text) const {
-    QFontMetricsF fm(ToQFont(GetFont()));
+    return TextExtentIn(GetFont(), text);
+}
+
+TextMetrics QPainterDevice::GetTextMetrics() const {
+    return TextMetricsOf(GetFont());
+}
+
+Size QPainterDevice::TextExtentIn(const Font& font, std::string_view text) {
+    QFontMetricsF fm(ToQFont(font));
     return Size{static_cast<int>(std::lround(fm.horizontalAdvance(FromCp1252(text)))),
                 static_cast<int>(std::lround(fm.height()))};
 }
 
-TextMetrics QPainterDevice::GetTextMetrics() const {
-    QFontMetricsF fm(ToQFont(GetFont()));
+TextMetrics QPainterDevice::TextMetricsOf(const Font& font) {
+    QFontMetricsF fm(ToQFont(font));
     TextMetrics tm;
     tm.ascent = static_cast<int>(std::lround(fm.ascent()));
     tm.descent = static_cast<int>(std::lround(fm.descent()));
     tm.height = tm.ascent + tm.descent;
-    tm.internalLeading = std::max(0, tm.height - std::abs(GetFont().height));
-    if (GetFont().height > 0)
-        tm.internalLeading = std::max(0, tm.height - ToQFont(GetFont()).pixelSize());
+    tm.internalLeading = std::max(0, tm.height - std::abs(font.height));
+    if (font.height > 0)
+        tm.internalLeading = std::max(0, tm.height - ToQFont(font).pixelSize());
     return tm;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QPen>
+#include <QRect>
 #include <functional>
 
 class QPainter;
@@ -33,6 +34,10 @@ public:
     // a null image for any other number.
     static Image StockPattern(int resource);
     bool IsPrinting() const override { return m_printing; }
+    // Limits all drawing to these device pixels (a band of a picture that several devices draw
+    // at once), besides any clip rectangle. The primitives still take the course they take on
+    // the whole picture: the band only keeps them out of the other rows.
+    void SetDeviceBand(const QRect& band);
     bool SmoothsEdges() const override { return true; } // fills in the copying mode are smoothed
 
     void LineTo(int x, int y) override;
@@ -50,6 +55,9 @@ public:
 
     Size GetTextExtent(std::string_view text) const override;
     TextMetrics GetTextMetrics() const override;
+    // What these report for a font, without a device.
+    static Size TextExtentIn(const Font& font, std::string_view text);
+    static TextMetrics TextMetricsOf(const Font& font);
 
 private:
     enum class ArcKind { Open, Pie, Chord };
@@ -77,6 +85,9 @@ private:
     std::uint64_t m_preparedStamp = 0;
     bool m_preparedPen = false;
     bool m_preparedBrush = false;
+    QRect m_band;
+    bool m_hasBand = false;
+    bool m_bandClipOnly = false; // the painter's clip is the band alone
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "track/view/track_view.h"
 
 #include "platform/base/cp1252.h"
+#include "platform/gdi/deferred_device.h"
 #include "platform/gdi/qpainter_device.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -369,16 +370,25 @@ void CTrackView::DrawCrosshair(const DevicePoint* point) {
 // ---- painting ------------------------------------------------------------------------------------
 
 void CTrackView::RenderPlan(QImage& target, bool full) {
-    QPainter painter(&target);
     if (full) {
-        painter.fillRect(target.rect(), QApplication::palette().color(QPalette::Base)); // the window colour
+        QPainter(&target).fillRect(target.rect(),
+                                   QApplication::palette().color(QPalette::Base)); // the window colour
         // A fresh picture needs the layers whatever the last update asked for.
         if (m_lastHint == 1 || m_lastHint == 2)
             m_lastHint |= 4;
     }
-    platform::QPainterDevice dc(painter);
-    OnPrepareDC(dc);
-    OnDraw(dc);
+    if (m_drawingThreads < 0) {
+        QPainter painter(&target);
+        platform::QPainterDevice dc(painter);
+        OnPrepareDC(dc);
+        OnDraw(dc);
+        m_drawingBands = 0;
+    } else {
+        platform::DeferredDevice dc;
+        OnPrepareDC(dc);
+        OnDraw(dc);
+        m_drawingBands = dc.Render(target, m_drawingThreads);
+    }
     m_drawnCurrent = CurrentKey();
 }
 

@@ -121,6 +121,12 @@ public:
     // The painter that draws the plan for this view.
     CPlanPainter& Painter() { return m_planPainter; }
     const CPlanPainter& Painter() const { return m_planPainter; }
+    // How the plan's picture is drawn: the drawing is kept and then drawn in bands on up to this
+    // many threads (0: by the machine and the size of the drawing), or with a negative number
+    // straight into the picture as it is drawn. All give the same picture.
+    void SetDrawingThreads(int threads) { m_drawingThreads = threads; }
+    // The bands the last picture of the plan was drawn in (0 when drawn straight into it).
+    int DrawingBands() const { return m_drawingBands; }
     // The painting pass of the view's current mapping and state for a device prepared by OnPrepareDC.
     PlanPaintPass MakePass(const platform::Device& dc) const;
 
@@ -284,6 +290,8 @@ private:
     CPlanPainter m_planPainter;
     QImage m_planCache;
     bool m_cacheValid = false;
+    int m_drawingThreads = 0;
+    int m_drawingBands = 0;
     platform::Font m_oldFont;
     bool m_textFontSelected = false;
     platform::Font m_textFontMade;
