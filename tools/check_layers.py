@@ -35,8 +35,13 @@ LAYERS = {
 
 # Folders that compile without Qt (their tests aside), and the Qt part of platform/gdi.
 QT_FREE = {"platform/base", "platform/gdi", "platform/image"} | set(_MODEL)
-GDI_QT = {"platform/gdi/qpainter_device.h", "platform/gdi/qt_test_environment.h"}
-GDI_QT_SOURCES = {"platform/gdi/qpainter_device.cpp", "platform/gdi/qpainter_device_test.cpp"}
+GDI_QT = {"platform/gdi/qpainter_device.h", "platform/gdi/deferred_device.h", "platform/gdi/qt_test_environment.h"}
+GDI_QT_SOURCES = {
+    "platform/gdi/qpainter_device.cpp",
+    "platform/gdi/qpainter_device_test.cpp",
+    "platform/gdi/deferred_device.cpp",
+    "platform/gdi/deferred_device_test.cpp",
+}
 
 _QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 _ANGLED = re.compile(r"^\s*#\s*include\s*<(Q[A-Za-z0-9_]*)[>/]")
