@@ -12,6 +12,8 @@
 #include "track/document/element_record.h"
 #include "track/document/plan_articles.h"
 #include "track/document/plan_preview.h"
+#include "track/document/preview_block.h"
+#include "track/document/preview_update.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/gleis_list.h"
@@ -106,6 +108,20 @@ const platform::ArchiveClassRegistry* CTrackDoc::SnapshotClasses() const {
 
 // Storing ------------------------------------------------------------------------------------
 
+namespace {
+
+// The plan's bytes stored on their own, after the picture: the own-symbol block's offset in the
+// trailer counts from the file's start.
+void WriteBodyAfterPreview(platform::ArchiveWriter& ar, const std::vector<uint8_t>& b, size_t bodyStart) {
+    const size_t trailer = ar.Tell() + b.size() - 4;
+    const uint32_t offset = static_cast<uint32_t>(b[b.size() - 4] | (b[b.size() - 3] << 8) |
+                                                  (b[b.size() - 2] << 16) | (b[b.size() - 1] << 24));
+    ar.WriteBytes(b.data(), b.size());
+    ar.PatchDword(trailer, static_cast<uint32_t>(bodyStart + offset));
+}
+
+} // namespace
+
 void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     CTrackDocApp& app = TheTrackDocApp();
     if (IsInSnapshot()) {
@@ -119,6 +135,31 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     const ViewSettings& settings = m_pView ? m_pView->DrawingSettings() : kDefaultSettings;
     if (!m_previewCache)
         m_previewCache = std::make_unique<PreviewCache>();
+    PreviewCache& cache = *m_previewCache;
+    if (app.m_nFileVersionCode >= 100) {
+        // The plan is stored before its picture is drawn, which needs its elements numbered; what
+        // drawing counts into the settings block is counted first.
+        RecalcExtents();
+        const PreviewMapping mapping = PreviewMappingOf(*this);
+        if (mapping.Drawn())
+            CountPreviewLayers(*this);
+        cache.memory->Prepare(*this);
+        platform::ArchiveWriter body(std::move(cache.scratch));
+        WritePlanBody(body);
+        const std::array<int, kLayers> counted = m_layerCounter;
+        const std::vector<uint8_t>& bits = cache.memory->Draw(*this, settings, mapping, PreviewPlanKey());
+        if (m_layerCounter != counted) {
+            // Drawing counted otherwise: the stored plan carries its counts.
+            body = platform::ArchiveWriter(body.TakeBytes());
+            WritePlanBody(body);
+        }
+        WriteSmallPreviewBlock(ar, bits, 200, mapping.vw, mapping.vh);
+        const size_t bodyStart = ar.Tell();
+        WriteBodyAfterPreview(ar, body.Bytes(), bodyStart);
+        cache.scratch = body.TakeBytes();
+        cache.valid = false;
+        return;
+    }
     if (m_previewCache->valid) {
         // Unchanged since the last save: the picture is the same, only its offset is fixed up.
         platform::ArchiveWriter body;
@@ -127,12 +168,7 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
             RecalcExtents();
             const size_t bodyStart = ar.Tell() + m_previewCache->block.size();
             ar.WriteBytes(m_previewCache->block.data(), m_previewCache->block.size());
-            const size_t trailer = ar.Tell() + body.Tell() - 4;
-            const std::vector<uint8_t>& b = body.Bytes();
-            const uint32_t offset = static_cast<uint32_t>(b[b.size() - 4] | (b[b.size() - 3] << 8) |
-                                                          (b[b.size() - 2] << 16) | (b[b.size() - 1] << 24));
-            ar.WriteBytes(b.data(), b.size());
-            ar.PatchDword(trailer, static_cast<uint32_t>(bodyStart + offset));
+            WriteBodyAfterPreview(ar, body.Bytes(), bodyStart);
             return;
         }
     }
@@ -143,6 +179,30 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     const std::span<const uint8_t> all(ar.Bytes());
     m_previewCache->Remember(settings, all.subspan(pictureStart, bodyStart - pictureStart),
                              all.subspan(bodyStart));
+}
+
+uint64_t CTrackDoc::PreviewPlanKey() {
+    // The settings block as the picture may read it: without the layer counts (of the elements)
+    // and the view's scroll position and zoom.
+    platform::ArchiveWriter block;
+    block.WriteByte(static_cast<uint8_t>(m_nGleisSystem));
+    const std::array<int, kLayers> counters = m_layerCounter;
+    CPlanViewLink* const view = m_pView;
+    const platform::Point scroll = m_storedScroll;
+    const int zoom = m_nStoredZoom;
+    m_layerCounter.fill(0);
+    m_pView = nullptr;
+    m_storedScroll = {};
+    m_nStoredZoom = 0;
+    WriteSettingsBlock(block);
+    m_layerCounter = counters;
+    m_pView = view;
+    m_storedScroll = scroll;
+    m_nStoredZoom = zoom;
+    const uint64_t library[2] = {PreviewLibraryStamp(), static_cast<uint64_t>(reinterpret_cast<uintptr_t>(
+                                                            &TheTrackApp().GetGleisList()))};
+    block.WriteBytes(library, sizeof library);
+    return HashPreviewBytes(block.Bytes().data(), block.Bytes().size());
 }
 
 void CTrackDoc::WritePlanBody(platform::ArchiveWriter& ar) {

@@ -76,6 +76,18 @@ int Round(double v) {
 
 constexpr float kGridSpaces[5] = {5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
 
+// Whether DrawIsolationMarks draws anything for the element.
+bool HasIsolationMarks(const CGleis& element) {
+    const CGleisDef* def = FindDef(element.m_nKey);
+    if (def == nullptr)
+        return false;
+    const int ends = std::min(def->GetStateCount(), static_cast<int>(element.m_endAttr.size()));
+    for (int i = 0; i < ends; ++i)
+        if ((element.m_endAttr[static_cast<std::size_t>(i)] & 7) != 0)
+            return true;
+    return false;
+}
+
 int GaugeClass() {
     return TheTrackApp().GetGaugeClass();
 }
@@ -750,7 +762,64 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
                 static_cast<int>(m_layerBuckets[static_cast<std::size_t>(l)].size());
     }
 
-    // Draw order; a broken order (out of range or repeated entries) falls back to 0..98.
+    const std::array<int, CTrackDoc::kLayers> order = LayerDrawOrder(doc);
+
+    for (int i = 0; i < CTrackDoc::kLayers; ++i) {
+        if (i == s.gridLayer && s.gridOn &&
+            m_pass.zoomSlot < kPreviewSlot) // pictures of the plan have no grid
+            DrawGrid(dc, m_pass);
+        const int layer = order[static_cast<std::size_t>(i)];
+        std::vector<CGleis*>& bucket = m_layerBuckets[static_cast<std::size_t>(layer)];
+        if (bucket.empty())
+            continue;
+        using Step = ElementDrawHook::Step;
+        if (s.trackBed > 0 && doc.IsLayerNotHidden(layer)) {
+            for (CGleis* e : bucket) {
+                CGleisDef* def = nullptr;
+                if (e == m_pass.lifted || (e->m_wFlags & kFlagBridge) || !doc.IsShownByFilter(e, &def))
+                    continue;
+                if (m_hook && !m_hook->Begin(*e, Step::Bed))
+                    continue;
+                PaintTrackBed(*e, dc);
+                if (m_hook)
+                    m_hook->End(*e, Step::Bed);
+            }
+        }
+        m_isolationPending.clear();
+        for (CGleis* e : bucket) {
+            if (e == m_pass.lifted)
+                continue;
+            if (m_hook && !m_hook->Begin(*e, Step::Item)) {
+                if (m_hook->IsolationFollows(*e))
+                    m_isolationPending.push_back(e);
+                continue;
+            }
+            DrawItem(*e, dc, recordEnds, showNumbers);
+            if (m_hook)
+                m_hook->End(*e, Step::Item);
+        }
+        if (s.showConnections) {
+            for (CGleis* e : m_isolationPending) {
+                // Steps that draw nothing are not reported: they hand on what they were given.
+                if (m_hook && (!HasIsolationMarks(*e) || !m_hook->Begin(*e, Step::Isolation)))
+                    continue;
+                DrawIsolationMarks(*e, dc);
+                if (m_hook)
+                    m_hook->End(*e, Step::Isolation);
+            }
+        }
+        m_isolationPending.clear();
+        if (dc.IsPrinting() && s.printCoordinates && doc.IsLayerNotHidden(layer)) {
+            for (CGleis* e : bucket) {
+                CGleisDef* def = nullptr;
+                if (!e->HasOwnDescription() && (e->m_wFlags & kFlagDeviceIds) && doc.IsShownByFilter(e, &def))
+                    DrawPrintCoordinates(*e, dc);
+            }
+        }
+    }
+}
+
+std::array<int, CTrackDoc::kLayers> CPlanPainter::LayerDrawOrder(const CTrackDoc& doc) {
     std::array<int, CTrackDoc::kLayers> order{};
     std::array<bool, CTrackDoc::kLayers> seen{};
     bool valid = true;
@@ -765,39 +834,7 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
     if (!valid)
         for (int i = 0; i < CTrackDoc::kLayers; ++i)
             order[static_cast<std::size_t>(i)] = i;
-
-    for (int i = 0; i < CTrackDoc::kLayers; ++i) {
-        if (i == s.gridLayer && s.gridOn &&
-            m_pass.zoomSlot < kPreviewSlot) // pictures of the plan have no grid
-            DrawGrid(dc, m_pass);
-        const int layer = order[static_cast<std::size_t>(i)];
-        std::vector<CGleis*>& bucket = m_layerBuckets[static_cast<std::size_t>(layer)];
-        if (bucket.empty())
-            continue;
-        if (s.trackBed > 0 && doc.IsLayerNotHidden(layer)) {
-            for (CGleis* e : bucket) {
-                CGleisDef* def = nullptr;
-                if (e != m_pass.lifted && !(e->m_wFlags & kFlagBridge) && doc.IsShownByFilter(e, &def))
-                    PaintTrackBed(*e, dc);
-            }
-        }
-        m_isolationPending.clear();
-        for (CGleis* e : bucket)
-            if (e != m_pass.lifted)
-                DrawItem(*e, dc, recordEnds, showNumbers);
-        if (s.showConnections) {
-            for (CGleis* e : m_isolationPending)
-                DrawIsolationMarks(*e, dc);
-        }
-        m_isolationPending.clear();
-        if (dc.IsPrinting() && s.printCoordinates && doc.IsLayerNotHidden(layer)) {
-            for (CGleis* e : bucket) {
-                CGleisDef* def = nullptr;
-                if (!e->HasOwnDescription() && (e->m_wFlags & kFlagDeviceIds) && doc.IsShownByFilter(e, &def))
-                    DrawPrintCoordinates(*e, dc);
-            }
-        }
-    }
+    return order;
 }
 
 void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {

@@ -56,6 +56,20 @@ struct PlanHandles {
     int extra = 0; // midpoints after the points
 };
 
+// Watches the layer passes draw the single steps of elements (track bed, body, isolation marks)
+// and may leave steps out: what draws a picture again only where the plan changed.
+class ElementDrawHook {
+public:
+    enum class Step : uint8_t { Bed, Item, Isolation };
+    virtual ~ElementDrawHook() = default;
+    // Before a step; false leaves it out.
+    virtual bool Begin(CGleis& element, Step step) = 0;
+    // After a step that was drawn.
+    virtual void End(CGleis& element, Step step) = 0;
+    // For an element whose body step was left out: whether its isolation marks follow.
+    virtual bool IsolationFollows(const CGleis& element) = 0;
+};
+
 class CPlanPainter {
 public:
     explicit CPlanPainter(CTrackDoc* doc = nullptr);
@@ -74,6 +88,11 @@ public:
     void Paint(platform::Device& dc, const PlanPaintPass& pass);
     // Draws the whole plan for the preview picture: zoom 1, no grid, marks or current position.
     void PaintPreview(platform::Device& dc);
+    // The hook the layer passes report their element steps to; null for none.
+    void SetElementHook(ElementDrawHook* hook) { m_hook = hook; }
+    // The order in which the layer passes draw the layers: the document's, or 0..98 when that
+    // is broken (an entry out of range or repeated).
+    static std::array<int, 99> LayerDrawOrder(const CTrackDoc& doc);
     // The grid of the pass (the layer passes draw it in front of its layer).
     void DrawGrid(platform::Device& dc, const PlanPaintPass& pass);
 
@@ -159,6 +178,7 @@ private:
     const ViewSettings* m_pSettings = &m_ownSettings;
     InterpreterState* m_pState = nullptr;
     ElementPainter m_painter;
+    ElementDrawHook* m_hook = nullptr;
     CPlanPens m_pens;
     PlanPaintPass m_pass;
     platform::Rect m_planClipRect; // plan mm, normalised

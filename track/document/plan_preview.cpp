@@ -3,6 +3,7 @@
 #include "platform/base/archive.h"
 #include "track/document/plan_painter.h"
 #include "track/document/preview_block.h"
+#include "track/document/preview_update.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_list.h"
 #include "track/library/track_app_base.h"
@@ -28,8 +29,39 @@ bool MonoBitmapDevice::Pixel(int x, int y) const {
     return (m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x) / 8] & (0x80 >> (x % 8))) != 0;
 }
 
+void MonoBitmapDevice::PixelBox::Add(const PixelBox& b) {
+    if (b.Empty())
+        return;
+    if (Empty()) {
+        *this = b;
+        return;
+    }
+    left = std::min(left, b.left);
+    top = std::min(top, b.top);
+    right = std::max(right, b.right);
+    bottom = std::max(bottom, b.bottom);
+}
+
+void MonoBitmapDevice::SetBits(const std::vector<uint8_t>& bits) {
+    if (bits.size() == m_bits.size())
+        m_bits = bits;
+}
+
 void MonoBitmapDevice::Plot(int x, int y, bool black) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    if (m_box.Empty()) {
+        m_box = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x),
+                 static_cast<int16_t>(y)};
+    } else {
+        m_box.left = std::min(m_box.left, static_cast<int16_t>(x));
+        m_box.right = std::max(m_box.right, static_cast<int16_t>(x));
+        m_box.top = std::min(m_box.top, static_cast<int16_t>(y));
+        m_box.bottom = std::max(m_box.bottom, static_cast<int16_t>(y));
+    }
+    if (m_measureOnly ||
+        (m_mask != nullptr &&
+         m_mask[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] == 0))
         return;
     uint8_t& byte = m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x) / 8];
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
@@ -268,52 +300,16 @@ void MonoBitmapDevice::Chord(const platform::Rect& box, platform::Point start, p
     ArcShape(box, start, end, ArcKind::Chord);
 }
 
-namespace {
-constexpr int kPreviewReach = 1000000000;
-} // namespace
-
 void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar) {
-    const int n = kPreviewSide;
     doc.RecalcExtents();
-    // Extents of elements placed out at the ends of the int range are held to a range whose
-    // width still fits an int.
-    auto held = [](int v) { return std::clamp(v, -kPreviewReach, kPreviewReach); };
-    const int minX = held(doc.m_planExtents[0]) - 10, maxX = held(doc.m_planExtents[1]) + 10;
-    const int minY = held(doc.m_planExtents[2]) - 10, maxY = held(doc.m_planExtents[3]) + 10;
-    const int w = maxX - minX;
-    const int h = maxY - minY;
-    MonoBitmapDevice dc(n);
-    int vw = n, vh = n;
-    if (w > h)
-        vh = std::max(1, static_cast<int>(static_cast<double>(h) / w * n));
-    else
-        vw = std::max(1, static_cast<int>(static_cast<double>(w) / h * n));
-    dc.SetWindowExt({w, -h});
-    dc.SetWindowOrg({minX, maxY});
-    dc.SetViewportExt({vw, vh});
-    dc.SetViewportOrg({0, 0});
-    {
-        // The drawing leaves out item numbers and heights; the painter leaves out what else the
-        // preview does not show.
-        const int itemMode = doc.m_nItemNumberMode;
-        const bool heights = doc.m_b3dHeights;
-        doc.m_nItemNumberMode = 0;
-        doc.m_b3dHeights = false;
-        if (w > 0 && h > 0) {
-            CPlanPainter painter(&doc);
-            painter.SetSettings(&settings);
-            painter.PaintPreview(dc);
-        }
-        doc.m_nItemNumberMode = itemMode;
-        doc.m_b3dHeights = heights;
-    }
-    WriteSmallPreviewBlock(ar, dc.Bits(), n, vw, vh);
+    const PreviewMapping mapping = PreviewMappingOf(doc);
+    MonoBitmapDevice dc(kPreviewSide);
+    DrawPreviewPicture(doc, settings, mapping, dc);
+    WriteSmallPreviewBlock(ar, dc.Bits(), kPreviewSide, mapping.vw, mapping.vh);
 }
 
-namespace {
-
 // A 64-bit hash of n bytes, eight at a time.
-uint64_t HashBytes(const uint8_t* p, size_t n) {
+uint64_t HashPreviewBytes(const uint8_t* p, size_t n) {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -328,18 +324,20 @@ uint64_t HashBytes(const uint8_t* p, size_t n) {
     return h * 0xC4CEB9FE1A85EC53ull;
 }
 
+namespace {
+
 // The hash of a plan body without its last four bytes (the own-symbol offset).
 uint64_t HashBody(std::span<const uint8_t> body) {
-    return HashBytes(body.data(), body.size() >= 4 ? body.size() - 4 : 0);
+    return HashPreviewBytes(body.data(), body.size() >= 4 ? body.size() - 4 : 0);
 }
 
-// A stamp of what the library gives the drawing: every definition's key, kind, numbers and
-// shape. A definition edited in place changes it as much as one added or removed.
-uint64_t LibraryStamp() {
+} // namespace
+
+uint64_t PreviewLibraryStamp() {
     const CGleisList& list = TheTrackApp().GetGleisList();
     uint64_t h = 0x84222325CBF29CE4ull ^ static_cast<uint64_t>(list.GetSize());
     auto mix = [&h](const void* data, size_t n) {
-        h = (h ^ HashBytes(static_cast<const uint8_t*>(data), n)) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ HashPreviewBytes(static_cast<const uint8_t*>(data), n)) * 0x9E3779B97F4A7C15ull;
     };
     for (int i = 0; i < list.GetSize(); ++i) {
         const CGleisDef* def = list.GetAt(i);
@@ -353,11 +351,12 @@ uint64_t LibraryStamp() {
     return h;
 }
 
-} // namespace
+PreviewCache::PreviewCache() : memory(std::make_unique<PreviewMemory>()) {}
+PreviewCache::~PreviewCache() = default;
 
 bool PreviewCache::Matches(const ViewSettings& s, std::span<const uint8_t> body) const {
     return valid && body.size() == bodySize && &TheTrackApp().GetGleisList() == library && s == settings &&
-           HashBody(body) == bodyHash && LibraryStamp() == libraryStamp;
+           HashBody(body) == bodyHash && PreviewLibraryStamp() == libraryStamp;
 }
 
 void PreviewCache::Remember(const ViewSettings& s, std::span<const uint8_t> picture,
@@ -366,7 +365,7 @@ void PreviewCache::Remember(const ViewSettings& s, std::span<const uint8_t> pict
     bodyHash = HashBody(body);
     bodySize = body.size();
     library = &TheTrackApp().GetGleisList();
-    libraryStamp = LibraryStamp();
+    libraryStamp = PreviewLibraryStamp();
     settings = s;
     block.assign(picture.begin(), picture.end());
 }

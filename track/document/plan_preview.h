@@ -7,12 +7,15 @@
 #include "track/document/view_settings.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace platform {
 class ArchiveWriter;
 }
+class PreviewMemory;
+struct PreviewMapping;
 
 // A one-bit picture in the preview's own layout: rows top to bottom, eight pixels to a byte, the
 // leftmost pixel in the most significant bit; a set bit is a pixel that is not white.
@@ -33,6 +36,27 @@ public:
         m_forcedPen = pen;
         m_penForced = true;
     }
+
+    // The pixels a drawing reaches: every plot inside the picture widens the box, also one that
+    // changes nothing (measuring, or outside the write mask). Corners inclusive; empty when
+    // left > right.
+    struct PixelBox {
+        int16_t left = 1;
+        int16_t top = 1;
+        int16_t right = 0;
+        int16_t bottom = 0;
+        bool Empty() const { return left > right; }
+        void Add(const PixelBox& b);
+    };
+    void StartBox() { m_box = PixelBox{}; }
+    const PixelBox& Box() const { return m_box; }
+    // Measuring only: plots widen the box and change no pixel.
+    void SetMeasureOnly(bool on) { m_measureOnly = on; }
+    // Plots change only the pixels whose byte in mask (one per pixel, rows from the top) is not
+    // 0; null lets every plot through.
+    void SetWriteMask(const uint8_t* mask) { m_mask = mask; }
+    // Starts from this picture (the layout of Bits()) instead of white.
+    void SetBits(const std::vector<uint8_t>& bits);
 
     void LineTo(int x, int y) override;
     void Polyline(std::span<const platform::Point> points) override;
@@ -64,13 +88,26 @@ private:
     std::vector<uint8_t> m_bits;
     platform::Pen m_forcedPen;
     bool m_penForced = false;
+    PixelBox m_box;
+    bool m_measureOnly = false;
+    const uint8_t* m_mask = nullptr;
 };
+
+// A 64-bit hash of n bytes.
+uint64_t HashPreviewBytes(const uint8_t* p, size_t n);
+// A stamp of what the library gives the drawing: every definition's key, kind, numbers and
+// shape. A definition edited in place changes it as much as one added or removed.
+uint64_t PreviewLibraryStamp();
 
 // The preview block of a plan's last save and what it was drawn from: the bytes of the file after
 // it (but the own-symbol offset in the last four, which moves with the preview), the drawing
 // settings and the library's definitions. Saving a plan whose bytes, settings and library are still the same
-// writes the same block again without drawing it.
+// writes the same block again without drawing it. The current format draws through the memory,
+// which draws again only what changed.
 struct PreviewCache {
+    PreviewCache();
+    ~PreviewCache();
+
     bool Matches(const ViewSettings& settings, std::span<const uint8_t> body) const;
     void Remember(const ViewSettings& settings, std::span<const uint8_t> block,
                   std::span<const uint8_t> body);
@@ -82,11 +119,16 @@ struct PreviewCache {
     uint64_t libraryStamp = 0; // what the definitions give the drawing (plan_preview.cpp)
     ViewSettings settings;
     std::vector<uint8_t> block;
+    std::unique_ptr<PreviewMemory> memory;
+    std::vector<uint8_t> scratch; // the buffer the plan's bytes are stored into before the picture
 };
 
 // Writes the small preview block (0xC8, width, height, 5000 bytes of 200 x 200 pixels) of the
 // plan as the plan painter draws it with the settings.
 void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar);
+// Draws the preview picture of the plan, whose extents lie on it as mapping says, into dc (200 x 200).
+void DrawPreviewPicture(CTrackDoc& doc, const ViewSettings& settings, const PreviewMapping& mapping,
+                        MonoBitmapDevice& dc);
 
 // A view stand-in for programs without a window (tools, tests): zoom 1, no scroll, the default
 // drawing settings.

@@ -106,6 +106,8 @@ public:
     static int ReadPlanHeader(platform::ArchiveReader& ar);
 
     CPlanViewLink* GetTrackView() const { return m_pView; }
+    // What the last saves kept of their preview pictures; null before the first.
+    const PreviewCache* GetPreviewCache() const { return m_previewCache.get(); }
     void SetTrackView(CPlanViewLink* view) { m_pView = view; }
     // The views that show this plan, in the order they were added; every change of the plan
     // reaches them through UpdateAllViews (all but `except`).
@@ -461,6 +463,8 @@ private:
     // Gauge byte, element list, settings block and own-symbol block: the plan file after its
     // preview.
     void WritePlanBody(platform::ArchiveWriter& ar);
+    // A hash of what the preview picture may read of the plan beyond its elements.
+    uint64_t PreviewPlanKey();
     std::vector<CPlanViewLink*> m_views;
     bool m_bModified = false;
     std::filesystem::path m_path;
