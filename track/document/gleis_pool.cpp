@@ -1,10 +1,12 @@
 // The allocator of plan elements. Reading a plan makes one element after the other; taken from
 // the general heap, every few of them touch a new page of memory, and on a large plan the page
-// faults cost more than reading the file. Elements are cut from blocks of 2 MiB instead, which
-// the system is asked to back with large pages (outside the general heap). A freed element's memory goes on a
-// free list for the next element; the blocks stay for later plans (at most what the largest plan took). Under
-// the address sanitizer, memory that is not a live element is marked unusable, so that a use of a freed
-// element is still reported.
+// faults cost more than reading the file. Elements are cut from blocks of 2 MiB instead (outside
+// the general heap); from the second block on, the system is asked to back them with large pages.
+// The first block keeps small pages (also where the system gives large pages unasked): a small
+// plan touches only a few of them, where a large page would be cleared whole on the first element. A freed
+// element's memory goes on a free list for the next element; the blocks stay for later plans (at most what
+// the largest plan took). Under the address sanitizer, memory that is not a live element is marked unusable,
+// so that a use of a freed element is still reported.
 
 #include "track/document/gleis.h"
 
@@ -29,7 +31,7 @@ constexpr std::size_t kSlotBytes = (sizeof(CGleis) + alignof(CGleis) - 1) / alig
 
 // A block of kBlockBytes at a multiple of kBlockBytes (so that it can be one large page), taken
 // from the system directly; null when there is no memory.
-void* MapAlignedBlock() {
+void* MapAlignedBlock(bool largePage) {
     const std::size_t span = 2 * kBlockBytes;
     void* area = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED)
@@ -41,7 +43,7 @@ void* MapAlignedBlock() {
     if (const std::uintptr_t tail = start + span - (aligned + kBlockBytes); tail > 0)
         munmap(reinterpret_cast<void*>(aligned + kBlockBytes), tail);
     void* block = reinterpret_cast<void*>(aligned);
-    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+    madvise(block, kBlockBytes, largePage ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     return block;
 }
 
@@ -57,7 +59,7 @@ public:
             return slot;
         }
         if (m_next == nullptr || m_end - m_next < static_cast<std::ptrdiff_t>(kSlotBytes)) {
-            void* block = MapAlignedBlock();
+            void* block = MapAlignedBlock(m_reserved > 0);
             if (block == nullptr) {
                 --m_live;
                 throw std::bad_alloc();

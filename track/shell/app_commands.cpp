@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace fs = std::filesystem;
@@ -34,6 +35,41 @@ bool IsNoSplashSwitch(std::string arg) {
     arg.erase(0, 1);
     return arg == "p" || arg == "pt" || arg == "dde" || arg == "automation" || arg == "embedding";
 }
+
+// Runs `then` once after the first paint of a window (of the window itself or of a widget in
+// it), when the events that this paint queued have run too. Lives as a child of the window, so
+// nothing runs once the window is gone.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> then) : QObject(&window), m_then(std::move(then)) {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || m_seen)
+            return false;
+        auto* window = static_cast<QWidget*>(parent());
+        if (auto* w = qobject_cast<QWidget*>(object); w && (w == window || window->isAncestorOf(w))) {
+            m_seen = true;
+            QApplication::instance()->removeEventFilter(this);
+            // The first hop runs after the pass that paints the rest of the window, the second
+            // after whatever that paint queued.
+            QTimer::singleShot(0, this, [this] {
+                QTimer::singleShot(0, this, [this] {
+                    std::function<void()> then = std::move(m_then);
+                    deleteLater();
+                    then();
+                });
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+    bool m_seen = false;
+};
 
 } // namespace
 
@@ -209,6 +245,11 @@ void CTrackApp::ShowStartupHint() {
     if (!SplashAllowed() || !ShowHintAtStartup(Profile()))
         return;
     OnHintOfTheDay();
+}
+
+void CTrackApp::ShowStartupHintOverPaintedFrame() {
+    if (m_pMainFrame)
+        new AfterFirstPaint(*m_pMainFrame, [this] { ShowStartupHint(); });
 }
 
 void CTrackApp::ShowPlanContextMenu(CTrackChildWnd& child, const QPoint& client) {

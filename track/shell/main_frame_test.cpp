@@ -272,6 +272,15 @@ TEST_F(FrameTest, RulersFollowTheViewAndTheRulerCommand) {
     EXPECT_NEAR(rulers->HorizontalRuler()->MarkerPixel(), 40, 2);
     EXPECT_NEAR(rulers->VerticalRuler()->MarkerPixel(), 30, 2);
     EXPECT_EQ(rulers->HorizontalRuler()->TickRenders(), renders);
+    // Resizes draw no ticks; the next paint draws them once, for the new size.
+    CRulerView* ruler = rulers->HorizontalRuler();
+    for (int grow : {10, 20})
+        ruler->resize(ruler->width() + grow, ruler->height());
+    EXPECT_EQ(ruler->TickRenders(), renders);
+    ruler->repaint();
+    EXPECT_EQ(ruler->TickRenders(), renders + 1);
+    ruler->repaint();
+    EXPECT_EQ(ruler->TickRenders(), renders + 1);
     // Drawing the same part again lays out nothing.
     const int layouts = rulers->LayoutCount();
     view->RenderToImage();
@@ -739,6 +748,61 @@ TEST_F(FrameTest, HintsComeOneAfterTheOtherAcrossRuns) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Hint of the day");
     app->ExitInstance();
+}
+
+// Counts the paints of widgets in a main frame.
+class FramePaints : public QObject {
+public:
+    FramePaints() { QApplication::instance()->installEventFilter(this); }
+    ~FramePaints() override { QApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(object); w && qobject_cast<CMainFrame*>(w->window()))
+                ++count;
+        return false;
+    }
+};
+
+TEST_F(FrameTest, TheStartupHintComesOverTheFrameOnceItHasPainted) {
+    const struct {
+        std::vector<std::string> args;
+        const char* settings;
+        bool hint;
+    } cases[] = {{{}, "", true}, {{}, "[Tip]\nStartUp=1\n", false}, {{"-Embedding"}, "", false}};
+    for (const auto& c : cases) {
+        Write(Data("track.ini"), c.settings);
+        FramePaints paints;
+        int paintsAtHint = -1;
+        auto app = MakeApp(c.args);
+        app->m_bShowMainWindow = true;
+        app->m_bStartupScreens = true;
+        app->runDialog = [&](QDialog& d) {
+            shown.push_back(d.windowTitle().toStdString());
+            paintsAtHint = paints.count;
+            return 0;
+        };
+        shown.clear();
+        ASSERT_TRUE(app->InitInstance());
+        // Not during the start: the window has not painted yet.
+        EXPECT_TRUE(shown.empty());
+        for (int pass = 0; pass < 1000 && (paints.count == 0 || pass < 20); ++pass)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_GT(paints.count, 0);
+        if (c.hint) {
+            ASSERT_EQ(shown, std::vector<std::string>{"Hint of the day"});
+            EXPECT_GT(paintsAtHint, 0);
+        } else {
+            EXPECT_TRUE(shown.empty()) << c.settings;
+        }
+        app->ExitInstance();
+        app.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::SplashScreen)
+                delete w;
+    }
 }
 
 TEST(Splash, TheCommandLineDecidesWhetherItShows) {

@@ -125,16 +125,13 @@ void CRulerView::Update(int mode, const PlanRect& rect, float x, float y, QSize 
     }
     m_viewSize = viewSize;
     m_scrollBar = scrollBar;
-    if (rect == m_rect && !m_ticks.isNull() && m_ticks.size() == size() * devicePixelRatioF())
+    if (rect == m_rect)
         return;
     m_rect = rect;
     m_marker = -1;
-    RenderTicks();
+    // The ticks are drawn at the next paint, once for all changes until then.
+    m_ticks = QPixmap();
     update();
-}
-
-void CRulerView::resizeEvent(QResizeEvent*) {
-    RenderTicks();
 }
 
 void CRulerView::RenderTicks() {
@@ -194,6 +191,7 @@ void CRulerView::RenderTicks() {
 
 void CRulerView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    // Drawn here, not at each resize: a window that is being laid out resizes its rulers often.
     if (m_ticks.isNull() || m_ticks.size() != size() * devicePixelRatioF())
         RenderTicks();
     p.drawPixmap(event->rect(), m_ticks,

@@ -129,17 +129,19 @@ bool CTrackApp::InitInstance() {
     m_pMainFrame->ToolBar1()->RestoreState("user");
     m_pMainFrame->ToolBar2()->RestoreState("user");
     m_pMainFrame->LoadBarState();
-    if (m_bShowMainWindow)
-        m_pMainFrame->showMaximized();
     // The splash shows for a moment over the main window, when the command line allows it.
+    // It comes first: showing it runs the events that are waiting, and the main window, shown
+    // before, would be painted then without its plan and once more when the plan is open.
     if (m_bShowMainWindow && m_bStartupScreens && SplashAllowed()) {
-        // Centred on the screen; it closes and deletes itself after 750 ms.
+        // Centred on the screen, above the main window; it closes and deletes itself after 750 ms.
         auto* splash = new QSplashScreen(SplashPicture());
         splash->setAttribute(Qt::WA_DeleteOnClose);
         splash->show();
         splash->repaint();
         QTimer::singleShot(750, splash, &QSplashScreen::close);
     }
+    if (m_bShowMainWindow)
+        m_pMainFrame->showMaximized();
 
     InitData();
     if (m_nSystem < 0 || m_nSystem > m_nLastSystem)
@@ -199,8 +201,9 @@ bool CTrackApp::InitInstance() {
     if (m_bShowMainWindow)
         m_pMainFrame->setFocus();
     m_bStarted = true;
+    // The hint of the day comes over the drawn planner, once the main window has painted.
     if (m_bShowMainWindow && m_bStartupScreens)
-        ShowStartupHint();
+        ShowStartupHintOverPaintedFrame();
     return true;
 }
 

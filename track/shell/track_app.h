@@ -233,6 +233,8 @@ public:
     void OnHintOfTheDay();
     // At the end of the start: the hint of the day unless the user switched it off.
     void ShowStartupHint();
+    // The same, run once after the main window's first paint (and what that paint queued).
+    void ShowStartupHintOverPaintedFrame();
     // The plan view's context menu, made of the main menu's actions.
     void ShowPlanContextMenu(CTrackChildWnd& child, const QPoint& client);
     // Runs a modal Qt dialog between the two calls of ToggleGleisBarForDialog; tests replace it.
