@@ -64,8 +64,9 @@ CTrackApp::FileChoice RunFileDialog(CTrackApp& app, const CTrackApp::FileRequest
 }
 
 // With BRAMBEL_QUIT_AFTER_FIRST_PAINT=1 in the environment at start, the program ends right after
-// the main window's first paint once the start is through and shows its plan (the hint of the day
-// may be open then): a start-up can so be timed from outside. Exit code 0 when a plan with
+// the main window's first paint once the start is through and shows its plan: a start-up can so be
+// timed from outside. The hint of the day is not shown then: it comes after what that first paint
+// queued, and the end is queued by the paint itself. Exit code 0 when a plan with
 // elements is shown, 3 when not. Nothing is written at that end.
 class QuitAfterFirstPaint : public QObject {
 public:

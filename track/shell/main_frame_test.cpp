@@ -760,7 +760,7 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint)
-            if (auto* w = qobject_cast<QWidget*>(object); w && qobject_cast<CMainFrame*>(w->window()))
+            if (auto* w = qobject_cast<QWidget*>(object); w && dynamic_cast<CMainFrame*>(w->window()))
                 ++count;
         return false;
     }
