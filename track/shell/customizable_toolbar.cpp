@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
@@ -21,6 +22,9 @@ CCustomizableToolBar::CCustomizableToolBar(const QString& title, std::vector<uns
                                            ActionFor actionFor, QWidget* parent)
     : QToolBar(title, parent), m_table(std::move(table)), m_keyPath(std::move(keyPath)), m_profile(profile),
       m_actionFor(std::move(actionFor)) {
+    // The size of the main window's buttons before the buttons come, so that each is laid out once.
+    if (auto* window = qobject_cast<QMainWindow*>(parent))
+        setIconSize(window->iconSize());
     SetButtons(m_table);
     m_default = m_buttons;
 }

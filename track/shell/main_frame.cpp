@@ -348,6 +348,7 @@ void CMainFrame::BuildToolBars() {
     addToolBar(Qt::LeftToolBarArea, m_toolBar2);
     m_layerBar = new QToolBar(Utf8(platform::LoadString(IDS_LAYER_BAR_TITLE)), this);
     m_layerBar->setObjectName(QString::number(kLayerBarId));
+    m_layerBar->setIconSize(iconSize());
     for (unsigned id : LayerBarButtons()) {
         if (id == 0)
             m_layerBar->addSeparator();
@@ -355,8 +356,6 @@ void CMainFrame::BuildToolBars() {
             m_layerBar->addAction(CommandAction(id));
     }
     addToolBar(Qt::BottomToolBarArea, m_layerBar);
-    for (QToolBar* bar : {static_cast<QToolBar*>(m_toolBar1), static_cast<QToolBar*>(m_toolBar2), m_layerBar})
-        bar->setIconSize(iconSize());
     // Tool tips name the command; the layer entries and saved views get theirs from the plan.
     for (unsigned id : ToolBar1Buttons())
         if (id)

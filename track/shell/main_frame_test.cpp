@@ -277,9 +277,9 @@ TEST_F(FrameTest, RulersFollowTheViewAndTheRulerCommand) {
     for (int grow : {10, 20})
         ruler->resize(ruler->width() + grow, ruler->height());
     EXPECT_EQ(ruler->TickRenders(), renders);
-    ruler->repaint();
+    const QImage grown = ruler->grab().toImage();
     EXPECT_EQ(ruler->TickRenders(), renders + 1);
-    ruler->repaint();
+    EXPECT_EQ(ruler->grab().toImage(), grown);
     EXPECT_EQ(ruler->TickRenders(), renders + 1);
     // Drawing the same part again lays out nothing.
     const int layouts = rulers->LayoutCount();
