@@ -46,7 +46,16 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
     return previous;
 }
 
+namespace {
+std::size_t g_shownMessages = 0;
+} // namespace
+
+std::size_t ShownMessageCount() {
+    return g_shownMessages;
+}
+
 int ShowMessage(const Message& message) {
+    ++g_shownMessages;
     if (const MessageHandler& handler = Installed())
         return handler(message);
     const std::string caption = Cp1252ToUtf8(message.caption.empty() ? "Brambel" : message.caption);

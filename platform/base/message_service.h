@@ -63,6 +63,8 @@ using MessageHandler = std::function<int(const Message&)>;
 MessageHandler SetMessageHandler(MessageHandler handler);
 
 int ShowMessage(const Message& message);
+// How many messages were shown since the program started (whoever answered them).
+std::size_t ShownMessageCount();
 int ShowMessage(std::string_view text, unsigned flags = MB_OK, std::string_view caption = {},
                 unsigned helpId = 0);
 // The text of the active string table's entry `stringId` (AfxMessageBox with a string id).

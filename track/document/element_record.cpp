@@ -201,6 +201,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     const size_t start = ar.Tell();
     const uint8_t* head = ar.Take(18, "an element record");
     uint16_t key = Reader::WordAt(head);
+    const uint16_t keyAsRead = key;
     if (key <= 900 && library.m_bOwnRange != 0)
         key = static_cast<uint16_t>(key + kFirstOwnNumber);
     m_x = Reader::FloatAt(head + 2);
@@ -343,6 +344,8 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         throw PlanLoadReported("element without library definition");
     }
     m_nKey = key;
+    if (key != keyAsRead || r < 140)
+        context.recordsAsRead = false;
     m_arrEndLinks.clear();
     std::vector<uint16_t>& numbers = context.numbers;
     numbers.push_back(anchor1);
@@ -397,7 +400,7 @@ bool StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion
     return ownNumbers;
 }
 
-void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
+bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
     const uint64_t n = ar.ReadCount();
     ar.CheckCount(n, kMinRecordBytes, "elements");
     if (n > CTrackDoc::kMaxElements)
@@ -415,8 +418,10 @@ void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
     const auto before = wasEmpty ? list.end() : std::prev(list.end());
     for (uint64_t i = 1; i <= n; ++i) {
         const platform::ArchiveClass* cls = ar.ReadUniqueObjectTag();
-        if (cls == nullptr)
+        if (cls == nullptr) {
+            context.recordsAsRead = false;
             continue;
+        }
         if (cls != &GleisArchiveClass())
             ar.Fail(platform::ArchiveError::Cause::BadClass, "element list entry is no element");
         auto element = std::make_unique<CGleis>();
@@ -424,6 +429,7 @@ void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
         element->Load(ar, context);
         if (element->m_nKey == 0) {
             numbers.resize(first);
+            context.recordsAsRead = false;
             continue;
         }
         CGleis* raw = doc.AppendElement(std::move(element));
@@ -440,9 +446,12 @@ void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
         for (POSITION& link : e->m_arrEndLinks)
             link = resolve(numbers[next++]);
         if (e->m_nKey == 7549 && e->m_pAnchor1 != nullptr &&
-            (e->m_pAnchor1->m_nKey == 2268 || e->m_pAnchor1->m_nKey == 2269))
+            (e->m_pAnchor1->m_nKey == 2268 || e->m_pAnchor1->m_nKey == 2269)) {
             e->m_nKey = 17549;
+            context.recordsAsRead = false;
+        }
     }
+    return context.recordsAsRead;
 }
 
 void WriteOwnSymbolBlock(const CTrackDoc& doc, platform::ArchiveWriter& ar, bool ownNumbers) {

@@ -28,8 +28,10 @@ int RecordVersionBase(int fileVersion);
 // Numbers the written elements and stores the list in the format of fileVersion (key-999
 // elements are left out below 100). True when an element has an own or generated number.
 bool StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion);
-// Reads the list into doc (which must be empty) and resolves the element numbers.
-void LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar);
+// Reads the list into doc (which must be empty) and resolves the element numbers. True when every
+// record is of the current version and its element kept the symbol number the record names (no
+// old number moved, no generated number given anew, nothing left out).
+bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar);
 
 // The own-symbol block: one definition per element with an own number in the library, a 0
 // key, then the trailer 12349876 and the block's start offset.

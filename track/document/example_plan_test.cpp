@@ -1,5 +1,6 @@
 #include "platform/base/message_service.h"
 #include "track/document/example_plan.h"
+#include "track/document/plan_test_fixture.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 
@@ -43,6 +44,35 @@ TEST(ExamplePlan, OpensWithoutMessagesAndItsJointsMeet) {
             }
         }
         EXPECT_EQ(joints, 2 * 20) << "a closed ring of 18 pieces and a siding of two";
+    }
+    std::filesystem::remove_all(dataDir);
+}
+
+// The shipped example is in the current format: its first undo step is the file itself, and
+// stepping back to it gives the plan as it was opened.
+TEST(ExamplePlan, UndoReturnsToThePlanAsOpened) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brambel-example-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dataDir = pattern;
+    {
+        platform::MessageRecorder messages;
+        CTrackDocApp app(BRAMBEL_DATA_DIR, dataDir);
+        ASSERT_TRUE(LoadExampleLibrary(app));
+        CTrackDoc doc;
+        ASSERT_TRUE(
+            doc.OnOpenDocument(std::filesystem::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra"));
+        EXPECT_TRUE(doc.LoadIsRepeatable());
+        const std::string opened = PlanState(doc);
+        CUndoHistory::Snapshot before;
+        doc.SaveSnapshot(before);
+        doc.RemoveElement(doc.Elements().front().get());
+        doc.CheckPoint(13);
+        doc.Undo();
+        EXPECT_EQ(PlanState(doc), opened);
+        CUndoHistory::Snapshot after;
+        doc.SaveSnapshot(after);
+        EXPECT_TRUE(after == before);
+        EXPECT_EQ(messages.Count(), 0u);
     }
     std::filesystem::remove_all(dataDir);
 }

@@ -158,6 +158,8 @@ struct CGleisLoadContext {
     // and one per end link.
     std::vector<uint16_t> numbers;
     CGleisKeyCache keys;
+    // Cleared by a record of an older version or whose symbol number changed on reading.
+    bool recordsAsRead = true;
 };
 
 // The bounds of an element. Every change is counted in ElementGeneration, so that what files

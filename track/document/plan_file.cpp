@@ -334,6 +334,8 @@ int CTrackDoc::ReadPlanHeader(platform::ArchiveReader& ar) {
 
 void CTrackDoc::Serialize(platform::ArchiveReader& ar) {
     CTrackDocApp& app = TheTrackDocApp();
+    const std::size_t messages = platform::ShownMessageCount();
+    m_bLoadRepeatable = false;
     const int gauge = ReadPlanHeader(ar);
     if (gauge != app.GetGaugeClass() && !app.ChangeLibraryToGaugeClass(gauge)) {
         platform::ShowMessage(IDS_OTHER_GAUGE_MISSING, platform::MB_OK | platform::MB_ICONERROR);
@@ -342,16 +344,23 @@ void CTrackDoc::Serialize(platform::ArchiveReader& ar) {
     m_nGleisSystem = gauge;
     CGleisList& library = app.GetGleisList();
     library.m_bOwnRange = 0;
-    if (!ReadOwnSymbolBlock(ar)) {
+    const bool ownBlock = ReadOwnSymbolBlock(ar);
+    if (!ownBlock) {
         std::error_code ec;
         const bool exists = !m_companionPath.empty() && std::filesystem::exists(m_companionPath, ec);
         app.m_bCompanionFileRead = exists && library.ReadLibraryFile(m_companionPath, library.GetSize(),
                                                                      false, LibraryFileKind::Secondary);
     }
-    LoadGleisList(*this, ar);
+    const bool recordsAsRead = LoadGleisList(*this, ar);
     ReadSettingsBlock(ar);
     RepairAfterLoad();
     app.SetPrintOrientation(m_bPortrait);
+    // Reading the same bytes again (against the same library) repeats every step above: the
+    // repairs, the own symbols added to the library, the settings. What depends on more than
+    // the bytes (older formats and their questions, the companion file, numbers given anew)
+    // or told the user something is not repeated.
+    m_bLoadRepeatable = !IsInSnapshot() && ownBlock && recordsAsRead &&
+                        m_strVersionTag == VersionTagOf(140) && platform::ShownMessageCount() == messages;
 }
 
 void CTrackDoc::ReadSettingsLayerName(int layer, const std::string& text) {
@@ -566,9 +575,14 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
     m_path = path;
     m_strTitle = path.filename().string();
     SetModifiedFlag(false);
-    // The first snapshot is about as large as the file and is written into its memory.
-    OfferSnapshotMemory(std::move(*bytes));
-    CheckPoint(0);
+    // The first undo step: the file itself where reading it again gives this plan again, else a
+    // snapshot, written into the file's memory.
+    if (m_bLoadRepeatable) {
+        CheckPointWith(std::move(*bytes), 0);
+    } else {
+        OfferSnapshotMemory(std::move(*bytes));
+        CheckPoint(0);
+    }
     LoadPlanProfile();
     return true;
 }

@@ -965,3 +965,67 @@ TEST_F(PlanFileTest, PreviewOfAnUnchangedPlanIsWrittenAgainAsItWas) {
               Bytes(before.begin(), before.begin() + kPreviewBlockSize));
     doc.SetTrackView(nullptr);
 }
+
+// Stepping back to the first state of an opened plan gives the plan as it was opened, exactly:
+// the first undo step is the file itself where reading it again repeats the load, else a snapshot.
+// The current format is read again as it stands; older formats, a plan whose generated numbers are
+// given anew and a text angle that the file holds more exactly than a snapshot would cover the
+// cases on either side.
+TEST_F(PlanFileTest, UndoToTheOpenedPlanRestoresItExactly) {
+    const std::filesystem::path dir = std::filesystem::path(BRAMBEL_SOURCE_DIR) / "track/document/testdata";
+    // A current plan whose label angle (stored in thousandths above -2 pi) reads back to a value
+    // that a snapshot writes one thousandth lower.
+    const std::filesystem::path angled = Root() / "angled.tra";
+    {
+        CTrackDoc doc;
+        BuildSample(doc);
+        for (const auto& e : doc.Elements())
+            e->m_fTextAngle = 0.0015f - kTwoPi;
+        ASSERT_TRUE(doc.OnSaveDocument(angled));
+    }
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        bool ownNumberTaken;
+        bool repeatable;
+    } cases[] = {
+        {"current format", dir / "sample_140.tra", false, true},
+        {"label angles", angled, false, true},
+        {"generated number taken", dir / "sample_140.tra", true, false},
+        {"format 100", dir / "sample_100.tra", false, false},
+        {"format 61", dir / "sample_61.tra", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MessageRecorder messages;
+        CGleisDef* taken = nullptr;
+        if (c.ownNumberTaken) {
+            taken = AddDef(kOwn, "Other", "O1", "", "F", 1, 100, "Other\n", "L50,AL50,E", 2);
+            app().RebuildSymbolMaps();
+        }
+        {
+            CTrackDoc doc;
+            doc.SetLevelLimit(4);
+            ASSERT_TRUE(doc.OnOpenDocument(c.file));
+            EXPECT_EQ(doc.LoadIsRepeatable(), c.repeatable);
+            const std::string opened = PlanState(doc);
+            const int count = doc.GetElementCount();
+            CUndoHistory::Snapshot before;
+            doc.SaveSnapshot(before);
+            doc.AddElement(kStraight, 900, 900, 0, 0, 2, 0);
+            doc.CheckPoint(13);
+            doc.Undo();
+            EXPECT_EQ(PlanState(doc), opened);
+            CUndoHistory::Snapshot after;
+            doc.SaveSnapshot(after);
+            EXPECT_TRUE(after == before) << "the snapshot of the restored plan differs";
+            doc.OnEditRedo();
+            EXPECT_EQ(doc.GetElementCount(), count + 1);
+        }
+        if (taken != nullptr) {
+            app().GetGleisList().RemoveByKey(kOwn, true);
+            app().RebuildSymbolMaps();
+        }
+    }
+    std::filesystem::remove(angled);
+}

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unordered_map>
 
 // Keys of the test library.
 enum TestKey : uint16_t {
@@ -67,3 +69,27 @@ protected:
 
     ScopedTrackApp<CTrackDocApp> m_app;
 };
+
+// Every field of every element (floats exactly, links and anchors as list places) and the
+// number of library definitions: two states that differ anywhere give different texts.
+inline std::string PlanState(const CTrackDoc& doc) {
+    std::unordered_map<const CGleis*, int> place;
+    for (const auto& e : doc.Elements())
+        place.emplace(e.get(), static_cast<int>(place.size()));
+    auto at = [&place](const CGleis* e) { return e == nullptr ? -1 : place.at(e); };
+    std::ostringstream out;
+    out << std::hexfloat << TheTrackApp().GetGleisList().GetSize() << ';';
+    for (const auto& e : doc.Elements()) {
+        out << e->m_nKey << ' ' << e->m_x << ' ' << e->m_y << ' ' << e->m_angle << ' ' << e->m_nVariant << ' '
+            << e->m_nLayer << ' ' << e->m_wFlags << ' ' << e->m_colour << ' ' << e->m_nHeight0 << ' '
+            << e->m_nHeight1 << ' ' << e->m_nKindValue << ' ' << e->m_fExtraFloat << ' ' << e->m_strText
+            << '|' << e->m_strText2 << '|' << e->m_fTextSize << ' ' << e->m_fTextAngle << ' ' << e->m_colour2
+            << ' ' << int{e->m_extraByte} << ' ' << at(e->m_pAnchor1) << ' ' << at(e->m_pAnchor2);
+        for (uint8_t a : e->m_endAttr)
+            out << ' ' << int{a};
+        for (const CGleis* link : e->m_arrEndLinks)
+            out << ' ' << at(link);
+        out << ';';
+    }
+    return out.str();
+}

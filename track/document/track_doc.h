@@ -96,6 +96,10 @@ public:
     // Loads the profile file that the plan names, from its stored path or else from the data
     // folder; nothing when it is in neither place.
     void LoadPlanProfile();
+    // Whether the last plan file read gives the same plan when its bytes are read again as an
+    // undo step: the current format with its own-symbol block, every element keeping the symbol
+    // number its record names, and no message shown on the way.
+    bool LoadIsRepeatable() const { return m_bLoadRepeatable; }
 
     // The plan file as bytes: blocks 1 to 5 (Serialize with a storing / loading archive).
     void Serialize(platform::ArchiveWriter& ar) override;
@@ -467,6 +471,7 @@ private:
     uint64_t PreviewPlanKey();
     std::vector<CPlanViewLink*> m_views;
     bool m_bModified = false;
+    bool m_bLoadRepeatable = false;
     std::filesystem::path m_path;
     std::string m_strTitle;
     bool m_bTemporary = false;

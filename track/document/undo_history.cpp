@@ -39,6 +39,14 @@ void CUndoHistory::CheckPoint(int actionCode) {
     ClearRedo();
 }
 
+void CUndoHistory::CheckPointWith(Snapshot file, int actionCode) {
+    if (m_nSuspend > 0)
+        return;
+    m_nLastSnapshotSize = file.size();
+    AddUndo(std::move(file), actionCode);
+    ClearRedo();
+}
+
 void CUndoHistory::KeepAsSpare(Snapshot&& dropped) {
     if (dropped.capacity() > m_spare.capacity())
         m_spare = std::move(dropped);

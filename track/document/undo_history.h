@@ -26,6 +26,9 @@ public:
 
     // Records the current plan with the code of the action just done; a new change voids redo.
     void CheckPoint(int actionCode);
+    // Records bytes that read as the current plan (a plan file that reading repeats exactly) as
+    // its checkpoint, in place of a snapshot of it.
+    void CheckPointWith(Snapshot file, int actionCode);
     void Suspend() { ++m_nSuspend; }
     void Resume() {
         if (m_nSuspend > 0)
