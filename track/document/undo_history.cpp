@@ -40,6 +40,7 @@ void CUndoHistory::CheckPoint(int actionCode) {
 }
 
 void CUndoHistory::CheckPointWith(Snapshot file, int actionCode) {
+    ++m_nCheckPoints;
     if (m_nSuspend > 0)
         return;
     m_nLastSnapshotSize = file.size();
