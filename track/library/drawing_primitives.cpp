@@ -266,16 +266,20 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
         break;
     }
     float h = w / 2;
-    Point sl = Dev(zoom, x1 - std::sin(startAngle) * h, y1 + std::cos(startAngle) * h);
-    Point sr = Dev(zoom, x1 + std::sin(startAngle) * h, y1 - std::cos(startAngle) * h);
-    Point el = Dev(zoom, x2 - std::sin(endAngle) * h, y2 + std::cos(endAngle) * h);
-    Point er = Dev(zoom, x2 + std::sin(endAngle) * h, y2 - std::cos(endAngle) * h);
+    // the band's ends are cut across the directions the interpreter has mostly just stepped in
+    TrigCache& cache = st.trig;
+    const SinCos start = cache.Of(startAngle);
+    const SinCos end = cache.Of(endAngle);
+    Point sl = Dev(zoom, x1 - start.sin * h, y1 + start.cos * h);
+    Point sr = Dev(zoom, x1 + start.sin * h, y1 - start.cos * h);
+    Point el = Dev(zoom, x2 - end.sin * h, y2 + end.cos * h);
+    Point er = Dev(zoom, x2 + end.sin * h, y2 - end.cos * h);
     Point band[4] = {sl, el, er, sr};
     if (joinOverlap > 0.0f && std::isfinite(joinOverlap)) {
         // The filled band goes on under the next piece: their smoothed edges then do not meet.
-        const float ox = x2 + std::cos(endAngle) * joinOverlap, oy = y2 + std::sin(endAngle) * joinOverlap;
-        band[1] = Dev(zoom, ox - std::sin(endAngle) * h, oy + std::cos(endAngle) * h);
-        band[2] = Dev(zoom, ox + std::sin(endAngle) * h, oy - std::cos(endAngle) * h);
+        const float ox = x2 + end.cos * joinOverlap, oy = y2 + end.sin * joinOverlap;
+        band[1] = Dev(zoom, ox - end.sin * h, oy + end.cos * h);
+        band[2] = Dev(zoom, ox + end.sin * h, oy - end.cos * h);
     }
     const PlacedElement* el_ = env.element;
 
@@ -313,7 +317,8 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
     case kDrawSleepers: {
         float s = env.ClampToGaugeSize(st.CurrentTrackWidth);
         float d = 0.265f * s;
-        float c = std::cos(direction), sn = std::sin(direction);
+        const SinCos along = cache.Of(direction);
+        float c = along.cos, sn = along.sin;
         float len = std::hypot(x2 - x1, y2 - y1);
         if (d > 0) {
             if (st.sleeperPhase < 0)
@@ -466,7 +471,7 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
                 break;
             const float dir = startDirection + sign * (turned + lastMid) / 2;
             float nx = cx, ny = cy;
-            PolarStep(&nx, &ny, dir, pieceChord);
+            PolarStep(&nx, &ny, env.state->trig.Of(dir), pieceChord);
             PaintTrackSegment(env, dc, cx, cy, nx, ny, dir, zoom, style,
                               startDirection + sign * (turned - kDegToRad),
                               startDirection + sign * (lastMid + kDegToRad), overlap);
@@ -484,7 +489,7 @@ void PaintTrackArc(const DrawEnv& env, Device* dc, float radius, float sweep, fl
             break;
         float dir = startDirection + sign * turned;
         float nx = cx, ny = cy;
-        PolarStep(&nx, &ny, dir, chord);
+        PolarStep(&nx, &ny, env.state->trig.Of(dir), chord);
         if (wires)
             wires->AddSegment(cx, cy, nx, ny, sign * 0.0349048f);
         else

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-int RoundInt(float v) {
+int RoundIntSaturated(float v) {
     float r = std::nearbyint(v);
     if (!(r > -2147483520.0f && r < 2147483520.0f))
         return std::isnan(r) ? 0 : (r < 0 ? -2147483520 : 2147483520);
@@ -15,25 +15,12 @@ platform::Point CFloatPoint::ToPoint() const {
     return platform::Point{RoundInt(x), RoundInt(y)};
 }
 
-float NormWinkel(float angle) {
-    if (angle > kPi)
-        return angle - kTwoPi;
-    if (angle <= -kPi)
-        return angle + kTwoPi;
-    return angle;
-}
-
 float NormWinkelGrad(float angle) {
     if (angle > 180.0f)
         return angle - 360.0f;
     if (angle <= -180.0f)
         return angle + 360.0f;
     return angle;
-}
-
-void PolarStep(float* x, float* y, float angle, float distance) {
-    *x += std::cos(angle) * distance;
-    *y += std::sin(angle) * distance;
 }
 
 int FlexIndexFromName(std::string_view name) {

@@ -1,7 +1,12 @@
 #include "platform/gdi/gdi_types.h"
 #include "track/library/geometry.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -11,6 +16,45 @@ TEST(GeometryTest, RoundIntHalvesToEven) {
     for (auto [in, out] : cases)
         EXPECT_EQ(RoundInt(in), out) << in;
     EXPECT_EQ(CFloatPoint(1.5f, -1.5f).ToPoint(), (platform::Point{2, -2}));
+}
+
+// The conversion inside the range and the saturating path outside it round alike at the edges.
+TEST(GeometryTest, RoundIntMatchesTheSaturatingPathAtTheRangeEdges) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, int> cases[] = {{2147483392.0f, 2147483392},
+                                           {2147483520.0f, 2147483520},
+                                           {-2147483392.0f, -2147483392},
+                                           {-2147483520.0f, -2147483520},
+                                           {-0.5f, 0},
+                                           {0.5f, 0},
+                                           {1.5f, 2},
+                                           {-1.5f, -2},
+                                           {8388609.0f, 8388609},
+                                           {inf, 2147483520},
+                                           {-inf, -2147483520},
+                                           {std::nanf(""), 0}};
+    for (auto [in, out] : cases) {
+        EXPECT_EQ(RoundInt(in), out) << in;
+        EXPECT_EQ(RoundIntSaturated(in), out) << in;
+    }
+}
+
+// Cached sines and cosines are the computed ones bit for bit, also for angles that share a slot
+// and take it from each other, for -0 and +0 and for NaN.
+TEST(GeometryTest, TrigCacheGivesTheComputedValues) {
+    std::vector<float> angles = {0.0f, -0.0f, 0.61f, kHalfPi, -kPi, kPi, 1e-30f, std::nanf(""), 12345.678f};
+    for (int i = 0; i < 600; ++i) // more angles than slots: most slots change hands
+        angles.push_back(static_cast<float>(i) * 0.0349066f - 10.0f);
+    TrigCache cache;
+    auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (float a : angles) {
+            const SinCos got = cache.Of(a);
+            EXPECT_TRUE(same(got.sin, std::sin(a)) && same(got.cos, std::cos(a))) << a << " round " << round;
+        }
+    EXPECT_TRUE(same(cache.Of(-0.0f).sin, -0.0f));
 }
 
 TEST(GeometryTest, NormWinkelWrapsOnce) {

@@ -133,4 +133,7 @@ struct InterpreterState {
     // Definitions' descriptions are walked from their parsed form (CGleisDef::Shape); off, every
     // walk reads the characters again.
     bool readAhead = true;
+    // Sines and cosines of the directions the interpreter and the track painters stepped in
+    // lately: headings kept over several commands and pieces placed at the same angle.
+    TrigCache trig;
 };

@@ -653,7 +653,7 @@ void ShapeInterpreter::Pass::Place() {
     run.x = run.ox;
     run.y = run.oy;
     run.dir = NormWinkel(run.odir + a.turn1);
-    PolarStep(&run.x, &run.y, run.dir, a.distance);
+    PolarStep(&run.x, &run.y, m_state.trig.Of(run.dir), a.distance);
     run.dir = NormWinkel(run.dir + a.turn2);
     run.vertices.clear();
     afterC = true;
@@ -663,7 +663,7 @@ void ShapeInterpreter::Pass::Stroke() {
     const StrokeArgs a = ReadStrokeArgs(cur, m_params);
     float nd = NormWinkel(run.dir + a.turn);
     float x2 = run.x, y2 = run.y;
-    PolarStep(&x2, &y2, nd, a.length);
+    PolarStep(&x2, &y2, m_state.trig.Of(nd), a.length);
     Straight(run.x, run.y, x2, y2, a.length, nd, 'D', a.endStroke);
 }
 
@@ -846,9 +846,9 @@ void ShapeInterpreter::Pass::Arc() {
     }
     float side = s >= 0 ? kHalfPi : -kHalfPi;
     float cx = run.x, cy = run.y;
-    PolarStep(&cx, &cy, run.dir + side, R);
+    PolarStep(&cx, &cy, m_state.trig.Of(run.dir + side), R);
     float ex = cx, ey = cy;
-    PolarStep(&ex, &ey, run.dir - side + s, R);
+    PolarStep(&ex, &ey, m_state.trig.Of(run.dir - side + s), R);
     float sign = s < 0 ? -1.0f : 1.0f;
     if (run.Drawing()) {
         run.Bound(ex, ey);
@@ -913,7 +913,7 @@ void ShapeInterpreter::Pass::Line() {
     if (d == 0)
         return;
     float x2 = run.x, y2 = run.y;
-    PolarStep(&x2, &y2, run.dir, d);
+    PolarStep(&x2, &y2, m_state.trig.Of(run.dir), d);
     Straight(run.x, run.y, x2, y2, d, run.dir, 'L', false);
     run.x = x2;
     run.y = y2;
@@ -923,7 +923,7 @@ void ShapeInterpreter::Pass::Line() {
 void ShapeInterpreter::Pass::Mast() {
     const MastArgs a = ReadMastArgs(cur, m_params, true);
     float x2 = run.x, y2 = run.y;
-    PolarStep(&x2, &y2, run.dir, a.length);
+    PolarStep(&x2, &y2, m_state.trig.Of(run.dir), a.length);
     if (run.Drawing() && !IsSpecialPass(args.mode)) {
         run.Bound(x2, y2);
         if (dc->GetPen().color != settings.markerColor) {
@@ -1022,7 +1022,7 @@ void ShapeInterpreter::Pass::Turn() {
     const StrokeArgs a = ReadStrokeArgs(cur, m_params);
     run.dir = NormWinkel(run.dir + a.turn);
     float x2 = run.x, y2 = run.y;
-    PolarStep(&x2, &y2, run.dir, a.length);
+    PolarStep(&x2, &y2, m_state.trig.Of(run.dir), a.length);
     Straight(run.x, run.y, x2, y2, a.length, run.dir, 'T', a.endStroke);
     run.x = x2;
     run.y = y2;
