@@ -4,6 +4,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/document/gleis.h"
+#include "track/document/own_symbol_index.h"
 #include "track/document/plan_articles.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -220,7 +221,9 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
                 platform::FormatC("element record version %i is unknown", r));
     }
     key = MigrateArticleKey(key, NormalizePlanSystemCode(app.m_nPlanSystemCode));
-    int ends = app.AdjustOwnSymbolNumber(&key);
+    if (CGleisDef::IsOwnNumber(key) && !context.ownNumbers)
+        context.ownNumbers = std::make_shared<OwnSymbolIndex>();
+    int ends = app.AdjustOwnSymbolNumber(&key, context.ownNumbers.get());
     if (key == 0) {
         platform::ShowMessage(app.m_bCompanionFileRead ? IDS_COMPANION_INCORRECT : IDS_COMPANION_MISSING,
                               platform::MB_OK | platform::MB_ICONERROR);

@@ -24,6 +24,7 @@
 class CGleisDef;
 class CTrackDoc;
 class CTrackDocApp;
+class OwnSymbolIndex;
 
 namespace platform {
 class ArchiveReader;
@@ -158,6 +159,8 @@ struct CGleisLoadContext {
     // and one per end link.
     std::vector<uint16_t> numbers;
     CGleisKeyCache keys;
+    // The library by own number, filled when the first own number is read.
+    std::shared_ptr<OwnSymbolIndex> ownNumbers;
     // Cleared by a record of an older version or whose symbol number changed on reading.
     bool recordsAsRead = true;
 };

@@ -1,6 +1,7 @@
 #include "track/document/track_doc_app.h"
 
 #include "track/document/gleis.h"
+#include "track/document/own_symbol_index.h"
 #include "track/library/geometry.h"
 
 #include <cmath>
@@ -57,34 +58,40 @@ bool CTrackDocApp::DuplicateOwnSymbol(CGleis* element) {
     return true;
 }
 
-int CTrackDocApp::AdjustOwnSymbolNumber(uint16_t* key) {
+int CTrackDocApp::AdjustOwnSymbolNumber(uint16_t* key, OwnSymbolIndex* index) {
     if (!CGleisDef::IsOwnNumber(*key))
         return -1;
-    CGleisList& list = GetGleisList();
-    CGleisDef* found = nullptr;
-    for (int i = list.GetSize() - 1; i >= 0; --i) {
-        if (list.GetAt(i)->m_nKey == *key) {
-            found = list.GetAt(i);
-            break;
-        }
+    if (index == nullptr) {
+        OwnSymbolIndex once;
+        return AdjustOwnSymbolNumber(key, &once);
     }
+    CGleisList& list = GetGleisList();
+    index->Fill(list);
+    const uint16_t asRead = *key;
+    CGleisDef* found = index->Last(asRead);
     if (found == nullptr) {
         *key = 0;
         return -1;
     }
-    CGleisDef* first = nullptr;
-    if (list.FindByKey(*key, first) && first != found)
-        *key = FindFreeOwnNumber();
+    // The definition the key stands for: the registered one, else the first in the library.
+    const auto registered = m_mapKeyToDef.find(asRead);
+    CGleisDef* first = registered != m_mapKeyToDef.end() ? registered->second : index->First(asRead);
+    if (first != found)
+        *key = index->FreeNumber();
     if (found->m_bSecondary != 0 && *key != 0) {
-        if (auto it = m_mapKeyToDef.find(found->m_nKey); it != m_mapKeyToDef.end() && it->second == found)
+        if (auto it = m_mapKeyToDef.find(asRead); it != m_mapKeyToDef.end() && it->second == found)
             m_mapKeyToDef.erase(it);
+        if (*key != asRead)
+            index->Renumber(asRead, *key);
         found->m_nKey = *key;
         found->m_bSecondary = 0;
         m_mapKeyToDef[*key] = found;
         return found->m_nEndCount;
     }
-    if (found->m_bSecondary != 0)
-        list.RemoveByKey(found->m_nKey, false);
+    if (found->m_bSecondary != 0) {
+        index->RemoveLast(asRead);
+        list.RemoveByKey(asRead, false);
+    }
     *key = 0;
     return -1;
 }

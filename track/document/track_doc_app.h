@@ -18,6 +18,7 @@
 
 class CTrackDoc;
 class CGleis;
+class OwnSymbolIndex;
 
 class CTrackDocApp : public CTrackAppBase {
 public:
@@ -29,8 +30,9 @@ public:
     bool DuplicateOwnSymbol(CGleis* element);
     // Resolves the key of an element being read: adopts the definition that the plan brought
     // (the last one with the key), renumbering it when the key is taken. Returns its end count,
-    // or -1 (key unchanged when no own number; key 0 when nothing could be adopted).
-    int AdjustOwnSymbolNumber(uint16_t* key);
+    // or -1 (key unchanged when no own number; key 0 when nothing could be adopted). A reader of
+    // many elements passes one index for all of them (own_symbol_index.h).
+    int AdjustOwnSymbolNumber(uint16_t* key, OwnSymbolIndex* index = nullptr);
 
     // Changes to the library of another gauge class while a plan of that class is read. This
     // layer knows no track systems of its own: it fails. The shell overrides it.
