@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the planner told by BRAMBEL_QUIT_AFTER_FIRST_PAINT=1 starts with the example plan,
-# shows its start (splash and hint of the day included) and ends by itself after the main
-# window's first paint with exit code 0, leaving the plan as it was; and that without the
-# variable it keeps running. Arguments: the planner program, the example plan.
+# shows its start (the splash included; the hint of the day would come after the first paint)
+# and ends by itself after the main window's first paint with exit code 0, leaving the plan as it
+# was; and that without the variable it keeps running. Arguments: the planner program, the
+# example plan.
 set -euo pipefail
 planner="$1"
 example="$2"

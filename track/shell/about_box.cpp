@@ -5,18 +5,22 @@
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
+#include "platform/image/dib_file.h"
 #include "track/library/string_ids.h"
 #include "track/shell/main_frame.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
+#include <cstring>
 #include <ctime>
+#include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -91,29 +95,28 @@ void CAboutDlg::OnMaintenance() {
                               platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-QPixmap SplashPicture() {
-    // A green board with the program's oval of track, its name and what it does.
-    QPixmap picture(420, 240);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 240);
-    sky.setColorAt(0, QColor(236, 244, 232));
-    sky.setColorAt(1, QColor(190, 215, 180));
-    p.fillRect(picture.rect(), sky);
-    p.drawPixmap(24, 60, CMainFrame::ProgramIcon().pixmap(112, 112));
-    QFont title("DejaVu Sans");
-    title.setPixelSize(44);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(QColor(40, 80, 45));
-    p.drawText(QRect(150, 60, 260, 60), Qt::AlignLeft | Qt::AlignVCenter, "Brambel");
-    QFont line("DejaVu Sans");
-    line.setPixelSize(15);
-    p.setFont(line);
-    p.setPen(QColor(50, 50, 50));
-    p.drawText(QRect(152, 120, 260, 50), Qt::AlignLeft | Qt::TextWordWrap, "Planning model-railway layouts");
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(picture.rect().adjusted(0, 0, -1, -1));
-    return picture;
+QPixmap SplashPicture(const fs::path& file) {
+    // Read as a ready picture: drawing its text at start would set up two more fonts first.
+    const std::optional<platform::Dib> dib = platform::DibRead(file);
+    if (!dib || dib->IsEmpty())
+        return {};
+    QImage image;
+    if (dib->BitCount() == 8) {
+        // The shipped picture: its rows and palette as they are.
+        image = QImage(dib->Width(), dib->Height(), QImage::Format_Indexed8);
+        QList<QRgb> colours;
+        for (const platform::RgbQuad& c : dib->Palette())
+            colours.push_back(qRgb(c.red, c.green, c.blue));
+        colours.resize(256, qRgb(0, 0, 0)); // an index beyond the palette is black
+        image.setColorTable(colours);
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y), dib->Row(y), std::size_t(image.width()));
+    } else {
+        const std::vector<uint32_t> pixels = platform::DibToArgb32(*dib);
+        image = QImage(dib->Width(), dib->Height(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(image.scanLine(y), pixels.data() + std::size_t(y) * std::size_t(image.width()),
+                        std::size_t(image.width()) * sizeof(uint32_t));
+    }
+    return QPixmap::fromImage(std::move(image));
 }

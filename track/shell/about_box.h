@@ -42,5 +42,8 @@ private:
     QPushButton* m_maintenance;
 };
 
-// Our splash picture: the program's icon, its name and what it is for.
-QPixmap SplashPicture();
+// The splash picture from its file in the program folder ("splash.bmp": the program's icon, its
+// name and what it is for, the text part of the picture); null when the file is missing or
+// cannot be read, and then no splash shows.
+QPixmap SplashPicture(const std::filesystem::path& file);
+inline constexpr const char* kSplashFile = "splash.bmp";

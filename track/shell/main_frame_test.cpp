@@ -820,7 +820,29 @@ TEST(Splash, TheCommandLineDecidesWhetherItShows) {
         CTrackApp app({root.Path() / "p", root.Path() / "d", root.Path() / "l", {}}, args);
         EXPECT_EQ(app.SplashAllowed(), allowed) << (args.empty() ? "" : args.front());
     }
-    EXPECT_FALSE(SplashPicture().isNull());
+    // The picture is shipped; a missing or broken file gives none.
+    const QPixmap shipped = SplashPicture(fs::path(BRAMBEL_DATA_DIR) / kSplashFile);
+    EXPECT_EQ(shipped.size(), QSize(420, 240));
+    EXPECT_NE(shipped.toImage().pixel(5, 5), shipped.toImage().pixel(80, 116)); // the icon on the board
+    Write(root.Path() / "broken.bmp", "BM short");
+    for (const char* name : {"missing.bmp", "broken.bmp"})
+        EXPECT_TRUE(SplashPicture(root.Path() / name).isNull()) << name;
+    // A picture of full colour shows too: two pixels, red and blue, in a 24-bit file.
+    std::string bmp = "BM";
+    auto put = [&bmp](unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp += char((value >> (8 * i)) & 0xFF);
+    };
+    put(62, 4), put(0, 4), put(54, 4);                       // file header
+    put(40, 4), put(2, 4), put(1, 4), put(1, 2), put(24, 2); // 2 x 1 pixels of 24 bits
+    for (unsigned v : {0u, 8u, 0u, 0u, 0u, 0u})
+        put(v, 4);
+    bmp += std::string("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8); // red, blue (B, G, R), padding
+    Write(root.Path() / "rgb.bmp", bmp);
+    const QImage two = SplashPicture(root.Path() / "rgb.bmp").toImage();
+    ASSERT_EQ(two.size(), QSize(2, 1));
+    EXPECT_EQ(two.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(two.pixel(1, 0), qRgb(0, 0, 255));
 }
 
 TEST_F(FrameTest, TheContextMenuIsMadeOfTheMainMenusActions) {

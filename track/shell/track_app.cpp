@@ -132,9 +132,12 @@ bool CTrackApp::InitInstance() {
     // The splash shows for a moment over the main window, when the command line allows it.
     // It comes first: showing it runs the events that are waiting, and the main window, shown
     // before, would be painted then without its plan and once more when the plan is open.
-    if (m_bShowMainWindow && m_bStartupScreens && SplashAllowed()) {
+    // Without its picture there is no splash.
+    const bool splashWanted = m_bShowMainWindow && m_bStartupScreens && SplashAllowed();
+    if (const QPixmap picture = splashWanted ? SplashPicture(fs::path(GetAppDir()) / kSplashFile) : QPixmap();
+        !picture.isNull()) {
         // Centred on the screen, above the main window; it closes and deletes itself after 750 ms.
-        auto* splash = new QSplashScreen(SplashPicture());
+        auto* splash = new QSplashScreen(picture);
         splash->setAttribute(Qt::WA_DeleteOnClose);
         splash->show();
         splash->repaint();
