@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -218,9 +220,25 @@ void CTrackApp::InitData() {
     fs::remove(m_strStatus3dTmp, ec);
 
     ClearInstalledSystems();
+    // A system's file is taken by its exact name, else by its name in any case (the first such
+    // name in order); the program folder is listed once for all systems, not once for each.
+    const fs::path appDir = GetAppDir();
+    std::map<std::string, fs::path> byFoldedName;
+    for (fs::directory_iterator it(appDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto [at, added] = byFoldedName.emplace(
+            platform::MakeLower(platform::Utf8ToCp1252(it->path().filename().string())), it->path());
+        if (!added && it->path().filename() < at->second.filename())
+            at->second = it->path();
+    }
+    ec.clear();
     for (int i = 0; i < kTrackSystemCount; ++i) {
         const TrackSystemEntry& entry = kTrackSystems[std::size_t(i)];
-        const auto file = platform::ResolveNoCase(GetAppDir(), entry.file);
+        std::optional<fs::path> file;
+        if (const fs::path exact = appDir / entry.file; fs::exists(exact, ec))
+            file = exact;
+        else if (const auto found = byFoldedName.find(platform::MakeLower(entry.file));
+                 found != byFoldedName.end())
+            file = found->second;
         if (!file || !platform::FileExists(*file))
             continue;
         const std::string name = platform::LoadString(entry.nameId);
