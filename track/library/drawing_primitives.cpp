@@ -22,17 +22,6 @@ constexpr float kMaxSleepersPerSegment = 100000.0f;
 
 } // namespace
 
-bool SpendPaint(InterpreterState& st, long n) {
-    if (st.paintBudget < 0)
-        return true;
-    if (st.paintBudget < n) {
-        st.paintBudget = 0;
-        return false;
-    }
-    st.paintBudget -= n;
-    return true;
-}
-
 namespace {
 
 Point Dev(float zoom, float x, float y) {
@@ -221,8 +210,8 @@ void PaintTrackSegment(const DrawEnv& env, Device* dc, float x1, float y1, float
     if (!SpendPaint(st, 1))
         return;
     for (float v : {x1, y1, x2, y2, direction, startAngle, endAngle})
-        if (!std::isfinite(v) || std::fabs(v) > 1e9f)
-            return; // overflowed coordinates of a broken description
+        if (!(std::fabs(v) <= 1e9f))
+            return; // overflowed coordinates of a broken description (or NaN)
     if (style == kDrawDistanceProbe) {
         // distance sampling for the view's probe, no drawing
         if (!st.drawingView)

@@ -7,11 +7,11 @@
 #include "platform/gdi/device.h"
 #include "track/library/draw_mode.h"
 #include "track/library/geometry.h"
+#include "track/library/interpreter_state.h"
 
 #include <span>
 #include <string_view>
 
-struct InterpreterState;
 struct PlacedElement;
 class IWireSink;
 
@@ -43,7 +43,16 @@ struct DrawEnv {
 
 // Takes n units of the interpretation's painting work (InterpreterState::paintBudget); false
 // once it is used up.
-bool SpendPaint(InterpreterState& state, long n);
+inline bool SpendPaint(InterpreterState& state, long n) {
+    if (state.paintBudget < 0)
+        return true;
+    if (state.paintBudget < n) {
+        state.paintBudget = 0;
+        return false;
+    }
+    state.paintBudget -= n;
+    return true;
+}
 
 int RadiansToTenthDegrees(float angle);
 int GetCurrentPenWidth(const platform::Device* dc);

@@ -84,7 +84,7 @@ bool CGleisDef::IsStreetKind() const {
 }
 
 bool CGleisDef::IsCatenaryWire() const {
-    return m_strKind == "D";
+    return std::string_view(m_strKind) == "D";
 }
 
 bool CGleisDef::IsSymbolGroup2() const {
@@ -136,7 +136,7 @@ bool CGleisDef::IsDimension() const {
 }
 
 bool CGleisDef::IsSpante() const {
-    return m_strDesignation == "Spante";
+    return std::string_view(m_strDesignation) == "Spante";
 }
 
 bool CGleisDef::HasI67Mark() const {

@@ -25,6 +25,7 @@ const DefinitionShape& CGleisDef::Shape() const {
     auto shape = std::make_shared<DefinitionShape>();
     shape->source = m_strDescription;
     shape->flexTurnout = IsFlexTurnout();
+    shape->camera = IsCamera();
     shape->drawn = ShapeInterpreter::OneStrokeForm(m_strDescription);
     shape->parsed = ParsedShape(shape->Walked());
     m_shape = std::move(shape);

@@ -36,6 +36,7 @@ struct DefinitionShape {
     std::string drawn;  // the one-stroke form; empty when the description is drawn as it stands
     ParsedShape parsed; // of the text walked
     bool flexTurnout = false;
+    bool camera = false; // CGleisDef::IsCamera
 
     std::string_view Walked() const { return drawn.empty() ? std::string_view(source) : drawn; }
 };

@@ -211,4 +211,43 @@ TEST(ParsedShapeTest, ReadersTakeTheSameFieldsFromTheTables) {
     EXPECT_EQ(def.Shape().parsed.Number(3), 20.0f);
 }
 
+// A camera's reference point does not extend the plan and the preview picture leaves the camera
+// out, whether its description is walked from the parsed form or from the characters; the marker
+// edited away in place is seen at the next drawing.
+TEST(ParsedShapeTest, ACameraIsKnownFromItsParsedDescription) {
+    ScopedTrackApp<> app;
+    InterpreterState& state = app->m_interpreterState;
+    auto def = MakeDef("NSkamera;45;10;300,NAL20,T0,10,", 0);
+    PlacedElement element;
+    element.x = 10;
+    element.y = 20;
+    auto draw = [&](bool preview, EndRecorder& ends) {
+        DrawingView view;
+        view.drawingPreviewBitmap = preview;
+        state.drawingView = &view;
+        platform::RecordingDevice dc;
+        def->Draw(&dc, kDrawLines, true, element, &ends, 1.0f);
+        state.drawingView = nullptr;
+        return dc.Calls().size();
+    };
+    for (bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead);
+        state.readAhead = readAhead;
+        EndRecorder ends, previewEnds;
+        EXPECT_GT(draw(false, ends), 0u);
+        ASSERT_EQ(ends.ends.count(0), 1u);
+        EXPECT_FALSE(ends.ends.at(0).extend);
+        EXPECT_TRUE(ends.extents.empty());
+        EXPECT_EQ(draw(true, previewEnds), 0u);
+        EXPECT_TRUE(previewEnds.order.empty());
+    }
+    def->m_strDescription[2] = 'K'; // no longer a camera
+    EndRecorder ends, previewEnds;
+    EXPECT_GT(draw(false, ends), 0u);
+    ASSERT_EQ(ends.ends.count(0), 1u);
+    EXPECT_TRUE(ends.ends.at(0).extend);
+    EXPECT_EQ(ends.extents.size(), 2u);
+    EXPECT_GT(draw(true, previewEnds), 0u);
+}
+
 } // namespace

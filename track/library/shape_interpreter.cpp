@@ -246,7 +246,12 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         else if (args.mode == kDrawTrackBed)
             return run.bounds;
     }
-    if (m_state.drawingView && m_state.drawingView->drawingPreviewBitmap && def.IsCamera())
+    // The definition's own description read once, with the kinds it marks; null where the
+    // element draws a text of its own or the walk reads the characters.
+    const DefinitionShape* shape =
+        !el.hasOwnDescription && m_state.readAhead && !def.IsSpante() ? &def.Shape() : nullptr;
+    auto isCamera = [&] { return shape ? shape->camera : def.IsCamera(); };
+    if (m_state.drawingView && m_state.drawingView->drawingPreviewBitmap && isCamera())
         return run.bounds;
 
     m_state.RouteCounter = 0;
@@ -307,9 +312,7 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
                              secondTerminal)) {
         sv = storage;
         cableDrawn = true;
-    } else if (const DefinitionShape* shape =
-                   !el.hasOwnDescription && m_state.readAhead && !def.IsSpante() ? &def.Shape() : nullptr;
-               shape != nullptr && !shape->flexTurnout) {
+    } else if (shape != nullptr && !shape->flexTurnout) {
         // The definition's own text, as ChooseDescription picks it, read once per text.
         sv = shape->Walked();
         run.parsed = &shape->parsed;
@@ -395,10 +398,10 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         static_cast<int>(view->handles.size()) < DrawingView::kMaxHandles)
         view->handles.push_back(secondTerminal);
     if (run.refSet && args.doc)
-        args.doc->SetEndPosition(0, run.ref.x, run.ref.y, run.ref.angle, !def.IsCamera());
+        args.doc->SetEndPosition(0, run.ref.x, run.ref.y, run.ref.angle, !isCamera());
     m_state.CurrentTrackWidth = widthBefore;
     m_state.HalfTrackWidth = widthBefore / 2;
-    if (args.dc && args.draw && args.doc && !def.IsCamera() && run.bounds.valid) {
+    if (args.dc && args.draw && args.doc && !isCamera() && run.bounds.valid) {
         args.doc->ExtendPlanExtents(run.bounds.minX, run.bounds.minY);
         args.doc->ExtendPlanExtents(run.bounds.maxX, run.bounds.maxY);
     }

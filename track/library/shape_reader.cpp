@@ -9,16 +9,6 @@
 #include <cmath>
 #include <cstdint>
 
-void ShapeCursor::SkipField() {
-    if (parsed != nullptr && pos < text.size()) {
-        const std::size_t comma = parsed->NextComma(pos);
-        pos = comma >= text.size() ? text.size() : comma + 1;
-        return;
-    }
-    std::size_t comma = text.find(',', pos);
-    pos = comma == std::string_view::npos ? text.size() : comma + 1;
-}
-
 double ParseDescriptionNumber(std::string_view text) {
     double value = 0.0;
     double weight = 0.0; // 0 while in the integer part
@@ -44,56 +34,11 @@ double ParseDescriptionNumber(std::string_view text) {
 }
 
 namespace {
-bool IsLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
+using shape_reader_detail::IsLower;
 bool IsDigitChar(char c) {
     return c >= '0' && c <= '9';
 }
-// A field of hundreds of digits exceeds the float range: it saturates instead.
-float ToFloat(double v) {
-    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-}
-// The number field at the cursor, from the parsed tables where they hold it.
-float FieldNumber(const ShapeCursor& cursor) {
-    if (cursor.parsed != nullptr && cursor.pos <= cursor.text.size()) {
-        const float v = cursor.parsed->Number(cursor.pos);
-        if (!std::isnan(v))
-            return v;
-    }
-    return ToFloat(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
-}
 } // namespace
-
-float ReadNumberArg(ShapeCursor& cursor, const LibParams& params) {
-    char c = cursor.Peek();
-    float v;
-    if (IsLower(c))
-        v = params[c - 'a'];
-    else if (c == '-' && IsLower(cursor.Peek(1)))
-        v = -params[cursor.Peek(1) - 'a'];
-    else
-        v = FieldNumber(cursor);
-    cursor.SkipField();
-    return v;
-}
-
-float ReadAngleArg(ShapeCursor& cursor, const LibParams& params) {
-    char c = cursor.Peek();
-    float deg;
-    if (c == 'p') {
-        char n = cursor.Peek(1);
-        deg = n == '+' ? 90.0f : n == '-' ? -90.0f : 180.0f;
-    } else if (IsLower(c)) {
-        deg = params[c - 'a'];
-    } else if (c == '-' && IsLower(cursor.Peek(1))) {
-        deg = -params[cursor.Peek(1) - 'a'];
-    } else {
-        deg = FieldNumber(cursor);
-    }
-    cursor.SkipField();
-    return deg * kDegToRad;
-}
 
 int ReadIntegerArg(ShapeCursor& cursor) {
     std::size_t i = cursor.pos;

@@ -3,15 +3,19 @@
 // Lexical rules of the shape language: number, angle, integer and text fields. A field ends at
 // the next ','; every reader leaves the cursor after that ',' (or at the end of the text).
 
+#include "track/library/geometry.h"
+#include "track/library/parsed_shape.h"
+
+#include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 using LibParams = std::array<float, 26>; // header parameters 'a'..'z'
-
-class ParsedShape;
 
 struct ShapeCursor {
     std::string_view text;
@@ -22,14 +26,73 @@ struct ShapeCursor {
     bool AtEnd() const { return pos >= text.size(); }
     char Peek(std::size_t ahead = 0) const { return pos + ahead < text.size() ? text[pos + ahead] : '\0'; }
     // Moves past the next ',' (or to the end when there is none).
-    void SkipField();
+    void SkipField() {
+        if (parsed != nullptr && pos < text.size()) {
+            const std::size_t comma = parsed->NextComma(pos);
+            pos = comma >= text.size() ? text.size() : comma + 1;
+            return;
+        }
+        std::size_t comma = text.find(',', pos);
+        pos = comma == std::string_view::npos ? text.size() : comma + 1;
+    }
 };
 
 // Digits are summed one by one ("1e3" reads 13); a '-' anywhere negates; the field ends at ','.
 double ParseDescriptionNumber(std::string_view text);
-float ReadNumberArg(ShapeCursor& cursor, const LibParams& params);
+
+// The field readers run for every field of every drawing: they are inline, so that the
+// interpreter's loop takes a field read ahead without a call.
+namespace shape_reader_detail {
+inline bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+// A field of hundreds of digits exceeds the float range: it saturates instead.
+inline float ToFloat(double v) {
+    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+// The number field at the cursor, from the parsed tables where they hold it.
+inline float FieldNumber(const ShapeCursor& cursor) {
+    if (cursor.parsed != nullptr && cursor.pos <= cursor.text.size()) {
+        const float v = cursor.parsed->Number(cursor.pos);
+        if (!std::isnan(v))
+            return v;
+    }
+    return ToFloat(ParseDescriptionNumber(cursor.text.substr(cursor.pos)));
+}
+} // namespace shape_reader_detail
+
+inline float ReadNumberArg(ShapeCursor& cursor, const LibParams& params) {
+    using namespace shape_reader_detail;
+    char c = cursor.Peek();
+    float v;
+    if (IsLower(c))
+        v = params[c - 'a'];
+    else if (c == '-' && IsLower(cursor.Peek(1)))
+        v = -params[cursor.Peek(1) - 'a'];
+    else
+        v = FieldNumber(cursor);
+    cursor.SkipField();
+    return v;
+}
+
 // Angle field in degrees ("p" 180, "p+" 90, "p-" -90, letters are parameters), result in radians.
-float ReadAngleArg(ShapeCursor& cursor, const LibParams& params);
+inline float ReadAngleArg(ShapeCursor& cursor, const LibParams& params) {
+    using namespace shape_reader_detail;
+    char c = cursor.Peek();
+    float deg;
+    if (c == 'p') {
+        char n = cursor.Peek(1);
+        deg = n == '+' ? 90.0f : n == '-' ? -90.0f : 180.0f;
+    } else if (IsLower(c)) {
+        deg = params[c - 'a'];
+    } else if (c == '-' && IsLower(cursor.Peek(1))) {
+        deg = -params[cursor.Peek(1) - 'a'];
+    } else {
+        deg = FieldNumber(cursor);
+    }
+    cursor.SkipField();
+    return deg * kDegToRad;
+}
 // Plain decimal integer: optional '-' then digits; saturates at the 32-bit range.
 int ReadIntegerArg(ShapeCursor& cursor);
 // The characters up to the next ',', cursor moved past it.
