@@ -96,13 +96,14 @@ Pieces& LoadPieces() {
     return pieces;
 }
 
-// Placed pieces on a grid, every variant 0.
-std::vector<PlacedElement> Layout(int n) {
+// Placed pieces on a grid, every variant 0, turned to seven angles in turn or each to its own.
+std::vector<PlacedElement> Layout(int n, bool ownAngles = false) {
     std::vector<PlacedElement> elements(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         elements[static_cast<size_t>(i)].x = static_cast<float>(i % 300) * 250.0f;
         elements[static_cast<size_t>(i)].y = static_cast<float>(i / 300) * 250.0f;
-        elements[static_cast<size_t>(i)].angle = static_cast<float>(i % 7) * 0.5f - 1.5f;
+        elements[static_cast<size_t>(i)].angle =
+            ownAngles ? static_cast<float>(i) * 0.000617f - 3.0f : static_cast<float>(i % 7) * 0.5f - 1.5f;
     }
     return elements;
 }
@@ -137,10 +138,10 @@ BENCHMARK(BM_RecalcEnds)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
-void BM_DrawNullDevice(benchmark::State& state, int mode, bool readAhead = true) {
+void BM_DrawNullDevice(benchmark::State& state, int mode, bool readAhead = true, bool ownAngles = false) {
     Pieces& pieces = LoadPieces();
     const int n = static_cast<int>(state.range(0));
-    std::vector<PlacedElement> elements = Layout(n);
+    std::vector<PlacedElement> elements = Layout(n, ownAngles);
     InterpreterState interpreterState;
     LibParams params{};
     params['b' - 'a'] = 10;
@@ -184,5 +185,9 @@ BENCHMARK_CAPTURE(BM_DrawNullDevice, sleepers, 4)
 
 // The baseline of the parsed descriptions: the same drawing walking over the characters.
 BENCHMARK_CAPTURE(BM_DrawNullDevice, lines_from_text, 2, false)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Every piece at an angle of its own: no direction is shared between pieces.
+BENCHMARK_CAPTURE(BM_DrawNullDevice, lines_own_angles, 2, true, true)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
