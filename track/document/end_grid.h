@@ -18,12 +18,14 @@ public:
     bool IsStale() const { return m_stale; }
     void MarkStale() {
         m_stale = true;
+        ++m_originsVersion;
         m_cells.clear();
         m_origins.clear();
         m_originSlot.clear();
     }
     // Empties the grid and makes it current (for a map that is empty too).
     void Reset() {
+        ++m_originsVersion;
         m_cells.clear();
         m_origins.clear();
         m_originSlot.clear();
@@ -54,9 +56,33 @@ public:
     }
     // The reference-point records (end 0), whose element bounds also count in hit tests.
     const std::vector<CVerbindPos*>& Origins() const { return m_origins; }
+    // Calls f for every reference-point record whose element's bounds (grown by kCoverMargin)
+    // may cover (x, y), and for every one whose element has no bounds yet: the records of
+    // Origins() that can cover the point, each once. Filed by bounds in cells once the plan
+    // holds still (no element changed since the last question), else all of them.
+    template <class F> void ForEachOriginCovering(float x, float y, F&& f) const {
+        if (!CoverCurrent()) {
+            for (CVerbindPos* p : m_origins)
+                f(p);
+            return;
+        }
+        for (CVerbindPos* p : m_coverAlways)
+            f(p);
+        auto it = m_coverCells.find(Key(CoverCellOf(x), CoverCellOf(y)));
+        if (it != m_coverCells.end())
+            for (CVerbindPos* p : it->second)
+                f(p);
+    }
+    // The margin around an element's bounds within which its reference point still counts.
+    static constexpr int kCoverMargin = 5;
 
 private:
     static int64_t CellOf(float v);
+    static int64_t CoverCellOf(double v);
+    // Whether the cells by bounds may answer; files the records anew when the plan held still
+    // since the last question.
+    bool CoverCurrent() const;
+    void FileCover() const;
     static uint64_t Key(int64_t cx, int64_t cy) {
         return (static_cast<uint64_t>(cx) << 32) ^ (static_cast<uint64_t>(cy) & 0xFFFFFFFFu);
     }
@@ -65,4 +91,11 @@ private:
     std::vector<CVerbindPos*> m_origins;
     std::unordered_map<const CVerbindPos*, size_t> m_originSlot; // place in m_origins
     bool m_stale = false;
+    // Counts every change of the reference-point records.
+    uint64_t m_originsVersion = 0;
+    // The reference-point records by their element's bounds, as they were at m_coverStamp.
+    mutable std::unordered_map<uint64_t, std::vector<CVerbindPos*>> m_coverCells;
+    mutable std::vector<CVerbindPos*> m_coverAlways; // no bounds yet, or very large ones
+    mutable bool m_coverFiled = false;
+    mutable uint64_t m_coverGeneration = 0, m_coverVersion = 0; // what was filed, or last seen
 };

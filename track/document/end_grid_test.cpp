@@ -8,9 +8,10 @@
 
 namespace {
 
-// The hit tests find ends through a grid over the end records. They must answer what a walk over
-// every record answers, on random plans, after records are replaced (pieces moved) and after
-// elements are removed.
+// The hit tests find ends through a grid over the end records, and reference points whose element
+// covers the point through cells by bounds. They must answer what a walk over every record
+// answers, on random plans, after records are replaced (pieces moved, their bounds measured again
+// or not) and after elements are removed.
 class EndHitTest : public PlanTest {
 protected:
     struct Answer {
@@ -112,6 +113,15 @@ TEST_F(EndHitTest, GridAnswersAsTheWalkOverEveryRecord) {
         doc.RecalcElementEnds(elements[i]);
     }
     ExpectSameAnswers(doc, rng, "moved pieces");
+
+    // Moved with their bounds measured at once: the reference points filed by bounds must follow.
+    for (size_t i = 1; i < elements.size(); i += 3) {
+        elements[i]->m_x = place(rng);
+        elements[i]->m_y = place(rng);
+        elements[i]->CalcBounds();
+        doc.RecalcElementEnds(elements[i]);
+    }
+    ExpectSameAnswers(doc, rng, "moved pieces, bounds measured");
 
     std::vector<POSITION> doomed;
     for (size_t i = 1; i < elements.size(); i += 4)

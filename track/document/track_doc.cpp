@@ -449,7 +449,7 @@ CVerbindPos* CTrackDoc::HitTestEnd(float x, float y, bool withImages, int maxDis
         CGleis* e = p->m_pElement;
         if (e->BoundsAreZero())
             e->CalcBounds();
-        const int grow = e->HasOwnDescription() ? 5 : 0;
+        const int grow = e->HasOwnDescription() ? EndPositionGrid::kCoverMargin : 0;
         const platform::Rect& b = e->m_rcBounds;
         return x >= static_cast<float>(b.left - grow) && x <= static_cast<float>(b.right + grow) &&
                y >= static_cast<float>(b.top - grow) && y <= static_cast<float>(b.bottom + grow);
@@ -480,13 +480,13 @@ CVerbindPos* CTrackDoc::HitTestEnd(float x, float y, bool withImages, int maxDis
             consider(p, d, p->m_nEnd == 0 && touches(p));
     });
     // What the grid has not seen: reference points far off whose element covers the point.
-    for (CVerbindPos* p : grid.Origins()) {
+    grid.ForEachOriginCovering(x, y, [&](CVerbindPos* p) {
         if (p->m_pElement == nullptr || !touches(p))
-            continue;
+            return;
         const float d = std::hypot(x - p->m_x, y - p->m_y);
         if (!(d < reach))
             consider(p, d, true);
-    }
+    });
     // Nearest first; the order of equally near ones is fixed by end and element.
     std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : EndBefore(*a.second, *b.second);
