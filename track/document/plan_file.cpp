@@ -31,6 +31,7 @@ namespace {
 constexpr uint8_t kSettingsMarker = 0xA0;
 constexpr uint8_t kPreviewMarker = 0xC8;
 constexpr size_t kSmallPreviewBytes = 2 + 5000;
+constexpr size_t kPreviewBlockBytes = 1 + kSmallPreviewBytes;
 
 } // namespace
 
@@ -110,6 +111,19 @@ const platform::ArchiveClassRegistry* CTrackDoc::SnapshotClasses() const {
 
 namespace {
 
+// Puts bytes (at least four) over those written at `at`, four at a time.
+void PatchBytes(platform::ArchiveWriter& ar, size_t at, const std::vector<uint8_t>& bytes) {
+    auto dword = [&bytes](size_t i) {
+        return static_cast<uint32_t>(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) |
+                                     (bytes[i + 3] << 24));
+    };
+    size_t i = 0;
+    for (; i + 4 <= bytes.size(); i += 4)
+        ar.PatchDword(at + i, dword(i));
+    if (i < bytes.size())
+        ar.PatchDword(at + bytes.size() - 4, dword(bytes.size() - 4));
+}
+
 // The plan's bytes stored on their own, after the picture: the own-symbol block's offset in the
 // trailer counts from the file's start.
 void WriteBodyAfterPreview(platform::ArchiveWriter& ar, const std::vector<uint8_t>& b, size_t bodyStart) {
@@ -144,19 +158,14 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
         if (mapping.Drawn())
             CountPreviewLayers(*this);
         cache.memory->Prepare(*this);
-        platform::ArchiveWriter body(std::move(cache.scratch));
-        WritePlanBody(body);
-        const std::array<int, kLayers> counted = m_layerCounter;
+        // The picture's place is kept free and filled in when it is drawn.
+        const size_t pictureStart = ar.Tell();
+        ar.WriteZeros(kPreviewBlockBytes);
+        WritePlanBody(ar);
         const std::vector<uint8_t>& bits = cache.memory->Draw(*this, settings, mapping, PreviewPlanKey());
-        if (m_layerCounter != counted) {
-            // Drawing counted otherwise: the stored plan carries its counts.
-            body = platform::ArchiveWriter(body.TakeBytes());
-            WritePlanBody(body);
-        }
-        WriteSmallPreviewBlock(ar, bits, 200, mapping.vw, mapping.vh);
-        const size_t bodyStart = ar.Tell();
-        WriteBodyAfterPreview(ar, body.Bytes(), bodyStart);
-        cache.scratch = body.TakeBytes();
+        platform::ArchiveWriter block;
+        WriteSmallPreviewBlock(block, bits, 200, mapping.vw, mapping.vh);
+        PatchBytes(ar, pictureStart, block.Bytes());
         cache.valid = false;
         return;
     }
@@ -608,9 +617,14 @@ bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {
         return false;
     }
     try {
-        platform::ArchiveWriter ar;
+        // The buffer of the last save is written into again: a large plan's bytes are not
+        // gathered into fresh memory each time.
+        platform::ArchiveWriter ar(m_previewCache ? std::move(m_previewCache->buffer)
+                                                  : std::vector<uint8_t>());
         Serialize(ar);
         ar.SaveToFile(path);
+        if (m_previewCache)
+            m_previewCache->buffer = ar.TakeBytes();
     } catch (const platform::ArchiveError& error) {
         platform::ShowMessage(platform::ActiveStringTable().Format(IDS_PLAN_NOT_SAVED, error.what()),
                               platform::MB_OK | platform::MB_ICONERROR);

@@ -120,7 +120,7 @@ struct PreviewCache {
     ViewSettings settings;
     std::vector<uint8_t> block;
     std::unique_ptr<PreviewMemory> memory;
-    std::vector<uint8_t> scratch; // the buffer the plan's bytes are stored into before the picture
+    std::vector<uint8_t> buffer; // the file's bytes of the last save, for the next one to write into
 };
 
 // Writes the small preview block (0xC8, width, height, 5000 bytes of 200 x 200 pixels) of the
