@@ -738,7 +738,14 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
     const bool indexed = m_useIndex && recordEnds == nullptr && m_planClip != nullptr && !dc.IsPrinting() &&
                          m_pass.zoomSlot < kFitPageSlot;
     m_indexCandidates = -1;
-    if (indexed) {
+    if (m_only != nullptr) {
+        // Part of a picture drawn again: these elements alone, the plan's counts as they are.
+        for (CGleis* e : *m_only) {
+            const int layer = e->m_nLayer;
+            if (layer >= 0 && layer < CTrackDoc::kLayers)
+                m_layerBuckets[static_cast<std::size_t>(layer)].push_back(e);
+        }
+    } else if (indexed) {
         if (!m_index.IsCurrent(doc.Elements()))
             m_index.Build(doc.Elements());
         m_index.Query(*m_planClip, m_candidates);

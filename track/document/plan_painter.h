@@ -90,6 +90,9 @@ public:
     void PaintPreview(platform::Device& dc);
     // The hook the layer passes report their element steps to; null for none.
     void SetElementHook(ElementDrawHook* hook) { m_hook = hook; }
+    // Draws only these elements (in list order) instead of the whole plan, leaving the plan's
+    // layer counts as they are; null draws the plan.
+    void SetOnlyElements(const std::vector<CGleis*>* only) { m_only = only; }
     // The order in which the layer passes draw the layers: the document's, or 0..98 when that
     // is broken (an entry out of range or repeated).
     static std::array<int, 99> LayerDrawOrder(const CTrackDoc& doc);
@@ -179,6 +182,7 @@ private:
     InterpreterState* m_pState = nullptr;
     ElementPainter m_painter;
     ElementDrawHook* m_hook = nullptr;
+    const std::vector<CGleis*>* m_only = nullptr;
     CPlanPens m_pens;
     PlanPaintPass m_pass;
     platform::Rect m_planClipRect; // plan mm, normalised

@@ -230,7 +230,8 @@ void StartPreviewState(InterpreterState& st) {
 
 // Draws the plan as its preview: item numbers and heights are left out of it, and the
 // interpreter is left as it was.
-void PaintPicture(CTrackDoc& doc, const ViewSettings& settings, MonoBitmapDevice& dc, ElementDrawHook* hook) {
+void PaintPicture(CTrackDoc& doc, const ViewSettings& settings, MonoBitmapDevice& dc, ElementDrawHook* hook,
+                  const std::vector<CGleis*>* only = nullptr) {
     struct Restore {
         CTrackDoc& doc;
         int itemMode;
@@ -252,6 +253,7 @@ void PaintPicture(CTrackDoc& doc, const ViewSettings& settings, MonoBitmapDevice
     CPlanPainter painter(&doc);
     painter.SetSettings(&settings);
     painter.SetElementHook(hook);
+    painter.SetOnlyElements(only);
     painter.PaintPreview(dc);
 }
 
@@ -341,7 +343,11 @@ struct PreviewMemory::Impl {
     std::vector<PixelBox> newBoxes;
     std::vector<std::array<int32_t, 3>> newStepOf;
     std::vector<StepRecord> newSteps;
-    std::vector<uint32_t> order; // list positions in drawing order
+    std::vector<uint32_t> order;     // list positions in drawing order
+    std::vector<uint32_t> drawOrder; // the same of the last picture
+    std::vector<CGleis*> subset;
+    std::unordered_map<int32_t, Carried> newExits; // of steps drawn again, by their place
+    std::unordered_map<uint32_t, PixelBox> subsetBoxes;
     std::vector<uint8_t> mask;
     std::vector<uint32_t> area; // summed mask, (kSide + 1)^2
     std::unordered_map<const CGleis*, int32_t> lookup;
@@ -397,6 +403,14 @@ struct PreviewMemory::Impl {
     bool DrawWhole(CTrackDoc& doc, const ViewSettings& s, const PreviewMapping& m);
     bool Update(CTrackDoc& doc, const ViewSettings& s);
     bool FindOrder(const CTrackDoc& doc);
+    void ComputeOrder(const CTrackDoc& doc);
+    bool UpdateInPlace(CTrackDoc& doc, const ViewSettings& s, const Carried& begin);
+    Carried ExitOf(int32_t si) const {
+        if (si < 0)
+            return start;
+        const auto it = newExits.find(si);
+        return it != newExits.end() ? it->second : steps[static_cast<size_t>(si)].exit;
+    }
     void Commit(const PreviewMapping& m, const ViewSettings& s);
 };
 
@@ -523,6 +537,186 @@ private:
 
 } // namespace
 
+namespace {
+
+// The steps of a plan whose elements, order and steps stay as they were: only the elements in
+// the subset are drawn, each step from the state the step before it handed on. Measuring notes
+// what changed elements hand on and reach; redrawing checks that every step hands on what it did.
+class SubsetHook : public ElementDrawHook {
+public:
+    SubsetHook(PreviewMemory::Impl& m, bool measuring, MonoBitmapDevice& dc, InterpreterState& st)
+        : m(m), measuring(measuring), dc(dc), st(st) {}
+    bool ok = true;
+
+    bool Begin(CGleis& e, Step step) override {
+        const size_t i = static_cast<size_t>(e.m_nNumber) - 1;
+        if (e.m_nNumber == 0 || i >= m.cur.size() || m.cur[i] != &e) {
+            ok = false;
+            return false;
+        }
+        m.seen[i] = static_cast<uint8_t>(m.seen[i] | (1u << StepIndex(step)));
+        const int32_t si = m.stepOf[i][static_cast<size_t>(StepIndex(step))];
+        if (si < 0) {
+            ok = false; // a step it did not have
+            return false;
+        }
+        m.Apply(m.ExitOf(si - 1), st, &dc);
+        dc.StartBox();
+        return true;
+    }
+
+    void End(CGleis& e, Step step) override {
+        const size_t i = static_cast<size_t>(e.m_nNumber) - 1;
+        if (e.m_nNumber == 0 || i >= m.cur.size() || m.cur[i] != &e)
+            return;
+        const int32_t si = m.stepOf[i][static_cast<size_t>(StepIndex(step))];
+        bool penOk = true;
+        const Carried exit = m.Live(st, dc, penOk);
+        if (!penOk || (InterpreterRest(st) ^ DeviceRest(dc)) != m.stepRest)
+            ok = false;
+        m.subsetBoxes[static_cast<uint32_t>(i)].Add(dc.Box());
+        if (measuring)
+            m.newExits[si] = exit;
+        else if (!(m.ExitOf(si) == exit))
+            ok = false;
+    }
+
+    bool IsolationFollows(const CGleis&) override { return false; }
+
+private:
+    PreviewMemory::Impl& m;
+    bool measuring;
+    MonoBitmapDevice& dc;
+    InterpreterState& st;
+};
+
+} // namespace
+
+bool PreviewMemory::Impl::UpdateInPlace(CTrackDoc& doc, const ViewSettings& s, const Carried& begin) {
+    InterpreterState& st = TheTrackApp().m_interpreterState;
+    const size_t n = cur.size();
+    auto stepMask = [this](size_t i) {
+        return static_cast<uint8_t>((stepOf[i][0] >= 0 ? 1 : 0) | (stepOf[i][1] >= 0 ? 2 : 0) |
+                                    (stepOf[i][2] >= 0 ? 4 : 0));
+    };
+    auto collect = [this, n](const std::vector<uint8_t>& chosen) {
+        subset.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (chosen[i])
+                subset.push_back(cur[i]);
+    };
+    // Measuring the changed elements; an element after one that hands on another state than
+    // before is drawn again too, until the states meet again.
+    size_t changes = 0;
+    for (int round = 0;; ++round) {
+        if (round == 4)
+            return false;
+        collect(changed);
+        changes = subset.size();
+        if (changes * 8 > n)
+            return false;
+        newExits.clear();
+        subsetBoxes.clear();
+        seen.assign(n, 0);
+        MonoBitmapDevice dc(kSide);
+        MapDevice(dc, mapping);
+        dc.SetMeasureOnly(true);
+        SubsetHook hook(*this, true, dc, st);
+        PaintPicture(doc, s, dc, &hook, &subset);
+        if (!hook.ok)
+            return false;
+        bool grew = false;
+        for (CGleis* e : subset) {
+            const size_t i = static_cast<size_t>(e->m_nNumber) - 1;
+            if (seen[i] != stepMask(i))
+                return false; // drawn in other steps than before
+            for (int32_t si : stepOf[i]) {
+                if (si < 0 || ExitOf(si) == steps[static_cast<size_t>(si)].exit ||
+                    static_cast<size_t>(si) + 1 >= steps.size())
+                    continue;
+                const uint32_t next = steps[static_cast<size_t>(si) + 1].element;
+                if (!changed[next]) {
+                    changed[next] = 1;
+                    grew = true;
+                }
+            }
+        }
+        if (!grew)
+            break;
+    }
+
+    mask.assign(kPixels, 0);
+    for (CGleis* e : subset) {
+        const size_t i = static_cast<size_t>(e->m_nNumber) - 1;
+        MarkBox(mask, boxes[i]);
+        MarkBox(mask, subsetBoxes[static_cast<uint32_t>(i)]);
+    }
+    constexpr size_t kRow = kSide + 1;
+    area.assign(kRow * kRow, 0);
+    for (size_t y = 0; y < static_cast<size_t>(kSide); ++y) {
+        uint32_t run = 0;
+        for (size_t x = 0; x < static_cast<size_t>(kSide); ++x) {
+            run += mask[y * kSide + x];
+            area[(y + 1) * kRow + x + 1] = area[y * kRow + x + 1] + run;
+        }
+    }
+    auto reaches = [this](const PixelBox& b) {
+        if (b.Empty())
+            return false;
+        const size_t l = static_cast<size_t>(b.left), t = static_cast<size_t>(b.top);
+        const size_t r = static_cast<size_t>(b.right) + 1, bo = static_cast<size_t>(b.bottom) + 1;
+        return area[bo * kRow + r] + area[t * kRow + l] != area[bo * kRow + l] + area[t * kRow + r];
+    };
+    redraw.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        redraw[i] = changed[i] || reaches(boxes[i]) ? 1 : 0;
+    std::unordered_map<uint32_t, PixelBox> measured;
+    measured.swap(subsetBoxes);
+    collect(redraw);
+    const int redrawn = static_cast<int>(subset.size());
+
+    // Drawing again under the mask, from the old picture with the mask's pixels white.
+    MonoBitmapDevice dc(kSide);
+    std::vector<uint8_t> cleared = bits;
+    for (size_t p = 0; p < kPixels; ++p)
+        if (mask[p])
+            cleared[p / 8] = static_cast<uint8_t>(cleared[p / 8] & ~(0x80u >> (p % 8)));
+    dc.SetBits(cleared);
+    MapDevice(dc, mapping);
+    dc.SetWriteMask(mask.data());
+    seen.assign(n, 0);
+    SubsetHook hook(*this, false, dc, st);
+    PaintPicture(doc, s, dc, &hook, &subset);
+    if (!hook.ok)
+        return false;
+    for (CGleis* e : subset) {
+        const size_t i = static_cast<size_t>(e->m_nNumber) - 1;
+        if (seen[i] != stepMask(i))
+            return false;
+    }
+
+    // The new picture and what it was drawn from, in place.
+    for (size_t i = 0; i < n; ++i) {
+        if (!changed[i])
+            continue;
+        boxes[i] = measured[static_cast<uint32_t>(i)];
+        for (int32_t si : stepOf[i]) {
+            if (si < 0)
+                continue;
+            steps[static_cast<size_t>(si)].entry = ExitOf(si - 1);
+            steps[static_cast<size_t>(si)].exit = ExitOf(si);
+        }
+    }
+    newExits.clear();
+    bits = dc.Bits();
+    start = begin;
+    lastRedrawn = redrawn;
+    elements.swap(cur);
+    signatures.swap(curSig);
+    valid = true;
+    return true;
+}
+
 void PreviewMemory::Impl::Commit(const PreviewMapping& m, const ViewSettings& s) {
     mapping = m;
     settings = s;
@@ -531,6 +725,7 @@ void PreviewMemory::Impl::Commit(const PreviewMapping& m, const ViewSettings& s)
     boxes.swap(newBoxes);
     stepOf.swap(newStepOf);
     steps.swap(newSteps);
+    drawOrder.swap(order);
     valid = true;
 }
 
@@ -546,6 +741,7 @@ bool PreviewMemory::Impl::DrawWhole(CTrackDoc& doc, const ViewSettings& s, const
     newBoxes.assign(n, PixelBox{});
     newStepOf.assign(n, kNoSteps);
     newSteps.clear();
+    ComputeOrder(doc);
     StepHook hook(*this, StepHook::Mode::Record, dc, st, start);
     PaintPicture(doc, s, dc, &hook);
     bits = dc.Bits();
@@ -556,7 +752,7 @@ bool PreviewMemory::Impl::DrawWhole(CTrackDoc& doc, const ViewSettings& s, const
 }
 
 // Drawing order of the prepared plan: layers in the painter's order, each in list order.
-bool PreviewMemory::Impl::FindOrder(const CTrackDoc& doc) {
+void PreviewMemory::Impl::ComputeOrder(const CTrackDoc& doc) {
     const std::array<int, CTrackDoc::kLayers> layers = CPlanPainter::LayerDrawOrder(doc);
     std::array<uint32_t, CTrackDoc::kLayers> place{};
     std::array<uint32_t, CTrackDoc::kLayers> count{};
@@ -574,6 +770,10 @@ bool PreviewMemory::Impl::FindOrder(const CTrackDoc& doc) {
         if (l >= 0 && l < CTrackDoc::kLayers)
             order[place[static_cast<size_t>(l)]++] = static_cast<uint32_t>(i);
     }
+}
+
+bool PreviewMemory::Impl::FindOrder(const CTrackDoc& doc) {
+    ComputeOrder(doc);
     // Elements that keep their picture must keep their order among themselves: those off the
     // longest run that does are drawn again.
     auto key = [this](uint32_t i) -> int32_t {
@@ -654,6 +854,13 @@ bool PreviewMemory::Impl::Update(CTrackDoc& doc, const ViewSettings& s) {
     }
     if ((changes + removed) * 8 > n)
         return false;
+    if (removed == 0 && n == elements.size() && order == drawOrder && begin == start) {
+        bool same = true;
+        for (size_t i = 0; i < n && same; ++i)
+            same = oldIndex[i] == static_cast<int32_t>(i);
+        if (same)
+            return UpdateInPlace(doc, s, begin);
+    }
 
     // Measuring: which elements draw anything else, and where they reach now.
     seen.assign(n, 0);
