@@ -18,6 +18,7 @@ constexpr int kSide = 200;
 constexpr size_t kPixels = static_cast<size_t>(kSide) * kSide;
 constexpr int kPreviewReach = 1000000000;
 constexpr size_t kMaxPens = 1024;
+constexpr size_t kAreaRow = kSide + 1;
 
 using Step = ElementDrawHook::Step;
 using PixelBox = MonoBitmapDevice::PixelBox;
@@ -400,6 +401,37 @@ struct PreviewMemory::Impl {
         return c;
     }
 
+    // The summed mask, so that a box is tested against it at once.
+    void SumMask() {
+        area.assign(kAreaRow * kAreaRow, 0);
+        for (size_t y = 0; y < static_cast<size_t>(kSide); ++y) {
+            uint32_t run = 0;
+            for (size_t x = 0; x < static_cast<size_t>(kSide); ++x) {
+                run += mask[y * kSide + x];
+                area[(y + 1) * kAreaRow + x + 1] = area[y * kAreaRow + x + 1] + run;
+            }
+        }
+    }
+    // Whether the box holds a masked pixel.
+    bool Reaches(const PixelBox& b) const {
+        if (b.Empty())
+            return false;
+        const size_t l = static_cast<size_t>(b.left), t = static_cast<size_t>(b.top);
+        const size_t r = static_cast<size_t>(b.right) + 1, bo = static_cast<size_t>(b.bottom) + 1;
+        return area[bo * kAreaRow + r] + area[t * kAreaRow + l] !=
+               area[bo * kAreaRow + l] + area[t * kAreaRow + r];
+    }
+    // The device for drawing again: the last picture with the masked pixels white, writes masked.
+    void StartRedraw(MonoBitmapDevice& dc) const {
+        std::vector<uint8_t> cleared = bits;
+        for (size_t p = 0; p < kPixels; ++p)
+            if (mask[p])
+                cleared[p / 8] = static_cast<uint8_t>(cleared[p / 8] & ~(0x80u >> (p % 8)));
+        dc.SetBits(cleared);
+        MapDevice(dc, mapping);
+        dc.SetWriteMask(mask.data());
+    }
+
     bool DrawWhole(CTrackDoc& doc, const ViewSettings& s, const PreviewMapping& m);
     bool Update(CTrackDoc& doc, const ViewSettings& s);
     bool FindOrder(const CTrackDoc& doc);
@@ -651,25 +683,10 @@ bool PreviewMemory::Impl::UpdateInPlace(CTrackDoc& doc, const ViewSettings& s, c
         MarkBox(mask, boxes[i]);
         MarkBox(mask, subsetBoxes[static_cast<uint32_t>(i)]);
     }
-    constexpr size_t kRow = kSide + 1;
-    area.assign(kRow * kRow, 0);
-    for (size_t y = 0; y < static_cast<size_t>(kSide); ++y) {
-        uint32_t run = 0;
-        for (size_t x = 0; x < static_cast<size_t>(kSide); ++x) {
-            run += mask[y * kSide + x];
-            area[(y + 1) * kRow + x + 1] = area[y * kRow + x + 1] + run;
-        }
-    }
-    auto reaches = [this](const PixelBox& b) {
-        if (b.Empty())
-            return false;
-        const size_t l = static_cast<size_t>(b.left), t = static_cast<size_t>(b.top);
-        const size_t r = static_cast<size_t>(b.right) + 1, bo = static_cast<size_t>(b.bottom) + 1;
-        return area[bo * kRow + r] + area[t * kRow + l] != area[bo * kRow + l] + area[t * kRow + r];
-    };
+    SumMask();
     redraw.assign(n, 0);
     for (size_t i = 0; i < n; ++i)
-        redraw[i] = changed[i] || reaches(boxes[i]) ? 1 : 0;
+        redraw[i] = changed[i] || Reaches(boxes[i]) ? 1 : 0;
     std::unordered_map<uint32_t, PixelBox> measured;
     measured.swap(subsetBoxes);
     collect(redraw);
@@ -677,13 +694,7 @@ bool PreviewMemory::Impl::UpdateInPlace(CTrackDoc& doc, const ViewSettings& s, c
 
     // Drawing again under the mask, from the old picture with the mask's pixels white.
     MonoBitmapDevice dc(kSide);
-    std::vector<uint8_t> cleared = bits;
-    for (size_t p = 0; p < kPixels; ++p)
-        if (mask[p])
-            cleared[p / 8] = static_cast<uint8_t>(cleared[p / 8] & ~(0x80u >> (p % 8)));
-    dc.SetBits(cleared);
-    MapDevice(dc, mapping);
-    dc.SetWriteMask(mask.data());
+    StartRedraw(dc);
     seen.assign(n, 0);
     SubsetHook hook(*this, false, dc, st);
     PaintPicture(doc, s, dc, &hook, &subset);
@@ -902,26 +913,11 @@ bool PreviewMemory::Impl::Update(CTrackDoc& doc, const ViewSettings& s) {
         return false;
 
     // Every element that reaches a cleared pixel is drawn again there.
-    constexpr size_t kRow = kSide + 1;
-    area.assign(kRow * kRow, 0);
-    for (size_t y = 0; y < static_cast<size_t>(kSide); ++y) {
-        uint32_t run = 0;
-        for (size_t x = 0; x < static_cast<size_t>(kSide); ++x) {
-            run += mask[y * kSide + x];
-            area[(y + 1) * kRow + x + 1] = area[y * kRow + x + 1] + run;
-        }
-    }
-    auto reaches = [this](const PixelBox& b) {
-        if (b.Empty())
-            return false;
-        const size_t l = static_cast<size_t>(b.left), t = static_cast<size_t>(b.top);
-        const size_t r = static_cast<size_t>(b.right) + 1, bo = static_cast<size_t>(b.bottom) + 1;
-        return area[bo * kRow + r] + area[t * kRow + l] != area[bo * kRow + l] + area[t * kRow + r];
-    };
+    SumMask();
     redraw.assign(n, 0);
     int redrawn = 0;
     for (size_t i = 0; i < n; ++i) {
-        redraw[i] = changed[i] || reaches(boxes[static_cast<size_t>(oldIndex[i])]) ? 1 : 0;
+        redraw[i] = changed[i] || Reaches(boxes[static_cast<size_t>(oldIndex[i])]) ? 1 : 0;
         redrawn += redraw[i];
     }
 
@@ -931,13 +927,7 @@ bool PreviewMemory::Impl::Update(CTrackDoc& doc, const ViewSettings& s) {
     newStepOf.assign(n, kNoSteps);
     newSteps.clear();
     MonoBitmapDevice dc(kSide);
-    std::vector<uint8_t> cleared = bits;
-    for (size_t p = 0; p < kPixels; ++p)
-        if (mask[p])
-            cleared[p / 8] = static_cast<uint8_t>(cleared[p / 8] & ~(0x80u >> (p % 8)));
-    dc.SetBits(cleared);
-    MapDevice(dc, mapping);
-    dc.SetWriteMask(mask.data());
+    StartRedraw(dc);
     StepHook hook(*this, StepHook::Mode::Redraw, dc, st, begin);
     PaintPicture(doc, s, dc, &hook);
     if (!hook.ok || (hook.haveRest && hook.rest != stepRest) || hook.itemPosition != order.size())
