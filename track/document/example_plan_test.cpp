@@ -7,29 +7,51 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdlib.h>
 
 namespace {
 
+// The shipped example, opened with the shipped library by an application whose data folder is a
+// fresh temporary one; every message is recorded.
+class ExamplePlan : public ::testing::Test {
+protected:
+    ExamplePlan()
+        : m_dataDir(MakeFolder()), m_app(std::make_unique<CTrackDocApp>(BRAMBEL_DATA_DIR, m_dataDir)) {}
+    ~ExamplePlan() override {
+        m_app.reset();
+        std::filesystem::remove_all(m_dataDir);
+    }
+    bool Open(CTrackDoc& doc) {
+        return LoadExampleLibrary(*m_app) &&
+               doc.OnOpenDocument(std::filesystem::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra");
+    }
+    CTrackDocApp& app() { return *m_app; }
+
+    platform::MessageRecorder messages;
+
+private:
+    static std::filesystem::path MakeFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brambel-example-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        return pattern;
+    }
+    std::filesystem::path m_dataDir;
+    std::unique_ptr<CTrackDocApp> m_app;
+};
+
 // The shipped example opens with the shipped library without a single message, and its joints
 // still meet: every link is returned and the joined ends lie on each other.
-TEST(ExamplePlan, OpensWithoutMessagesAndItsJointsMeet) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brambel-example-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dataDir = pattern;
+TEST_F(ExamplePlan, OpensWithoutMessagesAndItsJointsMeet) {
     {
-        platform::MessageRecorder messages;
-        CTrackDocApp app(BRAMBEL_DATA_DIR, dataDir);
-        ASSERT_TRUE(LoadExampleLibrary(app));
         CTrackDoc doc;
-        ASSERT_TRUE(
-            doc.OnOpenDocument(std::filesystem::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra"));
+        ASSERT_TRUE(Open(doc));
         EXPECT_EQ(messages.Count(), 0u);
         EXPECT_EQ(doc.GetElementCount(), 20);
         doc.RecalcAllEnds();
         int joints = 0;
         for (const auto& e : doc.Elements()) {
-            ASSERT_NE(app.FindGleisDef(e->m_nKey), nullptr) << e->m_nKey;
+            ASSERT_NE(app().FindGleisDef(e->m_nKey), nullptr) << e->m_nKey;
             for (size_t i = 0; i < e->m_arrEndLinks.size(); ++i) {
                 CGleis* other = e->m_arrEndLinks[i];
                 if (other == nullptr)
@@ -45,22 +67,14 @@ TEST(ExamplePlan, OpensWithoutMessagesAndItsJointsMeet) {
         }
         EXPECT_EQ(joints, 2 * 20) << "a closed ring of 18 pieces and a siding of two";
     }
-    std::filesystem::remove_all(dataDir);
 }
 
 // The shipped example is in the current format: its first undo step is the file itself, and
 // stepping back to it gives the plan as it was opened.
-TEST(ExamplePlan, UndoReturnsToThePlanAsOpened) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brambel-example-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dataDir = pattern;
+TEST_F(ExamplePlan, UndoReturnsToThePlanAsOpened) {
     {
-        platform::MessageRecorder messages;
-        CTrackDocApp app(BRAMBEL_DATA_DIR, dataDir);
-        ASSERT_TRUE(LoadExampleLibrary(app));
         CTrackDoc doc;
-        ASSERT_TRUE(
-            doc.OnOpenDocument(std::filesystem::path(BRAMBEL_DATA_DIR) / "examples" / "beispiel.tra"));
+        ASSERT_TRUE(Open(doc));
         EXPECT_TRUE(doc.LoadIsRepeatable());
         const std::string opened = PlanState(doc);
         CUndoHistory::Snapshot before;
@@ -74,7 +88,6 @@ TEST(ExamplePlan, UndoReturnsToThePlanAsOpened) {
         EXPECT_TRUE(after == before);
         EXPECT_EQ(messages.Count(), 0u);
     }
-    std::filesystem::remove_all(dataDir);
 }
 
 } // namespace
