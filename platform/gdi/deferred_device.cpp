@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -19,6 +22,10 @@ constexpr std::size_t kStateLookBack = 6;
 // Bands are at least this many rows high.
 constexpr int kMinBandRows = 16;
 constexpr int kMaxThreads = 8;
+// Commands handed to the bands of a stream at a time.
+constexpr std::size_t kPublishEvery = 32;
+constexpr std::size_t kWakeEvery = 1024;
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 // The band of a row when h rows are split into n bands, band k from row h * k / n on.
 int BandOf(int y, int h, int n) {
@@ -36,7 +43,55 @@ int FloorToInt(double v) {
 
 } // namespace
 
-DeferredDevice::~DeferredDevice() = default;
+// The bands meet here before and after one of them draws a primitive on the whole picture.
+struct DeferredDevice::Sync {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int waiting = 0;
+    std::uint64_t generation = 0;
+    void Wait(int n) {
+        std::unique_lock lock(mutex);
+        const std::uint64_t gen = generation;
+        if (++waiting == n) {
+            waiting = 0;
+            ++generation;
+            arrived.notify_all();
+        } else {
+            arrived.wait(lock, [&] { return generation != gen; });
+        }
+    }
+};
+
+// A painter on the whole picture.
+struct DeferredDevice::Whole {
+    Whole(unsigned char* bits, int w, int h, std::ptrdiff_t stride, int format)
+        : view(bits, w, h, stride, static_cast<QImage::Format>(format)), painter(&view), dc(painter) {}
+    QImage view;
+    QPainter painter;
+    QPainterDevice dc;
+    const State* applied = nullptr;
+    void Draw(const Command& c) {
+        if (c.state != applied) {
+            Apply(dc, *c.state);
+            applied = c.state;
+        }
+        DeferredDevice::Draw(dc, c);
+    }
+};
+
+DeferredDevice::DeferredDevice() : m_sync(std::make_unique<Sync>()), m_mainSync(std::make_unique<Sync>()) {
+    m_chunks.push_back(std::make_unique<Chunk>());
+    m_last = m_chunks.back().get();
+}
+
+DeferredDevice::~DeferredDevice() {
+    if (!m_workers.empty())
+        Finish();
+}
+
+int DeferredDevice::MachineBands() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+}
 
 // ---- state ---------------------------------------------------------------------------------------
 
@@ -122,35 +177,74 @@ DeferredDevice::State DeferredDevice::Current() const {
 }
 
 DeferredDevice::Command& DeferredDevice::Add(Op op, bool withPen) {
-    if (m_dirty || m_states.empty()) {
+    if (m_dirty || m_state == nullptr) {
         State s = Current();
+        const State* found = nullptr;
         const std::size_t n = m_states.size();
-        bool found = false;
         for (std::size_t i = n; i > 0 && i + kStateLookBack > n; --i) {
             if (m_states[i - 1] == s) {
-                m_state = static_cast<std::uint32_t>(i - 1);
-                found = true;
+                found = &m_states[i - 1];
                 break;
             }
         }
-        if (!found) {
+        if (found == nullptr) {
             m_states.push_back(std::move(s));
-            m_state = static_cast<std::uint32_t>(n);
+            found = &m_states.back(); // a deque keeps its elements in place as it grows
         }
+        m_state = found;
         m_dirty = false;
     }
-    Command& c = m_commands.emplace_back();
+    const std::size_t j = m_count % kChunk;
+    if (j == 0 && m_count > 0) {
+        // The next block is linked before any command in it is handed to the bands.
+        m_chunks.push_back(std::make_unique<Chunk>());
+        m_last->next = m_chunks.back().get();
+        m_last = m_last->next;
+    }
+    Command& c = m_last->items[j];
     c.op = op;
     c.state = m_state;
-    c.first = 0;
+    c.data = nullptr;
     c.count = 0;
+    c.count2 = 0;
     c.bounded = true;
     const Pen& p = GetPen();
     const double penScale = std::abs(static_cast<double>(GetViewportExt().cx) / GetWindowExt().cx);
-    c.clipFree = !withPen || p.style == PenStyle::Null || !p.geometric || p.cap == PenCap::Round ||
-                 p.width <= 0 || p.width * penScale < 1.0;
-    m_clipBound = m_clipBound || !c.clipFree;
+    const bool hairline = p.width <= 0 || p.width * penScale < 1.0;
+    // The outline of a filled shape in a one-pixel pen is smoothed (in the copying mode): the
+    // painter's smoothed one-pixel lines, like its wide lines with flat ends, start at the clip.
+    const bool filled = op == Op::Polygon || op == Op::Rectangle || op == Op::Ellipse || op == Op::Pie ||
+                        op == Op::Chord || op == Op::DotGrid;
+    c.clipFree = !withPen || p.style == PenStyle::Null ||
+                 (hairline ? !(filled && GetROP2() == R2_COPYPEN) : !p.geometric || p.cap == PenCap::Round);
     return c;
+}
+
+void DeferredDevice::Publish() {
+    const Command& c = m_last->items[m_count % kChunk];
+    m_clipBound += !c.clipFree;
+    ++m_count;
+    if (!m_workers.empty() && m_count % kPublishEvery == 0) {
+        m_published.store(m_count, std::memory_order_release);
+        // Waking the bands costs a call into the system: they are woken for larger pieces.
+        if (m_count % kWakeEvery == 0)
+            m_published.notify_all();
+    }
+}
+
+template <class T> T* DeferredDevice::Store(std::span<const T> values) {
+    const std::size_t bytes = (values.size() * sizeof(T) + 7) / 8 * 8;
+    if (bytes > m_freeBytes) {
+        const std::size_t size = std::max(bytes, kBlockBytes);
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_free = m_blocks.back().get();
+        m_freeBytes = size;
+    }
+    T* out = reinterpret_cast<T*>(m_free);
+    std::memcpy(out, values.data(), values.size() * sizeof(T));
+    m_free += bytes;
+    m_freeBytes -= bytes;
+    return out;
 }
 
 Rect DeferredDevice::Reach(Point lo, Point hi, bool withPen) const {
@@ -192,6 +286,7 @@ void DeferredDevice::LineTo(int x, int y) {
     c.rect = Rect{m_current.x, m_current.y, x, y};
     const Rect n = c.rect.Normalized();
     c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
+    Publish();
     m_current = Point{x, y};
 }
 
@@ -199,20 +294,20 @@ void DeferredDevice::Polyline(std::span<const Point> points) {
     if (points.size() < 2)
         return;
     Command& c = Add(Op::Polyline);
-    c.first = static_cast<std::uint32_t>(m_points.size());
+    c.data = Store(points);
     c.count = static_cast<std::uint32_t>(points.size());
-    m_points.insert(m_points.end(), points.begin(), points.end());
     c.reach = ReachOf(points, true);
+    Publish();
 }
 
 void DeferredDevice::Polygon(std::span<const Point> points) {
     if (points.size() < 2)
         return;
     Command& c = Add(Op::Polygon);
-    c.first = static_cast<std::uint32_t>(m_points.size());
+    c.data = Store(points);
     c.count = static_cast<std::uint32_t>(points.size());
-    m_points.insert(m_points.end(), points.begin(), points.end());
     c.reach = ReachOf(points, true);
+    Publish();
 }
 
 void DeferredDevice::Rectangle(const Rect& r) {
@@ -220,6 +315,7 @@ void DeferredDevice::Rectangle(const Rect& r) {
     c.rect = r;
     const Rect n = r.Normalized();
     c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
+    Publish();
 }
 
 void DeferredDevice::Ellipse(const Rect& r) {
@@ -227,24 +323,26 @@ void DeferredDevice::Ellipse(const Rect& r) {
     c.rect = r;
     const Rect n = r.Normalized();
     c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
+    Publish();
 }
 
 void DeferredDevice::DotGrid(std::span<const int> xs, std::span<const int> ys, int width, int height) {
     if (xs.empty() || ys.empty())
         return;
+    std::vector<int> both(xs.begin(), xs.end());
+    both.insert(both.end(), ys.begin(), ys.end());
     Command& c = Add(Op::DotGrid);
-    c.first = static_cast<std::uint32_t>(m_ints.size());
+    c.data = Store(std::span<const int>(both));
     c.count = static_cast<std::uint32_t>(xs.size());
+    c.count2 = static_cast<std::uint32_t>(ys.size());
     c.a = Point{width, height};
-    c.b = Point{static_cast<int>(ys.size()), 0};
-    m_ints.insert(m_ints.end(), xs.begin(), xs.end());
-    m_ints.insert(m_ints.end(), ys.begin(), ys.end());
     const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
     const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
     const Rect n = Rect{*x0, *y0, *x1 + width, *y1 + height}.Normalized();
     const Rect m = Rect{*x0 + width, *y0 + height, *x1, *y1}.Normalized();
     c.reach = Reach({std::min(n.left, m.left), std::min(n.top, m.top)},
                     {std::max(n.right, m.right), std::max(n.bottom, m.bottom)}, true);
+    Publish();
 }
 
 void DeferredDevice::Arc(const Rect& box, Point start, Point end) {
@@ -254,34 +352,59 @@ void DeferredDevice::Arc(const Rect& box, Point start, Point end) {
     c.b = end;
     const Rect n = box.Normalized();
     c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
+    Publish();
 }
 
 void DeferredDevice::Pie(const Rect& box, Point start, Point end) {
-    Arc(box, start, end);
-    m_commands.back().op = Op::Pie;
+    Command& c = Add(Op::Pie);
+    c.rect = box;
+    c.a = start;
+    c.b = end;
+    const Rect n = box.Normalized();
+    c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
+    Publish();
 }
 
 void DeferredDevice::Chord(const Rect& box, Point start, Point end) {
-    Arc(box, start, end);
-    m_commands.back().op = Op::Chord;
+    Command& c = Add(Op::Chord);
+    c.rect = box;
+    c.a = start;
+    c.b = end;
+    const Rect n = box.Normalized();
+    c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
+    Publish();
 }
 
 void DeferredDevice::TextOut(int x, int y, std::string_view text) {
     Command& c = Add(Op::Text, false);
     c.a = Point{x, y};
-    c.first = static_cast<std::uint32_t>(m_texts.size());
     m_texts.emplace_back(text);
+    c.data = &m_texts.back();
     c.bounded = false;
-    m_hasText = true;
+    c.clipFree = false; // glyphs come out otherwise where a clip cuts them
+    c.reach = Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    Publish();
+    if (m_workers.empty())
+        return;
+    // The bands stop at the text; it is drawn here on the whole picture, then they go on.
+    m_published.store(m_count, std::memory_order_release);
+    m_published.notify_all();
+    const int n = m_streamBands + 1;
+    m_mainSync->Wait(n);
+    if (!m_mainWhole)
+        m_mainWhole = std::make_unique<Whole>(m_bits, m_width, m_height, m_stride, m_format);
+    m_mainWhole->Draw(c);
+    m_mainSync->Wait(n);
 }
 
 void DeferredDevice::DrawImage(const Rect& dest, const Image& image) {
     Command& c = Add(Op::Image, false);
     c.rect = dest;
-    c.first = static_cast<std::uint32_t>(m_images.size());
     m_images.push_back(image);
+    c.data = &m_images.back();
     const Rect n = dest.Normalized();
     c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, false);
+    Publish();
 }
 
 platform::Size DeferredDevice::GetTextExtent(std::string_view text) const {
@@ -330,119 +453,194 @@ void DeferredDevice::Apply(Device& target, const State& s) {
     }
 }
 
-void DeferredDevice::ReplayRange(Device& target, const Rect* band) const {
-    std::uint32_t applied = UINT32_MAX;
-    for (const Command& c : m_commands) {
-        if (band && c.bounded &&
-            (c.reach.right < band->left || c.reach.left > band->right || c.reach.bottom < band->top ||
-             c.reach.top > band->bottom))
-            continue; // draws nothing there
-        if (c.state != applied) {
-            Apply(target, m_states[c.state]);
-            applied = c.state;
-        }
-        switch (c.op) {
-        case Op::Line:
-            target.MoveTo(c.rect.left, c.rect.top);
-            target.LineTo(c.rect.right, c.rect.bottom);
-            break;
-        case Op::Polyline:
-            target.Polyline(std::span<const Point>(m_points.data() + c.first, c.count));
-            break;
-        case Op::Polygon:
-            target.Polygon(std::span<const Point>(m_points.data() + c.first, c.count));
-            break;
-        case Op::Rectangle:
-            target.Rectangle(c.rect);
-            break;
-        case Op::Ellipse:
-            target.Ellipse(c.rect);
-            break;
-        case Op::DotGrid:
-            target.DotGrid(
-                std::span<const int>(m_ints.data() + c.first, c.count),
-                std::span<const int>(m_ints.data() + c.first + c.count, static_cast<std::size_t>(c.b.x)),
-                c.a.x, c.a.y);
-            break;
-        case Op::Arc:
-            target.Arc(c.rect, c.a, c.b);
-            break;
-        case Op::Pie:
-            target.Pie(c.rect, c.a, c.b);
-            break;
-        case Op::Chord:
-            target.Chord(c.rect, c.a, c.b);
-            break;
-        case Op::Text:
-            target.TextOut(c.a.x, c.a.y, m_texts[c.first]);
-            break;
-        case Op::Image:
-            target.DrawImage(c.rect, m_images[c.first]);
-            break;
-        }
+void DeferredDevice::Draw(Device& target, const Command& c) {
+    switch (c.op) {
+    case Op::Line:
+        target.MoveTo(c.rect.left, c.rect.top);
+        target.LineTo(c.rect.right, c.rect.bottom);
+        break;
+    case Op::Polyline:
+        target.Polyline(std::span<const Point>(static_cast<const Point*>(c.data), c.count));
+        break;
+    case Op::Polygon:
+        target.Polygon(std::span<const Point>(static_cast<const Point*>(c.data), c.count));
+        break;
+    case Op::Rectangle:
+        target.Rectangle(c.rect);
+        break;
+    case Op::Ellipse:
+        target.Ellipse(c.rect);
+        break;
+    case Op::DotGrid: {
+        const int* xs = static_cast<const int*>(c.data);
+        target.DotGrid(std::span<const int>(xs, c.count), std::span<const int>(xs + c.count, c.count2), c.a.x,
+                       c.a.y);
+        break;
+    }
+    case Op::Arc:
+        target.Arc(c.rect, c.a, c.b);
+        break;
+    case Op::Pie:
+        target.Pie(c.rect, c.a, c.b);
+        break;
+    case Op::Chord:
+        target.Chord(c.rect, c.a, c.b);
+        break;
+    case Op::Text:
+        target.TextOut(c.a.x, c.a.y, *static_cast<const std::string*>(c.data));
+        break;
+    case Op::Image:
+        target.DrawImage(c.rect, *static_cast<const Image*>(c.data));
+        break;
     }
 }
 
 void DeferredDevice::Replay(Device& target) const {
-    ReplayRange(target, nullptr);
+    const State* applied = nullptr;
+    std::size_t i = 0;
+    for (const auto& chunk : m_chunks) {
+        for (std::size_t j = 0; j < kChunk && i < m_count; ++j, ++i) {
+            const Command& c = chunk->items[j];
+            if (c.state != applied) {
+                Apply(target, *c.state);
+                applied = c.state;
+            }
+            Draw(target, c);
+        }
+    }
+}
+
+void DeferredDevice::SetPicture(QImage& target) const {
+    m_bits = target.bits(); // detached here, before the bands share it
+    m_width = target.width();
+    m_height = target.height();
+    m_stride = target.bytesPerLine();
+    m_format = static_cast<int>(target.format());
+}
+
+bool DeferredDevice::NeedsWhole(const Command& c, int n) const {
+    if (c.clipFree || n <= 1)
+        return false;
+    if (!c.bounded)
+        return true;
+    const int top = std::clamp(c.reach.top, 0, m_height - 1);
+    const int bottom = std::clamp(c.reach.bottom, 0, m_height - 1);
+    return BandOf(top, m_height, n) != BandOf(bottom, m_height, n);
+}
+
+void DeferredDevice::RunBand(int k, int n) const {
+    const int y0 = m_height * k / n;
+    const int y1 = m_height * (k + 1) / n;
+    // The whole picture, so that paths run as there; the band clips to its rows.
+    QImage view(m_bits, m_width, m_height, m_stride, static_cast<QImage::Format>(m_format));
+    QPainter painter(&view);
+    QPainterDevice dc(painter);
+    if (n > 1)
+        dc.SetDeviceBand(QRect(0, y0, m_width, y1 - y0));
+    const Rect band{0, y0, m_width - 1, y1 - 1};
+    const State* applied = nullptr;
+    // What one band draws on the whole picture while the others wait.
+    std::unique_ptr<Whole> whole;
+    const bool stream = m_streaming;
+
+    const Chunk* chunk = m_chunks.front().get();
+    std::size_t j = 0;
+    std::size_t i = 0;
+    for (;;) {
+        const std::uint64_t v = m_published.load(std::memory_order_acquire);
+        const std::size_t available = static_cast<std::size_t>(v & ~kEnded);
+        if (i == available) {
+            if (v & kEnded)
+                break;
+            m_published.wait(v, std::memory_order_acquire);
+            continue;
+        }
+        for (; i < available; ++i, ++j) {
+            if (j == kChunk) {
+                chunk = chunk->next;
+                j = 0;
+            }
+            const Command& c = chunk->items[j];
+            if (stream && c.op == Op::Text) {
+                m_mainSync->Wait(n + 1); // the thread that makes the drawing draws it
+                m_mainSync->Wait(n + 1);
+                continue;
+            }
+            if (NeedsWhole(c, n)) {
+                m_sync->Wait(n);
+                if (k == 0) {
+                    if (!whole)
+                        whole = std::make_unique<Whole>(m_bits, m_width, m_height, m_stride, m_format);
+                    whole->Draw(c);
+                }
+                m_sync->Wait(n);
+                continue;
+            }
+            if (c.bounded && (c.reach.right < band.left || c.reach.left > band.right ||
+                              c.reach.bottom < band.top || c.reach.top > band.bottom))
+                continue; // draws nothing there
+            if (c.state != applied) {
+                Apply(dc, *c.state);
+                applied = c.state;
+            }
+            Draw(dc, c);
+        }
+    }
+}
+
+int DeferredDevice::RunBands(int n) const {
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(n - 1));
+    for (int k = 1; k < n; ++k)
+        workers.emplace_back([this, k, n] { RunBand(k, n); });
+    RunBand(0, n);
+    for (std::thread& t : workers)
+        t.join();
+    return n;
 }
 
 int DeferredDevice::Render(QImage& target, int threads) const {
-    if (target.isNull() || m_commands.empty())
+    if (target.isNull() || m_count == 0 || !m_workers.empty())
         return 0;
-    const int w = target.width();
-    const int h = target.height();
-    if (threads <= 0) {
-        const int machine = static_cast<int>(std::thread::hardware_concurrency());
-        threads = m_commands.size() < kBandedFrom ? 1 : std::clamp(machine, 1, kMaxThreads);
-    }
-    // Text comes out otherwise where a band's border cuts it, and a scaled picture has device
-    // pixels that are not its own: those are drawn whole.
-    if (m_hasText || target.devicePixelRatio() != 1.0)
+    if (threads <= 0)
+        threads = m_count < kBandedFrom || m_clipBound > kMostWhole ? 1 : MachineBands();
+    // A scaled picture has device pixels that are not its own.
+    if (target.devicePixelRatio() != 1.0)
         threads = 1;
-    threads = std::clamp(threads, 1, std::max(1, h / kMinBandRows));
-    // A primitive that the painter cuts at the clip before rasterising it would come out
-    // otherwise where a band's border cuts it: such a drawing is drawn whole.
-    if (threads > 1 && m_clipBound) {
-        for (const Command& c : m_commands) {
-            if (c.clipFree)
-                continue;
-            const int top = std::clamp(c.reach.top, 0, h - 1);
-            const int bottom = std::clamp(c.reach.bottom, 0, h - 1);
-            if (BandOf(top, h, threads) != BandOf(bottom, h, threads)) {
-                threads = 1;
-                break;
-            }
-        }
-    }
-    const Rect whole{0, 0, w - 1, h - 1};
-    if (threads == 1) {
-        QPainter painter(&target);
-        QPainterDevice dc(painter);
-        ReplayRange(dc, &whole); // what lies wholly outside the picture is left out
-        return 1;
-    }
-    uchar* const bits = target.bits(); // detached here, before the threads share it
-    const qsizetype stride = target.bytesPerLine();
-    const QImage::Format format = target.format();
-    auto drawBand = [&](int k) {
-        const int y0 = h * k / threads;
-        const int y1 = h * (k + 1) / threads;
-        QImage view(bits, w, h, stride, format); // the whole picture, so that paths run as there
-        QPainter painter(&view);
-        QPainterDevice dc(painter);
-        dc.SetDeviceBand(QRect(0, y0, w, y1 - y0));
-        const Rect band{0, y0, w - 1, y1 - 1};
-        ReplayRange(dc, &band);
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(threads - 1));
-    for (int k = 1; k < threads; ++k)
-        workers.emplace_back(drawBand, k);
-    drawBand(0);
-    for (std::thread& t : workers)
+    threads = std::clamp(threads, 1, std::max(1, target.height() / kMinBandRows));
+    SetPicture(target);
+    m_published.store(m_count | kEnded, std::memory_order_release);
+    return RunBands(threads);
+}
+
+void DeferredDevice::Stream(QImage& target, int threads) {
+    if (m_count > 0 || !m_workers.empty() || m_streamTarget != nullptr)
+        return;
+    m_streamTarget = &target;
+    threads = std::min(threads, target.height() / kMinBandRows);
+    if (target.isNull() || target.devicePixelRatio() != 1.0 || threads < 2)
+        return; // drawn at the end instead
+    SetPicture(target);
+    m_published.store(0, std::memory_order_release);
+    m_streamBands = threads;
+    m_streaming = true;
+    m_workers.reserve(static_cast<std::size_t>(threads));
+    for (int k = 0; k < threads; ++k)
+        m_workers.emplace_back([this, k, threads] { RunBand(k, threads); });
+}
+
+int DeferredDevice::Finish() {
+    QImage* target = std::exchange(m_streamTarget, nullptr);
+    if (m_workers.empty())
+        return target ? Render(*target, 1) : 0;
+    m_published.store(m_count | kEnded, std::memory_order_release);
+    m_published.notify_all();
+    for (std::thread& t : m_workers)
         t.join();
-    return threads;
+    m_workers.clear();
+    m_streaming = false;
+    m_mainWhole.reset();
+    return std::exchange(m_streamBands, 0);
 }
 
 } // namespace platform

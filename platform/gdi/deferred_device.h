@@ -4,14 +4,21 @@
 // drawn through a QPainterDevice, so it looks as if the drawing had gone there directly. A large
 // drawing is split into horizontal bands of the picture, each drawn by its own thread with every
 // primitive that can reach the band, in the order drawn; the bands clip to their rows, which
-// keeps the path of every primitive as it is on the whole picture. Drawings that hold text, or
-// wide lines with flat ends across the border of two bands, are drawn whole on one thread: the
-// painter cuts those at a clip before rasterising them, which would move their edge pixels.
+// keeps the path of every primitive as it is on the whole picture. Text, and wide lines with
+// flat ends across the border of two bands, are drawn on the whole picture by one thread while
+// the other bands wait: the painter cuts those at a clip before rasterising them, which would
+// move their edge pixels. The bands may start while the drawing is still being made (Stream).
+// Text is drawn by the thread that makes the drawing: glyphs rasterised on another thread may
+// come out otherwise.
 
 #include "platform/gdi/device.h"
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QImage;
@@ -20,8 +27,8 @@ namespace platform {
 
 class DeferredDevice : public Device {
 public:
-    DeferredDevice() = default;
-    ~DeferredDevice() override;
+    DeferredDevice();
+    ~DeferredDevice() override; // waits for the bands of a stream
 
     bool SmoothsEdges() const override { return true; } // as the QPainterDevice it stands for
 
@@ -57,7 +64,7 @@ public:
     TextMetrics GetTextMetrics() const override;
 
     // Primitives kept so far.
-    std::size_t CommandCount() const { return m_commands.size(); }
+    std::size_t CommandCount() const { return m_count; }
     // Draws everything kept, in order, into the device (its state is changed as the drawing
     // changed it).
     void Replay(Device& target) const;
@@ -65,10 +72,22 @@ public:
     // machine and the size of the drawing, 1 draws on the calling thread alone. Returns the
     // number of bands drawn (0 for an empty drawing).
     int Render(QImage& target, int threads = 0) const;
+    // Starts drawing into the picture in `threads` bands (at least 2) before anything is drawn
+    // here; the bands follow the drawing as it is made, until Finish. The picture must stay
+    // untouched by others until then.
+    void Stream(QImage& target, int threads);
+    // Ends a stream: waits until the bands have drawn everything. Returns the number of bands.
+    int Finish();
+    // Primitives that the painter cuts at a clip before rasterising them (text, wide lines with
+    // flat ends): the bands wait while one draws those of them that cross a band's border.
+    std::size_t ClipBoundCount() const { return m_clipBound; }
 
     // Drawings with fewer primitives are drawn on the calling thread alone when the number of
-    // threads is left to Render.
+    // threads is left to Render; so are drawings with more clip-bound primitives.
     static constexpr std::size_t kBandedFrom = 3000;
+    static constexpr std::size_t kMostWhole = 64;
+    // A good number of bands for a large drawing on this machine.
+    static int MachineBands();
 
 private:
     struct State {
@@ -104,37 +123,71 @@ private:
     };
     struct Command {
         Op op;
-        std::uint32_t state; // index into m_states
-        std::uint32_t first; // into m_points, m_ints, m_texts or m_images
-        std::uint32_t count;
-        Rect rect;    // box or rectangle, logical; Line: from left/top to right/bottom
-        Point a, b;   // arc ends; DotGrid: a = dot size
-        Rect reach;   // device pixels the primitive may touch, inclusive; all when unbounded
-        bool bounded; // false: may draw anywhere (text)
         // Drawn the same whatever clips it: false where the painter cuts the primitive at the
-        // clip before rasterising it (wide lines with flat or square ends).
+        // clip before rasterising it (wide lines with flat ends, text).
         bool clipFree;
+        bool bounded; // false: may draw anywhere (text)
+        std::uint32_t count;
+        std::uint32_t count2;
+        const State* state;
+        const void* data; // points, the columns and rows of a dot grid, a text or an image
+        Rect rect;        // box or rectangle, logical; Line: from left/top to right/bottom
+        Point a, b;       // arc ends; DotGrid: a = dot size
+        Rect reach;       // device pixels the primitive may touch, inclusive
+    };
+    static constexpr std::size_t kChunk = 2048;
+    // Commands in a chain of fixed blocks: a band follows it while it grows.
+    struct Chunk {
+        Command items[kChunk];
+        Chunk* next = nullptr;
     };
 
     State Current() const;
-    // Starts a command under the current state.
+    // Starts a command under the current state; Publish makes it visible to the bands.
     Command& Add(Op op, bool withPen = true);
+    void Publish();
+    template <class T> T* Store(std::span<const T> values);
     // The device pixels that logical points between lo and hi can reach with the current pen.
     Rect Reach(Point lo, Point hi, bool withPen) const;
     Rect ReachOf(std::span<const Point> points, bool withPen) const;
-    void ReplayRange(Device& target, const Rect* band) const;
     static void Apply(Device& target, const State& s);
+    static void Draw(Device& target, const Command& c);
+    // Draws the commands as band k of n, all of them when n is 1.
+    void RunBand(int k, int n) const;
+    int RunBands(int n) const;
+    // Takes the picture's memory for the bands.
+    void SetPicture(QImage& target) const;
+    bool NeedsWhole(const Command& c, int n) const;
 
-    std::vector<State> m_states;
-    std::vector<Command> m_commands;
-    std::vector<Point> m_points;
-    std::vector<int> m_ints;
-    std::vector<std::string> m_texts;
-    std::vector<Image> m_images;
+    std::deque<State> m_states;
+    const State* m_state = nullptr;
     bool m_dirty = true; // the state changed since the last command
-    std::uint32_t m_state = 0;
-    bool m_hasText = false;
-    bool m_clipBound = false; // a primitive that is not clipFree was drawn
+    Chunk* m_last = nullptr;
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    std::size_t m_count = 0;
+    std::size_t m_clipBound = 0;
+    std::vector<std::unique_ptr<char[]>> m_blocks; // of points and numbers
+    char* m_free = nullptr;
+    std::size_t m_freeBytes = 0;
+    std::deque<std::string> m_texts;
+    std::deque<Image> m_images;
+
+    // The stream: how many commands the bands may draw, with the top bit set once it ended.
+    static constexpr std::uint64_t kEnded = std::uint64_t{1} << 63;
+    mutable std::atomic<std::uint64_t> m_published{0};
+    std::vector<std::thread> m_workers;
+    int m_streamBands = 0;
+    bool m_streaming = false; // set before the bands of a stream start, cleared after they end
+    struct Sync;
+    std::unique_ptr<Sync> m_sync;     // the bands among themselves
+    std::unique_ptr<Sync> m_mainSync; // the bands of a stream with the thread that makes the drawing
+    struct Whole;
+    std::unique_ptr<Whole> m_mainWhole; // where that thread draws text during a stream
+    QImage* m_streamTarget = nullptr;
+    // The picture the bands draw into.
+    mutable unsigned char* m_bits = nullptr;
+    mutable int m_width = 0, m_height = 0, m_format = 0;
+    mutable std::ptrdiff_t m_stride = 0;
 };
 
 } // namespace platform

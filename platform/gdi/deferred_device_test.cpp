@@ -79,9 +79,9 @@ Brush MakeBrush(int kind, ColorRef colour) {
 }
 
 // Many primitives of every kind over the whole picture, many of them long and shallow so that
-// they cross the borders of the bands; with changing raster operations (the inverting ones show
-// any pixel drawn twice or by the wrong band), a clip rectangle for a while and a change of the
-// mapping half-way.
+// they cross the borders of the bands, outlines of filled shapes in one-pixel pens among them;
+// with changing raster operations (the inverting ones show any pixel drawn twice or by the
+// wrong band), a clip rectangle for a while and a change of the mapping half-way.
 struct Content {
     bool text = false;
     bool flatEnds = false;
@@ -222,24 +222,59 @@ TEST(DeferredDeviceTest, BandsOnThreadsDrawThePictureOfTheDirectDrawing) {
 }
 
 // Text, and wide lines with flat ends, which the painter cuts at a clip before drawing them,
-// would come out otherwise where a band's border cuts them: the drawing is drawn whole instead.
-TEST(DeferredDeviceTest, TextAndLinesWithFlatEndsAreDrawnWhole) {
-    struct Case {
-        Content content;
-        int bands;
-    };
-    const Case cases[] = {{{true, false}, 1}, {{false, true}, 1}};
+// would come out otherwise where a band's border cuts them: one band draws those on the whole
+// picture while the others wait.
+TEST(DeferredDeviceTest, TextAndLinesWithFlatEndsAreDrawnOnTheWholePicture) {
+    const Content contents[] = {{true, false}, {false, true}, {true, true}};
     for (const Mapping& m : kMappings) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << m.name << (c.content.text ? " text" : " flat ends"));
-            const QImage direct = Direct(m, c.content);
+        for (const Content& content : contents) {
+            SCOPED_TRACE(testing::Message() << m.name << (content.text ? " text" : "")
+                                            << (content.flatEnds ? " flat ends" : ""));
+            const QImage direct = Direct(m, content);
             DeferredDevice kept;
-            Scene(kept, m, c.content);
-            QImage image = Blank();
-            EXPECT_EQ(kept.Render(image, 4), c.bands);
-            EXPECT_TRUE(image == direct);
+            Scene(kept, m, content);
+            EXPECT_GT(kept.ClipBoundCount(), 0u);
+            for (int threads : {1, 4}) {
+                QImage image = Blank();
+                EXPECT_EQ(kept.Render(image, threads), threads);
+                EXPECT_TRUE(image == direct);
+            }
         }
     }
+}
+
+// The bands of a stream draw while the drawing is still being made.
+TEST(DeferredDeviceTest, AStreamDrawsThePictureOfTheDirectDrawing) {
+    const Content contents[] = {{false, false}, {true, true}, {true, false}, {false, true}};
+    for (const Mapping& m : kMappings) {
+        for (const Content& content : contents) {
+            SCOPED_TRACE(testing::Message() << m.name << (content.text ? " text" : "")
+                                            << (content.flatEnds ? " flat ends" : ""));
+            const QImage direct = Direct(m, content);
+            for (int threads : {2, 7}) {
+                QImage image = Blank();
+                DeferredDevice kept;
+                kept.Stream(image, threads);
+                Scene(kept, m, content);
+                EXPECT_EQ(kept.Finish(), threads);
+                EXPECT_TRUE(image == direct);
+            }
+        }
+    }
+    // A picture too small for bands is drawn at the end.
+    QImage small(40, 20, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    QImage expected = small;
+    {
+        QPainter painter(&expected);
+        QPainterDevice dc(painter);
+        Scene(dc, kMappings[0], {});
+    }
+    DeferredDevice kept;
+    kept.Stream(small, 4);
+    Scene(kept, kMappings[0], {});
+    EXPECT_EQ(kept.Finish(), 1);
+    EXPECT_TRUE(small == expected);
 }
 
 TEST(DeferredDeviceTest, MeasuresTextAsThePainterDevice) {

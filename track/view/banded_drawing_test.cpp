@@ -73,7 +73,7 @@ protected:
         const Place places[] = {{0.08f, 0, 0},   {0.15f, 0, 0},     {0.15f, -900, 700}, {0.4f, 300, -200},
                                 {1.0f, -40, 30}, {2.5f, 1200, 600}, {0.06f, 5000, 0}};
         int banded = 0;
-        for (int threads : {1, 3, 8}) {
+        for (int threads : {0, 1, 3, 8}) {
             const std::unique_ptr<CTrackView> view = MakeView(threads);
             for (const Place& p : places) {
                 SCOPED_TRACE(testing::Message()

@@ -384,10 +384,19 @@ void CTrackView::RenderPlan(QImage& target, bool full) {
         OnDraw(dc);
         m_drawingBands = 0;
     } else {
-        platform::DeferredDevice dc;
+        // A picture as large as the last one starts its bands while the plan is being drawn.
+        using platform::DeferredDevice;
+        const int bands = m_drawingThreads > 0 ? m_drawingThreads : DeferredDevice::MachineBands();
+        const bool stream =
+            bands > 1 && (m_drawingThreads > 0 || (m_lastDrawing.primitives >= DeferredDevice::kBandedFrom &&
+                                                   m_lastDrawing.clipBound <= DeferredDevice::kMostWhole));
+        DeferredDevice dc;
+        if (stream)
+            dc.Stream(target, bands);
         OnPrepareDC(dc);
         OnDraw(dc);
-        m_drawingBands = dc.Render(target, m_drawingThreads);
+        m_drawingBands = stream ? dc.Finish() : dc.Render(target, m_drawingThreads);
+        m_lastDrawing = {dc.CommandCount(), dc.ClipBoundCount()};
     }
     m_drawnCurrent = CurrentKey();
 }

@@ -292,6 +292,10 @@ private:
     bool m_cacheValid = false;
     int m_drawingThreads = 0;
     int m_drawingBands = 0;
+    struct DrawingSize {
+        std::size_t primitives = 0;
+        std::size_t clipBound = 0;
+    } m_lastDrawing; // of the last picture of the plan
     platform::Font m_oldFont;
     bool m_textFontSelected = false;
     platform::Font m_textFontMade;
