@@ -345,34 +345,26 @@ void DeferredDevice::DotGrid(std::span<const int> xs, std::span<const int> ys, i
     Publish();
 }
 
-void DeferredDevice::Arc(const Rect& box, Point start, Point end) {
-    Command& c = Add(Op::Arc);
+void DeferredDevice::AddArc(Op op, const Rect& box, Point start, Point end) {
+    Command& c = Add(op);
     c.rect = box;
     c.a = start;
     c.b = end;
     const Rect n = box.Normalized();
     c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
     Publish();
+}
+
+void DeferredDevice::Arc(const Rect& box, Point start, Point end) {
+    AddArc(Op::Arc, box, start, end);
 }
 
 void DeferredDevice::Pie(const Rect& box, Point start, Point end) {
-    Command& c = Add(Op::Pie);
-    c.rect = box;
-    c.a = start;
-    c.b = end;
-    const Rect n = box.Normalized();
-    c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
-    Publish();
+    AddArc(Op::Pie, box, start, end);
 }
 
 void DeferredDevice::Chord(const Rect& box, Point start, Point end) {
-    Command& c = Add(Op::Chord);
-    c.rect = box;
-    c.a = start;
-    c.b = end;
-    const Rect n = box.Normalized();
-    c.reach = Reach({n.left, n.top}, {n.right, n.bottom}, true);
-    Publish();
+    AddArc(Op::Chord, box, start, end);
 }
 
 void DeferredDevice::TextOut(int x, int y, std::string_view text) {

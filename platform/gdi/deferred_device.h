@@ -146,6 +146,7 @@ private:
     // Starts a command under the current state; Publish makes it visible to the bands.
     Command& Add(Op op, bool withPen = true);
     void Publish();
+    void AddArc(Op op, const Rect& box, Point start, Point end);
     template <class T> T* Store(std::span<const T> values);
     // The device pixels that logical points between lo and hi can reach with the current pen.
     Rect Reach(Point lo, Point hi, bool withPen) const;
