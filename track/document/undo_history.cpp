@@ -26,26 +26,36 @@ CUndoHistory::CUndoHistory(int levels, int growSize) : m_nGrowSize(growSize), m_
 CUndoHistory::~CUndoHistory() = default;
 
 void CUndoHistory::CheckPoint(int actionCode) {
-    ++m_nCheckPoints;
-    if (m_nSuspend > 0)
+    if (m_nSuspend > 0) {
+        ++m_nCheckPoints;
         return;
+    }
     // Written into spare memory only: a snapshot that fails (no memory, a refused plan) leaves
-    // every step of the history as it was. The steps that a successful one drops (the oldest
-    // beyond the limit, a voided redo) keep their memory for the next checkpoint.
+    // every step of the history as it was, and the spare memory stays for the next attempt. The
+    // steps that a successful one drops (the oldest beyond the limit, a voided redo) keep their
+    // memory for the next checkpoint.
     Snapshot file = std::move(m_spare);
     m_spare = Snapshot();
-    SaveSnapshot(file);
+    try {
+        SaveSnapshot(file);
+    } catch (...) {
+        m_spare = std::move(file);
+        throw;
+    }
     AddUndo(std::move(file), actionCode);
     ClearRedo();
+    ++m_nCheckPoints;
 }
 
 void CUndoHistory::CheckPointWith(Snapshot file, int actionCode) {
-    ++m_nCheckPoints;
-    if (m_nSuspend > 0)
+    if (m_nSuspend > 0) {
+        ++m_nCheckPoints;
         return;
+    }
     m_nLastSnapshotSize = file.size();
     AddUndo(std::move(file), actionCode);
     ClearRedo();
+    ++m_nCheckPoints;
 }
 
 void CUndoHistory::KeepAsSpare(Snapshot&& dropped) {
@@ -55,13 +65,18 @@ void CUndoHistory::KeepAsSpare(Snapshot&& dropped) {
 
 void CUndoHistory::SaveSnapshot(Snapshot& file) {
     platform::ArchiveWriter ar(std::move(file));
-    // Room for a plan as large as the last one and a little more, so that the snapshot is
-    // written without growing and keeps little unused memory in the history.
-    const size_t expected = m_nLastSnapshotSize + m_nLastSnapshotSize / 16 + 1024;
-    ar.Reserve(std::max(expected, static_cast<size_t>(std::max(m_nGrowSize, 0))));
-    {
+    try {
+        // Room for a plan as large as the last one and a little more, so that the snapshot is
+        // written without growing and keeps little unused memory in the history.
+        const size_t expected = m_nLastSnapshotSize + m_nLastSnapshotSize / 16 + 1024;
+        ar.Reserve(std::max(expected, static_cast<size_t>(std::max(m_nGrowSize, 0))));
         FlagGuard inSnapshot(m_bInSnapshot);
         Serialize(ar);
+    } catch (...) {
+        // The memory goes back to the caller, without the half-written bytes.
+        file = ar.TakeBytes();
+        file.clear();
+        throw;
     }
     file = ar.TakeBytes();
     m_nLastSnapshotSize = file.size();

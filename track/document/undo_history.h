@@ -47,13 +47,15 @@ public:
     // these actions.
     int GetUndoActionCode() const { return m_undoCodes.empty() ? -1 : m_undoCodes.front(); }
     int GetRedoActionCode() const { return m_redoCodes.empty() ? -1 : m_redoCodes.front(); }
-    // Grows with every checkpoint asked for, suspended ones too: each recorded change moves it.
+    // Grows with every checkpoint made and every suspended one (each recorded change moves it),
+    // not with one that failed.
     std::uint64_t CheckPointCount() const { return m_nCheckPoints; }
     size_t UndoCount() const { return m_undo.size(); }
     size_t RedoCount() const { return m_redo.size(); }
     bool IsInSnapshot() const { return m_bInSnapshot; }
 
-    // Writes the plan into file (whose memory is reused).
+    // Writes the plan into file (whose memory is reused); when that throws, file keeps its
+    // memory, emptied.
     void SaveSnapshot(Snapshot& file);
     // Memory for the next checkpoint's snapshot (its bytes are dropped).
     void OfferSnapshotMemory(Snapshot memory) { m_spare = std::move(memory); }

@@ -142,9 +142,11 @@ public:
     NumberHistory() : CUndoHistory(3, 0) {}
     int value = 0;
     bool failNext = false;
+    std::size_t room = 0; // the memory the last snapshot was given to write into
 
 protected:
     void Serialize(platform::ArchiveWriter& ar) override {
+        room = ar.Room();
         if (failNext)
             throw std::runtime_error("snapshot refused");
         ar.WriteInt(value);
@@ -155,7 +157,8 @@ protected:
 
 // A failed checkpoint leaves every step where it was: neither the oldest state beyond the limit
 // nor a redo state may be given up for its memory before the snapshot is made. Both sides of the
-// history are full, so that either one could lend its memory.
+// history are full, so that either one could lend its memory. It is not counted, and the spare
+// memory it was to write into stays for the next one.
 TEST(UndoHistoryFailure, FailedCheckpointLosesNoStep) {
     for (const bool withRedo : {false, true}) {
         SCOPED_TRACE(withRedo ? "with redo steps" : "with a full undo list");
@@ -170,10 +173,16 @@ TEST(UndoHistoryFailure, FailedCheckpointLosesNoStep) {
         }
         const size_t undo = h.UndoCount(), redo = h.RedoCount();
         const int current = h.value;
+        const std::uint64_t counted = h.CheckPointCount();
+        constexpr std::size_t kSpare = 1 << 20;
+        h.OfferSnapshotMemory(CUndoHistory::Snapshot(kSpare));
         h.failNext = true;
         h.value = 99;
         EXPECT_THROW(h.CheckPoint(7), std::runtime_error);
+        EXPECT_THROW(h.CheckPoint(7), std::runtime_error);
+        EXPECT_GE(h.room, kSpare) << "the second attempt lost the spare memory";
         h.failNext = false;
+        EXPECT_EQ(h.CheckPointCount(), counted);
         EXPECT_EQ(h.UndoCount(), undo);
         EXPECT_EQ(h.RedoCount(), redo);
         h.RestoreCurrent();
@@ -190,6 +199,8 @@ TEST(UndoHistoryFailure, FailedCheckpointLosesNoStep) {
         // The next checkpoint works as before and takes the memory of what it drops.
         h.value = 50;
         h.CheckPoint(8);
+        EXPECT_GE(h.room, kSpare);
+        EXPECT_EQ(h.CheckPointCount(), counted + 1);
         h.value = 51;
         h.CheckPoint(9);
         h.Undo();

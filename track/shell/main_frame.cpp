@@ -668,16 +668,23 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The bar places are written with everything else the end of the program keeps.
-    m_app.HoldProfileWritesUntilExit();
-    SaveBarState();
     // Every plan window may refuse (unsaved changes kept); the program ends only when all closed.
+    // Nothing waits to be written while the plans ask and save.
+    bool accepted = true;
     for (QMdiSubWindow* w : MdiArea()->subWindowList())
         if (!w->close()) {
-            m_app.ReleaseProfileWrites();
-            event->ignore();
-            return;
+            accepted = false;
+            break;
         }
+    // The bar places are kept either way: after a refused close at once, otherwise with
+    // everything else the end of the program keeps.
+    m_app.HoldProfileWritesUntilExit();
+    SaveBarState();
+    if (!accepted) {
+        m_app.ReleaseProfileWrites();
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }

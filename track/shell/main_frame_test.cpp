@@ -484,7 +484,8 @@ std::string FileBytes(const fs::path& file) {
 
 // Closing the main window and ending the program writes "track.ini" once, with what the parts
 // written one by one give: bar places, button layouts, the symbol bar, settings, recent files
-// and the connection choices. A refused close keeps nothing back.
+// and the connection choices. Nothing waits while the plans ask, and a refused close keeps
+// nothing back.
 TEST_F(FrameTest, TheEndWritesTheSettingsFileOnceWithEverythingItKeeps) {
     std::string separately;
     {
@@ -509,19 +510,53 @@ TEST_F(FrameTest, TheEndWritesTheSettingsFileOnceWithEverythingItKeeps) {
 
     auto app = Start();
     SaveCounter saves(m_folders.dataDir, "track.ini");
+    // While a plan asks whether to save, nothing waits: a write meanwhile is in the file at once.
+    std::vector<int> writtenWhileAsked;
+    bool probe = true;
+    struct Restore {
+        platform::MessageHandler recorder;
+        ~Restore() { platform::SetMessageHandler(recorder); }
+    } restore{platform::SetMessageHandler({})};
+    platform::SetMessageHandler([&, recorder = restore.recorder](const platform::Message& m) {
+        if (probe) {
+            // (Counted after each write: the watch merges two like events in a row.)
+            const int before = saves.Count();
+            app->Profile().WriteString("Probe", "Asked", "1");
+            writtenWhileAsked.push_back(saves.Count() - before);
+            app->Profile().DeleteSection("Probe");
+            writtenWhileAsked.push_back(saves.Count() - before);
+        }
+        return recorder(m);
+    });
     // A close that the plan refuses (its changes kept) writes the bar places at once.
     app->m_pActiveDoc->SetModifiedFlag(true);
     messages.QueueAnswer(platform::IDCANCEL);
+    int written = saves.Count();
     app->GetMainFrame()->close();
     ASSERT_TRUE(app->GetMainFrame()->isVisible());
-    EXPECT_EQ(saves.Count(), 1);
-    app->m_pActiveDoc->SetModifiedFlag(false);
+    EXPECT_EQ(saves.Count() - written, 3);
+    // When that write fails, the user is told.
+    fs::remove(Data("track.ini"));
+    fs::create_directory(Data("track.ini"));
+    probe = false;
+    messages.QueueAnswer(platform::IDCANCEL);
     app->GetMainFrame()->close();
-    EXPECT_EQ(saves.Count(), 1); // the bar places wait for the rest
+    ASSERT_TRUE(app->GetMainFrame()->isVisible());
+    ASSERT_EQ(messages.Count(), 3u);
+    EXPECT_NE(messages.Last().text.find("track.ini"), std::string::npos) << messages.Last().text;
+    EXPECT_EQ(messages.Last().flags, unsigned(platform::MB_ICONWARNING));
+    fs::remove(Data("track.ini"));
+    probe = true;
+    // An accepted close asks first and only then holds the bar places back for the rest.
+    messages.QueueAnswer(platform::IDNO);
+    written = saves.Count();
+    app->GetMainFrame()->close();
+    EXPECT_EQ(saves.Count() - written, 2);
     app->ExitInstance();
-    EXPECT_EQ(saves.Count(), 2);
+    EXPECT_EQ(saves.Count() - written, 3);
+    EXPECT_EQ(writtenWhileAsked, (std::vector<int>{1, 2, 1, 2}));
     EXPECT_EQ(FileBytes(Data("track.ini")), separately);
-    EXPECT_EQ(messages.Count(), 1u) << messages.Last().text; // only the question to save
+    EXPECT_EQ(messages.Count(), 4u) << messages.Last().text; // the questions and the failure
 }
 
 TEST_F(FrameTest, ABarStateIsAppliedOnlyWhenItFitsTheFrame) {

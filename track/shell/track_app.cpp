@@ -768,8 +768,14 @@ void CTrackApp::HoldProfileWritesUntilExit() {
         m_exitWrites.emplace(Profile());
 }
 
-void CTrackApp::ReleaseProfileWrites() {
+bool CTrackApp::ReleaseProfileWrites() {
+    if (!m_exitWrites)
+        return true;
+    const bool written = Profile().Flush();
     m_exitWrites.reset();
+    if (!written)
+        platform::ShowMessage(Profile().LastError(), platform::MB_ICONWARNING);
+    return written;
 }
 
 int CTrackApp::ExitInstance() {
@@ -801,10 +807,7 @@ int CTrackApp::ExitInstance() {
     // start, saving would overwrite them with those of a half-read file.
     if (m_bStarted)
         m_pGleisList->SaveAutoConnectFlags();
-    const bool written = Profile().Flush();
     ReleaseProfileWrites();
-    if (!written)
-        platform::ShowMessage(Profile().LastError(), platform::MB_ICONWARNING);
     m_pGleisList->Unload(true);
     RebuildSymbolMaps();
 

@@ -58,11 +58,11 @@ public:
 
     bool InitInstance() override;
     int ExitInstance() override;
-    // From the main window's close on, what is kept in "track.ini" waits for the end of
-    // ExitInstance, so that the end of the program writes the file once. A close that was refused
-    // lets the writes through again.
+    // From an accepted close of the main window on (every plan closed or saved), what is kept in
+    // "track.ini" waits for the end of ExitInstance, so that the end of the program writes the
+    // file once. ReleaseProfileWrites writes what waits and says so when that fails (false).
     void HoldProfileWritesUntilExit();
-    void ReleaseProfileWrites();
+    bool ReleaseProfileWrites();
     bool OnIdle(int count) override;
     // Folders and temporary files, installed systems, settings (a part of InitInstance).
     void InitData();
