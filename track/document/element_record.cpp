@@ -77,6 +77,23 @@ uint16_t Word(int v) {
 
 } // namespace
 
+float TextAngleOfWord(uint16_t word) {
+    return static_cast<float>(word) / 1000.0f - kTwoPi;
+}
+
+uint16_t TextAngleWord(float angle) {
+    const float units = (angle + kTwoPi) * 1000.0f;
+    // Out of the int range (and not a number) the cut has always given the low bits of the
+    // smallest int, that is 0.
+    if (!(units > -2147483648.0f && units < 2147483648.0f))
+        return 0;
+    const int cut = static_cast<int>(units);
+    // An angle read from word n computes to a hair below n as often as not: it is written as n.
+    if (cut >= -1 && cut < 65535 && TextAngleOfWord(static_cast<uint16_t>(cut + 1)) == angle)
+        return static_cast<uint16_t>(cut + 1);
+    return Word(cut);
+}
+
 const platform::ArchiveClass& GleisArchiveClass() {
     static const platform::ArchiveClass cls{"CGleis", 5, [] { return std::make_unique<GleisRecord>(); },
                                             false};
@@ -172,7 +189,7 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v, CGleisKeyCache& keys) con
     if (HasOwnDescription())
         out.Word(NearestPaletteIndex(m_colour2));
     else
-        out.Word(Word(static_cast<int>((m_fTextAngle + kTwoPi) * 1000.0f)));
+        out.Word(TextAngleWord(m_fTextAngle));
     if (v > 61) {
         out.Word(NumberOf(m_pAnchor1));
         out.Word(NumberOf(m_pAnchor2));
@@ -258,7 +275,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         if (key == kOwnDescriptionKey)
             m_colour2 = PaletteColor(angleWord);
         else
-            m_fTextAngle = static_cast<float>(angleWord) / 1000.0f - kTwoPi;
+            m_fTextAngle = TextAngleOfWord(angleWord);
     }
     uint16_t anchor1 = 0;
     uint16_t anchor2 = 0;

@@ -21,6 +21,12 @@ public:
 const platform::ArchiveClass& GleisArchiveClass();
 const platform::ArchiveClassRegistry& PlanClassRegistry();
 
+// A label angle as the records hold it: thousandths of a radian above -2 pi, cut to whole
+// thousandths. The angle read from a word is written back as that word (the cut alone would put
+// many a read angle one thousandth lower, a little more with every save).
+uint16_t TextAngleWord(float angle);
+float TextAngleOfWord(uint16_t word);
+
 // Record version byte base of a file version code: 61 -> 10, 70 -> 50, 80/90 -> 80,
 // 100/110 -> 100, 140 -> 140.
 int RecordVersionBase(int fileVersion);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <vector>
 
@@ -1028,4 +1029,22 @@ TEST_F(PlanFileTest, UndoToTheOpenedPlanRestoresItExactly) {
         }
     }
     std::filesystem::remove(angled);
+}
+
+// Label angles are stored cut to thousandths above -2 pi. Every stored word must come back as
+// itself, or each open and save (and each undo snapshot) would turn labels by a thousandth;
+// an angle that no word gives keeps the cut.
+TEST(TextAngleWordTest, EveryStoredAngleIsWrittenBackAsItWasRead) {
+    int moved = 0;
+    for (int w = 0; w <= 65535; ++w)
+        moved += TextAngleWord(TextAngleOfWord(static_cast<uint16_t>(w))) != w;
+    EXPECT_EQ(moved, 0);
+    const struct {
+        float angle;
+        uint16_t word;
+    } cut[] = {{0.0f, 6283}, {0.5f, 6783}, {kPi / 2, 7853}, {-kTwoPi, 0}, {0.0015f - kTwoPi, 1}};
+    for (const auto& c : cut)
+        EXPECT_EQ(TextAngleWord(c.angle), c.word) << c.angle;
+    EXPECT_EQ(TextAngleWord(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(TextAngleWord(1e30f), 0);
 }
