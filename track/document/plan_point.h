@@ -4,4 +4,5 @@
 struct PlanPointF {
     float x = 0.0f;
     float y = 0.0f;
+    bool operator==(const PlanPointF&) const = default;
 };

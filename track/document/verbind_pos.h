@@ -23,6 +23,8 @@ public:
     float m_angle = 0.0f;
     uint8_t m_nEnd = 0; // 1-based end index; 0 is the reference point
     POSITION m_pElement = nullptr;
+
+    bool operator==(const CVerbindPos&) const = default;
 };
 
 // Key of the end-position map. All ends of one element hash alike, so they

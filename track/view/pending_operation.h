@@ -163,4 +163,7 @@ struct MouseFeedback {
     PlanPointF originAt;
     // Handle and picture-corner drags: the edited points (the view's m_points) as a polyline.
     bool handleLine = false;
+
+    // A feedback equal to a fresh one draws nothing.
+    bool operator==(const MouseFeedback&) const = default;
 };

@@ -443,6 +443,11 @@ void CTrackView::DrawOverlays(platform::Device& dc, QPainter& painter) {
     }
 }
 
+bool CTrackView::HasOverlays() const {
+    return m_overlay || m_crosshairShown || (!m_infoText.empty() && !m_infoRect.isEmpty()) ||
+           !(m_feedback == MouseFeedback{});
+}
+
 void CTrackView::ComposeFrame(QImage& frame) {
     const QSize size(std::max(1, m_map.ClientWidthPx()), std::max(1, m_map.ClientHeightPx()));
     if (m_planCache.size() != size) {
@@ -456,6 +461,10 @@ void CTrackView::ComposeFrame(QImage& frame) {
         // Overlays and added elements go over the old picture, unless the highlighted current
         // position moved: the old highlight must go, so the picture is drawn anew.
         RenderPlan(m_planCache, !(CurrentKey() == m_drawnCurrent));
+    }
+    if (!HasOverlays()) {
+        frame = m_planCache; // shared: nothing is drawn over it, so the picture is not copied
+        return;
     }
     frame = m_planCache.copy();
     QPainter painter(&frame);

@@ -278,6 +278,8 @@ protected:
     virtual void OnDraw(platform::Device& dc);
     // Inverting feedback and floating boxes over the finished picture.
     void DrawOverlays(platform::Device& dc, QPainter& painter);
+    // Whether anything is drawn over the picture of the plan (DrawOverlays).
+    bool HasOverlays() const;
 
 private:
     void SyncScrollBars();

@@ -208,12 +208,19 @@ TEST_F(ViewTest, RenderedFrameShowsCrosshairAndInfoBoxOverThePlan) {
     const QRect box = view->GetInfoBoxRect();
     ASSERT_FALSE(box.isEmpty());
     EXPECT_NE(frame.pixel(box.left() + 1, box.top() + 1), white);
+    // The overlays went over a frame of their own, not over the picture handed out before.
+    EXPECT_EQ(blank.pixel(50, 100), white);
+    EXPECT_EQ(blank.pixel(box.left() + 1, box.top() + 1), white);
     // Erasing both restores the plan's picture.
     view->DrawCrosshair(nullptr);
     view->DrawInfoBox("", 0, 0, 0, 0);
     QImage again = view->RenderToImage();
     EXPECT_EQ(again.pixel(50, 100), white);
     EXPECT_EQ(again.pixel(box.left() + 1, box.top() + 1), white);
+    // With nothing over it, a frame is the kept picture itself, not a copy of it.
+    const QImage same = view->RenderToImage();
+    EXPECT_EQ(same.constBits(), again.constBits());
+    EXPECT_NE(frame.constBits(), again.constBits());
 }
 
 TEST_F(ViewTest, WheelScrollsAndZooms) {
