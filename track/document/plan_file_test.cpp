@@ -970,12 +970,12 @@ TEST_F(PlanFileTest, PreviewOfAnUnchangedPlanIsWrittenAgainAsItWas) {
 // Stepping back to the first state of an opened plan gives the plan as it was opened, exactly:
 // the first undo step is the file itself where reading it again repeats the load, else a snapshot.
 // The current format is read again as it stands; older formats, a plan whose generated numbers are
-// given anew and a text angle that the file holds more exactly than a snapshot would cover the
-// cases on either side.
+// given anew and a label angle whose stored word decodes to a hair below it cover the cases on
+// either side.
 TEST_F(PlanFileTest, UndoToTheOpenedPlanRestoresItExactly) {
     const std::filesystem::path dir = std::filesystem::path(BRAMBEL_SOURCE_DIR) / "track/document/testdata";
-    // A current plan whose label angle (stored in thousandths above -2 pi) reads back to a value
-    // that a snapshot writes one thousandth lower.
+    // A current plan whose label angle (stored in thousandths above -2 pi) reads back to a hair
+    // below its word, which a plain cut would write one thousandth lower.
     const std::filesystem::path angled = Root() / "angled.tra";
     {
         CTrackDoc doc;
