@@ -144,7 +144,7 @@ uint64_t ApplicationKey() {
 }
 
 // Everything of an element that its picture is drawn from (links are not: the preview draws no
-// joints), the end positions of isolation marks included.
+// joints), the end positions of isolation marks and its visibility included.
 uint64_t ElementSignature(const CTrackDoc& doc, CGleis& e) {
     struct Fields {
         uint32_t key, x, y, angle, variant, layer, flags, colour, colour2, height0, height1, kind, extra,
@@ -173,6 +173,10 @@ uint64_t ElementSignature(const CTrackDoc& doc, CGleis& e) {
     h.Text(e.m_strText);
     if (!e.m_strText2.empty())
         h.Text(e.m_strText2);
+    // What the drawing takes from outside the element: whether it is shown at all. A docked
+    // symbol follows the tunnel flag of the element it is docked to.
+    CGleisDef* def = nullptr;
+    h.Mix(doc.IsLayerNotHidden(e.m_nLayer) && doc.IsShownByFilter(&e, &def) ? 1u : 0u);
     if ((attrs & 0x07070707u) != 0) {
         for (uint8_t end = 1; end <= 4; ++end) {
             const CVerbindPos* p = doc.FindEndPosition(&e, end);
@@ -227,6 +231,7 @@ void StartPreviewState(InterpreterState& st) {
     st.sleeperPhase = -1.0f;
     st.SecondTrackWidth = 0.0f;
     st.RouteCounter = 0;
+    st.pens.trackPen = SharedPens{}.trackPen;
 }
 
 // Draws the plan as its preview: item numbers and heights are left out of it, and the

@@ -31,25 +31,16 @@ struct SettingsView : CPlanViewLink {
     ViewSettings settings;
 };
 
-// The interpreter values the drawing steps hand on; a whole drawing to compare with starts
-// from the same ones as the save did.
-struct CarriedValues {
-    explicit CarriedValues(const InterpreterState& st)
-        : ref(st.SymbolRefPoint), phase(st.sleeperPhase), second(st.SecondTrackWidth), route(st.RouteCounter),
-          pen(st.pens.trackPen) {}
-    void Restore(InterpreterState& st) const {
-        st.SymbolRefPoint = ref;
-        st.sleeperPhase = phase;
-        st.SecondTrackWidth = second;
-        st.RouteCounter = route;
-        st.pens.trackPen = pen;
-    }
-    RefPoint ref;
-    float phase;
-    float second;
-    int route;
-    platform::Pen pen;
-};
+// Leaves the interpreter values the drawing steps hand on as some screen drawing might: a
+// preview picture must not depend on them.
+void Disturb(InterpreterState& st, int n) {
+    st.SymbolRefPoint =
+        RefPoint{static_cast<float>(17 * n), static_cast<float>(-5 * n), 0.3f * static_cast<float>(n)};
+    st.sleeperPhase = 0.1f * static_cast<float>(n % 7);
+    st.SecondTrackWidth = static_cast<float>(n % 3) * 12.0f;
+    st.RouteCounter = n % 5;
+    st.pens.trackPen = platform::Pen::Solid(1 + n % 9, static_cast<platform::ColorRef>(0x102030u * (n % 4)));
+}
 
 class PreviewUpdateTest : public ::testing::Test {
 protected:
@@ -136,9 +127,11 @@ TEST_F(PreviewUpdateTest, RandomEditsGiveThePictureOfAWholeDrawing) {
         int trackBed;
         bool isolationsInside;
         int individualFill;
+        uint16_t filter; // what the display filter shows
     } cases[] = {
-        {"white pieces in their own colour", 3, 0, false, 10},
-        {"sleepers, filled track bed, marks inside", 4, 2, true, 3},
+        {"white pieces in their own colour", 3, 0, false, 10, 0xFF},
+        {"sleepers, filled track bed, marks inside", 4, 2, true, 3, 0xFF},
+        {"tunnels and what is docked to them hidden", 3, 1, false, 0, 0xFF & ~0x20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,13 +143,15 @@ TEST_F(PreviewUpdateTest, RandomEditsGiveThePictureOfAWholeDrawing) {
         view.settings.individualFill = c.individualFill;
         CTrackDoc doc;
         doc.SetTrackView(&view);
+        doc.m_wDisplayFilter = c.filter;
         for (int i = 0; i < 200; ++i)
             AddRandom(doc, rng);
         doc.CheckPoint(13);
         int incremental = 0, whole = 0;
         for (int step = 0; step < 80; ++step) {
             CGleis* e = Nth(doc, rng());
-            const unsigned edit = static_cast<unsigned>(rng() % 10);
+            constexpr unsigned kUndo = 11;
+            const unsigned edit = static_cast<unsigned>(rng() % 12);
             switch (edit) {
             case 0: // move
                 e->m_x += static_cast<float>(static_cast<int>(rng() % 200) - 100);
@@ -188,6 +183,24 @@ TEST_F(PreviewUpdateTest, RandomEditsGiveThePictureOfAWholeDrawing) {
             case 8: // out beyond the plan's extents: a new mapping
                 e->m_x = rng() % 2 ? -800.0f : 4200.0f;
                 break;
+            case 9: { // tunnel flag, of an element a symbol is docked to where there is one
+                const size_t from = rng();
+                for (size_t k = 0; k < doc.Elements().size(); ++k) {
+                    CGleis* docked = Nth(doc, from + k);
+                    if (docked->m_nVariant >= 250 && docked->m_pAnchor1 != nullptr) {
+                        e = docked->m_pAnchor1;
+                        break;
+                    }
+                }
+                e->m_wFlags = static_cast<uint16_t>(e->m_wFlags ^ kFlagTunnel);
+                break;
+            }
+            case 10: { // docked to another element, far from it
+                CGleis* anchor = Nth(doc, rng());
+                e->m_nVariant = 250;
+                e->m_pAnchor1 = anchor != e ? anchor : nullptr;
+                break;
+            }
             default:
                 doc.Undo();
                 doc.RecalcAllEnds(); // as the view's next drawing records them
@@ -198,18 +211,22 @@ TEST_F(PreviewUpdateTest, RandomEditsGiveThePictureOfAWholeDrawing) {
                 e->m_rcBounds = {}; // computed again when next needed
                 doc.RecalcElementEnds(e);
             }
-            if (edit != 9)
+            if (edit != kUndo)
                 doc.CheckPoint(13);
 
-            const CarriedValues before(State());
+            Disturb(State(), step);
             const Bytes saved = Save(doc);
             const int redrawn = doc.GetPreviewCache()->memory->LastRedrawn();
             (redrawn >= 0 ? incremental : whole) += 1;
-            before.Restore(State());
+            Disturb(State(), step + 1);
             const Bytes expected = WholePicture(doc, view.settings);
             ASSERT_EQ(Bytes(saved.begin(), saved.begin() + kBlock), expected)
                 << "step " << step << " edit " << edit << " redrawn " << redrawn;
-            before.Restore(State());
+            // Saved again unchanged after other drawings: nothing is drawn again.
+            Disturb(State(), step + 2);
+            ASSERT_EQ(Save(doc), saved) << "step " << step;
+            EXPECT_EQ(doc.GetPreviewCache()->memory->LastRedrawn(), 0) << "step " << step;
+            Disturb(State(), step + 3);
             const Bytes fresh = FreshSave(saved, view);
             size_t at = 0;
             while (at < saved.size() && at < fresh.size() && saved[at] == fresh[at])
@@ -220,6 +237,48 @@ TEST_F(PreviewUpdateTest, RandomEditsGiveThePictureOfAWholeDrawing) {
         // Most saves drew only what changed; moves out of the extents and undo drew whole.
         EXPECT_GT(incremental, 40);
         EXPECT_GT(whole, 3);
+        doc.SetTrackView(nullptr);
+    }
+}
+
+// A docked symbol is shown by the tunnel flag of the element it is docked to, not by its own.
+TEST_F(PreviewUpdateTest, DockedSymbolFollowsTheElementItIsDockedTo) {
+    ASSERT_TRUE(m_loaded);
+    uint16_t track = 0;
+    const CGleisList& list = m_app->GetGleisList();
+    for (int i = 0; i < list.GetSize() && track == 0; ++i)
+        if (list.GetAt(i)->m_nEndCount == 2 && !list.GetAt(i)->m_strDescription.empty())
+            track = list.GetAt(i)->m_nKey;
+    ASSERT_NE(track, 0);
+    for (const bool redock : {false, true}) {
+        SCOPED_TRACE(redock ? "docked to a tunnel" : "the element it is docked to made a tunnel");
+        std::mt19937 rng(7);
+        SettingsView view;
+        CTrackDoc doc;
+        doc.SetTrackView(&view);
+        doc.m_wDisplayFilter = 0xFF & ~0x20; // tunnels hidden
+        for (int i = 0; i < 80; ++i)
+            AddRandom(doc, rng);
+        CGleis* anchor = doc.AddElement(track, 500.0f, 300.0f, 0.0f, 0, 0, 0);
+        CGleis* tunnel = doc.AddElement(track, 2500.0f, 1700.0f, 0.0f, 0, 0, kFlagTunnel);
+        CGleis* symbol = doc.AddElement(track, 750.0f, 300.0f, 0.0f, 250, 0, 0);
+        ASSERT_TRUE(anchor != nullptr && tunnel != nullptr && symbol != nullptr);
+        symbol->m_pAnchor1 = anchor;
+        doc.MoveElementInZOrder(symbol, false);
+        doc.RecalcAllEnds();
+        doc.CheckPoint(13);
+        const Bytes before = Save(doc);
+        if (redock)
+            symbol->m_pAnchor1 = tunnel;
+        else
+            anchor->m_wFlags = static_cast<uint16_t>(anchor->m_wFlags | kFlagTunnel);
+        doc.CheckPoint(13);
+        const Bytes saved = Save(doc);
+        EXPECT_GE(doc.GetPreviewCache()->memory->LastRedrawn(), 0);
+        const Bytes expected = WholePicture(doc, view.settings);
+        EXPECT_FALSE(Bytes(before.begin(), before.begin() + kBlock) == expected)
+            << "the symbol's change shows";
+        EXPECT_TRUE(Bytes(saved.begin(), saved.begin() + kBlock) == expected) << "the saved picture is whole";
         doc.SetTrackView(nullptr);
     }
 }
