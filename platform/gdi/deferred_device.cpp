@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 
 namespace platform {
@@ -49,16 +50,29 @@ struct DeferredDevice::Sync {
     std::condition_variable arrived;
     int waiting = 0;
     std::uint64_t generation = 0;
+    bool aborted = false; // a band failed: nobody waits any more
     void Wait(int n) {
         std::unique_lock lock(mutex);
+        if (aborted)
+            return;
         const std::uint64_t gen = generation;
         if (++waiting == n) {
             waiting = 0;
             ++generation;
             arrived.notify_all();
         } else {
-            arrived.wait(lock, [&] { return generation != gen; });
+            arrived.wait(lock, [&] { return generation != gen || aborted; });
         }
+    }
+    void Abort() {
+        const std::lock_guard lock(mutex);
+        aborted = true;
+        arrived.notify_all();
+    }
+    void Reset() {
+        const std::lock_guard lock(mutex);
+        aborted = false;
+        waiting = 0;
     }
 };
 
@@ -85,12 +99,24 @@ DeferredDevice::DeferredDevice() : m_sync(std::make_unique<Sync>()), m_mainSync(
 }
 
 DeferredDevice::~DeferredDevice() {
-    if (!m_workers.empty())
+    if (m_workers.empty())
+        return;
+    try {
         Finish();
+    } catch (...) { // NOLINT(bugprone-empty-catch): the picture is given up with the drawing
+    }
 }
 
 int DeferredDevice::MachineBands() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    // The affinity mask, not the machine: a process limited to one processor draws on one thread.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int usable = 0;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        usable = CPU_COUNT(&set);
+    if (usable <= 0)
+        usable = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(usable, 1, kMaxThreads);
 }
 
 // ---- state ---------------------------------------------------------------------------------------
@@ -383,6 +409,8 @@ void DeferredDevice::TextOut(int x, int y, std::string_view text) {
     m_published.notify_all();
     const int n = m_streamBands + 1;
     m_mainSync->Wait(n);
+    if (m_failed.load(std::memory_order_acquire))
+        return; // the bands stopped; Finish reports why
     if (!m_mainWhole)
         m_mainWhole = std::make_unique<Whole>(m_bits, m_width, m_height, m_stride, m_format);
     m_mainWhole->Draw(c);
@@ -539,6 +567,8 @@ void DeferredDevice::RunBand(int k, int n) const {
     std::size_t j = 0;
     std::size_t i = 0;
     for (;;) {
+        if (m_failed.load(std::memory_order_relaxed))
+            return;
         const std::uint64_t v = m_published.load(std::memory_order_acquire);
         const std::size_t available = static_cast<std::size_t>(v & ~kEnded);
         if (i == available) {
@@ -556,10 +586,14 @@ void DeferredDevice::RunBand(int k, int n) const {
             if (stream && c.op == Op::Text) {
                 m_mainSync->Wait(n + 1); // the thread that makes the drawing draws it
                 m_mainSync->Wait(n + 1);
+                if (m_failed.load(std::memory_order_acquire))
+                    return;
                 continue;
             }
             if (NeedsWhole(c, n)) {
                 m_sync->Wait(n);
+                if (m_failed.load(std::memory_order_acquire))
+                    return;
                 if (k == 0) {
                     if (!whole)
                         whole = std::make_unique<Whole>(m_bits, m_width, m_height, m_stride, m_format);
@@ -580,14 +614,63 @@ void DeferredDevice::RunBand(int k, int n) const {
     }
 }
 
+void DeferredDevice::GuardedBand(int k, int n) const noexcept {
+    try {
+        RunBand(k, n);
+    } catch (...) {
+        {
+            const std::lock_guard lock(m_errorMutex);
+            if (!m_error)
+                m_error = std::current_exception();
+        }
+        m_failed.store(true, std::memory_order_release);
+        m_sync->Abort();
+        m_mainSync->Abort();
+    }
+}
+
+void DeferredDevice::StartBands() const {
+    m_error = nullptr;
+    m_failed.store(false, std::memory_order_relaxed);
+    m_sync->Reset();
+    m_mainSync->Reset();
+}
+
+void DeferredDevice::RethrowBandError() const {
+    if (std::exception_ptr e = std::exchange(m_error, nullptr)) {
+        m_failed.store(false, std::memory_order_relaxed);
+        std::rethrow_exception(e);
+    }
+}
+
 int DeferredDevice::RunBands(int n) const {
+    StartBands();
+    // The bands wait until all of them run: one that cannot be started would leave the others
+    // waiting for it at their meetings.
+    m_published.store(0, std::memory_order_release);
     std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(n - 1));
-    for (int k = 1; k < n; ++k)
-        workers.emplace_back([this, k, n] { RunBand(k, n); });
-    RunBand(0, n);
+    bool started = true;
+    try {
+        workers.reserve(static_cast<std::size_t>(n - 1));
+        for (int k = 1; k < n; ++k)
+            workers.emplace_back([this, k, n] { GuardedBand(k, n); });
+    } catch (const std::exception&) {
+        started = false; // the bands that run see an empty drawing and end
+        n = 1;
+    }
+    if (!started) {
+        m_published.store(kEnded, std::memory_order_release);
+        m_published.notify_all();
+        for (std::thread& t : workers)
+            t.join();
+        workers.clear();
+    }
+    m_published.store(m_count | kEnded, std::memory_order_release);
+    m_published.notify_all();
+    GuardedBand(0, n);
     for (std::thread& t : workers)
         t.join();
+    RethrowBandError();
     return n;
 }
 
@@ -601,7 +684,6 @@ int DeferredDevice::Render(QImage& target, int threads) const {
         threads = 1;
     threads = std::clamp(threads, 1, std::max(1, target.height() / kMinBandRows));
     SetPicture(target);
-    m_published.store(m_count | kEnded, std::memory_order_release);
     return RunBands(threads);
 }
 
@@ -614,11 +696,24 @@ void DeferredDevice::Stream(QImage& target, int threads) {
         return; // drawn at the end instead
     SetPicture(target);
     m_published.store(0, std::memory_order_release);
+    StartBands();
     m_streamBands = threads;
     m_streaming = true;
-    m_workers.reserve(static_cast<std::size_t>(threads));
-    for (int k = 0; k < threads; ++k)
-        m_workers.emplace_back([this, k, threads] { RunBand(k, threads); });
+    try {
+        m_workers.reserve(static_cast<std::size_t>(threads));
+        for (int k = 0; k < threads; ++k)
+            m_workers.emplace_back([this, k, threads] { GuardedBand(k, threads); });
+    } catch (const std::exception&) {
+        // Not all bands run: those that do end at once, and Finish draws the picture instead.
+        m_published.store(kEnded, std::memory_order_release);
+        m_published.notify_all();
+        for (std::thread& t : m_workers)
+            t.join();
+        m_workers.clear();
+        m_streaming = false;
+        m_streamBands = 0;
+        m_published.store(0, std::memory_order_release);
+    }
 }
 
 int DeferredDevice::Finish() {
@@ -632,7 +727,9 @@ int DeferredDevice::Finish() {
     m_workers.clear();
     m_streaming = false;
     m_mainWhole.reset();
-    return std::exchange(m_streamBands, 0);
+    const int bands = std::exchange(m_streamBands, 0);
+    RethrowBandError();
+    return bands;
 }
 
 } // namespace platform

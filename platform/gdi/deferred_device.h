@@ -16,7 +16,9 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,12 +73,14 @@ public:
     // Draws everything kept into the picture, on up to `threads` threads: 0 chooses by the
     // machine and the size of the drawing, 1 draws on the calling thread alone. Returns the
     // number of bands drawn (0 for an empty drawing).
+    // An exception thrown while a band draws is thrown here once every band has stopped.
     int Render(QImage& target, int threads = 0) const;
     // Starts drawing into the picture in `threads` bands (at least 2) before anything is drawn
     // here; the bands follow the drawing as it is made, until Finish. The picture must stay
     // untouched by others until then.
     void Stream(QImage& target, int threads);
     // Ends a stream: waits until the bands have drawn everything. Returns the number of bands.
+    // An exception thrown while a band drew is thrown here.
     int Finish();
     // Primitives that the painter cuts at a clip before rasterising them (text, wide lines with
     // flat ends): the bands wait while one draws those of them that cross a band's border.
@@ -86,7 +90,7 @@ public:
     // threads is left to Render; so are drawings with more clip-bound primitives.
     static constexpr std::size_t kBandedFrom = 3000;
     static constexpr std::size_t kMostWhole = 64;
-    // A good number of bands for a large drawing on this machine.
+    // A good number of bands for a large drawing: the processors this process may run on.
     static int MachineBands();
 
 private:
@@ -155,6 +159,10 @@ private:
     static void Draw(Device& target, const Command& c);
     // Draws the commands as band k of n, all of them when n is 1.
     void RunBand(int k, int n) const;
+    // RunBand keeping what it throws for the thread that waits for the bands.
+    void GuardedBand(int k, int n) const noexcept;
+    void StartBands() const;
+    void RethrowBandError() const;
     int RunBands(int n) const;
     // Takes the picture's memory for the bands.
     void SetPicture(QImage& target) const;
@@ -182,6 +190,10 @@ private:
     struct Sync;
     std::unique_ptr<Sync> m_sync;     // the bands among themselves
     std::unique_ptr<Sync> m_mainSync; // the bands of a stream with the thread that makes the drawing
+    // The first exception of a band; once set, the bands stop and their meetings no longer wait.
+    mutable std::mutex m_errorMutex;
+    mutable std::exception_ptr m_error;
+    mutable std::atomic<bool> m_failed{false};
     struct Whole;
     std::unique_ptr<Whole> m_mainWhole; // where that thread draws text during a stream
     QImage* m_streamTarget = nullptr;

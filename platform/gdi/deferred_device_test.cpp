@@ -8,9 +8,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <sched.h>
 #include <vector>
 
 namespace platform {
@@ -303,6 +305,49 @@ TEST(DeferredDeviceTest, AnEmptyDrawingLeavesThePictureAlone) {
     const QImage before = image;
     EXPECT_EQ(kept.Render(image, 3), 0);
     EXPECT_TRUE(image == before);
+}
+
+// Puts the processors the test thread may run on back as they were.
+struct AffinityGuard {
+    cpu_set_t saved{};
+    bool ok = sched_getaffinity(0, sizeof(saved), &saved) == 0;
+    ~AffinityGuard() {
+        if (ok)
+            sched_setaffinity(0, sizeof(saved), &saved);
+    }
+};
+
+TEST(DeferredDeviceTest, BandsFollowTheProcessorsTheProcessMayRunOn) {
+    AffinityGuard guard;
+    ASSERT_TRUE(guard.ok);
+    const int usable = CPU_COUNT(&guard.saved);
+    EXPECT_EQ(DeferredDevice::MachineBands(), std::clamp(usable, 1, 8));
+
+    DeferredDevice kept;
+    kept.SelectPen(Pen::Solid(1, 0));
+    for (int i = 0; kept.CommandCount() < DeferredDevice::kBandedFrom; ++i) {
+        kept.MoveTo(i % 240, 0);
+        kept.LineTo((i * 7) % 240, 196);
+    }
+    ASSERT_LE(kept.ClipBoundCount(), DeferredDevice::kMostWhole);
+    int first = 0;
+    while (!CPU_ISSET(first, &guard.saved))
+        ++first;
+    cpu_set_t limited;
+    CPU_ZERO(&limited);
+    for (int cpus : {1, 2}) {
+        SCOPED_TRACE(cpus);
+        CPU_SET(first, &limited);
+        for (int cpu = first + 1; CPU_COUNT(&limited) < cpus && cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &guard.saved))
+                CPU_SET(cpu, &limited);
+        if (CPU_COUNT(&limited) < cpus)
+            break; // a machine with one processor
+        ASSERT_EQ(sched_setaffinity(0, sizeof(limited), &limited), 0);
+        EXPECT_EQ(DeferredDevice::MachineBands(), cpus);
+        QImage image = Blank();
+        EXPECT_EQ(kept.Render(image, 0), cpus);
+    }
 }
 
 } // namespace
