@@ -1,6 +1,7 @@
 // The plan's picture drawn in bands on several threads is the picture drawn straight into it,
 // bit for bit: at several zooms and places, with the grid, the track bed and labels.
 
+#include "platform/gdi/deferred_device.h"
 #include "platform/gdi/qt_test_environment.h"
 #include "track/document/gleis.h"
 #include "track/document/track_doc.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sched.h>
 
 namespace {
 
@@ -81,7 +83,9 @@ protected:
                 const QImage expected = Render(*direct, p.zoom, p.x, p.y);
                 EXPECT_EQ(direct->DrawingBands(), 0);
                 EXPECT_TRUE(Render(*view, p.zoom, p.x, p.y) == expected);
-                EXPECT_GE(view->DrawingBands(), 1);
+                // Chosen by the machine, a view with one processor draws straight in.
+                EXPECT_GE(view->DrawingBands(),
+                          threads == 0 && platform::DeferredDevice::MachineBands() < 2 ? 0 : 1);
                 banded += threads > 1 && view->DrawingBands() == threads;
             }
         }
@@ -122,6 +126,25 @@ TEST_F(BandedDrawingTest, OtherDetailsTrackBedAndLabelsToo) {
         }
         ExpectSamePictures();
     }
+}
+
+TEST_F(BandedDrawingTest, OneProcessorToRunOnDrawsStraightIn) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &saved))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    const std::unique_ptr<CTrackView> view = MakeView(0);
+    const QImage expected = Render(*direct, 0.15f, 0, 0);
+    const QImage drawn = Render(*view, 0.15f, 0, 0);
+    const int bands = view->DrawingBands();
+    ASSERT_EQ(sched_setaffinity(0, sizeof(saved), &saved), 0);
+    EXPECT_EQ(bands, 0);
+    EXPECT_TRUE(drawn == expected);
 }
 
 } // namespace

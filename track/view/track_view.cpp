@@ -377,7 +377,8 @@ void CTrackView::RenderPlan(QImage& target, bool full) {
         if (m_lastHint == 1 || m_lastHint == 2)
             m_lastHint |= 4;
     }
-    if (m_drawingThreads < 0) {
+    // With one processor to run on, keeping the drawing only costs: it is drawn straight in.
+    if (m_drawingThreads < 0 || (m_drawingThreads == 0 && platform::DeferredDevice::MachineBands() < 2)) {
         QPainter painter(&target);
         platform::QPainterDevice dc(painter);
         OnPrepareDC(dc);
