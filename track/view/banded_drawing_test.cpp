@@ -7,6 +7,7 @@
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/scoped_track_app.h"
+#include "track/view/shipped_library_fixture.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -23,12 +24,7 @@ const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
 class BandedDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"trix_h0c.trl", "general.trl", "basispl.trl"})
-            std::filesystem::copy_file(std::filesystem::path(BRAMBEL_DATA_DIR) / name,
-                                       app.ProgramDir() / name);
-        app->AddInstalledSystem(1, "trix_h0c.trl", "C-track", 0);
-        app->m_nSystem = 0;
-        ASSERT_TRUE(app->LoadTrackLibrary());
+        ASSERT_TRUE(LoadShippedCTrackLibrary(app));
         doc = std::make_unique<CTrackDoc>();
         doc->OnNewDocument();
         // Straights and curves at many angles on four layers, rows close enough that pieces

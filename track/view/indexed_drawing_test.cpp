@@ -9,6 +9,7 @@
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
 #include "track/library/scoped_track_app.h"
+#include "track/view/shipped_library_fixture.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -25,12 +26,7 @@ const bool kQtApp = platform::InstallQtTestEnvironment<QApplication>();
 class IndexedDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"trix_h0c.trl", "general.trl", "basispl.trl"})
-            std::filesystem::copy_file(std::filesystem::path(BRAMBEL_DATA_DIR) / name,
-                                       app.ProgramDir() / name);
-        app->AddInstalledSystem(1, "trix_h0c.trl", "C-track", 0);
-        app->m_nSystem = 0;
-        ASSERT_TRUE(app->LoadTrackLibrary());
+        ASSERT_TRUE(LoadShippedCTrackLibrary(app));
         doc = std::make_unique<CTrackDoc>();
         doc->OnNewDocument();
         settings.gridOn = false;

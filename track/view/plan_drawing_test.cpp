@@ -6,6 +6,7 @@
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/scoped_track_app.h"
+#include "track/view/shipped_library_fixture.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -28,12 +29,7 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 class PlanDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"trix_h0c.trl", "general.trl", "basispl.trl"})
-            std::filesystem::copy_file(std::filesystem::path(BRAMBEL_DATA_DIR) / name,
-                                       app.ProgramDir() / name);
-        app->AddInstalledSystem(1, "trix_h0c.trl", "C-track", 0);
-        app->m_nSystem = 0;
-        ASSERT_TRUE(app->LoadTrackLibrary());
+        ASSERT_TRUE(LoadShippedCTrackLibrary(app));
         ASSERT_NE(app->FindGleisDef(23188), nullptr);
         doc = std::make_unique<CTrackDoc>();
         doc->OnNewDocument();
