@@ -26,14 +26,14 @@ platform::Rect TestedRect(const CGleis& element, bool& unknown) {
 
 } // namespace
 
-bool ElementIndex::IsCurrent(const std::list<std::unique_ptr<CGleis>>& elements) const {
+bool ElementIndex::IsCurrent(const ElementList& elements) const {
     CTrackDocApp& app = TheTrackDocApp();
     return m_built && m_generation == ElementGeneration() && m_elements.size() == elements.size() &&
            m_labelHeight == app.m_fLabelFontHeight && m_textBase == app.m_fTextBase &&
            m_librarySize == app.GetGleisList().GetSize();
 }
 
-void ElementIndex::Build(const std::list<std::unique_ptr<CGleis>>& elements) {
+void ElementIndex::Build(const ElementList& elements) {
     CTrackDocApp& app = TheTrackDocApp();
     m_labelHeight = app.m_fLabelFontHeight;
     m_textBase = app.m_fTextBase;

@@ -7,6 +7,7 @@
 // whose bounds its drawing renewed again itself.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/gleis.h"
 
 #include <cstdint>
 #include <list>
@@ -14,13 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
-class CGleis;
-
 class ElementIndex {
 public:
     // Whether the index was built from this list in its present state.
-    bool IsCurrent(const std::list<std::unique_ptr<CGleis>>& elements) const;
-    void Build(const std::list<std::unique_ptr<CGleis>>& elements);
+    bool IsCurrent(const ElementList& elements) const;
+    void Build(const ElementList& elements);
     void Invalidate() { m_built = false; }
 
     // The elements whose extended bounds may touch the rectangle (plan units, normalised), and

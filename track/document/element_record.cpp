@@ -65,6 +65,20 @@ private:
     uint8_t* m_at;
 };
 
+// A string field of a record into the element's string: the usual short form of 8-bit
+// characters straight from the bytes, every other form (and every error) through the archive.
+void ReadStringField(platform::ArchiveReader& ar, std::string& out) {
+    if (ar.Remaining() > 0) {
+        const size_t length = *ar.Take(1, "a string");
+        if (length < 0xFF && length <= ar.Remaining()) {
+            out.assign(reinterpret_cast<const char*>(ar.Take(length, "a string")), length);
+            return;
+        }
+        ar.Seek(ar.Tell() - 1);
+    }
+    out = ar.ReadString();
+}
+
 uint16_t NumberOf(POSITION pos) {
     return pos != nullptr ? pos->m_nNumber : 0;
 }
@@ -211,8 +225,10 @@ void CGleis::Store(platform::ArchiveWriter& ar, int v, CGleisKeyCache& keys) con
 }
 
 void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
-    if (context.app == nullptr)
+    if (context.app == nullptr) {
         context.app = &TheTrackDocApp();
+        context.systemCode = NormalizePlanSystemCode(context.app->m_nPlanSystemCode);
+    }
     CTrackDocApp& app = *context.app;
     CGleisList& library = app.GetGleisList();
     using Reader = platform::ArchiveReader;
@@ -237,16 +253,20 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         ar.Fail(platform::ArchiveError::Cause::BadFormat,
                 platform::FormatC("element record version %i is unknown", r));
     }
-    key = MigrateArticleKey(key, NormalizePlanSystemCode(app.m_nPlanSystemCode));
-    if (CGleisDef::IsOwnNumber(key) && !context.ownNumbers)
-        context.ownNumbers = std::make_shared<OwnSymbolIndex>();
-    int ends = app.AdjustOwnSymbolNumber(&key, context.ownNumbers.get());
+    key = MigrateArticleKey(key, context.systemCode);
+    int ends = -1;
+    if (CGleisDef::IsOwnNumber(key)) {
+        if (!context.ownNumbers)
+            context.ownNumbers = std::make_shared<OwnSymbolIndex>();
+        ends = app.AdjustOwnSymbolNumber(&key, context.ownNumbers.get());
+    }
     if (key == 0) {
         platform::ShowMessage(app.m_bCompanionFileRead ? IDS_COMPANION_INCORRECT : IDS_COMPANION_MISSING,
                               platform::MB_OK | platform::MB_ICONERROR);
         throw PlanLoadReported("element without library definition");
     }
-    const CGleisKeyCache::Entry& known = context.keys.Get(key);
+    const CGleisKeyCache::Entry known = context.keys.Get(key);
+    const uint16_t knownKey = key;
     CGleisDef* def = known.def;
     if (def != nullptr)
         ends = def->m_nEndCount;
@@ -268,7 +288,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     if (r >= 1 && r < 10 && ends != 2)
         m_nHeight1 = 0;
     if (r >= 10) {
-        m_strText = ar.ReadString();
+        ReadStringField(ar, m_strText);
         const uint8_t* p = ar.Take(4, "an element record");
         m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(p)));
         const uint16_t angleWord = Reader::WordAt(p + 2);
@@ -301,7 +321,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         }
     }
     if (r >= 140) {
-        m_strText2 = ar.ReadString();
+        ReadStringField(ar, m_strText2);
         if (known.flex)
             m_fExtraFloat = ar.ReadFloat();
     }
@@ -349,9 +369,13 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
 
     // Old symbol numbers move only on records without end links: the next word is then the
     // next element's class tag or the start of the settings block.
-    const std::optional<uint16_t> next = ar.PeekWord();
-    const bool noLinksFollow = next && (*next == 0x8001 || *next == 0x63A0);
-    if (const uint16_t moved = OldSymbolReplacement(key); moved != 0 && noLinksFollow) {
+    const uint16_t moved = OldSymbolReplacement(key);
+    bool noLinksFollow = false;
+    if (moved != 0 || ends < 0) {
+        const std::optional<uint16_t> next = ar.PeekWord();
+        noLinksFollow = next && (*next == 0x8001 || *next == 0x63A0);
+    }
+    if (moved != 0 && noLinksFollow) {
         key = moved;
         ends = app.GetSymbolStateCount(key);
     }
@@ -371,12 +395,15 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     numbers.push_back(anchor1);
     numbers.push_back(anchor2);
     if (ends > 0) {
-        ar.CheckCount(static_cast<uint64_t>(ends), 2, "end links");
-        const uint8_t* p = ar.Take(2 * static_cast<size_t>(ends), "end links");
+        const size_t linkBytes = 2 * static_cast<size_t>(ends);
+        if (linkBytes > ar.Remaining())
+            ar.CheckCount(static_cast<uint64_t>(ends), 2, "end links");
+        const uint8_t* p = ar.Take(linkBytes, "end links");
         for (int i = 0; i < ends; ++i)
             numbers.push_back(Reader::WordAt(p + 2 * i));
         m_arrEndLinks.assign(static_cast<size_t>(ends), nullptr);
-        m_arrCircuits.assign(context.keys.Get(key).sixSlots ? 6 : 3, 0);
+        const bool sixSlots = key == knownKey ? known.sixSlots : context.keys.Get(key).sixSlots;
+        m_arrCircuits.assign(sixSlots ? 6 : 3, 0);
     }
     m_bMarked = false;
 }

@@ -33,6 +33,45 @@ class ArchiveWriter;
 
 class CFloatPoint;
 
+namespace detail {
+// A node of an element list: its two links and the element's pointer.
+inline constexpr size_t kListNodeBytes = 3 * sizeof(void*);
+// Node memory from the element blocks (gleis_pool.cpp).
+void* TakeListNode();
+void GiveListNode(void* p) noexcept;
+} // namespace detail
+
+// The allocator of the documents' element lists: their nodes come from blocks of their own, as the
+// elements do, and not one by one from the general heap while a plan is read. It holds no state,
+// so that lists may hand nodes to each other (splice).
+template <class T> class ElementListAllocator {
+public:
+    using value_type = T;
+    ElementListAllocator() = default;
+    template <class U> ElementListAllocator(const ElementListAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (n == 1 && IsNode())
+            return static_cast<T*>(detail::TakeListNode());
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        if (n == 1 && IsNode())
+            detail::GiveListNode(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U> bool operator==(const ElementListAllocator<U>&) const noexcept { return true; }
+
+private:
+    static constexpr bool IsNode() {
+        return sizeof(T) <= detail::kListNodeBytes && alignof(T) <= alignof(void*);
+    }
+};
+
+class CGleis;
+// The placed elements of a plan in drawing and file order.
+using ElementList = std::list<std::unique_ptr<CGleis>, ElementListAllocator<std::unique_ptr<CGleis>>>;
+
 // The links at an element's ends, one per end (nullptr = open end). Up to four are kept inside
 // the element, more on the heap: nearly every piece has two to four ends, and a plan of many
 // thousand elements is read without an allocation per element for them.
@@ -51,6 +90,12 @@ public:
     ~EndLinks() = default;
 
     void assign(size_t n, POSITION value) {
+        if (n <= kInline && !m_heap) {
+            // All four at once: cheaper than a fill of n.
+            m_inline.fill(value);
+            m_size = n;
+            return;
+        }
         resize_uninitialised(n);
         std::fill(begin(), end(), value);
     }
@@ -112,8 +157,8 @@ public:
     static constexpr size_t kMax = 6;
     void assign(size_t n, int value) {
         m_size = static_cast<uint8_t>(std::min(n, kMax));
-        m_slots.fill(0);
-        std::fill_n(m_slots.begin(), m_size, value);
+        for (size_t i = 0; i < kMax; ++i)
+            m_slots[i] = i < m_size ? value : 0;
     }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -153,8 +198,10 @@ private:
 
 // State of one read of an element list.
 struct CGleisLoadContext {
-    // The application whose library the plan is read against (found once per read).
+    // The application whose library the plan is read against and its plan's system code (found
+    // once per read).
     CTrackDocApp* app = nullptr;
+    int systemCode = 0;
     // The element numbers that the records name, in list order: per element anchor 1, anchor 2
     // and one per end link.
     std::vector<uint16_t> numbers;
@@ -293,5 +340,5 @@ private:
     // removed, and its docking distance while docked elements are collected.
     bool m_bRemoving = false;
     int m_nDockSteps = -1;
-    std::list<std::unique_ptr<CGleis>>::iterator m_it; // place in the owning document's list
+    ElementList::iterator m_it; // place in the owning document's list
 };

@@ -1,19 +1,21 @@
-// The allocator of plan elements. Reading a plan makes one element after the other; taken from
-// the general heap, every few of them touch a new page of memory, and on a large plan the page
-// faults cost more than reading the file. Elements are cut from blocks of 2 MiB instead (outside
-// the general heap); from the second block on, the system is asked to back them with large pages.
+// The allocator of plan elements and of the nodes of the documents' element lists. Reading a plan
+// makes one element after the other; taken from the general heap, every few of them touch a new
+// page of memory, and on a large plan the page faults cost more than reading the file. Elements
+// and list nodes are cut from blocks of 2 MiB instead (outside the general heap), each kind from
+// its own blocks; from the second block on, the system is asked to back them with large pages.
 // The first block keeps small pages (also where the system gives large pages unasked): a small
-// plan touches only a few of them, where a large page would be cleared whole on the first element. A freed
-// element's memory goes on a free list for the next element; the blocks stay for later plans (at most what
-// the largest plan took). Under the address sanitizer, memory that is not a live element is marked unusable,
-// so that a use of a freed element is still reported.
+// plan touches only a few of them, where a large page would be cleared whole on the first
+// element. Freed memory goes on a free list for the next element or node; the blocks stay for
+// later plans (at most what the largest plan took). Under the address sanitizer, memory that is
+// not live is marked unusable, so that a use of a freed element is still reported.
 
 #include "track/document/gleis.h"
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -27,7 +29,10 @@
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
-constexpr std::size_t kSlotBytes = (sizeof(CGleis) + alignof(CGleis) - 1) / alignof(CGleis) * alignof(CGleis);
+
+constexpr std::size_t SlotBytesOf(std::size_t size, std::size_t align) {
+    return (size + align - 1) / align * align;
+}
 
 // A block of kBlockBytes at a multiple of kBlockBytes (so that it can be one large page), taken
 // from the system directly; null when there is no memory.
@@ -47,18 +52,34 @@ void* MapAlignedBlock(bool largePage) {
     return block;
 }
 
-class ElementPool {
+// Taken and given back by whatever thread makes or destroys elements, nearly always one at a
+// time: a lock that costs one exchange when it is free.
+class SpinLock {
 public:
+    void lock() noexcept {
+        while (m_held.exchange(true, std::memory_order_acquire))
+            while (m_held.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
+
+class SlotPool {
+public:
+    explicit SlotPool(std::size_t slotBytes) : m_slotBytes(slotBytes) {}
     void* Take() {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        Guard guard(m_lock);
         ++m_live;
         if (m_free != nullptr) {
             FreeSlot* slot = m_free;
-            BRAMBEL_UNPOISON(slot, kSlotBytes);
+            BRAMBEL_UNPOISON(slot, m_slotBytes);
             m_free = slot->next;
             return slot;
         }
-        if (m_next == nullptr || m_end - m_next < static_cast<std::ptrdiff_t>(kSlotBytes)) {
+        if (m_next == nullptr || m_end - m_next < static_cast<std::ptrdiff_t>(m_slotBytes)) {
             void* block = MapAlignedBlock(m_reserved > 0);
             if (block == nullptr) {
                 --m_live;
@@ -70,29 +91,37 @@ public:
             m_reserved += kBlockBytes;
         }
         void* slot = m_next;
-        m_next += kSlotBytes;
-        BRAMBEL_UNPOISON(slot, kSlotBytes);
+        m_next += m_slotBytes;
+        BRAMBEL_UNPOISON(slot, m_slotBytes);
         return slot;
     }
     void Give(void* p) noexcept {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        Guard guard(m_lock);
         --m_live;
         auto* slot = static_cast<FreeSlot*>(p);
         slot->next = m_free;
         m_free = slot;
         // The link stays readable for the pool; the rest of the slot is marked unusable.
-        BRAMBEL_POISON(reinterpret_cast<char*>(slot) + sizeof(FreeSlot), kSlotBytes - sizeof(FreeSlot));
+        BRAMBEL_POISON(reinterpret_cast<char*>(slot) + sizeof(FreeSlot), m_slotBytes - sizeof(FreeSlot));
     }
     CGleis::PoolUse Use() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return {m_reserved, m_live * kSlotBytes};
+        Guard guard(m_lock);
+        return {m_reserved, m_live * m_slotBytes};
     }
 
 private:
     struct FreeSlot {
         FreeSlot* next;
     };
-    std::mutex m_mutex;
+    struct Guard {
+        explicit Guard(SpinLock& lock) : held(lock) { held.lock(); }
+        ~Guard() { held.unlock(); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+        SpinLock& held;
+    };
+    const std::size_t m_slotBytes;
+    SpinLock m_lock;
     FreeSlot* m_free = nullptr;
     std::size_t m_live = 0;
     std::size_t m_reserved = 0;
@@ -101,8 +130,13 @@ private:
 };
 
 // Never destroyed: elements may still be freed while the program exits.
-ElementPool& Pool() {
-    static ElementPool* pool = new ElementPool;
+SlotPool& Pool() {
+    static SlotPool* pool = new SlotPool(SlotBytesOf(sizeof(CGleis), alignof(CGleis)));
+    return *pool;
+}
+
+SlotPool& NodePool() {
+    static SlotPool* pool = new SlotPool(SlotBytesOf(detail::kListNodeBytes, alignof(void*)));
     return *pool;
 }
 
@@ -125,5 +159,19 @@ void CGleis::operator delete(void* p, std::size_t size) noexcept {
 }
 
 CGleis::PoolUse CGleis::GetPoolUse() {
-    return Pool().Use();
+    const PoolUse elements = Pool().Use();
+    const PoolUse nodes = NodePool().Use();
+    return {elements.reserved + nodes.reserved, elements.inUse + nodes.inUse};
 }
+
+namespace detail {
+
+void* TakeListNode() {
+    return NodePool().Take();
+}
+
+void GiveListNode(void* p) noexcept {
+    NodePool().Give(p);
+}
+
+} // namespace detail

@@ -3,6 +3,9 @@
 #include "track/library/geometry.h"
 
 #include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,73 @@ TEST(ElementPoolTest, LiveElementsNeverShareMemory) {
     EXPECT_LT(live, elements.size() * (sizeof(CGleis) + alignof(CGleis)));
     elements.clear();
     EXPECT_EQ(CGleis::GetPoolUse().inUse, liveBefore);
+}
+
+// The element lists take their nodes from the pool as well: through insertion at either end,
+// removal, moves in the drawing order, undo and a document destroyed on another thread, every
+// live element holds exactly one element and one node, the list walks the same both ways, and
+// nothing is kept once the document is gone.
+TEST_F(GleisTest, ElementListNodesLiveAndDieWithTheirElements) {
+    const size_t base = CGleis::GetPoolUse().inUse;
+    const size_t perElement = sizeof(CGleis) + detail::kListNodeBytes;
+    auto doc = std::make_unique<CTrackDoc>();
+    auto check = [&](const char* step) {
+        EXPECT_EQ(CGleis::GetPoolUse().inUse - base, static_cast<size_t>(doc->GetElementCount()) * perElement)
+            << step;
+        std::vector<CGleis*> walked;
+        for (POSITION pos = doc->GetFirstElementPosition(); pos != nullptr;)
+            walked.push_back(doc->GetNextElement(pos));
+        std::vector<CGleis*> listed;
+        for (const auto& e : doc->Elements())
+            listed.push_back(e.get());
+        EXPECT_EQ(walked, listed) << step;
+    };
+    doc->CheckPoint(0);
+    for (int i = 0; i < 50; ++i)
+        doc->AddElement(i % 3 == 0 ? kTurnout : kStraight, static_cast<float>(i) * 100.0f, 0, 0, 0, 1, 0);
+    doc->m_bInsertAtHead = true;
+    CGleis* head = doc->AddElement(kSymbol, -100, 0, 0, 0, 1, 0);
+    doc->m_bInsertAtHead = false;
+    EXPECT_EQ(doc->Elements().front().get(), head);
+    check("added");
+    doc->CheckPoint(13);
+    doc->MoveElementInZOrder(head, true);
+    EXPECT_EQ(doc->Elements().back().get(), head);
+    check("moved to the front");
+    doc->RemoveElement(doc->Elements().front().get());
+    std::vector<POSITION> firstThird;
+    for (const auto& e : doc->Elements())
+        if (firstThird.size() * 3 < static_cast<size_t>(doc->GetElementCount()))
+            firstThird.push_back(e.get());
+    doc->RemoveElements(firstThird);
+    check("removed");
+    doc->CheckPoint(13);
+    doc->Undo();
+    EXPECT_EQ(doc->GetElementCount(), 51);
+    check("undone");
+    std::thread([gone = std::move(doc)] {}).join();
+    EXPECT_EQ(CGleis::GetPoolUse().inUse, base) << "destroyed on another thread";
+}
+
+// Lists on several threads at once share the node pool.
+TEST(ElementPoolTest, NodesOfListsOnSeveralThreads) {
+    const size_t base = CGleis::GetPoolUse().inUse;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            ElementList list;
+            for (int round = 0; round < 20000; ++round) {
+                list.emplace_back();
+                list.emplace_back();
+                list.pop_front();
+            }
+            ElementList other;
+            other.splice(other.end(), list);
+            EXPECT_EQ(other.size(), 20000u);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(CGleis::GetPoolUse().inUse, base);
 }
 
 TEST_F(GleisTest, AlongAxisBothWays) {

@@ -419,7 +419,7 @@ namespace {
 
 // Item numbers on every element; with `required` only the first of a run of equal joined pieces
 // keeps its number.
-void SetItemNumbers(std::list<std::unique_ptr<CGleis>>& elements, bool required) {
+void SetItemNumbers(ElementList& elements, bool required) {
     for (auto& e : elements)
         e->m_wFlags |= kFlagItemNumber;
     if (!required)

@@ -151,6 +151,43 @@ TEST_F(PlanFileTest, EveryFormatRoundTripsByteForByte) {
     }
 }
 
+// Both texts of a record read back in every form of their length prefix (one byte, a word
+// after 0xFF, a dword after 0xFF 0xFFFF) and as 16-bit characters (0xFF 0xFFFE), with the
+// record after them intact.
+TEST_F(PlanFileTest, RecordTextsReadBackInEveryPrefixForm) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{254}, size_t{255}, size_t{256}, size_t{65534},
+                     size_t{65535}, size_t{70000}}) {
+        CTrackDoc doc;
+        CGleis* t = doc.AddElement(kTurnout, 300, 0, 1.5f, 1, 5, 0);
+        t->m_strText = std::string(n, 'x');
+        t->m_strText2 = std::string(n / 2, 'y') + "z";
+        doc.AddElement(kStraight, 0, 0, 0, 0, 3, 0)->m_strText = "after";
+        CTrackDoc back;
+        ASSERT_TRUE(Load(back, Store(doc, 140))) << n;
+        ASSERT_EQ(back.GetElementCount(), 2) << n;
+        EXPECT_EQ(back.Elements().front()->m_strText, t->m_strText) << n;
+        EXPECT_EQ(back.Elements().front()->m_strText2, t->m_strText2) << n;
+        EXPECT_EQ(back.Elements().back()->m_strText, "after") << n;
+    }
+    CTrackDoc doc;
+    doc.AddElement(kStraight, 0, 0, 0, 0, 3, 0)->m_strText = "Wax";
+    Bytes file = Store(doc, 140);
+    const Bytes narrow = {3, 'W', 'a', 'x'};
+    const Bytes wide = {0xFF, 0xFE, 0xFF, 3, 'W', 0, 'a', 0, 0xE4, 0};
+    auto at = std::search(file.begin(), file.end(), narrow.begin(), narrow.end());
+    ASSERT_NE(at, file.end());
+    at = file.erase(at, at + static_cast<long>(narrow.size()));
+    file.insert(at, wide.begin(), wide.end());
+    // The own-symbol block moved with the longer text.
+    uint32_t offset = 0;
+    std::memcpy(&offset, &file[file.size() - 4], 4);
+    offset += static_cast<uint32_t>(wide.size() - narrow.size());
+    std::memcpy(&file[file.size() - 4], &offset, 4);
+    CTrackDoc back;
+    ASSERT_TRUE(Load(back, file));
+    EXPECT_EQ(back.Elements().front()->m_strText, "Wa\xE4") << "a-umlaut as cp1252";
+}
+
 // Two joined straights as the Parts lay the element list out, in the current and the oldest
 // format: a wrong field order cannot pass by being symmetric.
 TEST_F(PlanFileTest, ElementListMatchesTheHandLayout) {

@@ -145,7 +145,7 @@ public:
     CGleis* GetNextElement(POSITION& pos) const;
     CGleis* GetElement(POSITION pos) const { return pos; }
     int GetElementCount() const { return static_cast<int>(m_elements.size()); }
-    const std::list<std::unique_ptr<CGleis>>& Elements() const { return m_elements; }
+    const ElementList& Elements() const { return m_elements; }
     // Whether `count` more elements fit under kMaxElements; when not and `tell` is set, the user
     // is told that the plan is full.
     bool CanAddElements(size_t count, bool tell = true) const;
@@ -454,7 +454,7 @@ private:
     void LabelDockingSteps(int limit);
     void ReadSettingsLayerName(int layer, const std::string& text);
 
-    std::list<std::unique_ptr<CGleis>> m_elements;
+    ElementList m_elements;
     std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash> m_endMap;
     std::vector<CVerbindPos*> m_arrHitCandidates;
     // The records of m_endMap by position, for the hit tests (end_grid.h).
