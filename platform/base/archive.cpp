@@ -28,12 +28,44 @@ constexpr int kMaxDepth = 256;
 } // namespace
 
 namespace detail {
+// The classes and objects that later tags may name. Objects read by tag alone (an element list
+// of thousands) can never be named again: they take their indices as runs without entries, and
+// the entries of everything else lie in index order with those runs left out.
 struct ArchiveLoadTable {
     struct Entry {
         const ArchiveClass* cls = nullptr;
         ArchiveObject* object = nullptr;
     };
+    // Indices first .. first + count - 1 have no entry; entriesBefore entries come before them.
+    struct Run {
+        uint32_t first;
+        uint32_t count;
+        uint32_t entriesBefore;
+    };
     std::vector<Entry> entries{Entry{}};
+    std::vector<Run> runs;
+
+    // The entry of index (below the next index to give), or null for one of a run.
+    Entry* Find(uint32_t index) {
+        if (runs.empty() || index < runs.front().first)
+            return index < entries.size() ? &entries[index] : nullptr;
+        const auto after = std::upper_bound(runs.begin(), runs.end(), index,
+                                            [](uint32_t i, const Run& r) { return i < r.first; });
+        const Run& run = *std::prev(after);
+        const uint32_t end = run.first + run.count;
+        if (index < end)
+            return nullptr;
+        const std::size_t slot = std::size_t{run.entriesBefore} + (index - end);
+        return slot < entries.size() ? &entries[slot] : nullptr;
+    }
+    void AddRun(uint32_t first, uint32_t count) {
+        const auto before = static_cast<uint32_t>(entries.size());
+        if (!runs.empty() && runs.back().first + runs.back().count == first &&
+            runs.back().entriesBefore == before)
+            runs.back().count += count;
+        else
+            runs.push_back(Run{first, count, before});
+    }
 };
 } // namespace detail
 
@@ -193,12 +225,15 @@ ArchiveReader::ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegi
 
 ArchiveReader ArchiveReader::FromFile(const std::filesystem::path& path,
                                       const ArchiveClassRegistry* registry) {
-    // The bounded reader: folders, pipes and devices are refused rather than read forever.
+    // The bounded reader: folders, pipes and devices are refused rather than read forever. The
+    // file goes straight into memory that nothing clears first.
     std::string error;
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path, &error, kMaxFileSize);
+    std::optional<FileBuffer> bytes = ReadFileBuffer(path, &error, kMaxFileSize);
     if (!bytes)
         throw ArchiveError(ArchiveError::Cause::EndOfFile, error);
-    return ArchiveReader(std::move(*bytes), registry);
+    ArchiveReader reader(std::span<const uint8_t>(bytes->data.get(), bytes->size), registry);
+    reader.m_ownedFile = std::move(bytes->data);
+    return reader;
 }
 
 void ArchiveReader::ReserveObjects(std::size_t n) {
@@ -283,7 +318,7 @@ std::string WideToCp1252(const uint8_t* p, std::size_t units) {
 
 } // namespace
 
-std::string ArchiveReader::ReadString() {
+std::string ArchiveReader::ReadLongString() {
     // A refused string leaves the position at its prefix, so the error names where it starts.
     const std::size_t start = m_pos;
     try {
@@ -329,13 +364,14 @@ uint64_t ArchiveReader::ReadCount() {
     return ReadDword();
 }
 
-void ArchiveReader::CheckCount(uint64_t count, std::size_t minItemBytes, std::string_view what) const {
+void ArchiveReader::CheckCountSlow(uint64_t count, std::size_t minItemBytes, std::string_view what) const {
     if (minItemBytes == 0)
         minItemBytes = 1;
     if (count > Remaining() / minItemBytes)
         Fail(ArchiveError::Cause::EndOfFile, "count " + std::to_string(count) + " of " + std::string(what) +
                                                  " exceeds the " + std::to_string(Remaining()) +
                                                  " bytes left");
+    // Only the quick test of the caller failed: the count fits.
 }
 
 std::optional<std::string> ArchiveReader::ReadLine(std::size_t maxChars) {
@@ -367,7 +403,13 @@ void ArchiveReader::Seek(std::size_t pos) {
 
 // Returns the class of a new object (registered in the load table), or null for an object tag,
 // whose index is then in *objectIndex.
+void ArchiveReader::FlushUniqueRun() {
+    m_table->AddRun(m_nextIndex - m_pendingUnique, m_pendingUnique);
+    m_pendingUnique = 0;
+}
+
 const ArchiveClass* ArchiveReader::ReadClassTag(uint32_t* objectIndex, uint16_t* schemaOut) {
+    FlushUnique();
     const std::size_t at = m_pos;
     const uint16_t tag = ReadWord();
     uint32_t obTag;
@@ -396,11 +438,12 @@ const ArchiveClass* ArchiveReader::ReadClassTag(uint32_t* objectIndex, uint16_t*
             Fail(ArchiveError::Cause::BadSchema, "class " + name + " has schema " + std::to_string(schema) +
                                                      ", expected " + std::to_string(cls->schema));
         }
-        if (m_table->entries.size() >= kMaxMapCount) {
+        if (m_nextIndex >= kMaxMapCount) {
             m_pos = at;
             Fail(ArchiveError::Cause::BadFormat, "too many objects");
         }
         m_table->entries.push_back(LoadEntry{cls, nullptr});
+        ++m_nextIndex;
         *schemaOut = schema;
         return cls;
     }
@@ -410,19 +453,19 @@ const ArchiveClass* ArchiveReader::ReadClassTag(uint32_t* objectIndex, uint16_t*
         return nullptr;
     }
     const uint32_t classIndex = obTag & ~kBigClassTag;
-    if (classIndex == 0 || classIndex >= m_table->entries.size() ||
-        m_table->entries[classIndex].cls == nullptr) {
+    const LoadEntry* entry = classIndex < m_nextIndex ? m_table->Find(classIndex) : nullptr;
+    if (classIndex == 0 || entry == nullptr || entry->cls == nullptr) {
         m_pos = at;
         Fail(ArchiveError::Cause::BadIndex,
              "class reference " + std::to_string(classIndex) + " names no class");
     }
-    const ArchiveClass* cls = m_table->entries[classIndex].cls;
+    const ArchiveClass* cls = entry->cls;
     // A back-reference does not repeat the schema; the class was checked when it was introduced.
     *schemaOut = cls->schema;
     return cls;
 }
 
-const ArchiveClass* ArchiveReader::ReadUniqueObjectTag() {
+const ArchiveClass* ArchiveReader::ReadUniqueObjectTagSlow() {
     const std::size_t at = m_pos;
     uint32_t objectIndex = 0;
     uint16_t schema = 0;
@@ -434,11 +477,22 @@ const ArchiveClass* ArchiveReader::ReadUniqueObjectTag() {
         Fail(ArchiveError::Cause::BadIndex,
              "object reference " + std::to_string(objectIndex) + " in place of a new object");
     }
-    if (m_table->entries.size() >= kMaxMapCount) {
+    if (m_nextIndex >= kMaxMapCount) {
         m_pos = at;
         Fail(ArchiveError::Cause::BadFormat, "too many objects");
     }
-    m_table->entries.push_back(LoadEntry{});
+    // The class reference word that the next tag of this class will be (the class index, here
+    // or just given, stays below the big form).
+    const uint16_t tag = WordAt(m_data.data() + at);
+    if (tag == kNewClassTag) {
+        const uint32_t classIndex = m_nextIndex - 1;
+        m_uniqueTag = classIndex < kBigObjectTag ? static_cast<uint16_t>(kClassTag | classIndex) : 0;
+    } else {
+        m_uniqueTag = tag != kBigObjectTag ? tag : 0;
+    }
+    m_uniqueClass = cls;
+    ++m_nextIndex;
+    ++m_pendingUnique;
     return cls;
 }
 
@@ -451,19 +505,20 @@ ArchiveReader::ObjectRead ArchiveReader::ReadObject() {
     if (cls == nullptr) {
         if (objectIndex == 0)
             return result;
-        if (objectIndex >= m_table->entries.size() || m_table->entries[objectIndex].object == nullptr) {
+        const LoadEntry* entry = objectIndex < m_nextIndex ? m_table->Find(objectIndex) : nullptr;
+        if (entry == nullptr || entry->object == nullptr) {
             m_pos = at;
             Fail(ArchiveError::Cause::BadIndex,
                  "object reference " + std::to_string(objectIndex) + " names no earlier object");
         }
-        result.object = m_table->entries[objectIndex].object;
+        result.object = entry->object;
         return result;
     }
     if (m_depth >= kMaxDepth) {
         m_pos = at;
         Fail(ArchiveError::Cause::BadFormat, "objects nested too deeply");
     }
-    if (m_table->entries.size() >= kMaxMapCount) {
+    if (m_nextIndex >= kMaxMapCount) {
         m_pos = at;
         Fail(ArchiveError::Cause::BadFormat, "too many objects");
     }
@@ -475,6 +530,7 @@ ArchiveReader::ObjectRead ArchiveReader::ReadObject() {
     result.object = result.created.get();
     const std::size_t slot = m_table->entries.size();
     m_table->entries.push_back(LoadEntry{nullptr, result.object});
+    ++m_nextIndex;
     result.object->m_loadTable = m_table;
     result.object->m_loadIndex = static_cast<uint32_t>(slot);
     const uint16_t outerSchema = m_objectSchema;

@@ -11,6 +11,7 @@
 // starts at 1 and counts in the order they first appear, so the first class of an archive is
 // always 0x8001.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -287,11 +288,28 @@ public:
 
     // The string forms of WriteString; also a string of 16-bit characters (prefix 0xFF 0xFFFE, then
     // the length again), converted to cp1252 with '?' for what cp1252 cannot hold.
-    std::string ReadString();
+    std::string ReadString() {
+        if (const uint8_t* p = ShortString())
+            return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+        return ReadLongString();
+    }
+    // The same into an existing string, whose memory is reused; on an error it stays as it was.
+    void ReadString(std::string& into) {
+        if (const uint8_t* p = ShortString())
+            into.assign(reinterpret_cast<const char*>(p + 1), p[0]);
+        else
+            into = ReadLongString();
+    }
     uint64_t ReadCount();
     // Throws unless count items of at least minItemBytes each can still follow; call before
     // reserving room for a counted collection.
-    void CheckCount(uint64_t count, std::size_t minItemBytes, std::string_view what) const;
+    void CheckCount(uint64_t count, std::size_t minItemBytes, std::string_view what) const {
+        // Both factors below 2^32: the product cannot wrap.
+        if (count <= 0xFFFFFFFFu && minItemBytes <= 0xFFFFFFFFu &&
+            count * std::max<uint64_t>(minItemBytes, 1) <= Remaining())
+            return;
+        CheckCountSlow(count, minItemBytes, what);
+    }
 
     // One text line: ends at LF, or at CR which takes the next byte with it; the line break is not
     // returned; a line longer than maxChars comes back in pieces. nullopt at the end of the input.
@@ -313,7 +331,17 @@ public:
     // Reads the tag of an object that the caller creates and loads itself: its class, or null
     // for the null object. The object takes its index as ReadObject would give it, but no later
     // back-reference may name it; a back-reference here is an error.
-    const ArchiveClass* ReadUniqueObjectTag();
+    const ArchiveClass* ReadUniqueObjectTag() {
+        // The usual case of a list of one class: the class reference of the tag before.
+        if (m_uniqueTag != 0 && Remaining() >= 2 && WordAt(m_data.data() + m_pos) == m_uniqueTag &&
+            m_nextIndex < detail::kMaxMapCount) {
+            m_pos += 2;
+            ++m_nextIndex;
+            ++m_pendingUnique;
+            return m_uniqueClass;
+        }
+        return ReadUniqueObjectTagSlow();
+    }
 
     // A new object of class T or the null object. A back-reference (the same object stored
     // twice) or an object of another class is an error.
@@ -338,15 +366,45 @@ public:
 private:
     void Need(std::size_t size, std::string_view what) const;
     [[noreturn]] void NeedFailed(std::string_view what) const;
+    void CheckCountSlow(uint64_t count, std::size_t minItemBytes, std::string_view what) const;
+    // The string field at the position when it has the one-byte length form and fits in what is
+    // left: its first byte is the length, and the position is moved past it. Else null, and the
+    // position stays.
+    const uint8_t* ShortString() {
+        if (m_pos < m_data.size()) {
+            const uint8_t* p = m_data.data() + m_pos;
+            const std::size_t n = p[0];
+            if (n < 0xFF && n < m_data.size() - m_pos) {
+                m_pos += 1 + n;
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    std::string ReadLongString();
+    const ArchiveClass* ReadUniqueObjectTagSlow();
     const ArchiveClass* ReadClassTag(uint32_t* objectIndex, uint16_t* schema);
+    // Hands the indices of the objects read by tag alone since the last call to the table.
+    void FlushUnique() {
+        if (m_pendingUnique != 0)
+            FlushUniqueRun();
+    }
+    void FlushUniqueRun();
 
-    std::vector<uint8_t> m_owned; // moving the reader keeps its memory, which m_data points to
+    std::vector<uint8_t> m_owned;           // moving the reader keeps its memory, which m_data points to
+    std::unique_ptr<uint8_t[]> m_ownedFile; // the same for a file read by FromFile
     std::span<const uint8_t> m_data;
     std::size_t m_pos = 0;
     const ArchiveClassRegistry* m_registry = nullptr;
-    // Index -> loaded class or object; entry 0 is the null object. Shared with the objects made
+    // Index -> loaded class or object; index 0 is the null object. Shared with the objects made
     // here, which clear their entry when they are destroyed.
     std::shared_ptr<detail::ArchiveLoadTable> m_table;
+    // The next index to give; the last ones given to objects read by tag alone that the table
+    // does not know yet; the class reference word of the last such tag (0 before any) and its class.
+    uint32_t m_nextIndex = 1;
+    uint32_t m_pendingUnique = 0;
+    uint16_t m_uniqueTag = 0;
+    const ArchiveClass* m_uniqueClass = nullptr;
     uint16_t m_objectSchema = 0;
     int m_depth = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/base/archive.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -127,6 +128,13 @@ TEST(Archive, StringLengthFormsAtTheirBoundaries) {
         ArchiveReader r(expected);
         EXPECT_EQ(r.ReadString(), s);
         EXPECT_TRUE(r.AtEnd());
+        // Into a string that held something longer or shorter before.
+        for (std::string into : {std::string(300, 'o'), std::string("o")}) {
+            ArchiveReader again(expected);
+            again.ReadString(into);
+            EXPECT_EQ(into, s);
+            EXPECT_TRUE(again.AtEnd());
+        }
     }
 }
 
@@ -190,6 +198,10 @@ TEST(Archive, BadStringsAreRefused) {
         ArchiveReader r(c.bytes);
         EXPECT_EQ(CauseOf([&] { r.ReadString(); }), c.cause);
         EXPECT_EQ(r.Tell(), 0u) << "a refused string is not consumed";
+        std::string into = "kept";
+        EXPECT_EQ(CauseOf([&] { r.ReadString(into); }), c.cause);
+        EXPECT_EQ(r.Tell(), 0u);
+        EXPECT_EQ(into, "kept");
     }
 }
 
@@ -219,9 +231,33 @@ TEST(Archive, CountsEscapeAt0xFFFF) {
 TEST(Archive, CheckCountComparesWithBytesLeft) {
     const Bytes bytes(10, 0);
     ArchiveReader r(bytes);
-    EXPECT_NO_THROW(r.CheckCount(5, 2, "items"));
-    EXPECT_EQ(CauseOf([&] { r.CheckCount(6, 2, "items"); }), Cause::EndOfFile);
-    EXPECT_EQ(CauseOf([&] { r.CheckCount(0xFFFFFFFFull, 1, "items"); }), Cause::EndOfFile);
+    struct Case {
+        uint64_t count;
+        std::size_t itemBytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {5, 2, true},
+        {6, 2, false},
+        {3, 3, true}, // 9 of 10 bytes
+        {4, 3, false},
+        {10, 0, true}, // items of no size count as one byte
+        {11, 0, false},
+        {0, SIZE_MAX, true},
+        {1, SIZE_MAX, false},
+        {0xFFFFFFFFull, 1, false},
+        {0x100000001ull, 0x100000000ull, false}, // the product wraps to a small number
+        {UINT64_MAX, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " x " << c.itemBytes);
+        if (c.fits)
+            EXPECT_NO_THROW(r.CheckCount(c.count, c.itemBytes, "items"));
+        else
+            EXPECT_EQ(CauseOf([&] { r.CheckCount(c.count, c.itemBytes, "items"); }), Cause::EndOfFile);
+    }
+    r.Skip(4);
+    EXPECT_EQ(CauseOf([&] { r.CheckCount(4, 2, "items"); }), Cause::EndOfFile) << "counted from the position";
 }
 
 // Two objects of one class, a null object and a back-reference to the first object.
@@ -345,6 +381,97 @@ TEST(Archive, UniqueObjectTagsKeepTheIndices) {
     }
 }
 
+// Objects read by tag alone, in runs broken by classes and objects that later tags name: every
+// index still names what it named when it was given (a class, an object), and none of the
+// tag-alone objects can be named.
+TEST(Archive, BackReferencesAcrossRunsOfUniqueObjects) {
+    enum Kind { kClass, kUnique, kObject };
+    const std::vector<Kind> indices = {kClass,  kUnique, kUnique, kObject, kUnique, kClass,
+                                       kUnique, kUnique, kUnique, kObject, kUnique};
+    Point a;
+    a.x = 4;
+    Node m;
+    m.name = "m";
+    m.link = &a;
+    ArchiveWriter w;
+    auto uniquePoint = [&] {
+        w.WriteUniqueObjectTag(Point::kClass);
+        w.WriteInt(-2);
+    };
+    auto uniqueNode = [&] {
+        w.WriteUniqueObjectTag(Node::kClass);
+        w.WriteString("u");
+        w.WriteNullObject();
+    };
+    uniquePoint();     // class 1, object 2
+    uniquePoint();     // 3
+    w.WriteObject(&a); // 4
+    uniquePoint();     // 5
+    uniqueNode();      // class 6, object 7
+    uniqueNode();      // 8
+    uniquePoint();     // 9
+    w.WriteObject(&m); // 10, naming 4
+    uniquePoint();     // 11
+    const Bytes body = w.TakeBytes();
+
+    const ArchiveClassRegistry reg = TestRegistry();
+    struct Read {
+        std::vector<std::unique_ptr<ArchiveObject>> objects; // 4 and 10
+    };
+    auto readBody = [&](ArchiveReader& r) {
+        Read out;
+        auto point = [&] {
+            EXPECT_EQ(r.ReadUniqueObjectTag(), &Point::kClass);
+            EXPECT_EQ(r.ReadInt(), -2);
+        };
+        point();
+        point();
+        out.objects.push_back(r.ReadObject().created);
+        point();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(r.ReadUniqueObjectTag(), &Node::kClass);
+            EXPECT_EQ(r.ReadString(), "u");
+            EXPECT_EQ(r.ReadObject().object, nullptr);
+        }
+        point();
+        out.objects.push_back(r.ReadObject().created);
+        point();
+        return out;
+    };
+    {
+        ArchiveReader r(body, &reg);
+        const Read read = readBody(r);
+        EXPECT_TRUE(r.AtEnd());
+        const auto* node = dynamic_cast<const Node*>(read.objects[1].get());
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->link, read.objects[0].get());
+    }
+    for (uint16_t i = 1; i <= indices.size() + 1; ++i) {
+        SCOPED_TRACE(i);
+        const Kind kind = i <= indices.size() ? indices[i - 1] : kUnique;
+        {
+            // As an object reference.
+            ArchiveReader r(Cat({body, {static_cast<uint8_t>(i), 0x00}}), &reg);
+            const Read read = readBody(r);
+            if (kind == kObject) {
+                EXPECT_EQ(r.ReadObject().object, read.objects[i == 4 ? 0 : 1].get());
+            } else {
+                EXPECT_EQ(CauseOf([&] { r.ReadObject(); }), Cause::BadIndex);
+            }
+        }
+        {
+            // As a class reference.
+            ArchiveReader r(Cat({body, {static_cast<uint8_t>(i), 0x80}}), &reg);
+            readBody(r);
+            if (kind == kClass) {
+                EXPECT_EQ(r.ReadUniqueObjectTag(), i == 1 ? &Point::kClass : &Node::kClass);
+            } else {
+                EXPECT_EQ(CauseOf([&] { r.ReadUniqueObjectTag(); }), Cause::BadIndex);
+            }
+        }
+    }
+}
+
 // Nested new objects: the outer object's schema is back in force after the inner one is read.
 TEST(Archive, NestedObjectsRestoreTheSchema) {
     const Bytes bytes = Cat({{0xFF, 0xFF, 0x09, 0x00, 0x05, 0x00},
@@ -393,6 +520,45 @@ TEST(Archive, BigTagsBeyond0x7FFE) {
     EXPECT_EQ(ref.object, read.back().get());
     EXPECT_TRUE(r.ReadOwnedObject<Node>());
     EXPECT_TRUE(r.ReadOwnedObject<Node>());
+    EXPECT_TRUE(r.AtEnd());
+}
+
+// Tag-alone objects past the small form: a class introduced there is named in the big form, and
+// the indices after it still count right.
+TEST(Archive, UniqueObjectTagsBeyond0x7FFE) {
+    ArchiveWriter w;
+    for (int i = 0; i < 0x7FFE; ++i) { // class 1, objects 2 .. 0x7FFF
+        w.WriteUniqueObjectTag(Point::kClass);
+        w.WriteInt(i);
+    }
+    for (int i = 0; i < 2; ++i) { // class 0x8000, objects 0x8001 and 0x8002
+        w.WriteUniqueObjectTag(Node::kClass);
+        w.WriteString("n");
+        w.WriteNullObject();
+    }
+    Point last;
+    last.x = 9;
+    w.WriteObject(&last); // object 0x8003
+    w.WriteObject(&last);
+    const Bytes& bytes = w.Bytes();
+    const Bytes bigNodeReference = {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80};
+    ASSERT_TRUE(std::search(bytes.begin(), bytes.end(), bigNodeReference.begin(), bigNodeReference.end()) !=
+                bytes.end());
+
+    const ArchiveClassRegistry reg = TestRegistry();
+    ArchiveReader r(bytes, &reg);
+    for (int i = 0; i < 0x7FFE; ++i) {
+        ASSERT_EQ(r.ReadUniqueObjectTag(), &Point::kClass);
+        ASSERT_EQ(r.ReadInt(), i);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(r.ReadUniqueObjectTag(), &Node::kClass);
+        EXPECT_EQ(r.ReadString(), "n");
+        EXPECT_EQ(r.ReadObject().object, nullptr);
+    }
+    auto read = r.ReadOwnedObject<Point>();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(r.ReadObject().object, read.get());
     EXPECT_TRUE(r.AtEnd());
 }
 

@@ -221,7 +221,34 @@ std::vector<fs::path> ListFiles(const fs::path& folder, std::string_view pattern
 
 namespace {
 
-// The bounded reader into a string or a byte vector.
+// The buffers of the bounded reader: a string or a byte vector (cleared first, as they are), or
+// a FileBuffer (not cleared: read() fills it).
+template <class Buffer> Buffer MakeBuffer(std::size_t size) {
+    return Buffer(size, 0);
+}
+template <> FileBuffer MakeBuffer<FileBuffer>(std::size_t size) {
+    return FileBuffer{std::unique_ptr<uint8_t[]>(new uint8_t[size]), size};
+}
+template <class Buffer> std::size_t SizeOf(const Buffer& b) {
+    return b.size();
+}
+std::size_t SizeOf(const FileBuffer& b) {
+    return b.size;
+}
+template <class Buffer> void* DataOf(Buffer& b) {
+    return b.data();
+}
+void* DataOf(FileBuffer& b) {
+    return b.data.get();
+}
+template <class Buffer> void Shrink(Buffer& b, std::size_t size) {
+    b.resize(size);
+}
+void Shrink(FileBuffer& b, std::size_t size) {
+    b.size = size;
+}
+
+// The bounded reader into a string, a byte vector or a FileBuffer.
 template <class Buffer>
 std::optional<Buffer> ReadFileInto(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
     auto fail = [&](const std::string& why) -> std::optional<Buffer> {
@@ -255,10 +282,11 @@ std::optional<Buffer> ReadFileInto(const fs::path& file, std::string* error, std
         return fail("its size cannot be determined");
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         return fail("the file is too large");
-    Buffer bytes(static_cast<std::size_t>(st.st_size), 0);
+    Buffer bytes = MakeBuffer<Buffer>(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, reinterpret_cast<char*>(bytes.data()) + done, bytes.size() - done);
+    const std::size_t size = SizeOf(bytes);
+    while (done < size) {
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(DataOf(bytes)) + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -267,7 +295,7 @@ std::optional<Buffer> ReadFileInto(const fs::path& file, std::string* error, std
             break; // the file shrank while it was read
         done += static_cast<std::size_t>(n);
     }
-    bytes.resize(done);
+    Shrink(bytes, done);
     return bytes;
 }
 
@@ -280,6 +308,10 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string* error, st
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& file, std::string* error,
                                                   std::uintmax_t maxBytes) {
     return ReadFileInto<std::vector<uint8_t>>(file, error, maxBytes);
+}
+
+std::optional<FileBuffer> ReadFileBuffer(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
+    return ReadFileInto<FileBuffer>(file, error, maxBytes);
 }
 
 } // namespace platform

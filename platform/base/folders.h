@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,5 +69,12 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, std::stri
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& file,
                                                   std::string* error = nullptr,
                                                   std::uintmax_t maxBytes = std::uintmax_t{1} << 30);
+// The same into memory that is not cleared before the file is read into it.
+struct FileBuffer {
+    std::unique_ptr<uint8_t[]> data;
+    std::size_t size = 0;
+};
+std::optional<FileBuffer> ReadFileBuffer(const std::filesystem::path& file, std::string* error = nullptr,
+                                         std::uintmax_t maxBytes = std::uintmax_t{1} << 30);
 
 } // namespace platform

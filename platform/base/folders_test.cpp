@@ -2,6 +2,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/test_folder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -177,20 +178,46 @@ TEST(Folders, WildcardMatching) {
         EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
+// The three forms of the bounded reader (into a string, a byte vector, uncleared memory) read
+// and refuse alike.
 TEST(Folders, ReadFileRefusesWhatItCannotRead) {
+    using Read =
+        std::function<std::optional<std::string>(const std::filesystem::path&, std::string*, std::uintmax_t)>;
+    const std::pair<const char*, Read> readers[] = {
+        {"string", [](auto& f, auto* e, auto max) { return ReadFile(f, e, max); }},
+        {"bytes",
+         [](auto& f, auto* e, auto max) -> std::optional<std::string> {
+             const auto b = ReadFileBytes(f, e, max);
+             return b ? std::optional<std::string>(std::string(b->begin(), b->end())) : std::nullopt;
+         }},
+        {"buffer",
+         [](auto& f, auto* e, auto max) -> std::optional<std::string> {
+             const auto b = ReadFileBuffer(f, e, max);
+             return b ? std::optional<std::string>(
+                            std::string(reinterpret_cast<const char*>(b->data.get()), b->size))
+                      : std::nullopt;
+         }},
+    };
     TestFolder dir;
     ASSERT_EQ(WriteFileAtomic(dir.Path() / "f", "abcdef"), "");
-    std::string error;
-    EXPECT_EQ(ReadFile(dir.Path() / "f"), "abcdef");
-    EXPECT_EQ(ReadFile(dir.Path() / "f", &error, 5), std::nullopt);
-    EXPECT_NE(error.find("too large"), std::string::npos);
-    EXPECT_EQ(ReadFile(dir.Path() / "missing", &error), std::nullopt);
-    EXPECT_NE(error.find("missing"), std::string::npos);
-    EXPECT_EQ(ReadFile(dir.Path(), &error), std::nullopt);
-    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    ASSERT_EQ(WriteFileAtomic(dir.Path() / "empty", ""), "");
     ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
-    EXPECT_EQ(ReadFile(dir.Path() / "pipe", &error), std::nullopt); // refused, not waited on
-    EXPECT_NE(error.find("not a regular file"), std::string::npos);
+    const std::uintmax_t any = std::uintmax_t{1} << 30;
+    for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_EQ(read(dir.Path() / "f", nullptr, any), "abcdef");
+        EXPECT_EQ(read(dir.Path() / "f", &error, 6), "abcdef");
+        EXPECT_EQ(read(dir.Path() / "empty", &error, any), "");
+        EXPECT_EQ(read(dir.Path() / "f", &error, 5), std::nullopt);
+        EXPECT_NE(error.find("too large"), std::string::npos);
+        EXPECT_EQ(read(dir.Path() / "missing", &error, any), std::nullopt);
+        EXPECT_NE(error.find("missing"), std::string::npos);
+        EXPECT_EQ(read(dir.Path(), &error, any), std::nullopt);
+        EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+        EXPECT_EQ(read(dir.Path() / "pipe", &error, any), std::nullopt); // refused, not waited on
+        EXPECT_NE(error.find("not a regular file"), std::string::npos);
+    }
     // Without the right to read, the message says so rather than calling the file damaged.
     ::chmod(dir.Path().c_str(), 0755);
     ::chmod((dir.Path() / "f").c_str(), 0600);
