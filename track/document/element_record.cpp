@@ -65,20 +65,6 @@ private:
     uint8_t* m_at;
 };
 
-// A string field of a record into the element's string: the usual short form of 8-bit
-// characters straight from the bytes, every other form (and every error) through the archive.
-void ReadStringField(platform::ArchiveReader& ar, std::string& out) {
-    if (ar.Remaining() > 0) {
-        const size_t length = *ar.Take(1, "a string");
-        if (length < 0xFF && length <= ar.Remaining()) {
-            out.assign(reinterpret_cast<const char*>(ar.Take(length, "a string")), length);
-            return;
-        }
-        ar.Seek(ar.Tell() - 1);
-    }
-    out = ar.ReadString();
-}
-
 uint16_t NumberOf(POSITION pos) {
     return pos != nullptr ? pos->m_nNumber : 0;
 }
@@ -288,7 +274,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     if (r >= 1 && r < 10 && ends != 2)
         m_nHeight1 = 0;
     if (r >= 10) {
-        ReadStringField(ar, m_strText);
+        ar.ReadString(m_strText);
         const uint8_t* p = ar.Take(4, "an element record");
         m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(p)));
         const uint16_t angleWord = Reader::WordAt(p + 2);
@@ -321,7 +307,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         }
     }
     if (r >= 140) {
-        ReadStringField(ar, m_strText2);
+        ar.ReadString(m_strText2);
         if (known.flex)
             m_fExtraFloat = ar.ReadFloat();
     }
@@ -456,7 +442,6 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
             platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE), static_cast<unsigned long long>(n)));
     // Element number -> element, and the numbers each record names, in list order.
     std::vector<CGleis*> table(static_cast<size_t>(n) + 1, nullptr);
-    ar.ReserveObjects(static_cast<size_t>(n));
     CGleisLoadContext context;
     std::vector<uint16_t>& numbers = context.numbers;
     numbers.reserve(static_cast<size_t>(n) * 5);
