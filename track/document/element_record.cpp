@@ -433,21 +433,24 @@ bool StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion
     return ownNumbers;
 }
 
-bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
+bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSITION>* accessoryAnchors) {
     const uint64_t n = ar.ReadCount();
     ar.CheckCount(n, kMinRecordBytes, "elements");
     if (n > CTrackDoc::kMaxElements)
         ar.Fail(
             platform::ArchiveError::Cause::BadFormat,
             platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE), static_cast<unsigned long long>(n)));
-    // Element number -> element, and the numbers each record names, in list order.
+    // Element number -> element, and the numbers each record names, in list order; where the
+    // numbers of each element number's record lie among them.
     std::vector<CGleis*> table(static_cast<size_t>(n) + 1, nullptr);
+    struct NumberSpan {
+        uint32_t first = 0;
+        uint32_t end = 0;
+    };
+    std::vector<NumberSpan> spans(static_cast<size_t>(n) + 1);
     CGleisLoadContext context;
     std::vector<uint16_t>& numbers = context.numbers;
     numbers.reserve(static_cast<size_t>(n) * 5);
-    const auto& list = doc.Elements();
-    const bool wasEmpty = list.empty();
-    const auto before = wasEmpty ? list.end() : std::prev(list.end());
     for (uint64_t i = 1; i <= n; ++i) {
         const platform::ArchiveClass* cls = ar.ReadUniqueObjectTag();
         if (cls == nullptr) {
@@ -468,19 +471,43 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar) {
         if (raw == nullptr)
             ar.Fail(platform::ArchiveError::Cause::BadFormat, "more elements than a plan holds");
         table[static_cast<size_t>(i)] = raw;
+        spans[static_cast<size_t>(i)] = {static_cast<uint32_t>(first), static_cast<uint32_t>(numbers.size())};
     }
     auto resolve = [&](uint16_t k) -> POSITION { return k <= n ? table[k] : nullptr; };
-    size_t next = 0;
-    for (auto it = wasEmpty ? list.begin() : std::next(before); it != list.end(); ++it) {
-        const auto& e = *it;
-        e->m_pAnchor1 = resolve(numbers[next++]);
-        e->m_pAnchor2 = resolve(numbers[next++]);
-        for (POSITION& link : e->m_arrEndLinks)
-            link = resolve(numbers[next++]);
+    // Whether the record of element number k (which was read) names number i at one of its ends.
+    auto linksBack = [&](uint16_t k, uint16_t i) {
+        const NumberSpan span = spans[k];
+        return std::find(numbers.begin() + span.first + 2, numbers.begin() + span.end, i) !=
+               numbers.begin() + span.end;
+    };
+    for (size_t i = 1; i <= n; ++i) {
+        CGleis* e = table[i];
+        if (e == nullptr)
+            continue;
+        const uint16_t* names = numbers.data() + spans[i].first;
+        e->m_pAnchor1 = resolve(names[0]);
+        e->m_pAnchor2 = resolve(names[1]);
+        names += 2;
+        const size_t ends = e->m_arrEndLinks.size();
+        for (size_t end = 0; end < ends; ++end) {
+            const uint16_t k = names[end];
+            POSITION link = resolve(k);
+            // A link must be returned and may not name its own element (the repair of a loaded
+            // plan, done here from the numbers while they are at hand).
+            if (accessoryAnchors != nullptr && link != nullptr &&
+                (k == i || !linksBack(k, static_cast<uint16_t>(i))))
+                link = nullptr;
+            e->m_arrEndLinks[end] = link;
+        }
         if (e->m_nKey == 7549 && e->m_pAnchor1 != nullptr &&
             (e->m_pAnchor1->m_nKey == 2268 || e->m_pAnchor1->m_nKey == 2269)) {
             e->m_nKey = 17549;
             context.recordsAsRead = false;
+        }
+        if (accessoryAnchors != nullptr) {
+            e->m_angle = NormWinkel(e->m_angle);
+            if (e->m_nKey == 3510 && e->m_nVariant >= 250 && e->m_pAnchor1 != nullptr)
+                accessoryAnchors->push_back(e->m_pAnchor1);
         }
     }
     return context.recordsAsRead;

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class CGleis;
 class CTrackDoc;
@@ -37,7 +38,12 @@ bool StoreGleisList(CTrackDoc& doc, platform::ArchiveWriter& ar, int fileVersion
 // Reads the list into doc (which must be empty) and resolves the element numbers. True when every
 // record is of the current version and its element kept the symbol number the record names (no
 // old number moved, no generated number given anew, nothing left out).
-bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar);
+// With accessoryAnchors, the elements read are also repaired as CTrackDoc::RepairAfterLoad repairs
+// them (links that are not returned and links of an element to itself dropped, angles wrapped),
+// and the anchors of docked accessories, whose end records are due once the library's symbol maps
+// are built, are appended.
+bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar,
+                   std::vector<CGleis*>* accessoryAnchors = nullptr);
 
 // The own-symbol block: one definition per element with an own number in the library, a 0
 // key, then the trailer 12349876 and the block's start offset.

@@ -360,9 +360,16 @@ void CTrackDoc::Serialize(platform::ArchiveReader& ar) {
         app.m_bCompanionFileRead = exists && library.ReadLibraryFile(m_companionPath, library.GetSize(),
                                                                      false, LibraryFileKind::Secondary);
     }
-    const bool recordsAsRead = LoadGleisList(*this, ar);
+    // Into an empty plan the list reader repairs what it reads itself, while the records are at
+    // hand.
+    const bool wasEmpty = m_elements.empty();
+    std::vector<POSITION> accessoryAnchors;
+    const bool recordsAsRead = LoadGleisList(*this, ar, wasEmpty ? &accessoryAnchors : nullptr);
     ReadSettingsBlock(ar);
-    RepairAfterLoad();
+    if (wasEmpty)
+        FinishRepairAfterLoad(accessoryAnchors);
+    else
+        RepairAfterLoad();
     app.SetPrintOrientation(m_bPortrait);
     // Reading the same bytes again (against the same library) repeats every step above: the
     // repairs, the own symbols added to the library, the settings. What depends on more than

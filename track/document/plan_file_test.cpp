@@ -10,11 +10,13 @@
 #include "track/library/string_ids.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 #include <sys/stat.h>
 #include <vector>
 
@@ -709,6 +711,69 @@ TEST_F(PlanFileTest, MonoDeviceDrawsWhatThePreviewPacks) {
     dc.MoveTo(-2000000000, 10);
     dc.LineTo(2000000000, 10);
     EXPECT_TRUE(dc.Pixel(8, 10));
+}
+
+// Reading into an empty plan repairs the links and angles as it reads; into a plan that holds
+// elements already the repair runs over the whole list afterwards. Both give the same plan from
+// links of every kind: returned, one-sided, to the element itself, to a piece that is not there.
+TEST_F(PlanFileTest, LinksAreRepairedAlikeWhileReadingAndAfterwards) {
+    std::mt19937 rng(11);
+    CTrackDoc doc;
+    std::vector<CGleis*> e;
+    for (int i = 0; i < 80; ++i) {
+        const uint16_t key = i % 7 == 3 ? kSymbol : (i % 3 == 0 ? kTurnout : kStraight);
+        e.push_back(doc.AddElement(key, static_cast<float>(i) * 10.0f, 0,
+                                   static_cast<float>(rng() % 1200) / 100.0f - 6.0f, 0, 1, 0));
+    }
+    for (CGleis* x : e)
+        for (POSITION& link : x->m_arrEndLinks) {
+            const unsigned pick = rng() % 10;
+            link = pick < 2 ? nullptr : (pick == 2 ? x : e[rng() % e.size()]);
+        }
+    // Some links returned as well.
+    for (CGleis* x : e)
+        for (POSITION link : x->m_arrEndLinks)
+            if (link != nullptr && link != x && !link->m_arrEndLinks.empty() && rng() % 2 == 0)
+                link->m_arrEndLinks[rng() % link->m_arrEndLinks.size()] = x;
+    const Bytes file = Store(doc, 140);
+    CTrackDoc whileReading;
+    ASSERT_TRUE(Load(whileReading, file));
+    CTrackDoc afterwards;
+    afterwards.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(Load(afterwards, file));
+    ASSERT_EQ(whileReading.GetElementCount() + 1, afterwards.GetElementCount());
+    auto indexOf = [](const CTrackDoc& d, POSITION p) -> int {
+        int i = 0;
+        for (const auto& x : d.Elements()) {
+            if (x.get() == p)
+                return i;
+            ++i;
+        }
+        return p == nullptr ? -1 : -2;
+    };
+    int kept = 0, dropped = 0;
+    auto a = whileReading.Elements().begin();
+    auto b = std::next(afterwards.Elements().begin());
+    for (size_t i = 0; i < e.size(); ++i, ++a, ++b) {
+        EXPECT_EQ(std::bit_cast<uint32_t>((*a)->m_angle), std::bit_cast<uint32_t>((*b)->m_angle)) << i;
+        EXPECT_LE(std::fabs((*a)->m_angle), kPi + 1e-5f) << i;
+        ASSERT_EQ((*a)->m_arrEndLinks.size(), (*b)->m_arrEndLinks.size()) << i;
+        for (size_t k = 0; k < (*a)->m_arrEndLinks.size(); ++k) {
+            const POSITION link = (*a)->m_arrEndLinks[k];
+            EXPECT_EQ(indexOf(whileReading, link),
+                      indexOf(afterwards, (*b)->m_arrEndLinks[k]) - (link ? 1 : 0))
+                << i << " end " << k;
+            if (link != nullptr) {
+                EXPECT_NE(link, a->get()) << i;
+                EXPECT_GE(link->GetEndIndexTo(a->get()), 0) << i;
+            }
+            (link != nullptr ? kept : dropped) += 1;
+            if (link == nullptr && e[i]->m_arrEndLinks[k] != nullptr)
+                ++dropped;
+        }
+    }
+    EXPECT_GT(kept, 20) << "returned links stay";
+    EXPECT_GT(dropped, 40) << "one-sided links and links to oneself go";
 }
 
 TEST_F(PlanFileTest, DamagedLayerBytesStayInsideTheLayerTable) {

@@ -858,7 +858,6 @@ bool CTrackDoc::IsOverFramework(float x0, float y0, float a0, float x1, float y1
 // Repair and undo ----------------------------------------------------------------------------
 
 void CTrackDoc::RepairAfterLoad() {
-    TheTrackApp().RebuildSymbolMaps();
     // One pass: links that are not returned are dropped, angles wrapped; then the end records
     // of the anchors of docked accessories, which need the anchors' wrapped angles.
     std::vector<POSITION> accessoryAnchors;
@@ -873,6 +872,11 @@ void CTrackDoc::RepairAfterLoad() {
         if (e->m_nKey == 3510 && e->m_nVariant >= 250 && e->m_pAnchor1 != nullptr)
             accessoryAnchors.push_back(e->m_pAnchor1);
     }
+    FinishRepairAfterLoad(accessoryAnchors);
+}
+
+void CTrackDoc::FinishRepairAfterLoad(std::span<const POSITION> accessoryAnchors) {
+    TheTrackApp().RebuildSymbolMaps();
     for (POSITION anchor : accessoryAnchors)
         RecalcElementEnds(anchor);
 }

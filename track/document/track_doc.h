@@ -92,7 +92,12 @@ public:
     void SetTitle(const std::string& title) { m_strTitle = title; }
     void DeleteContents() override;
     const platform::ArchiveClassRegistry* SnapshotClasses() const override;
+    // Drops the links that are not returned and those of an element to itself, wraps the angles,
+    // then finishes as FinishRepairAfterLoad.
     void RepairAfterLoad();
+    // Builds the library's symbol maps and the end records of the anchors of docked accessories,
+    // once their angles are wrapped.
+    void FinishRepairAfterLoad(std::span<const POSITION> accessoryAnchors);
     // Loads the profile file that the plan names, from its stored path or else from the data
     // folder; nothing when it is in neither place.
     void LoadPlanProfile();
