@@ -619,6 +619,21 @@ void CPlanPainter::DrawAdditionalInfo(CGleis& element, platform::Device& dc) {
     dc.SetTextAlign(oldAlign);
 }
 
+float CPlanPainter::TextWidthFactor(platform::Device& dc) {
+    if (!m_textWidthMeasured) {
+        // Width per character and font unit, measured once per pass in the label face.
+        platform::Font probe;
+        probe.height = -100;
+        probe.face = Settings().itemNumberFace;
+        const platform::FontGuard font(dc, probe);
+        const platform::Size extent = dc.GetTextExtent("M\xE4"
+                                                       "22000");
+        m_textWidthFactor = static_cast<float>(std::abs(extent.cx)) / 7.0f / 100.0f;
+        m_textWidthMeasured = true;
+    }
+    return m_textWidthFactor > 0.0f ? m_textWidthFactor : 0.6f;
+}
+
 void CPlanPainter::DrawLabel(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker,
                              bool showNumbers) {
     if (m_pState == nullptr || m_pDoc == nullptr)
@@ -679,7 +694,7 @@ void CPlanPainter::DrawLabel(CGleis& element, const CGleisDef& def, platform::De
     // (half of it for pieces with more than two ends).
     float size = std::fabs(static_cast<float>(rec.height));
     const float room = def.m_fLength * (ends > 2 ? 0.5f : 0.95f);
-    const float perChar = m_textWidthFactor > 0.0f ? m_textWidthFactor : 0.6f;
+    const float perChar = TextWidthFactor(dc);
     const float textLength = perChar * size * static_cast<float>(text.size());
     if (room > 0.0f && textLength > room)
         size *= room / textLength;
@@ -868,17 +883,9 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
                            CTrackDoc* ends, float z) { InterpreterPainter(d, mode, draw, e, def, ends, z); };
     if (m_pState == nullptr)
         m_pState = &TheTrackApp().m_interpreterState;
-    {
-        // Width per character and font unit, measured once per pass in the label face.
-        platform::Font probe;
-        probe.height = -100;
-        probe.face = Settings().itemNumberFace;
-        const platform::FontGuard font(dc, probe);
-        // Width of one character per unit of character height.
-        const platform::Size extent = dc.GetTextExtent("M\xE4"
-                                                       "22000");
-        m_textWidthFactor = static_cast<float>(std::abs(extent.cx)) / 7.0f / 100.0f;
-    }
+    // Measured by the first label of the pass that needs it: a picture without labels never
+    // resolves the label face.
+    m_textWidthMeasured = false;
 
     m_statusText.clear();
     dc.SetBkColor(printing ? platform::Rgb(255, 255, 255) : pass.background);

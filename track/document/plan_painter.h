@@ -169,6 +169,8 @@ private:
     void DrawPointHandles(platform::Device& dc, CGleis& element);
     void DrawLabel(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker,
                    bool showNumbers);
+    // Width of a label character per unit of its height in the label face, on this device.
+    float TextWidthFactor(platform::Device& dc);
     void DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc);
     void DrawAdditionalInfo(CGleis& element, platform::Device& dc);
     void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
@@ -198,7 +200,8 @@ private:
     bool m_heightColouring = false;
     int m_heightMax = 0;
     int m_heightMin = 0;
-    float m_textWidthFactor = 0.0f;
+    float m_textWidthFactor = 0.0f;   // of the label face, per character and unit of height
+    bool m_textWidthMeasured = false; // in this pass
     std::unique_ptr<PlacedElement> m_placedStore;
     // What the interpreter reads of the painter while it draws: the handle list of the current
     // element and the flags of the picture passes.

@@ -481,6 +481,23 @@ TEST_F(PlanDrawingTest, ItemNumbersFollowZoomPrintingAndMode) {
     }
 }
 
+// The label face is measured (a font of height -100) by the first number of a pass that shows
+// numbers, once per pass; a pass without numbers resolves no label face at all.
+TEST_F(PlanDrawingTest, LabelFaceIsMeasuredOnlyByPassesWithNumbers) {
+    doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, kFlagItemNumber);
+    doc->AddElement(23188, 0.0f, 60.0f, 0.0f, 0, 3, kFlagItemNumber);
+    auto view = MakeView(*doc);
+    const std::string probe = "SelectFont -100 ";
+    for (int mode : {0, 1, 0}) {
+        doc->m_nItemNumberMode = mode;
+        Show(*view, 1.0f, 94.0f, 30.0f);
+        const auto fonts = RecordPass(*view, false, 0, "SelectFont");
+        EXPECT_EQ(CountContaining(fonts, probe), mode == 0 ? 0u : 1u) << mode;
+        const auto texts = RecordPass(*view, false, 0, "TextOut");
+        EXPECT_EQ(texts.size(), mode == 0 ? 0u : 2u) << mode;
+    }
+}
+
 TEST_F(PlanDrawingTest, ElementOnTheClipBorderIsDrawn) {
     CGleis* e = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     auto view = MakeView(*doc);
