@@ -132,6 +132,10 @@ void RawWrite(const std::filesystem::path& path, const std::vector<uint8_t>& byt
 
 // Opening a plan file against fread of its bytes: "whole" 0 reads and builds the document (as
 // File Open does before its first undo checkpoint), 1 is the whole of File Open with it.
+// Each raw read follows the teardown of the plan opened before it. fread allocates its stdio
+// buffer on the first read, and glibc first merges every small block freed since the last large
+// free into the free lists: a teardown that leaves thousands of them would slow the raw read
+// several times over. "small_free_blocks" counts what the last teardown left for it.
 void BM_OpenPlanFile(benchmark::State& state) {
     BenchPlan plan(static_cast<int>(state.range(0)));
     const bool whole = state.range(1) != 0;
@@ -164,6 +168,7 @@ void BM_OpenPlanFile(benchmark::State& state) {
     state.counters["raw_ms"] = raw * 1000.0 / static_cast<double>(state.iterations());
     state.counters["ratio"] = open / raw;
     state.counters["bytes"] = static_cast<double>(buffer.size());
+    state.counters["small_free_blocks"] = static_cast<double>(mallinfo2().smblks);
     std::filesystem::remove(path);
 }
 
