@@ -24,7 +24,7 @@ public:
     void Load(ArchiveReader& ar) override {
         ar.ReadWord();
         ar.ReadFloat();
-        text = ar.ReadString();
+        ar.ReadString(text);
         const uint64_t links = ar.ReadByte();
         ar.CheckCount(links, 2, "links");
         for (uint64_t i = 0; i < links; ++i)
@@ -74,9 +74,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 owned.push_back(ar.ReadOwnedObject<Record>());
             break;
         }
-        case 1: // loose objects until the end
-            while (!ar.AtEnd())
-                owned.push_back(ar.ReadObject().created);
+        case 1: // loose objects until the end; with the high bit, a byte before each chooses
+                // between a loose object and one read by its tag alone (an element list)
+            while (!ar.AtEnd()) {
+                if ((mode & 0x80) != 0 && (ar.ReadByte() & 1) != 0) {
+                    const ArchiveClass* cls = ar.ReadUniqueObjectTag();
+                    std::unique_ptr<ArchiveObject> object;
+                    if (cls == &Record::kClass)
+                        object = std::make_unique<Record>();
+                    else if (cls != nullptr)
+                        object = std::make_unique<Holder>();
+                    if (object)
+                        object->Load(ar);
+                } else {
+                    owned.push_back(ar.ReadObject().created);
+                }
+            }
             break;
         case 2: // strings and counts
             while (!ar.AtEnd()) {
