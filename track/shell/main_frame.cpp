@@ -225,6 +225,7 @@ CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
     const qreal ratio = devicePixelRatioF();
     PrepareCommandIcons(buttons,
                         QSize(qRound(iconSize().width() * ratio), qRound(iconSize().height() * ratio)));
+    PrepareLayerNumbers(m_app.m_bLargeButtons);
     BuildMenus();
     BuildToolBars();
     BuildStatusBar();

@@ -109,6 +109,12 @@ public:
         bool operator==(const LayerEntryLook&) const = default;
     };
     static QPixmap LayerEntryPicture(const LayerEntryLook& look, bool large);
+    // Starts drawing the numbers of the layer entry pictures (the part that does not depend on
+    // the plan) on a thread of its own, for a frame whose first update draws the pictures: the
+    // font is then set up there. A picture takes its number once; later ones draw it themselves.
+    static void PrepareLayerNumbers(bool large);
+    // How many prepared numbers the pictures have taken so far.
+    static int PreparedLayerNumbersTaken();
     // Shows saved view `slot` (Ctrl: deletes it; Shift, or the setting "AnsichtPosition": also
     // its zoom and place).
     void RecallSavedView(int slot, Qt::KeyboardModifiers mods);

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -32,6 +33,9 @@
 #include <clocale>
 #include <cmath>
 #include <ctime>
+#include <future>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,7 +54,77 @@ QColor FromColourRef(uint32_t c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+// The number of a layer entry picture, index + 1 in blue, in a picture of s times 16 x 15 pixels.
+void DrawLayerNumber(QPainter& p, int layer, int s) {
+    QFont font("Tahoma");
+    font.setPixelSize(7 * s);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 0xFF));
+    p.drawText(QRect(0, 1, 16 * s - 2, 14 * s), Qt::AlignHCenter | Qt::AlignTop, QString::number(layer + 1));
+}
+
+// Numbers drawn ahead over transparency. Laid over the rest of a picture they give the pixels
+// that drawing the number there gives. QImage and QPainter on an image may be used off the GUI
+// thread.
+struct PreparedLayerNumbers {
+    int scale = 0;
+    std::future<std::vector<QImage>> drawing;
+    std::vector<QImage> done;
+    int taken = 0;
+};
+
+PreparedLayerNumbers& LayerNumbers() {
+    static PreparedLayerNumbers prepared;
+    return prepared;
+}
+
+QImage TakeLayerNumber(int layer, int s) {
+    PreparedLayerNumbers& prepared = LayerNumbers();
+    if (prepared.scale != s)
+        return {};
+    if (prepared.drawing.valid())
+        prepared.done = prepared.drawing.get();
+    if (layer < 0 || std::size_t(layer) >= prepared.done.size() || prepared.done[std::size_t(layer)].isNull())
+        return {};
+    ++prepared.taken;
+    return std::exchange(prepared.done[std::size_t(layer)], QImage());
+}
+
 } // namespace
+
+void CMainFrame::PrepareLayerNumbers(bool large) {
+    PreparedLayerNumbers& prepared = LayerNumbers();
+    if (prepared.drawing.valid())
+        prepared.drawing.wait(); // the numbers of an earlier frame are given up
+    // The drawing, which uses a font, is over before the application object goes.
+    static const bool waitedForAtEnd = [] {
+        qAddPostRoutine([] {
+            if (LayerNumbers().drawing.valid())
+                LayerNumbers().drawing.wait();
+        });
+        return true;
+    }();
+    (void)waitedForAtEnd;
+    const int s = large ? 2 : 1;
+    prepared.scale = s;
+    prepared.done.clear();
+    prepared.drawing = std::async(std::launch::async, [s] {
+        std::vector<QImage> numbers;
+        for (int layer = 0; layer < kLayerEntries; ++layer) {
+            QImage image(16 * s, 15 * s, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            DrawLayerNumber(p, layer, s);
+            p.end();
+            numbers.push_back(std::move(image));
+        }
+        return numbers;
+    });
+}
+
+int CMainFrame::PreparedLayerNumbersTaken() {
+    return LayerNumbers().taken;
+}
 
 QPixmap CMainFrame::LayerEntryPicture(const LayerEntryLook& look, bool large) {
     const int s = large ? 2 : 1;
@@ -72,12 +146,10 @@ QPixmap CMainFrame::LayerEntryPicture(const LayerEntryLook& look, bool large) {
         p.drawLine(0, 13 * s, 5 * s, 8 * s + 1);
         p.drawLine(0, 9 * s, 5 * s, 14 * s - 1);
     }
-    QFont font("Tahoma");
-    font.setPixelSize(7 * s);
-    p.setFont(font);
-    p.setPen(QColor(0, 0, 0xFF));
-    p.drawText(QRect(0, 1, 16 * s - 2, 14 * s), Qt::AlignHCenter | Qt::AlignTop,
-               QString::number(look.layer + 1));
+    if (const QImage number = TakeLayerNumber(look.layer, s); !number.isNull())
+        p.drawImage(0, 0, number);
+    else
+        DrawLayerNumber(p, look.layer, s);
     return picture;
 }
 

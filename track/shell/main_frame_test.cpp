@@ -1385,3 +1385,32 @@ TEST_F(FrameTest, PicturesDrawnAheadHaveThePixelsOfPicturesDrawnAtPaint) {
         EXPECT_EQ(PreparedCommandIconsTaken() - before, int(ids.size()));
     }
 }
+
+TEST_F(FrameTest, LayerPicturesTakeTheirNumbersDrawnAheadWithTheSamePixels) {
+    const int atStart = CMainFrame::PreparedLayerNumbersTaken();
+    auto app = Start();
+    EXPECT_GT(CMainFrame::PreparedLayerNumbersTaken(), atStart); // the start's pictures took them
+    using Look = CMainFrame::LayerEntryLook;
+    // layer, colour, visibility, fixed, current: one layer each, so every first picture takes
+    // its number drawn ahead and the second draws it itself.
+    const Look looks[] = {
+        {0, 0x0000FF, 1, false, false}, {8, 0x00FF00, 0, false, true},  {9, 0xFF0000, 2, true, false},
+        {19, 0x000000, 1, true, true},  {28, 0xFFFFFF, 0, true, false}, {29, 0x808080, 2, false, true},
+    };
+    for (const bool large : {false, true}) {
+        CMainFrame::PrepareLayerNumbers(large);
+        for (const Look& look : looks) {
+            const int before = CMainFrame::PreparedLayerNumbersTaken();
+            const QImage ahead = CMainFrame::LayerEntryPicture(look, large).toImage();
+            EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before + 1) << look.layer;
+            const QImage drawn = CMainFrame::LayerEntryPicture(look, large).toImage();
+            EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before + 1) << look.layer;
+            EXPECT_EQ(ahead.size(), large ? QSize(32, 30) : QSize(16, 15));
+            EXPECT_EQ(ahead, drawn) << "layer " << look.layer << (large ? " large" : "");
+        }
+        // Numbers of the other size are not taken.
+        const int before = CMainFrame::PreparedLayerNumbersTaken();
+        CMainFrame::LayerEntryPicture({1, 0, 1, false, false}, !large);
+        EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before);
+    }
+}
