@@ -44,6 +44,30 @@ constexpr IconLook kIcons[] = {
     {281, 'y', Rgb(130, 160, 130)}, {362, 'Z', Rgb(190, 40, 60)},   {406, 'F', Rgb(170, 60, 40)},
 };
 
+// The letters as pictures of 5 x 7 pixels, one string per row: crisp at any whole scale and
+// drawn without a font.
+struct LetterPicture {
+    char letter;
+    const char* rows[7];
+};
+constexpr LetterPicture kLetterPictures[] = {
+    {'G', {" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ### "}},
+    {'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
+    {'W', {"#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"}},
+    {'S', {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "}},
+    {'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
+    {'O', {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
+    {'M', {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"}},
+    {'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
+    {'D', {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "}},
+    {'C', {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "}},
+    {'E', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}},
+    {'Y', {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "}},
+    {'y', {"     ", "     ", "#   #", "#   #", " ####", "    #", " ### "}},
+    {'Z', {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"}},
+    {'F', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "}},
+};
+
 } // namespace
 
 int SymbolKindIcon(const CGleisDef& def) {
@@ -72,15 +96,23 @@ void DrawSymbolKindIcon(QPainter& painter, int icon, int x, int y) {
             continue;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ToQColor(look.colour));
-        painter.drawRect(x, y, 11, 11);
-        QFont font = painter.font();
-        font.setPixelSize(9);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(x, y, 11, 11), Qt::AlignCenter, QString(QChar(look.letter)));
+        painter.fillRect(QRect(x, y, 11, 11), ToQColor(look.colour));
+        // The letter's runs of pixels, 3 in from the left and 2 from the top.
+        for (const LetterPicture& letter : kLetterPictures) {
+            if (letter.letter != look.letter)
+                continue;
+            for (int row = 0; row < 7; ++row) {
+                const std::string_view pixels = letter.rows[row];
+                for (std::size_t at = 0; at < pixels.size();) {
+                    std::size_t end = at;
+                    while (end < pixels.size() && pixels[end] == '#')
+                        ++end;
+                    if (end > at)
+                        painter.fillRect(QRect(x + 3 + int(at), y + 2 + row, int(end - at), 1), Qt::white);
+                    at = end + 1;
+                }
+            }
+        }
         painter.restore();
         return;
     }

@@ -10,8 +10,10 @@
 #include "track/library/symbol_files.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -325,6 +328,61 @@ TEST(SymbolCell, KindIcons) {
         def.m_bHas3D = c.has3D;
         EXPECT_EQ(SymbolKindIcon(def), c.icon) << c.key << c.kind;
     }
+}
+
+// Every kind icon is a white letter on a tile of its own colour, 11 pixels square, drawn where it
+// is asked and nowhere else; the type buttons' doubled icons are the same pixels, doubled.
+TEST(SymbolCell, KindIconPicturesAreLettersOnTilesAndDoubleExactly) {
+    const int icons[] = {273, 274, 275, 276, 277, 278, 279, 280, 281, 331, 359, 360, 361, 362, 406};
+    auto draw = [](int icon, int scale, QPoint at) {
+        QImage image(16 * scale, 16 * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(scale, scale);
+        DrawSymbolKindIcon(p, icon, at.x(), at.y());
+        p.end();
+        return image;
+    };
+    std::vector<QImage> seen;
+    for (const int icon : icons) {
+        const QImage once = draw(icon, 1, QPoint(2, 3));
+        const QRect tile(2, 3, 11, 11);
+        int white = 0;
+        QRgb tileColour = 0;
+        for (int y = 0; y < once.height(); ++y)
+            for (int x = 0; x < once.width(); ++x) {
+                const QRgb c = once.pixel(x, y);
+                if (!tile.contains(x, y)) {
+                    EXPECT_EQ(qAlpha(c), 0) << icon << " outside at " << x << "," << y;
+                } else if (c == qRgb(255, 255, 255)) {
+                    ++white;
+                } else {
+                    if (!tileColour)
+                        tileColour = c;
+                    EXPECT_EQ(c, tileColour) << icon << " at " << x << "," << y;
+                }
+            }
+        EXPECT_GE(white, 7) << icon;     // a letter
+        EXPECT_LE(white, 5 * 7) << icon; // within its 5 x 7 pixels
+        EXPECT_EQ(qAlpha(tileColour), 255) << icon;
+        // The tile's border stays free of the letter.
+        for (int i = 0; i < 11; ++i)
+            for (const QPoint border :
+                 {QPoint(2 + i, 3), QPoint(2 + i, 13), QPoint(2, 3 + i), QPoint(12, 3 + i)})
+                EXPECT_NE(once.pixel(border), qRgb(255, 255, 255)) << icon;
+        const QImage twice = draw(icon, 2, QPoint(2, 3));
+        for (int y = 0; y < twice.height(); ++y)
+            for (int x = 0; x < twice.width(); ++x)
+                ASSERT_EQ(twice.pixel(x, y), once.pixel(x / 2, y / 2)) << icon << " at " << x << "," << y;
+        for (const QImage& other : seen)
+            EXPECT_NE(once, other) << icon;
+        seen.push_back(once);
+    }
+    // No icon, nothing drawn.
+    const QImage none = draw(0, 1, QPoint(0, 0));
+    for (int y = 0; y < none.height(); ++y)
+        for (int x = 0; x < none.width(); ++x)
+            EXPECT_EQ(qAlpha(none.pixel(x, y)), 0);
 }
 
 } // namespace
