@@ -128,19 +128,18 @@ CGleisKeyCache::Entry CGleisKeyCache::Lookup(uint16_t key) const {
         entry.flex = entry.def->IsFlexTurnout();
         entry.sixSlots = CGleis::HasSixCircuitSlots(entry.def);
     }
+    entry.moved = OldSymbolReplacement(key);
     return entry;
 }
 
-const CGleisKeyCache::Entry& CGleisKeyCache::Get(uint16_t key) {
+const CGleisKeyCache::Entry& CGleisKeyCache::Miss(uint16_t key) {
     if (CGleisDef::IsOwnNumber(key)) {
         m_uncached = Lookup(key);
         return m_uncached;
     }
     const size_t line = key % kLines;
-    if (m_keys[line] != uint32_t{key} + 1) {
-        m_entries[line] = Lookup(key);
-        m_keys[line] = uint32_t{key} + 1;
-    }
+    m_entries[line] = Lookup(key);
+    m_keys[line] = uint32_t{key} + 1;
     return m_entries[line];
 }
 
@@ -281,7 +280,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         if (key == kOwnDescriptionKey)
             m_colour2 = PaletteColor(angleWord);
         else
-            m_fTextAngle = TextAngleOfWord(angleWord);
+            m_fTextAngle = context.TextAngle(angleWord);
     }
     uint16_t anchor1 = 0;
     uint16_t anchor2 = 0;
@@ -355,7 +354,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
 
     // Old symbol numbers move only on records without end links: the next word is then the
     // next element's class tag or the start of the settings block.
-    const uint16_t moved = OldSymbolReplacement(key);
+    const uint16_t moved = key == knownKey ? known.moved : OldSymbolReplacement(key);
     bool noLinksFollow = false;
     if (moved != 0 || ends < 0) {
         const std::optional<uint16_t> next = ar.PeekWord();
@@ -451,13 +450,61 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
     CGleisLoadContext context;
     std::vector<uint16_t>& numbers = context.numbers;
     numbers.reserve(static_cast<size_t>(n) * 5);
+    const platform::ArchiveClass& gleisClass = GleisArchiveClass();
+    const bool repair = accessoryAnchors != nullptr;
+    // Repairing, each element's links are set as it is read, while it and the elements it names
+    // are at hand: a link to an element read before is kept when that element's record names
+    // this one, and then that element's links to this one are set as well; links to elements
+    // still to come are set when those are read. Anchors that name elements still to come, and
+    // the few elements whose repair needs their anchor, wait for the end of the list.
+    struct PendingAnchor {
+        POSITION* anchor;
+        uint16_t number;
+    };
+    std::vector<PendingAnchor> pendingAnchors;
+    std::vector<CGleis*> anchorRepairs;
+    auto readLinks = [&](uint16_t i) {
+        CGleis* e = table[i];
+        const uint16_t* names = numbers.data() + spans[i].first;
+        for (int which = 0; which < 2; ++which) {
+            POSITION& anchor = which == 0 ? e->m_pAnchor1 : e->m_pAnchor2;
+            const uint16_t k = names[which];
+            if (k <= i) {
+                anchor = table[k];
+            } else {
+                anchor = nullptr;
+                if (k <= n)
+                    pendingAnchors.push_back({&anchor, k});
+            }
+        }
+        names += 2;
+        const size_t ends = e->m_arrEndLinks.size();
+        for (size_t end = 0; end < ends; ++end) {
+            const uint16_t k = names[end];
+            CGleis* other = k < i ? table[k] : nullptr;
+            bool returned = false;
+            if (other != nullptr) {
+                const NumberSpan span = spans[k];
+                for (uint32_t at = span.first + 2; at < span.end; ++at) {
+                    if (numbers[at] == i) {
+                        other->m_arrEndLinks[at - span.first - 2] = e;
+                        returned = true;
+                    }
+                }
+            }
+            e->m_arrEndLinks[end] = returned ? other : nullptr;
+        }
+        e->m_angle = NormWinkel(e->m_angle);
+        if (e->m_nKey == 7549 || (e->m_nKey == 3510 && e->m_nVariant >= 250))
+            anchorRepairs.push_back(e);
+    };
     for (uint64_t i = 1; i <= n; ++i) {
         const platform::ArchiveClass* cls = ar.ReadUniqueObjectTag();
         if (cls == nullptr) {
             context.recordsAsRead = false;
             continue;
         }
-        if (cls != &GleisArchiveClass())
+        if (cls != &gleisClass)
             ar.Fail(platform::ArchiveError::Cause::BadClass, "element list entry is no element");
         auto element = std::make_unique<CGleis>();
         const size_t first = numbers.size();
@@ -472,14 +519,27 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
             ar.Fail(platform::ArchiveError::Cause::BadFormat, "more elements than a plan holds");
         table[static_cast<size_t>(i)] = raw;
         spans[static_cast<size_t>(i)] = {static_cast<uint32_t>(first), static_cast<uint32_t>(numbers.size())};
+        if (repair)
+            readLinks(static_cast<uint16_t>(i));
+    }
+    auto renumberKey = [&](CGleis* e) {
+        if (e->m_nKey == 7549 && e->m_pAnchor1 != nullptr &&
+            (e->m_pAnchor1->m_nKey == 2268 || e->m_pAnchor1->m_nKey == 2269)) {
+            e->m_nKey = 17549;
+            context.recordsAsRead = false;
+        }
+    };
+    if (repair) {
+        for (const PendingAnchor& pending : pendingAnchors)
+            *pending.anchor = table[pending.number];
+        for (CGleis* e : anchorRepairs) {
+            renumberKey(e);
+            if (e->m_nKey == 3510 && e->m_nVariant >= 250 && e->m_pAnchor1 != nullptr)
+                accessoryAnchors->push_back(e->m_pAnchor1);
+        }
+        return context.recordsAsRead;
     }
     auto resolve = [&](uint16_t k) -> POSITION { return k <= n ? table[k] : nullptr; };
-    // Whether the record of element number k (which was read) names number i at one of its ends.
-    auto linksBack = [&](uint16_t k, uint16_t i) {
-        const NumberSpan span = spans[k];
-        return std::find(numbers.begin() + span.first + 2, numbers.begin() + span.end, i) !=
-               numbers.begin() + span.end;
-    };
     for (size_t i = 1; i <= n; ++i) {
         CGleis* e = table[i];
         if (e == nullptr)
@@ -489,26 +549,9 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
         e->m_pAnchor2 = resolve(names[1]);
         names += 2;
         const size_t ends = e->m_arrEndLinks.size();
-        for (size_t end = 0; end < ends; ++end) {
-            const uint16_t k = names[end];
-            POSITION link = resolve(k);
-            // A link must be returned and may not name its own element (the repair of a loaded
-            // plan, done here from the numbers while they are at hand).
-            if (accessoryAnchors != nullptr && link != nullptr &&
-                (k == i || !linksBack(k, static_cast<uint16_t>(i))))
-                link = nullptr;
-            e->m_arrEndLinks[end] = link;
-        }
-        if (e->m_nKey == 7549 && e->m_pAnchor1 != nullptr &&
-            (e->m_pAnchor1->m_nKey == 2268 || e->m_pAnchor1->m_nKey == 2269)) {
-            e->m_nKey = 17549;
-            context.recordsAsRead = false;
-        }
-        if (accessoryAnchors != nullptr) {
-            e->m_angle = NormWinkel(e->m_angle);
-            if (e->m_nKey == 3510 && e->m_nVariant >= 250 && e->m_pAnchor1 != nullptr)
-                accessoryAnchors->push_back(e->m_pAnchor1);
-        }
+        for (size_t end = 0; end < ends; ++end)
+            e->m_arrEndLinks[end] = resolve(names[end]);
+        renumberKey(e);
     }
     return context.recordsAsRead;
 }

@@ -185,16 +185,27 @@ public:
         CGleisDef* def = nullptr;
         bool flex = false;
         bool sixSlots = false;
+        // The number that replaces the key in plans of old symbol numbers, 0 for none.
+        uint16_t moved = 0;
     };
-    const Entry& Get(uint16_t key);
+    const Entry& Get(uint16_t key) {
+        const size_t line = key % kLines;
+        // Own and generated numbers are never kept (their lines stay empty for them).
+        if (m_keys[line] == uint32_t{key} + 1)
+            return m_entries[line];
+        return Miss(key);
+    }
 
 private:
     static constexpr size_t kLines = 1024;
     Entry Lookup(uint16_t key) const;
+    const Entry& Miss(uint16_t key);
     std::array<Entry, kLines> m_entries{};
     std::array<uint32_t, kLines> m_keys{}; // key + 1; 0 = empty line
     Entry m_uncached;
 };
+
+float TextAngleOfWord(uint16_t word);
 
 // State of one read of an element list.
 struct CGleisLoadContext {
@@ -210,6 +221,18 @@ struct CGleisLoadContext {
     std::shared_ptr<OwnSymbolIndex> ownNumbers;
     // Cleared by a record of an older version or whose symbol number changed on reading.
     bool recordsAsRead = true;
+    // The label angle of a record's word; most records share their word with the one before.
+    float TextAngle(uint16_t word) {
+        if (word != m_angleWord) {
+            m_angleWord = word;
+            m_angle = TextAngleOfWord(word);
+        }
+        return m_angle;
+    }
+
+private:
+    uint32_t m_angleWord = ~0u;
+    float m_angle = 0.0f;
 };
 
 // The bounds of an element. Every change is counted in ElementGeneration, so that what files

@@ -77,6 +77,11 @@ public:
             FreeSlot* slot = m_free;
             BRAMBEL_UNPOISON(slot, m_slotBytes);
             m_free = slot->next;
+            // The next slot is wanted soon (a plan is read element after element) and lies
+            // wherever it was freed: it is fetched while this one is filled.
+            if (m_free != nullptr)
+                for (std::size_t at = 0; at < m_slotBytes; at += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(m_free) + at, 1);
             return slot;
         }
         if (m_next == nullptr || m_end - m_next < static_cast<std::ptrdiff_t>(m_slotBytes)) {

@@ -730,6 +730,15 @@ TEST_F(PlanFileTest, LinksAreRepairedAlikeWhileReadingAndAfterwards) {
             const unsigned pick = rng() % 10;
             link = pick < 2 ? nullptr : (pick == 2 ? x : e[rng() % e.size()]);
         }
+    // Anchors before, after and on the element itself.
+    for (CGleis* x : e) {
+        if (rng() % 3 == 0)
+            x->m_pAnchor1 = e[rng() % e.size()];
+        if (rng() % 5 == 0)
+            x->m_pAnchor2 = e[rng() % e.size()];
+    }
+    e[5]->m_pAnchor1 = e[5];
+    e[6]->m_pAnchor2 = e[70];
     // Some links returned as well.
     for (CGleis* x : e)
         for (POSITION link : x->m_arrEndLinks)
@@ -751,18 +760,24 @@ TEST_F(PlanFileTest, LinksAreRepairedAlikeWhileReadingAndAfterwards) {
         }
         return p == nullptr ? -1 : -2;
     };
-    int kept = 0, dropped = 0;
+    // The same element of both plans (the second holds one more in front), or none in both.
+    auto same = [&](POSITION inFirst, POSITION inSecond) {
+        return indexOf(whileReading, inFirst) ==
+               (inSecond != nullptr ? indexOf(afterwards, inSecond) - 1 : -1);
+    };
+    int kept = 0, dropped = 0, anchors = 0;
     auto a = whileReading.Elements().begin();
     auto b = std::next(afterwards.Elements().begin());
     for (size_t i = 0; i < e.size(); ++i, ++a, ++b) {
         EXPECT_EQ(std::bit_cast<uint32_t>((*a)->m_angle), std::bit_cast<uint32_t>((*b)->m_angle)) << i;
         EXPECT_LE(std::fabs((*a)->m_angle), kPi + 1e-5f) << i;
         ASSERT_EQ((*a)->m_arrEndLinks.size(), (*b)->m_arrEndLinks.size()) << i;
+        EXPECT_TRUE(same((*a)->m_pAnchor1, (*b)->m_pAnchor1)) << i;
+        EXPECT_TRUE(same((*a)->m_pAnchor2, (*b)->m_pAnchor2)) << i;
+        anchors += (*a)->m_pAnchor1 != nullptr ? 1 : 0;
         for (size_t k = 0; k < (*a)->m_arrEndLinks.size(); ++k) {
             const POSITION link = (*a)->m_arrEndLinks[k];
-            EXPECT_EQ(indexOf(whileReading, link),
-                      indexOf(afterwards, (*b)->m_arrEndLinks[k]) - (link ? 1 : 0))
-                << i << " end " << k;
+            EXPECT_TRUE(same(link, (*b)->m_arrEndLinks[k])) << i << " end " << k;
             if (link != nullptr) {
                 EXPECT_NE(link, a->get()) << i;
                 EXPECT_GE(link->GetEndIndexTo(a->get()), 0) << i;
@@ -774,6 +789,7 @@ TEST_F(PlanFileTest, LinksAreRepairedAlikeWhileReadingAndAfterwards) {
     }
     EXPECT_GT(kept, 20) << "returned links stay";
     EXPECT_GT(dropped, 40) << "one-sided links and links to oneself go";
+    EXPECT_GT(anchors, 15);
 }
 
 TEST_F(PlanFileTest, DamagedLayerBytesStayInsideTheLayerTable) {
