@@ -96,10 +96,6 @@ void CAboutDlg::OnMaintenance() {
 }
 
 QPixmap SplashPicture(const fs::path& file) {
-    return QPixmap::fromImage(SplashImage(file));
-}
-
-QImage SplashImage(const fs::path& file) {
     // Read as a ready picture: drawing its text at start would set up two more fonts first.
     const std::optional<platform::Dib> dib = platform::DibRead(file);
     if (!dib || dib->IsEmpty())
@@ -115,8 +111,6 @@ QImage SplashImage(const fs::path& file) {
         image.setColorTable(colours);
         for (int y = 0; y < image.height(); ++y)
             std::memcpy(image.scanLine(y), dib->Row(y), std::size_t(image.width()));
-        // Opaque colours: the pixmap would hold these pixels; converted here, not where it is made.
-        image = image.convertToFormat(QImage::Format_RGB32);
     } else {
         const std::vector<uint32_t> pixels = platform::DibToArgb32(*dib);
         image = QImage(dib->Width(), dib->Height(), QImage::Format_RGB32);
@@ -124,5 +118,5 @@ QImage SplashImage(const fs::path& file) {
             std::memcpy(image.scanLine(y), pixels.data() + std::size_t(y) * std::size_t(image.width()),
                         std::size_t(image.width()) * sizeof(uint32_t));
     }
-    return image;
+    return QPixmap::fromImage(std::move(image));
 }

@@ -3,7 +3,6 @@
 // "?" and the start of the maintenance tool.
 
 #include <QDialog>
-#include <QImage>
 #include <QPixmap>
 #include <filesystem>
 #include <functional>
@@ -47,6 +46,4 @@ private:
 // name and what it is for, the text part of the picture); null when the file is missing or
 // cannot be read, and then no splash shows.
 QPixmap SplashPicture(const std::filesystem::path& file);
-// The same picture as an image in the format the pixmap takes; it may be read off the GUI thread.
-QImage SplashImage(const std::filesystem::path& file);
 inline constexpr const char* kSplashFile = "splash.bmp";

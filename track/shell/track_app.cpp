@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -124,11 +123,6 @@ bool CTrackApp::InitInstance() {
         platform::ShowMessage(platform::ActiveStringTable().Format(IDS_SETTINGS_UNREADABLE, error.c_str()),
                               platform::MB_ICONWARNING);
     LoadRecentFileList();
-    // The splash picture is read while the frame is made: it shows right after.
-    const bool splashWanted = m_bShowMainWindow && m_bStartupScreens && SplashAllowed();
-    std::future<QImage> splashImage;
-    if (splashWanted)
-        splashImage = std::async(std::launch::async, SplashImage, fs::path(GetAppDir()) / kSplashFile);
 
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
     SetMainFrame(m_pMainFrame.get());
@@ -141,7 +135,8 @@ bool CTrackApp::InitInstance() {
     // It comes first: showing it runs the events that are waiting, and the main window, shown
     // before, would be painted then without its plan and once more when the plan is open.
     // Without its picture there is no splash.
-    if (const QPixmap picture = splashWanted ? QPixmap::fromImage(splashImage.get()) : QPixmap();
+    const bool splashWanted = m_bShowMainWindow && m_bStartupScreens && SplashAllowed();
+    if (const QPixmap picture = splashWanted ? SplashPicture(fs::path(GetAppDir()) / kSplashFile) : QPixmap();
         !picture.isNull()) {
         // Centred on the screen, above the main window; it closes and deletes itself after 750 ms.
         auto* splash = new QSplashScreen(picture);
