@@ -318,7 +318,7 @@ std::string WideToCp1252(const uint8_t* p, std::size_t units) {
 
 } // namespace
 
-std::string ArchiveReader::ReadLongString() {
+std::string ArchiveReader::ReadStringSlow() {
     // A refused string leaves the position at its prefix, so the error names where it starts.
     const std::size_t start = m_pos;
     try {
@@ -401,13 +401,13 @@ void ArchiveReader::Seek(std::size_t pos) {
     m_pos = pos;
 }
 
-// Returns the class of a new object (registered in the load table), or null for an object tag,
-// whose index is then in *objectIndex.
 void ArchiveReader::FlushUniqueRun() {
     m_table->AddRun(m_nextIndex - m_pendingUnique, m_pendingUnique);
     m_pendingUnique = 0;
 }
 
+// Returns the class of a new object (registered in the load table), or null for an object tag,
+// whose index is then in *objectIndex.
 const ArchiveClass* ArchiveReader::ReadClassTag(uint32_t* objectIndex, uint16_t* schemaOut) {
     FlushUnique();
     const std::size_t at = m_pos;

@@ -291,14 +291,14 @@ public:
     std::string ReadString() {
         if (const uint8_t* p = ShortString())
             return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-        return ReadLongString();
+        return ReadStringSlow();
     }
     // The same into an existing string, whose memory is reused; on an error it stays as it was.
     void ReadString(std::string& into) {
         if (const uint8_t* p = ShortString())
             into.assign(reinterpret_cast<const char*>(p + 1), p[0]);
         else
-            into = ReadLongString();
+            into = ReadStringSlow();
     }
     uint64_t ReadCount();
     // Throws unless count items of at least minItemBytes each can still follow; call before
@@ -381,7 +381,7 @@ private:
         }
         return nullptr;
     }
-    std::string ReadLongString();
+    std::string ReadStringSlow();
     const ArchiveClass* ReadUniqueObjectTagSlow();
     const ArchiveClass* ReadClassTag(uint32_t* objectIndex, uint16_t* schema);
     // Hands the indices of the objects read by tag alone since the last call to the table.
