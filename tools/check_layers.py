@@ -35,12 +35,18 @@ LAYERS = {
 
 # Folders that compile without Qt (their tests aside), and the Qt part of platform/gdi.
 QT_FREE = {"platform/base", "platform/gdi", "platform/image"} | set(_MODEL)
-GDI_QT = {"platform/gdi/qpainter_device.h", "platform/gdi/deferred_device.h", "platform/gdi/qt_test_environment.h"}
+GDI_QT = {
+    "platform/gdi/qpainter_device.h",
+    "platform/gdi/deferred_device.h",
+    "platform/gdi/direct_dots.h",
+    "platform/gdi/qt_test_environment.h",
+}
 GDI_QT_SOURCES = {
     "platform/gdi/qpainter_device.cpp",
     "platform/gdi/qpainter_device_test.cpp",
     "platform/gdi/deferred_device.cpp",
     "platform/gdi/deferred_device_test.cpp",
+    "platform/gdi/direct_dots.cpp",
 }
 
 _QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,5 +1,7 @@
 #include "platform/gdi/qpainter_device.h"
 
+#include "platform/gdi/direct_dots.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -417,6 +419,14 @@ void QPainterDevice::DotGrid(std::span<const int> xs, std::span<const int> ys, i
             dots.emplace_back(n.left, n.top, n.Width(), n.Height());
         }
     }
+    // Where the painter's clip is a known rectangle of device pixels, the dots are filled straight
+    // into the picture as the painter would fill them.
+    const QPaintDevice* device = m_painter.device();
+    const QRect picture = device ? QRect(0, 0, device->width(), device->height()) : QRect();
+    if (!m_painter.hasClipping() && FillDotsDirect(m_painter, picture, dots))
+        return;
+    if (m_hasBand && m_bandClipOnly && !HasClip() && FillDotsDirect(m_painter, m_band & picture, dots))
+        return;
     m_painter.drawRects(dots.data(), static_cast<int>(dots.size()));
 }
 

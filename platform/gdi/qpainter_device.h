@@ -45,7 +45,8 @@ public:
     void Polygon(std::span<const Point> points) override;
     void Rectangle(const Rect& r) override;
     void Ellipse(const Rect& r) override;
-    // One call of the painter for all dots: what Rectangle would draw, dot by dot.
+    // What Rectangle would draw, dot by dot: filled straight into a 32-bit picture where that
+    // gives the painter's own pixels (see direct_dots.h), else one call of the painter for all.
     void DotGrid(std::span<const int> xs, std::span<const int> ys, int width, int height) override;
     void Arc(const Rect& box, Point start, Point end) override;
     void Pie(const Rect& box, Point start, Point end) override;

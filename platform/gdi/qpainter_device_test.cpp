@@ -1,3 +1,4 @@
+#include "platform/gdi/direct_dots.h"
 #include "platform/gdi/qpainter_device.h"
 #include "platform/gdi/qt_test_environment.h"
 
@@ -83,9 +84,12 @@ TEST_F(QPainterDeviceTest, StateChangedBetweenTwoLinesReachesTheSecond) {
     }
 }
 
-// The dots of a grid handed over at once look exactly as the same dots drawn one by one, at
-// mappings that put their edges on and between pixels.
+// The dots of a grid handed over at once look exactly as the same dots drawn one by one by the
+// painter, at mappings that put their edges on and between pixels, on a plain and on a varied
+// ground, on the whole picture and in a band of it, with and without a clip rectangle.
 TEST_F(QPainterDeviceTest, DotGridLooksAsItsRectanglesOneByOne) {
+    // The dots are filled straight into such pictures: the cases below compare that with the painter.
+    ASSERT_TRUE(DirectDotsMatchPainter());
     struct Mapping {
         Size window, viewport;
         Point origin;
@@ -94,37 +98,63 @@ TEST_F(QPainterDeviceTest, DotGridLooksAsItsRectanglesOneByOne) {
     const Mapping mappings[] = {
         {{1, 1}, {1, 1}, {0, 0}, 1},         {{1, -1}, {1, 1}, {3, 97}, 2},
         {{254, -254}, {96, 96}, {7, 50}, 3}, {{1000, -1000}, {377, 377}, {-2, 61}, 3},
-        {{10, 10}, {37, 37}, {1, 1}, 1},
+        {{10, 10}, {37, 37}, {1, 1}, 1},     {{1000, -1000}, {3779, 3779}, {-5, 120}, 1},
+        {{10, 10}, {63, 63}, {0, 0}, 5},     {{10, 10}, {37, -21}, {4, 90}, 2}, // x and y scaled apart
+    };
+    struct Area {
+        bool band;
+        bool clip;
+    };
+    const Area areas[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const auto ground = [](bool varied) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        if (varied)
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    image.setPixel(
+                        x, y, qRgb((x * 29 + y * 7) & 0xff, (x * 3 + y * 53) & 0xff, (x + y * 17) & 0xff));
+        return image;
     };
     std::vector<int> xs, ys;
     for (int i = -3; i < 40; ++i)
         xs.push_back(i * 7 + i / 3);
     for (int j = -40; j < 40; ++j)
         ys.push_back(j * 9);
-    for (const Mapping& m : mappings) {
-        SCOPED_TRACE(testing::Message() << m.window.cx << "/" << m.viewport.cx);
-        QImage pictures[2];
-        for (int k = 0; k < 2; ++k) {
-            pictures[k] = QImage(100, 100, QImage::Format_RGB32);
-            pictures[k].fill(Qt::white);
-            QPainter painter(&pictures[k]);
-            QPainterDevice dc(painter);
-            dc.SetWindowExt(m.window);
-            dc.SetViewportExt(m.viewport);
-            dc.SetViewportOrg(m.origin);
-            dc.SelectPen(Pen::NullPen());
-            dc.SelectBrush(Brush::SolidBrush(Rgb(0, 0, 0)));
-            if (k == 0) {
-                dc.DotGrid(xs, ys, m.dot, -m.dot);
-            } else {
-                for (int y : ys)
-                    for (int x : xs)
-                        dc.Rectangle({x, y, x + m.dot, y - m.dot});
+    for (const Mapping& m : mappings)
+        for (const Area& area : areas)
+            for (bool varied : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << m.window.cx << "/" << m.viewport.cx << " band " << area.band << " clip "
+                             << area.clip << " varied " << varied);
+                QImage pictures[2];
+                for (int k = 0; k < 2; ++k) {
+                    pictures[k] = ground(varied);
+                    QPainter painter(&pictures[k]);
+                    QPainterDevice dc(painter);
+                    if (area.band)
+                        dc.SetDeviceBand(QRect(0, 23, 100, 41));
+                    dc.SetWindowExt(m.window);
+                    dc.SetViewportExt(m.viewport);
+                    dc.SetViewportOrg(m.origin);
+                    if (area.clip) {
+                        const Point a = dc.DPtoLP({10, 15});
+                        const Point b = dc.DPtoLP({80, 70});
+                        dc.SetClipRect(Rect{a.x, a.y, b.x, b.y}.Normalized());
+                    }
+                    dc.SelectPen(Pen::NullPen());
+                    dc.SelectBrush(Brush::SolidBrush(Rgb(0, 0, 0)));
+                    if (k == 0) {
+                        dc.DotGrid(xs, ys, m.dot, -m.dot);
+                    } else {
+                        for (int y : ys)
+                            for (int x : xs)
+                                dc.Rectangle({x, y, x + m.dot, y - m.dot});
+                    }
+                }
+                EXPECT_TRUE(pictures[0] == pictures[1]);
+                EXPECT_FALSE(pictures[0] == ground(varied)); // something was drawn
             }
-        }
-        EXPECT_TRUE(pictures[0] == pictures[1]);
-        EXPECT_FALSE(pictures[0] == m_image); // something was drawn
-    }
 }
 
 TEST_F(QPainterDeviceTest, ArcRunsCounterClockwiseInLogicalCoordinates) {
