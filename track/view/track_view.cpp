@@ -9,6 +9,7 @@
 #include "track/library/geometry.h"
 #include "track/library/track_app_base.h"
 #include "track/view/edit_commands.h"
+#include "track/view/picture_memory.h"
 #include "track/view/properties_command.h"
 
 #include <QApplication>
@@ -452,7 +453,10 @@ bool CTrackView::HasOverlays() const {
 void CTrackView::ComposeFrame(QImage& frame) {
     const QSize size(std::max(1, m_map.ClientWidthPx()), std::max(1, m_map.ClientHeightPx()));
     if (m_planCache.size() != size) {
-        m_planCache = QImage(size, QImage::Format_RGB32);
+        m_planCache = QImage(); // its memory is given back before the new picture is mapped
+        m_planCache = NewPlanPicture(size);
+        if (m_planCache.isNull())
+            m_planCache = QImage(size, QImage::Format_RGB32);
         m_cacheValid = false;
     }
     if (!m_cacheValid) {
