@@ -217,10 +217,11 @@ CMainFrame::CMainFrame(CTrackApp& app) : m_app(app) {
     // Buttons of 18 x 17 scaled to the screen and at least 23 x 21; above 35 wide the large set.
     m_app.m_bLargeButtons = std::max(23, ScaleForDpi(18)) > 35;
     setIconSize(m_app.m_bLargeButtons ? QSize(32, 30) : QSize(16, 15));
-    // The buttons' pictures are drawn meanwhile, ready for the window's first paint.
+    // The buttons' pictures are drawn meanwhile, ready for the window's first paint. The layer
+    // bar's entries show the pictures of the plan's layers, made by the first update; an entry
+    // without a layer draws its own picture when it is shown.
     std::vector<unsigned> buttons = ToolBar1Buttons();
     buttons.insert(buttons.end(), ToolBar2Buttons().begin(), ToolBar2Buttons().end());
-    buttons.insert(buttons.end(), LayerBarButtons().begin(), LayerBarButtons().end());
     // In device pixels, as the bars will ask for them.
     const qreal ratio = devicePixelRatioF();
     PrepareCommandIcons(buttons,
