@@ -8,7 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -200,7 +202,8 @@ bool StateAllowsDirect(QPainter& painter) {
            qAbs(painter.combinedTransform().m11()) == qAbs(painter.combinedTransform().m22());
 }
 
-void FillDotsUnchecked(QPainter& painter, const QRect& clip, const std::vector<QRectF>& dots) {
+// Fills the dots that `forEach` hands to its function, in that order.
+template <class ForEach> void FillDotsUnchecked(QPainter& painter, const QRect& clip, ForEach forEach) {
     auto* image = static_cast<QImage*>(painter.device());
     const QRect clipRect = clip & image->rect();
     if (clipRect.isEmpty())
@@ -212,25 +215,32 @@ void FillDotsUnchecked(QPainter& painter, const QRect& clip, const std::vector<Q
     const Scaling m{t.m11(), t.m22(), t.dx(), t.dy()};
     std::vector<QRectF> pending; // a run of dots for the painter, drawn before the next direct one
     DotRuns runs;
-    for (const QRectF& dot : dots) {
+    forEach([&](const QRectF& dot) {
         const QRectF rect = dot.width() < 0 || dot.height() < 0 ? dot.normalized() : dot;
         if (rect.isEmpty())
-            continue;
+            return;
         const Dot plan = PlanDot(m, clipRect, rect, runs);
         if (plan == Dot::Painter) {
             pending.push_back(dot);
-            continue;
+            return;
         }
         if (plan == Dot::Nothing)
-            continue;
+            return;
         if (!pending.empty()) {
             painter.drawRects(pending.data(), static_cast<int>(pending.size()));
             pending.clear();
         }
         FillDot(picture, clipRect, runs);
-    }
+    });
     if (!pending.empty())
         painter.drawRects(pending.data(), static_cast<int>(pending.size()));
+}
+
+void FillDotsUnchecked(QPainter& painter, const QRect& clip, const std::vector<QRectF>& dots) {
+    FillDotsUnchecked(painter, clip, [&dots](const auto& fill) {
+        for (const QRectF& dot : dots)
+            fill(dot);
+    });
 }
 
 // Dots at the mappings of the plan on the screen (one logical unit a small part of a pixel, and
@@ -291,10 +301,16 @@ bool DirectDotsMatchPainter() {
     return matches;
 }
 
-bool FillDotsDirect(QPainter& painter, const QRect& clip, const std::vector<QRectF>& dots) {
+bool FillDotGridDirect(QPainter& painter, const QRect& clip, std::span<const int> xs, std::span<const int> ys,
+                       int width, int height) {
     if (!StateAllowsDirect(painter) || !DirectDotsMatchPainter())
         return false;
-    FillDotsUnchecked(painter, clip, dots);
+    FillDotsUnchecked(painter, clip, [&](const auto& fill) {
+        for (int y : ys)
+            for (int x : xs)
+                fill(QRectF(std::min(x, x + width), std::min(y, y + height), std::abs(width),
+                            std::abs(height)));
+    });
     return true;
 }
 

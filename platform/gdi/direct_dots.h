@@ -9,17 +9,19 @@
 
 #include <QRect>
 #include <QRectF>
-#include <vector>
+#include <span>
 
 class QPainter;
 
 namespace platform {
 
-// Fills the rectangles (logical units of the painter's mapping, normalised) that lie wholly in
-// `clip` (device pixels; the painter's clip must be this rectangle or the whole picture) straight
-// into the painter's picture, and hands the others to the painter in their order. False, with
-// nothing drawn, when the painter's state is not one the direct fill reproduces.
-bool FillDotsDirect(QPainter& painter, const QRect& clip, const std::vector<QRectF>& dots);
+// Fills a rectangle of `width` by `height` logical units of the painter's mapping at every column
+// and row (row by row) straight into the painter's picture where it lies wholly in `clip` (device
+// pixels; the painter's clip must be this rectangle or the whole picture), and hands the others to
+// the painter in their order. False, with nothing drawn, when the painter's state is not one the
+// direct fill reproduces.
+bool FillDotGridDirect(QPainter& painter, const QRect& clip, std::span<const int> xs, std::span<const int> ys,
+                       int width, int height);
 
 // Whether the direct fill gives the painter's pixels in this process (checked once on a sample
 // of positions, sizes and clips).

@@ -411,6 +411,15 @@ void QPainterDevice::Rectangle(const Rect& r) {
 void QPainterDevice::DotGrid(std::span<const int> xs, std::span<const int> ys, int width, int height) {
     if (xs.empty() || ys.empty() || !Prepare(true, true))
         return;
+    // Where the painter's clip is a known rectangle of device pixels, the dots are filled straight
+    // into the picture as the painter would fill them.
+    const QPaintDevice* device = m_painter.device();
+    const QRect picture = device ? QRect(0, 0, device->width(), device->height()) : QRect();
+    if (!m_painter.hasClipping() && FillDotGridDirect(m_painter, picture, xs, ys, width, height))
+        return;
+    if (m_hasBand && m_bandClipOnly && !HasClip() &&
+        FillDotGridDirect(m_painter, m_band & picture, xs, ys, width, height))
+        return;
     std::vector<QRectF> dots;
     dots.reserve(xs.size() * ys.size());
     for (int y : ys) {
@@ -419,14 +428,6 @@ void QPainterDevice::DotGrid(std::span<const int> xs, std::span<const int> ys, i
             dots.emplace_back(n.left, n.top, n.Width(), n.Height());
         }
     }
-    // Where the painter's clip is a known rectangle of device pixels, the dots are filled straight
-    // into the picture as the painter would fill them.
-    const QPaintDevice* device = m_painter.device();
-    const QRect picture = device ? QRect(0, 0, device->width(), device->height()) : QRect();
-    if (!m_painter.hasClipping() && FillDotsDirect(m_painter, picture, dots))
-        return;
-    if (m_hasBand && m_bandClipOnly && !HasClip() && FillDotsDirect(m_painter, m_band & picture, dots))
-        return;
     m_painter.drawRects(dots.data(), static_cast<int>(dots.size()));
 }
 
