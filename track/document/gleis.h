@@ -93,7 +93,7 @@ public:
         if (n <= kInline && !m_heap) {
             // All four at once: cheaper than a fill of n.
             m_inline.fill(value);
-            m_size = n;
+            m_size = static_cast<uint32_t>(n);
             return;
         }
         resize_uninitialised(n);
@@ -106,9 +106,9 @@ public:
             auto grown = std::make_unique<POSITION[]>(n);
             std::copy(begin(), end(), grown.get());
             m_heap = std::move(grown);
-            m_capacity = n;
+            m_capacity = static_cast<uint32_t>(n);
         }
-        m_size = n;
+        m_size = static_cast<uint32_t>(n);
         if (n > old)
             std::fill(begin() + old, end(), value);
     }
@@ -139,15 +139,15 @@ private:
     void resize_uninitialised(size_t n) {
         if (n > m_capacity) {
             m_heap = std::make_unique<POSITION[]>(n);
-            m_capacity = n;
+            m_capacity = static_cast<uint32_t>(n);
         }
-        m_size = n;
+        m_size = static_cast<uint32_t>(n);
     }
 
-    std::array<POSITION, kInline> m_inline{};
+    std::array<POSITION, kInline> m_inline;
     std::unique_ptr<POSITION[]> m_heap;
-    size_t m_size = 0;
-    size_t m_capacity = kInline;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = kInline;
 };
 
 // The circuit slots of an element, kept inside it: none, 3, or 6 for crossings and double-track
