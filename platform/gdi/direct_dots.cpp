@@ -256,41 +256,49 @@ bool SampleMatches() {
     }
     struct Mapping {
         double scale, dx, dy;
+        QRect clip;
     };
-    const Mapping mappings[] = {{0.377953, 1.37, 39.9}, {1.0, 0.0, 40.0}};
-    const QRect clip(3, 2, 57, 35);
-    for (const Mapping& m : mappings) {
-        // About 4.6 by 4.2 pixels apart, some on whole logical units, some between them.
-        std::vector<QRectF> dots;
+    // Each in a half of the picture, its dots about 4.6 by 4.2 pixels apart, some on whole
+    // logical units, some between them, the last column and the first row across the clip.
+    const Mapping mappings[] = {{0.377953, 1.37, 39.9, QRect(3, 2, 26, 35)},
+                                {1.0, 32.0, 40.0, QRect(35, 2, 26, 35)}};
+    std::vector<QRectF> dots[2];
+    for (int h = 0; h < 2; ++h) {
+        const Mapping& m = mappings[h];
         for (int j = 0; j < 9; ++j)
-            for (int i = 0; i < 13; ++i) {
+            for (int i = 0; i < 7; ++i) {
                 const auto at = [&](double v) {
                     return (i + j) % 3 == 0 ? std::round(v / m.scale) : v / m.scale;
                 };
                 const double size = at(0.45 * (1 + (i + 2 * j) % 5));
-                dots.emplace_back(at(i * 4.6 + j * 0.37), at(j * 4.2 + i * 0.23), size, -size);
+                dots[h].emplace_back(at(i * 4.6 + j * 0.37), at(j * 4.2 + i * 0.23), size, -size);
             }
-        QImage images[2] = {ground.copy(), ground.copy()};
-        for (int k = 0; k < 2; ++k) {
-            QPainter painter(&images[k]);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(30, 120, 200));
-            painter.setClipRect(clip);
+    }
+    QImage images[2] = {ground, ground.copy()};
+    for (int k = 0; k < 2; ++k) {
+        QPainter painter(&images[k]);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(30, 120, 200));
+        for (int h = 0; h < 2; ++h) {
+            const Mapping& m = mappings[h];
+            painter.setWorldTransform(QTransform());
+            painter.setClipRect(m.clip);
             painter.setWorldTransform(QTransform(m.scale, 0, 0, -m.scale, m.dx, m.dy));
             if (k == 0) {
-                for (QRectF& d : dots)
+                std::vector<QRectF> normal = dots[h];
+                for (QRectF& d : normal)
                     d = d.normalized();
-                painter.drawRects(dots.data(), static_cast<int>(dots.size()));
+                painter.drawRects(normal.data(), static_cast<int>(normal.size()));
             } else {
                 if (!StateAllowsDirect(painter))
                     return false;
-                FillDotsUnchecked(painter, clip, dots);
+                FillDotsUnchecked(painter, m.clip, dots[h]);
             }
         }
-        if (images[0] != images[1])
-            return false;
     }
+    if (images[0] != images[1])
+        return false;
     return true;
 }
 
