@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -844,21 +845,26 @@ void PrepareCommandIcons(const std::vector<unsigned>& ids, QSize size) {
     (void)waitedForAtEnd;
     prepared.size = size;
     prepared.done.clear();
-    prepared.drawing = std::async(std::launch::async, [work = std::move(work), size] {
-        std::map<unsigned, QImage> pictures;
-        for (const auto& [id, draw] : work) {
-            if (pictures.count(id))
-                continue;
-            // The format a transparent pixmap of the raster engine has, so the pixels agree.
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            PaintPicture(&p, QRect(QPoint(0, 0), size), false, draw);
-            p.end();
-            pictures.emplace(id, std::move(image));
-        }
-        return pictures;
-    });
+    // Without a thread to draw them the pictures are drawn when they are shown.
+    try {
+        prepared.drawing = std::async(std::launch::async, [work = std::move(work), size] {
+            std::map<unsigned, QImage> pictures;
+            for (const auto& [id, draw] : work) {
+                if (pictures.count(id))
+                    continue;
+                // The format a transparent pixmap of the raster engine has, so the pixels agree.
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                PaintPicture(&p, QRect(QPoint(0, 0), size), false, draw);
+                p.end();
+                pictures.emplace(id, std::move(image));
+            }
+            return pictures;
+        });
+    } catch (const std::system_error&) {
+        prepared.size = QSize();
+    }
 }
 
 int PreparedCommandIconsTaken() {

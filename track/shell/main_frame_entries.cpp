@@ -34,6 +34,7 @@
 #include <cmath>
 #include <ctime>
 #include <future>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -108,18 +109,23 @@ void CMainFrame::PrepareLayerNumbers(bool large) {
     const int s = large ? 2 : 1;
     prepared.scale = s;
     prepared.done.clear();
-    prepared.drawing = std::async(std::launch::async, [s] {
-        std::vector<QImage> numbers;
-        for (int layer = 0; layer < kLayerEntries; ++layer) {
-            QImage image(16 * s, 15 * s, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            DrawLayerNumber(p, layer, s);
-            p.end();
-            numbers.push_back(std::move(image));
-        }
-        return numbers;
-    });
+    // Without a thread to draw them the pictures draw their numbers themselves.
+    try {
+        prepared.drawing = std::async(std::launch::async, [s] {
+            std::vector<QImage> numbers;
+            for (int layer = 0; layer < kLayerEntries; ++layer) {
+                QImage image(16 * s, 15 * s, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                DrawLayerNumber(p, layer, s);
+                p.end();
+                numbers.push_back(std::move(image));
+            }
+            return numbers;
+        });
+    } catch (const std::system_error&) {
+        prepared.scale = 0;
+    }
 }
 
 int CMainFrame::PreparedLayerNumbersTaken() {
