@@ -1414,3 +1414,24 @@ TEST_F(FrameTest, LayerPicturesTakeTheirNumbersDrawnAheadWithTheSamePixels) {
         EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before);
     }
 }
+
+TEST_F(FrameTest, LayerEntriesWithoutALayerShowTheirOwnPictures) {
+    // A frame without a plan: no entry has a layer, so none gets a layer's picture.
+    auto app = MakeApp({});
+    CMainFrame frame(*app);
+    frame.UpdateCommandUi();
+    ASSERT_FALSE(frame.grab().isNull()); // paints the layer bar
+    const QSize size = frame.LayerBar()->iconSize();
+    for (unsigned id : CMainFrame::LayerBarButtons()) {
+        if (id == 0)
+            continue;
+        QAction* entry = frame.FindAction(id);
+        EXPECT_FALSE(entry->isEnabled()) << id;
+        QPixmap drawn(size);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        CommandIcon(id).paint(&painter, QRect(QPoint(0, 0), size));
+        painter.end();
+        EXPECT_EQ(entry->icon().pixmap(size).toImage(), drawn.toImage()) << id;
+    }
+}
