@@ -1,5 +1,6 @@
 // A bare Qt main window built from a plain description of a layout: a menu bar with menus and
-// entries, tool bars with buttons, a status bar with five panes and an empty central widget.
+// entries, tool bars with buttons in their areas, a status bar with five panes and an empty
+// central widget.
 // The start-up benchmark describes the planner's frame this way, so that the bare window made in
 // its own process has the same menus and bars without any of the planner's code.
 //
@@ -7,7 +8,8 @@
 //   "M <depth> <title>"  a menu (depth 0 lies in the menu bar, depth n in the last menu of n-1)
 //   "S <depth>"          a separator in the last menu of depth-1
 //   "A <depth> <text>"   an entry in the last menu of depth-1
-//   "B <id> <id> ..."    a tool bar; an id of 0 is a separator
+//   "B <area> <id> ..."  a tool bar in the area T (top), L (left) or B (bottom); an id of 0 is a
+//                        separator
 
 #pragma once
 
@@ -34,9 +36,15 @@ inline std::unique_ptr<QMainWindow> BareWindowFromLayout(const QString& layout) 
     for (const QString& line : layout.split('\n', Qt::SkipEmptyParts)) {
         const QChar kind = line.front();
         if (kind == 'B') {
-            QToolBar* bar = window->addToolBar("bar");
+            QStringList ids = line.mid(1).split(' ', Qt::SkipEmptyParts);
+            const QString area = ids.isEmpty() ? QString() : ids.takeFirst();
+            auto* bar = new QToolBar("bar", window.get());
+            window->addToolBar(area == "L"   ? Qt::LeftToolBarArea
+                               : area == "B" ? Qt::BottomToolBarArea
+                                             : Qt::TopToolBarArea,
+                               bar);
             bar->setIconSize(QSize(16, 15));
-            for (const QString& id : line.mid(1).split(' ', Qt::SkipEmptyParts)) {
+            for (const QString& id : ids) {
                 if (id == "0")
                     bar->addSeparator();
                 else

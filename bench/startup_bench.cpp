@@ -1,7 +1,8 @@
 // Start-up of the planner to a painted main window with the example plan and the whole frame,
-// against a bare Qt main window of the same layout (menu bar, two tool bars, a status bar with
-// five panes, a central widget) made in the same run; and opening every menu and the context
-// menu of a started planner. Runs on the offscreen platform unless another one is asked for.
+// against a bare Qt main window of the same layout (menu bar, the two tool bars and the layer
+// bar in their areas, a status bar with five panes, a central widget) made in the same run; and
+// opening every menu and the context menu of a started planner. Runs on the offscreen platform
+// unless another one is asked for.
 
 #include "bench/bare_window.h"
 #include "platform/base/message_service.h"
@@ -175,7 +176,8 @@ void ClosePlanner(std::unique_ptr<CTrackApp> app) {
 }
 
 // The planner's frame described for a bare window (see bare_window.h): as many menus and
-// entries as the planner's menu bar, two tool bars with as many buttons.
+// entries as the planner's menu bar, its two tool bars and its layer bar with as many buttons,
+// each in the planner's area for it.
 QString PlannerLayout() {
     QString layout;
     for (const MenuLine& line : MainMenuLines()) {
@@ -187,9 +189,12 @@ QString PlannerLayout() {
         else if (line.text)
             layout += "A " + depth + " " + QString::fromUtf8(line.text) + "\n";
     }
-    for (const std::vector<unsigned>* buttons :
-         {&CMainFrame::ToolBar1Buttons(), &CMainFrame::ToolBar2Buttons()}) {
-        layout += "B";
+    const std::pair<const char*, const std::vector<unsigned>*> bars[] = {
+        {"T", &CMainFrame::ToolBar1Buttons()},
+        {"L", &CMainFrame::ToolBar2Buttons()},
+        {"B", &CMainFrame::LayerBarButtons()}};
+    for (const auto& [area, buttons] : bars) {
+        layout += QString("B ") + area;
         for (unsigned id : *buttons)
             layout += " " + QString::number(id);
         layout += "\n";
@@ -197,8 +202,8 @@ QString PlannerLayout() {
     return layout;
 }
 
-// The bare window: a menu bar with as many menus and entries as the planner's, two tool bars
-// with as many buttons, a status bar with five panes and an empty central widget.
+// The bare window: a menu bar with as many menus and entries as the planner's, three bars with
+// as many buttons, a status bar with five panes and an empty central widget.
 std::unique_ptr<QMainWindow> BareWindow() {
     return BareWindowFromLayout(PlannerLayout());
 }
