@@ -6,6 +6,7 @@
 #include "track/document/plan_preview.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/preview_block.h"
+#include "track/document/verbind_pos.h"
 #include "track/library/geometry.h"
 #include "track/library/string_ids.h"
 
@@ -17,7 +18,9 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -58,6 +61,16 @@ Bytes Slice(const Bytes& b, size_t from, size_t n) {
 }
 
 constexpr std::size_t kPreviewBlockSize = 5003;
+
+// One record of a plan laid out for the link repair: a null class tag (key 0), or an element
+// whose anchor and end-link words hold the given numbers (anchor 1, anchor 2, one per end),
+// whether or not they name a record.
+struct RawRecord {
+    uint16_t key = 0;
+    std::vector<uint16_t> names;
+    int variant = 0;
+    float angle = 0.0f;
+};
 
 class PlanFileTest : public PlanTest {
 protected:
@@ -136,7 +149,131 @@ protected:
         doc.m_strProfilePath = "profile.prf";
         doc.m_cameraNames[0] = "Cam";
     }
+
+    // The file of records in the current format: the writer lays the elements out, then their
+    // numbers are put in and the null tags inserted, and the count word and the own-symbol
+    // block's offset follow.
+    Bytes LaidOut(const std::vector<RawRecord>& records) {
+        CTrackDoc doc;
+        for (size_t r = 0; r < records.size(); ++r) {
+            if (records[r].key == 0)
+                continue;
+            CGleis* e = doc.AddElement(records[r].key, 0, 0, records[r].angle, records[r].variant, 1, 0);
+            EXPECT_EQ(e->m_arrEndLinks.size() + 2, records[r].names.size()) << "record " << r;
+            // Text 2 ends just before the end links, 10 bytes after the anchors and 41 after the
+            // key (the first text is empty): it marks where the record lies.
+            e->m_strText2 = "@" + std::to_string(1000 + r);
+        }
+        Bytes file = Store(doc, 140);
+        const size_t elements = static_cast<size_t>(doc.GetElementCount());
+        EXPECT_EQ(file[1] | file[2] << 8, static_cast<int>(elements));
+        auto put = [&file](size_t at, uint16_t v) {
+            file[at] = static_cast<uint8_t>(v);
+            file[at + 1] = static_cast<uint8_t>(v >> 8);
+        };
+        // Where each record's class tag starts, and where the list ends.
+        std::vector<size_t> tagAt(records.size() + 1, 0);
+        size_t listEnd = 3;
+        bool first = true;
+        for (size_t r = 0; r < records.size(); ++r) {
+            if (records[r].key == 0)
+                continue;
+            const std::string mark = "\x05@" + std::to_string(1000 + r);
+            const auto found = std::search(file.begin(), file.end(), mark.begin(), mark.end());
+            EXPECT_NE(found, file.end()) << "record " << r;
+            if (found == file.end())
+                return {};
+            const size_t text2 = static_cast<size_t>(found - file.begin());
+            put(text2 - 10, records[r].names[0]);
+            put(text2 - 8, records[r].names[1]);
+            for (size_t k = 2; k < records[r].names.size(); ++k)
+                put(text2 + mark.size() + 2 * (k - 2), records[r].names[k]);
+            tagAt[r] = text2 - 41 - (first ? 12 : 2);
+            EXPECT_EQ(file[tagAt[r]], first ? 0xFF : 0x01) << "record " << r;
+            listEnd = text2 + mark.size() + 2 * (records[r].names.size() - 2);
+            first = false;
+        }
+        // A null tag goes in front of the next element's tag, or at the end of the list.
+        size_t nulls = 0;
+        size_t insertAt = listEnd;
+        for (size_t r = records.size(); r-- > 0;) {
+            if (records[r].key != 0) {
+                insertAt = tagAt[r];
+                continue;
+            }
+            file.insert(file.begin() + static_cast<long>(insertAt), {0x00, 0x00});
+            ++nulls;
+        }
+        put(1, static_cast<uint16_t>(elements + nulls));
+        uint32_t offset = 0;
+        std::memcpy(&offset, &file[file.size() - 4], 4);
+        offset += static_cast<uint32_t>(2 * nulls);
+        std::memcpy(&file[file.size() - 4], &offset, 4);
+        return file;
+    }
 };
+
+// The links and anchors of a plan's elements as list places (-1 none), counted after the first
+// skip elements (-2 names one of those).
+struct Linked {
+    int anchor1 = -1;
+    int anchor2 = -1;
+    std::vector<int> links;
+    bool operator==(const Linked&) const = default;
+};
+
+void PrintTo(const Linked& l, std::ostream* out) {
+    *out << "anchors " << l.anchor1 << ' ' << l.anchor2 << " links";
+    for (int link : l.links)
+        *out << ' ' << link;
+}
+
+std::vector<Linked> LinksOf(const CTrackDoc& doc, int skip) {
+    std::unordered_map<const CGleis*, int> place;
+    for (const auto& e : doc.Elements())
+        place.emplace(e.get(), static_cast<int>(place.size()) - skip);
+    auto at = [&place](const CGleis* p) { return p == nullptr ? -1 : std::max(place.at(p), -2); };
+    std::vector<Linked> out;
+    for (const auto& e : doc.Elements()) {
+        if (place.at(e.get()) < 0)
+            continue;
+        Linked l{at(e->m_pAnchor1), at(e->m_pAnchor2), {}};
+        for (const CGleis* link : e->m_arrEndLinks)
+            l.links.push_back(at(link));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// What the repair has always made of records: a number names the element of that record, if
+// any; a link stays when it names another element whose record names this one among its links.
+std::vector<Linked> RepairedFromTheRecords(const std::vector<RawRecord>& records) {
+    std::vector<int> place(records.size() + 1, -1);
+    int elements = 0;
+    for (size_t r = 0; r < records.size(); ++r)
+        if (records[r].key != 0)
+            place[r + 1] = elements++;
+    auto named = [&](uint16_t k) { return k >= 1 && k <= records.size() ? place[k] : -1; };
+    std::vector<Linked> out;
+    for (size_t r = 0; r < records.size(); ++r) {
+        if (records[r].key == 0)
+            continue;
+        const std::vector<uint16_t>& names = records[r].names;
+        Linked l{named(names[0]), named(names[1]), {}};
+        for (size_t end = 2; end < names.size(); ++end) {
+            const uint16_t k = names[end];
+            bool returned = false;
+            if (k != r + 1 && named(k) >= 0) {
+                const std::vector<uint16_t>& back = records[k - 1].names;
+                returned =
+                    std::find(back.begin() + 2, back.end(), static_cast<uint16_t>(r + 1)) != back.end();
+            }
+            l.links.push_back(returned ? named(k) : -1);
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
 
 TEST_F(PlanFileTest, EveryFormatRoundTripsByteForByte) {
     for (int version : {140, 110, 100, 90, 80, 70, 61}) {
@@ -714,9 +851,26 @@ TEST_F(PlanFileTest, MonoDeviceDrawsWhatThePreviewPacks) {
 }
 
 // Reading into an empty plan repairs the links and angles as it reads; into a plan that holds
-// elements already the repair runs over the whole list afterwards. Both give the same plan from
-// links of every kind: returned, one-sided, to the element itself, to a piece that is not there.
+// elements already the repair runs over the whole list afterwards. Both give what the records
+// say: links of every kind (returned, one-sided, to the element itself, to a piece that is not
+// there) in a plan as the writer numbers it, and numbers the writer never gives.
 TEST_F(PlanFileTest, LinksAreRepairedAlikeWhileReadingAndAfterwards) {
+    auto expectRepaired = [&](const Bytes& file, const std::vector<Linked>& expected, const char* what) {
+        CTrackDoc whileReading;
+        ASSERT_TRUE(Load(whileReading, file)) << what;
+        CTrackDoc afterwards;
+        afterwards.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+        ASSERT_TRUE(Load(afterwards, file)) << what;
+        EXPECT_EQ(LinksOf(whileReading, 0), expected) << what;
+        EXPECT_EQ(LinksOf(afterwards, 1), expected) << what;
+        ASSERT_EQ(whileReading.GetElementCount() + 1, afterwards.GetElementCount()) << what;
+        auto b = std::next(afterwards.Elements().begin());
+        for (const auto& a : whileReading.Elements()) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(a->m_angle), std::bit_cast<uint32_t>((*b++)->m_angle)) << what;
+            EXPECT_LE(std::fabs(a->m_angle), kPi + 1e-5f) << what;
+        }
+    };
+
     std::mt19937 rng(11);
     CTrackDoc doc;
     std::vector<CGleis*> e;
@@ -744,52 +898,130 @@ TEST_F(PlanFileTest, LinksAreRepairedAlikeWhileReadingAndAfterwards) {
         for (POSITION link : x->m_arrEndLinks)
             if (link != nullptr && link != x && !link->m_arrEndLinks.empty() && rng() % 2 == 0)
                 link->m_arrEndLinks[rng() % link->m_arrEndLinks.size()] = x;
-    const Bytes file = Store(doc, 140);
-    CTrackDoc whileReading;
-    ASSERT_TRUE(Load(whileReading, file));
-    CTrackDoc afterwards;
-    afterwards.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
-    ASSERT_TRUE(Load(afterwards, file));
-    ASSERT_EQ(whileReading.GetElementCount() + 1, afterwards.GetElementCount());
-    auto indexOf = [](const CTrackDoc& d, POSITION p) -> int {
-        int i = 0;
-        for (const auto& x : d.Elements()) {
-            if (x.get() == p)
-                return i;
-            ++i;
-        }
-        return p == nullptr ? -1 : -2;
+    // The records as the writer numbers the elements: their places from 1.
+    auto number = [&e](POSITION p) {
+        return static_cast<uint16_t>(p == nullptr ? 0 : std::find(e.begin(), e.end(), p) - e.begin() + 1);
     };
-    // The same element of both plans (the second holds one more in front), or none in both.
-    auto same = [&](POSITION inFirst, POSITION inSecond) {
-        return indexOf(whileReading, inFirst) ==
-               (inSecond != nullptr ? indexOf(afterwards, inSecond) - 1 : -1);
-    };
+    std::vector<RawRecord> written;
+    for (CGleis* x : e) {
+        RawRecord r{x->m_nKey, {number(x->m_pAnchor1), number(x->m_pAnchor2)}};
+        for (POSITION link : x->m_arrEndLinks)
+            r.names.push_back(number(link));
+        written.push_back(std::move(r));
+    }
+    const std::vector<Linked> expected = RepairedFromTheRecords(written);
+    expectRepaired(Store(doc, 140), expected, "as written");
     int kept = 0, dropped = 0, anchors = 0;
-    auto a = whileReading.Elements().begin();
-    auto b = std::next(afterwards.Elements().begin());
-    for (size_t i = 0; i < e.size(); ++i, ++a, ++b) {
-        EXPECT_EQ(std::bit_cast<uint32_t>((*a)->m_angle), std::bit_cast<uint32_t>((*b)->m_angle)) << i;
-        EXPECT_LE(std::fabs((*a)->m_angle), kPi + 1e-5f) << i;
-        ASSERT_EQ((*a)->m_arrEndLinks.size(), (*b)->m_arrEndLinks.size()) << i;
-        EXPECT_TRUE(same((*a)->m_pAnchor1, (*b)->m_pAnchor1)) << i;
-        EXPECT_TRUE(same((*a)->m_pAnchor2, (*b)->m_pAnchor2)) << i;
-        anchors += (*a)->m_pAnchor1 != nullptr ? 1 : 0;
-        for (size_t k = 0; k < (*a)->m_arrEndLinks.size(); ++k) {
-            const POSITION link = (*a)->m_arrEndLinks[k];
-            EXPECT_TRUE(same(link, (*b)->m_arrEndLinks[k])) << i << " end " << k;
-            if (link != nullptr) {
-                EXPECT_NE(link, a->get()) << i;
-                EXPECT_GE(link->GetEndIndexTo(a->get()), 0) << i;
-            }
-            (link != nullptr ? kept : dropped) += 1;
-            if (link == nullptr && e[i]->m_arrEndLinks[k] != nullptr)
-                ++dropped;
+    for (size_t i = 0; i < e.size(); ++i) {
+        anchors += expected[i].anchor1 >= 0 ? 1 : 0;
+        for (size_t k = 0; k < expected[i].links.size(); ++k) {
+            kept += expected[i].links[k] >= 0 ? 1 : 0;
+            dropped += expected[i].links[k] < 0 && e[i]->m_arrEndLinks[k] != nullptr ? 1 : 0;
         }
     }
     EXPECT_GT(kept, 20) << "returned links stay";
     EXPECT_GT(dropped, 40) << "one-sided links and links to oneself go";
     EXPECT_GT(anchors, 15);
+
+    // Records patched by hand: numbers past the count, 0 and 0xFFFF, links to the element
+    // itself, links and anchors to elements read later, null tags that take a number.
+    const RawRecord N{};
+    auto S = [](uint16_t a1, uint16_t a2, uint16_t l1, uint16_t l2) {
+        return RawRecord{kStraight, {a1, a2, l1, l2}};
+    };
+    auto T = [](uint16_t a1, uint16_t a2, uint16_t l1, uint16_t l2, uint16_t l3) {
+        return RawRecord{kTurnout, {a1, a2, l1, l2, l3}};
+    };
+    auto Y = [](uint16_t a1, uint16_t a2) { return RawRecord{kSymbol, {a1, a2}}; };
+    struct Case {
+        const char* name;
+        std::vector<RawRecord> records;
+    };
+    const Case cases[] = {
+        {"numbers past the count", {S(5, 3, 2, 9), S(0, 0, 1, 3), Y(4, 2)}},
+        {"0 and 0xFFFF", {S(0xFFFF, 0, 0xFFFF, 2), T(0, 0xFFFF, 1, 0, 0xFFFF)}},
+        {"links to the element itself", {S(1, 2, 1, 2), T(2, 0, 1, 2, 2)}},
+        {"links and anchors to later elements",
+         {T(3, 2, 2, 3, 3), S(4, 0, 0, 1), T(0, 0, 1, 0, 2), S(1, 3, 3, 0)}},
+        {"a link named twice and returned once",
+         {S(0, 0, 2, 2), T(0, 0, 0, 1, 0), T(0, 0, 4, 4, 0), S(0, 0, 3, 0)}},
+        {"null tags before, among and after the elements", {N, S(5, 0, 3, 5), N, N, S(2, 3, 2, 1), N}},
+        {"a null tag in front of what the writer numbered", {N, S(0, 0, 0, 2), S(0, 0, 1, 3), S(2, 0, 2, 0)}},
+        {"only null tags", {N, N}},
+    };
+    for (const Case& c : cases)
+        expectRepaired(LaidOut(c.records), RepairedFromTheRecords(c.records), c.name);
+}
+
+// Two repairs need an element's anchor, which the file may hold before or after the element: a
+// tick symbol (7549) docked to one of the turnouts 2268 and 2269 becomes 17549, and the anchor of
+// a docked accessory (3510, variant 250 and up) has its end records, at its wrapped angle, once the
+// plan is read.
+TEST_F(PlanFileTest, RepairsThatNeedTheAnchorFindItBeforeOrAfter) {
+    constexpr uint16_t kTick = 7549, kTickTurnoutA = 2268, kTickTurnoutB = 2269, kAccessory = 3510;
+    AddDef(kTick, "Zubehoer", "Z1", "", "S", 1, 0, "Tick\n", "T0,5,", 0);
+    AddDef(kAccessory, "Zubehoer", "Z2", "", "S", 1, 0, "Accessory\n", "T0,5,", 0);
+    for (uint16_t key : {kTickTurnoutA, kTickTurnoutB})
+        AddDef(key, "Weiche", "W" + std::to_string(key), "", "W", 1, 100, "Turnout\n", "PAL100,EZT15,100,E",
+               3);
+    app().RebuildSymbolMaps();
+    const RawRecord N{};
+    auto Turnout = [](uint16_t key) { return RawRecord{key, {0, 0, 0, 0, 0}, 0, 7.0f}; };
+    auto Tick = [](uint16_t anchor1, uint16_t anchor2 = 0) { return RawRecord{kTick, {anchor1, anchor2}}; };
+    auto Accessory = [](int variant, uint16_t anchor1) {
+        return RawRecord{kAccessory, {anchor1, 0}, variant};
+    };
+    struct Case {
+        const char* name;
+        std::vector<RawRecord> records;
+        int docked;      // list place of the docked element
+        uint16_t key;    // its key after reading
+        int turnout;     // list place of the turnout
+        bool endRecords; // whether the turnout has end records after reading
+    };
+    const Case cases[] = {
+        {"tick before its turnout", {Tick(2), Turnout(kTickTurnoutA)}, 0, 17549, 1, false},
+        {"tick after its turnout", {Turnout(kTickTurnoutB), Tick(1)}, 1, 17549, 0, false},
+        {"tick behind a null tag", {N, Tick(3), Turnout(kTickTurnoutA)}, 0, 17549, 1, false},
+        {"tick on another turnout", {Tick(2), Turnout(kTurnout)}, 0, kTick, 1, false},
+        {"tick on its second anchor", {Tick(0, 2), Turnout(kTickTurnoutA)}, 0, kTick, 1, false},
+        {"tick on a number past the count", {Tick(3), Turnout(kTickTurnoutA)}, 0, kTick, 1, false},
+        {"accessory before its anchor", {Accessory(250, 2), Turnout(kTurnout)}, 0, kAccessory, 1, true},
+        {"accessory after its anchor", {Turnout(kTurnout), Accessory(255, 1)}, 1, kAccessory, 0, true},
+        {"accessory of a lower variant", {Accessory(249, 2), Turnout(kTurnout)}, 0, kAccessory, 1, false},
+    };
+    auto endRecordsOf = [](const CTrackDoc& doc, CGleis* element) {
+        std::vector<CVerbindPos> records;
+        for (uint8_t end = 0; end <= 3; ++end)
+            if (const CVerbindPos* p = doc.FindEndPosition(element, end))
+                records.push_back(*p);
+        return records;
+    };
+    for (const Case& c : cases) {
+        const Bytes file = LaidOut(c.records);
+        CTrackDoc whileReading;
+        CTrackDoc afterwards;
+        afterwards.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
+        for (CTrackDoc* doc : {&whileReading, &afterwards}) {
+            const int skip = doc == &whileReading ? 0 : 1;
+            const std::string what = std::string(c.name) + (skip == 0 ? ", while reading" : ", afterwards");
+            ASSERT_TRUE(Load(*doc, file)) << what;
+            ASSERT_EQ(doc->GetElementCount(), skip + 2) << what;
+            auto place = [&](int i) { return std::next(doc->Elements().begin(), skip + i)->get(); };
+            EXPECT_EQ(place(c.docked)->m_nKey, c.key) << what;
+            CGleis* turnout = place(c.turnout);
+            const std::vector<CVerbindPos> records = endRecordsOf(*doc, turnout);
+            if (!c.endRecords) {
+                EXPECT_TRUE(records.empty()) << what;
+                continue;
+            }
+            // The records are those of the turnout as it was read.
+            EXPECT_EQ(records.size(), 4u) << what;
+            doc->RemoveEndPositions(turnout);
+            doc->RecalcElementEnds(turnout);
+            EXPECT_EQ(records, endRecordsOf(*doc, turnout)) << what;
+        }
+    }
 }
 
 TEST_F(PlanFileTest, DamagedLayerBytesStayInsideTheLayerTable) {
