@@ -276,6 +276,9 @@ public:
         m_pos += size;
         return p;
     }
+    // The bytes from the position to the end, for a caller that decodes fields of varying
+    // length in place and then moves past them with Take.
+    std::span<const uint8_t> Rest() const { return m_data.subspan(m_pos); }
     // Little-endian fields of a block from Take.
     static uint16_t WordAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
     static uint32_t DwordAt(const uint8_t* p) {

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -256,66 +257,112 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     if (def != nullptr)
         ends = def->m_nEndCount;
 
-    m_nHeight0 = m_nHeight1 = 0;
-    m_colour = 0;
-    m_nKindValue = 0;
-    m_extraByte = 0;
-    m_endAttr.fill(0);
-    if (r >= 2) {
-        const uint8_t* p = ar.Take(8, "an element record");
+    uint16_t anchor1 = 0;
+    uint16_t anchor2 = 0;
+    // The current record form: when every field up to the end links is there, they are decoded
+    // from the bytes in place, with the lengths checked against what is left as they come. When
+    // any is missing (or a text has a longer length form), nothing is taken and the fields are
+    // read one by one below, which names the first one that is missing.
+    auto readCurrentFields = [&]() -> bool {
+        const std::span<const uint8_t> rest = ar.Rest();
+        const uint8_t* const p = rest.data();
+        const size_t left = rest.size();
+        // Heights and colour, then the first text's length byte.
+        if (left < 9)
+            return false;
+        const size_t textSize = p[8];
+        // The text, its size and angle, the block of anchors to end attributes, the second
+        // text's length byte.
+        const size_t second = 9 + textSize + 14;
+        if (textSize == 0xFF || left <= second)
+            return false;
+        const size_t text2Size = p[second];
+        const size_t tail = second + 1 + text2Size;
+        if (text2Size == 0xFF || left < tail + (known.flex ? 4 : 0))
+            return false;
         m_nHeight0 = static_cast<int16_t>(Reader::WordAt(p));
         m_nHeight1 = static_cast<int16_t>(Reader::WordAt(p + 2));
         m_colour = Reader::DwordAt(p + 4) & 0x00FFFFFF;
-    } else if (r >= 1) {
-        m_nHeight0 = ar.ReadShort();
-        m_nHeight1 = ar.ReadShort();
-    }
-    if (r >= 1 && r < 10 && ends != 2)
-        m_nHeight1 = 0;
-    if (r >= 10) {
-        ar.ReadString(m_strText);
-        const uint8_t* p = ar.Take(4, "an element record");
-        m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(p)));
-        const uint16_t angleWord = Reader::WordAt(p + 2);
+        m_strText.assign(reinterpret_cast<const char*>(p + 9), textSize);
+        const uint8_t* f = p + 9 + textSize;
+        m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(f)));
+        const uint16_t angleWord = Reader::WordAt(f + 2);
         if (key == kOwnDescriptionKey)
             m_colour2 = PaletteColor(angleWord);
         else
             m_fTextAngle = context.TextAngle(angleWord);
-    }
-    uint16_t anchor1 = 0;
-    uint16_t anchor2 = 0;
-    if (r >= 100) {
-        // Anchors, the extra byte, the high flags and the end attributes in one block.
-        const uint8_t* p = ar.Take(10, "an element record");
-        anchor1 = Reader::WordAt(p);
-        anchor2 = Reader::WordAt(p + 2);
-        m_extraByte = p[4];
-        flags = static_cast<uint16_t>(flags | (p[5] << 8));
-        std::copy_n(p + 6, m_endAttr.size(), m_endAttr.begin());
-        if (!(ends == 2 && (flags & kFlagBridge) != 0))
-            flags &= static_cast<uint16_t>(~kFlagBridgeEndMarkers);
-    } else {
-        if (r >= 50) {
-            anchor1 = ar.ReadWord();
-            anchor2 = ar.ReadWord();
+        anchor1 = Reader::WordAt(f + 4);
+        anchor2 = Reader::WordAt(f + 6);
+        m_extraByte = f[8];
+        flags = static_cast<uint16_t>(flags | (f[9] << 8));
+        std::copy_n(f + 10, m_endAttr.size(), m_endAttr.begin());
+        m_strText2.assign(reinterpret_cast<const char*>(p + second + 1), text2Size);
+        size_t taken = tail;
+        if (known.flex) {
+            m_fExtraFloat = Reader::FloatAt(p + tail);
+            taken += 4;
         }
-        if (r >= 80) {
-            m_extraByte = ar.ReadByte();
-            if (!(ends == 2 && (flags & kFlagBridge) != 0))
-                flags &= static_cast<uint16_t>(~kFlagBridgeEndMarkers);
+        m_nKindValue = r - 140;
+        ar.Take(taken, "an element record");
+        return true;
+    };
+    if (!(r >= 140 && readCurrentFields())) {
+        m_nHeight0 = m_nHeight1 = 0;
+        m_colour = 0;
+        m_nKindValue = 0;
+        m_extraByte = 0;
+        m_endAttr.fill(0);
+        if (r >= 2) {
+            const uint8_t* p = ar.Take(8, "an element record");
+            m_nHeight0 = static_cast<int16_t>(Reader::WordAt(p));
+            m_nHeight1 = static_cast<int16_t>(Reader::WordAt(p + 2));
+            m_colour = Reader::DwordAt(p + 4) & 0x00FFFFFF;
+        } else if (r >= 1) {
+            m_nHeight0 = ar.ReadShort();
+            m_nHeight1 = ar.ReadShort();
+        }
+        if (r >= 1 && r < 10 && ends != 2)
+            m_nHeight1 = 0;
+        if (r >= 10) {
+            ar.ReadString(m_strText);
+            const uint8_t* p = ar.Take(4, "an element record");
+            m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(p)));
+            const uint16_t angleWord = Reader::WordAt(p + 2);
+            if (key == kOwnDescriptionKey)
+                m_colour2 = PaletteColor(angleWord);
+            else
+                m_fTextAngle = context.TextAngle(angleWord);
+        }
+        if (r >= 100) {
+            // Anchors, the extra byte, the high flags and the end attributes in one block.
+            const uint8_t* p = ar.Take(10, "an element record");
+            anchor1 = Reader::WordAt(p);
+            anchor2 = Reader::WordAt(p + 2);
+            m_extraByte = p[4];
+            flags = static_cast<uint16_t>(flags | (p[5] << 8));
+            std::copy_n(p + 6, m_endAttr.size(), m_endAttr.begin());
+        } else {
+            if (r >= 50) {
+                anchor1 = ar.ReadWord();
+                anchor2 = ar.ReadWord();
+            }
+            if (r >= 80)
+                m_extraByte = ar.ReadByte();
+        }
+        if (r >= 140) {
+            ar.ReadString(m_strText2);
+            if (known.flex)
+                m_fExtraFloat = ar.ReadFloat();
+        }
+        for (int threshold : {140, 100, 80, 50, 10}) {
+            if (r >= threshold) {
+                m_nKindValue = r - threshold;
+                break;
+            }
         }
     }
-    if (r >= 140) {
-        ar.ReadString(m_strText2);
-        if (known.flex)
-            m_fExtraFloat = ar.ReadFloat();
-    }
-    for (int threshold : {140, 100, 80, 50, 10}) {
-        if (r >= threshold) {
-            m_nKindValue = r - threshold;
-            break;
-        }
-    }
+    if (r >= 80 && !(ends == 2 && (flags & kFlagBridge) != 0))
+        flags &= static_cast<uint16_t>(~kFlagBridgeEndMarkers);
     if (r >= 100) {
         if (CGleisDef::IsOwnNumber(key) && def != nullptr) {
             if ((flags & kFlagAlignToGrade) != 0)

@@ -629,6 +629,59 @@ TEST_F(PlanFileTest, TruncatedFilesFailCleanly) {
     }
 }
 
+// A record cut at any of its bytes is refused naming the field that is missing and the byte
+// where that field starts: the heights, both texts (their length byte, their characters), the
+// fixed blocks between them, the flexible turnout's float and the end links.
+TEST_F(PlanFileTest, RecordCutAtEachByteNamesTheMissingField) {
+    CTrackDoc doc;
+    doc.AddElement(kStraight, 0, 0, 0, 0, 3, 0);
+    CGleis* flex = doc.AddElement(kFlexTurnout, 10, 20, 0.5f, 0, 3, 0);
+    flex->m_strText = "ab";
+    flex->m_strText2 = "c";
+    const Bytes file = Store(doc, 140);
+    // Gauge and count, the first tag (12 bytes) and record (46 bytes), the repeated class tag.
+    const size_t s = 3 + 12 + 46 + 2;
+    ASSERT_EQ(file[s], 1004 & 0xFF);
+    ASSERT_EQ(file[s + 26], 2) << "first text's length";
+    ASSERT_EQ(file[s + 43], 1) << "second text's length";
+    const std::string eof = ": unexpected end of file reading ";
+    struct Field {
+        size_t from, to; // cuts at s + from up to s + to - 1
+        size_t at;       // byte the error names, from s
+        std::string text;
+    } fields[] = {{0, 18, 0, eof + "an element record"},
+                  {18, 26, 18, eof + "an element record"},
+                  {26, 27, 26, eof + "a byte"},
+                  {27, 29, 27, ": string of 2 characters runs past the end"},
+                  {29, 33, 29, eof + "an element record"},
+                  {33, 43, 33, eof + "an element record"},
+                  {43, 44, 43, eof + "a byte"},
+                  {44, 45, 44, ": string of 1 characters runs past the end"},
+                  {45, 49, 45, eof + "a dword"},
+                  {49, 55, 49, ""}};
+    for (const Field& f : fields) {
+        for (size_t cut = f.from; cut < f.to; ++cut) {
+            const Bytes bytes = Slice(file, 0, s + cut);
+            std::string text = f.text;
+            if (text.empty())
+                text = ": count 3 of end links exceeds the " + std::to_string(cut - 49) + " bytes left";
+            CTrackDoc back;
+            platform::MessageRecorder quiet;
+            try {
+                platform::ArchiveReader ar(std::span<const uint8_t>(bytes), &PlanClassRegistry());
+                back.Serialize(ar);
+                ADD_FAILURE() << "cut at " << cut << " was read";
+            } catch (const platform::ArchiveError& error) {
+                EXPECT_EQ(error.what(), "archive byte " + std::to_string(s + f.at) + text) << cut;
+            }
+        }
+    }
+    CTrackDoc whole;
+    ASSERT_TRUE(Load(whole, file));
+    EXPECT_EQ(whole.Elements().back()->m_strText, "ab");
+    EXPECT_EQ(whole.Elements().back()->m_strText2, "c");
+}
+
 TEST_F(PlanFileTest, HostileFilesAreRefused) {
     CTrackDoc doc;
     doc.AddElement(kStraight, 0, 0, 0, 0, 0, 0);
