@@ -1009,7 +1009,7 @@ TEST_F(PlanFileTest, LinksAreRepairedAlikeWhileReadingAndAfterwards) {
 // Two repairs need an element's anchor, which the file may hold before or after the element: a
 // tick symbol (7549) docked to one of the turnouts 2268 and 2269 becomes 17549, and the anchor of
 // a docked accessory (3510, variant 250 and up) has its end records, at its wrapped angle, once the
-// plan is read.
+// plan is opened or read into a plan that holds elements already.
 TEST_F(PlanFileTest, RepairsThatNeedTheAnchorFindItBeforeOrAfter) {
     constexpr uint16_t kTick = 7549, kTickTurnoutA = 2268, kTickTurnoutB = 2269, kAccessory = 3510;
     AddDef(kTick, "Zubehoer", "Z1", "", "S", 1, 0, "Tick\n", "T0,5,", 0);
@@ -1050,15 +1050,21 @@ TEST_F(PlanFileTest, RepairsThatNeedTheAnchorFindItBeforeOrAfter) {
                 records.push_back(*p);
         return records;
     };
+    const auto path = Root() / "docked.tra";
+    platform::MessageRecorder messages;
     for (const Case& c : cases) {
         const Bytes file = LaidOut(c.records);
-        CTrackDoc whileReading;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        CTrackDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path)) << c.name;
         CTrackDoc afterwards;
         afterwards.AddElement(kSymbol, 0, 0, 0, 0, 0, 0);
-        for (CTrackDoc* doc : {&whileReading, &afterwards}) {
-            const int skip = doc == &whileReading ? 0 : 1;
-            const std::string what = std::string(c.name) + (skip == 0 ? ", while reading" : ", afterwards");
-            ASSERT_TRUE(Load(*doc, file)) << what;
+        ASSERT_TRUE(Load(afterwards, file)) << c.name;
+        EXPECT_EQ(messages.Count(), 0u) << c.name;
+        for (CTrackDoc* doc : {&opened, &afterwards}) {
+            const int skip = doc == &opened ? 0 : 1;
+            const std::string what = std::string(c.name) + (skip == 0 ? ", opened" : ", read into a plan");
             ASSERT_EQ(doc->GetElementCount(), skip + 2) << what;
             auto place = [&](int i) { return std::next(doc->Elements().begin(), skip + i)->get(); };
             EXPECT_EQ(place(c.docked)->m_nKey, c.key) << what;
