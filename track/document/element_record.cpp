@@ -259,6 +259,28 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
 
     uint16_t anchor1 = 0;
     uint16_t anchor2 = 0;
+    // The fixed blocks of a record: heights and colour (8 bytes), text size and angle (4), and
+    // anchors, extra byte, high flags and end attributes (10).
+    auto heightsAndColour = [&](const uint8_t* p) {
+        m_nHeight0 = static_cast<int16_t>(Reader::WordAt(p));
+        m_nHeight1 = static_cast<int16_t>(Reader::WordAt(p + 2));
+        m_colour = Reader::DwordAt(p + 4) & 0x00FFFFFF;
+    };
+    auto textSizeAndAngle = [&](const uint8_t* p) {
+        m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(p)));
+        const uint16_t angleWord = Reader::WordAt(p + 2);
+        if (key == kOwnDescriptionKey)
+            m_colour2 = PaletteColor(angleWord);
+        else
+            m_fTextAngle = context.TextAngle(angleWord);
+    };
+    auto anchorBlock = [&](const uint8_t* p) {
+        anchor1 = Reader::WordAt(p);
+        anchor2 = Reader::WordAt(p + 2);
+        m_extraByte = p[4];
+        flags = static_cast<uint16_t>(flags | (p[5] << 8));
+        std::copy_n(p + 6, m_endAttr.size(), m_endAttr.begin());
+    };
     // The current record form: when every field up to the end links is there, they are decoded
     // from the bytes in place, with the lengths checked against what is left as they come. When
     // any is missing (or a text has a longer length form), nothing is taken and the fields are
@@ -280,22 +302,10 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         const size_t tail = second + 1 + text2Size;
         if (text2Size == 0xFF || left < tail + (known.flex ? 4 : 0))
             return false;
-        m_nHeight0 = static_cast<int16_t>(Reader::WordAt(p));
-        m_nHeight1 = static_cast<int16_t>(Reader::WordAt(p + 2));
-        m_colour = Reader::DwordAt(p + 4) & 0x00FFFFFF;
+        heightsAndColour(p);
         m_strText.assign(reinterpret_cast<const char*>(p + 9), textSize);
-        const uint8_t* f = p + 9 + textSize;
-        m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(f)));
-        const uint16_t angleWord = Reader::WordAt(f + 2);
-        if (key == kOwnDescriptionKey)
-            m_colour2 = PaletteColor(angleWord);
-        else
-            m_fTextAngle = context.TextAngle(angleWord);
-        anchor1 = Reader::WordAt(f + 4);
-        anchor2 = Reader::WordAt(f + 6);
-        m_extraByte = f[8];
-        flags = static_cast<uint16_t>(flags | (f[9] << 8));
-        std::copy_n(f + 10, m_endAttr.size(), m_endAttr.begin());
+        textSizeAndAngle(p + 9 + textSize);
+        anchorBlock(p + 9 + textSize + 4);
         m_strText2.assign(reinterpret_cast<const char*>(p + second + 1), text2Size);
         size_t taken = tail;
         if (known.flex) {
@@ -313,10 +323,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         m_extraByte = 0;
         m_endAttr.fill(0);
         if (r >= 2) {
-            const uint8_t* p = ar.Take(8, "an element record");
-            m_nHeight0 = static_cast<int16_t>(Reader::WordAt(p));
-            m_nHeight1 = static_cast<int16_t>(Reader::WordAt(p + 2));
-            m_colour = Reader::DwordAt(p + 4) & 0x00FFFFFF;
+            heightsAndColour(ar.Take(8, "an element record"));
         } else if (r >= 1) {
             m_nHeight0 = ar.ReadShort();
             m_nHeight1 = ar.ReadShort();
@@ -325,22 +332,10 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
             m_nHeight1 = 0;
         if (r >= 10) {
             ar.ReadString(m_strText);
-            const uint8_t* p = ar.Take(4, "an element record");
-            m_fTextSize = static_cast<float>(static_cast<int16_t>(Reader::WordAt(p)));
-            const uint16_t angleWord = Reader::WordAt(p + 2);
-            if (key == kOwnDescriptionKey)
-                m_colour2 = PaletteColor(angleWord);
-            else
-                m_fTextAngle = context.TextAngle(angleWord);
+            textSizeAndAngle(ar.Take(4, "an element record"));
         }
         if (r >= 100) {
-            // Anchors, the extra byte, the high flags and the end attributes in one block.
-            const uint8_t* p = ar.Take(10, "an element record");
-            anchor1 = Reader::WordAt(p);
-            anchor2 = Reader::WordAt(p + 2);
-            m_extraByte = p[4];
-            flags = static_cast<uint16_t>(flags | (p[5] << 8));
-            std::copy_n(p + 6, m_endAttr.size(), m_endAttr.begin());
+            anchorBlock(ar.Take(10, "an element record"));
         } else {
             if (r >= 50) {
                 anchor1 = ar.ReadWord();
