@@ -20,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,44 +33,117 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <memory>
 #include <optional>
 
-QIcon CMainFrame::ProgramIcon() {
-    // Drawn once and shared (the program, every window and the splash show it); the pictures go
-    // with the application object.
-    static QIcon* drawn = nullptr;
-    if (drawn)
-        return *drawn;
-    QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(58, 122, 70));
-        p.drawRoundedRect(QRectF(0.5, 0.5, s - 1.0, s - 1.0), s / 6.0, s / 6.0);
-        const QRectF oval(s * 0.16, s * 0.28, s * 0.68, s * 0.44);
-        // Bed, then the two rails on either side of the centre line.
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(230, 199, 96), s * 0.16));
-        p.drawRoundedRect(oval, oval.height() / 2.0, oval.height() / 2.0);
-        const qreal gauge = s * 0.045;
-        p.setPen(QPen(QColor(40, 40, 40), std::max(1.0, s / 32.0)));
-        for (qreal d : {-gauge, gauge}) {
-            const QRectF rail = oval.adjusted(d, d, -d, -d);
-            p.drawRoundedRect(rail, rail.height() / 2.0, rail.height() / 2.0);
-        }
-        p.end();
-        icon.addPixmap(pixmap);
+namespace {
+
+constexpr int kProgramIconSizes[] = {16, 32, 48, 64};
+
+// The program's picture at one size: a green tile with an oval of track on it.
+QPixmap DrawProgramPicture(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(58, 122, 70));
+    p.drawRoundedRect(QRectF(0.5, 0.5, s - 1.0, s - 1.0), s / 6.0, s / 6.0);
+    const QRectF oval(s * 0.16, s * 0.28, s * 0.68, s * 0.44);
+    // Bed, then the two rails on either side of the centre line.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(230, 199, 96), s * 0.16));
+    p.drawRoundedRect(oval, oval.height() / 2.0, oval.height() / 2.0);
+    const qreal gauge = s * 0.045;
+    p.setPen(QPen(QColor(40, 40, 40), std::max(1.0, s / 32.0)));
+    for (qreal d : {-gauge, gauge}) {
+        const QRectF rail = oval.adjusted(d, d, -d, -d);
+        p.drawRoundedRect(rail, rail.height() / 2.0, rail.height() / 2.0);
     }
-    drawn = new QIcon(icon);
+    p.end();
+    return pixmap;
+}
+
+// The program's icon draws each of its sizes when it is first asked for: a start shows only the
+// smallest. Any other request (another size, another look than the normal one, painting) goes to
+// the icon of all sizes, so that it gets the pictures Qt makes from them.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Whole().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn(size, mode) ? size : Whole().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn(size, mode) ? Picture(size.width()) : Whole().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        if (Drawn(size, mode) || scale <= 1.0)
+            return pixmap(size, mode, state);
+        return Whole().pixmap((QSizeF(size) / scale).toSize(), scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int size : kProgramIconSizes)
+                sizes.push_back(QSize(size, size));
+        return sizes;
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    struct Pictures {
+        std::array<QPixmap, std::size(kProgramIconSizes)> sizes;
+        QIcon whole;
+    };
+
+    static bool Drawn(const QSize& size, QIcon::Mode mode) {
+        return mode == QIcon::Normal && size.width() == size.height() &&
+               std::find(std::begin(kProgramIconSizes), std::end(kProgramIconSizes), size.width()) !=
+                   std::end(kProgramIconSizes);
+    }
+    QPixmap Picture(int size) {
+        const auto i =
+            std::size_t(std::find(std::begin(kProgramIconSizes), std::end(kProgramIconSizes), size) -
+                        std::begin(kProgramIconSizes));
+        if (m_pictures->sizes[i].isNull())
+            m_pictures->sizes[i] = DrawProgramPicture(size);
+        return m_pictures->sizes[i];
+    }
+    const QIcon& Whole() {
+        if (m_pictures->whole.isNull())
+            m_pictures->whole = CMainFrame::ProgramIconOfAllSizes();
+        return m_pictures->whole;
+    }
+
+    std::shared_ptr<Pictures> m_pictures = std::make_shared<Pictures>();
+};
+
+} // namespace
+
+QIcon CMainFrame::ProgramIcon() {
+    // Made once and shared (the program, every window and the about box show it); the pictures
+    // go with the application object.
+    static QIcon* made = nullptr;
+    if (made)
+        return *made;
+    made = new QIcon(new ProgramIconEngine);
     qAddPostRoutine([] {
-        delete drawn;
-        drawn = nullptr;
+        delete made;
+        made = nullptr;
     });
+    return *made;
+}
+
+QIcon CMainFrame::ProgramIconOfAllSizes() {
+    QIcon icon;
+    for (int size : kProgramIconSizes)
+        icon.addPixmap(DrawProgramPicture(size));
     return icon;
 }
 

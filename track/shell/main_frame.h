@@ -40,6 +40,8 @@ public:
     static constexpr const char* kAppTitle = "Brambel";
     // The program's icon: an oval of track on a green board, drawn at the usual icon sizes.
     static QIcon ProgramIcon();
+    // The program's pictures of every size drawn at once, as a plain icon made of them.
+    static QIcon ProgramIconOfAllSizes();
 
     // The bar ids of the frame's bars (the ids their layouts are stored under).
     static constexpr unsigned kToolBar1Id = 0xE800;

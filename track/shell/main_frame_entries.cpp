@@ -79,6 +79,8 @@ PreparedLayerNumbers& LayerNumbers() {
     return prepared;
 }
 
+// The numbers stay for the pictures drawn again later (each activation of the program draws
+// them anew), so that the GUI thread never sets up the numbers' font.
 QImage TakeLayerNumber(int layer, int s) {
     PreparedLayerNumbers& prepared = LayerNumbers();
     if (prepared.scale != s)
@@ -88,7 +90,7 @@ QImage TakeLayerNumber(int layer, int s) {
     if (layer < 0 || std::size_t(layer) >= prepared.done.size() || prepared.done[std::size_t(layer)].isNull())
         return {};
     ++prepared.taken;
-    return std::exchange(prepared.done[std::size_t(layer)], QImage());
+    return prepared.done[std::size_t(layer)];
 }
 
 } // namespace

@@ -1391,27 +1391,28 @@ TEST_F(FrameTest, LayerPicturesTakeTheirNumbersDrawnAheadWithTheSamePixels) {
     auto app = Start();
     EXPECT_GT(CMainFrame::PreparedLayerNumbersTaken(), atStart); // the start's pictures took them
     using Look = CMainFrame::LayerEntryLook;
-    // layer, colour, visibility, fixed, current: one layer each, so every first picture takes
-    // its number drawn ahead and the second draws it itself.
+    // layer, colour, visibility, fixed, current: each picture takes its number drawn ahead, a
+    // picture drawn again takes it once more, and with the numbers of the other size prepared
+    // the picture draws its number itself.
     const Look looks[] = {
         {0, 0x0000FF, 1, false, false}, {8, 0x00FF00, 0, false, true},  {9, 0xFF0000, 2, true, false},
         {19, 0x000000, 1, true, true},  {28, 0xFFFFFF, 0, true, false}, {29, 0x808080, 2, false, true},
     };
     for (const bool large : {false, true}) {
-        CMainFrame::PrepareLayerNumbers(large);
         for (const Look& look : looks) {
+            CMainFrame::PrepareLayerNumbers(large);
             const int before = CMainFrame::PreparedLayerNumbersTaken();
             const QImage ahead = CMainFrame::LayerEntryPicture(look, large).toImage();
             EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before + 1) << look.layer;
+            const QImage again = CMainFrame::LayerEntryPicture(look, large).toImage();
+            EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before + 2) << look.layer;
+            CMainFrame::PrepareLayerNumbers(!large);
             const QImage drawn = CMainFrame::LayerEntryPicture(look, large).toImage();
-            EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before + 1) << look.layer;
+            EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before + 2) << look.layer;
             EXPECT_EQ(ahead.size(), large ? QSize(32, 30) : QSize(16, 15));
+            EXPECT_EQ(ahead, again) << "layer " << look.layer << (large ? " large" : "");
             EXPECT_EQ(ahead, drawn) << "layer " << look.layer << (large ? " large" : "");
         }
-        // Numbers of the other size are not taken.
-        const int before = CMainFrame::PreparedLayerNumbersTaken();
-        CMainFrame::LayerEntryPicture({1, 0, 1, false, false}, !large);
-        EXPECT_EQ(CMainFrame::PreparedLayerNumbersTaken(), before);
     }
 }
 
@@ -1434,4 +1435,47 @@ TEST_F(FrameTest, LayerEntriesWithoutALayerShowTheirOwnPictures) {
         painter.end();
         EXPECT_EQ(entry->icon().pixmap(size).toImage(), drawn.toImage()) << id;
     }
+}
+
+// The program's icon draws its sizes as they are asked for; whatever is asked of it, it gives
+// the pictures of the icon made of all sizes at once.
+TEST(ProgramIcon, GivesThePicturesOfTheIconOfAllSizes) {
+    const QIcon lazy = CMainFrame::ProgramIcon();
+    const QIcon whole = CMainFrame::ProgramIconOfAllSizes();
+    EXPECT_FALSE(lazy.isNull());
+    EXPECT_EQ(lazy.availableSizes(), whole.availableSizes());
+    EXPECT_EQ(lazy.availableSizes(QIcon::Disabled), whole.availableSizes(QIcon::Disabled));
+    struct Case {
+        int width, height;
+        QIcon::Mode mode;
+        QIcon::State state;
+    };
+    const Case cases[] = {
+        {16, 16, QIcon::Normal, QIcon::Off},   {32, 32, QIcon::Normal, QIcon::On},
+        {48, 48, QIcon::Normal, QIcon::Off},   {64, 64, QIcon::Normal, QIcon::Off},
+        {20, 20, QIcon::Normal, QIcon::Off},   {100, 100, QIcon::Normal, QIcon::Off},
+        {64, 32, QIcon::Normal, QIcon::Off},   {16, 16, QIcon::Disabled, QIcon::Off},
+        {48, 48, QIcon::Selected, QIcon::Off}, {24, 24, QIcon::Active, QIcon::Off},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mode " << c.mode);
+        const QSize size(c.width, c.height);
+        EXPECT_EQ(lazy.actualSize(size, c.mode, c.state), whole.actualSize(size, c.mode, c.state));
+        const QImage a = lazy.pixmap(size, c.mode, c.state).toImage();
+        const QImage b = whole.pixmap(size, c.mode, c.state).toImage();
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_TRUE(a == b);
+        QImage paintedA(size, QImage::Format_ARGB32_Premultiplied), paintedB = paintedA;
+        paintedA.fill(Qt::white);
+        paintedB.fill(Qt::white);
+        QPainter pa(&paintedA), pb(&paintedB);
+        lazy.paint(&pa, QRect(QPoint(), size), Qt::AlignCenter, c.mode, c.state);
+        whole.paint(&pb, QRect(QPoint(), size), Qt::AlignCenter, c.mode, c.state);
+        pa.end();
+        pb.end();
+        EXPECT_TRUE(paintedA == paintedB);
+    }
+    // The pictures differ by size: a test that compared empty pictures would pass as well.
+    EXPECT_FALSE(lazy.pixmap(16, 16).toImage().isNull());
+    EXPECT_NE(lazy.pixmap(16, 16).toImage().pixel(8, 8), lazy.pixmap(16, 16).toImage().pixel(0, 0));
 }
