@@ -57,9 +57,12 @@ struct PlanFixture {
     std::unique_ptr<CTrackView> view;
 };
 
-void BM_FullRedrawFitToWindow(benchmark::State& state) {
+// Redraws the whole plan at fit-to-window; `threads` as CTrackView::SetDrawingThreads takes it
+// (0: the view's own choice).
+void RedrawFitToWindow(benchmark::State& state, int threads) {
     App();
     PlanFixture f(static_cast<int>(state.range(0)));
+    f.view->SetDrawingThreads(threads);
     for (auto _ : state) {
         f.view->OnUpdate(4);
         QImage img = f.view->RenderToImage();
@@ -68,6 +71,10 @@ void BM_FullRedrawFitToWindow(benchmark::State& state) {
     state.counters["drawn"] = f.view->DrawnItemCount();
     state.counters["bands"] = f.view->DrawingBands();
     state.SetComplexityN(state.range(0));
+}
+
+void BM_FullRedrawFitToWindow(benchmark::State& state) {
+    RedrawFitToWindow(state, 0);
 }
 // 65,535 is the largest plan the document holds.
 BENCHMARK(BM_FullRedrawFitToWindow)
@@ -80,16 +87,7 @@ BENCHMARK(BM_FullRedrawFitToWindow)
 // The baseline: the same redraw drawn straight into the picture on one thread, as each
 // primitive comes ("bands" 0), where the view otherwise keeps the drawing and draws it in bands.
 void BM_FullRedrawFitToWindowDirect(benchmark::State& state) {
-    App();
-    PlanFixture f(static_cast<int>(state.range(0)));
-    f.view->SetDrawingThreads(-1);
-    for (auto _ : state) {
-        f.view->OnUpdate(4);
-        QImage img = f.view->RenderToImage();
-        benchmark::DoNotOptimize(img.constBits());
-    }
-    state.counters["drawn"] = f.view->DrawnItemCount();
-    state.counters["bands"] = f.view->DrawingBands();
+    RedrawFitToWindow(state, -1);
 }
 BENCHMARK(BM_FullRedrawFitToWindowDirect)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond);
 

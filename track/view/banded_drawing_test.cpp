@@ -55,11 +55,7 @@ protected:
         // The sleepers' spacing runs on from piece to piece and from one picture into the next:
         // each picture starts afresh, so that the two views draw from the same state.
         app->m_interpreterState.sleeperPhase = -1.0f;
-        v.Mapping().SetScreenZoom(zoom);
-        v.Mapping().SetScrollSizes();
-        v.Mapping().CenterOn(x, y, true);
-        v.OnUpdate(4);
-        return v.RenderToImage();
+        return RenderViewAt(v, zoom, x, y);
     }
 
     // Every place looks the same in the banded views as in the direct one; returns how many

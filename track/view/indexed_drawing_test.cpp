@@ -60,14 +60,6 @@ protected:
         return v;
     }
 
-    static QImage Render(CTrackView& v, float zoom, float x, float y) {
-        v.Mapping().SetScreenZoom(zoom);
-        v.Mapping().SetScrollSizes();
-        v.Mapping().CenterOn(x, y, true);
-        v.OnUpdate(4);
-        return v.RenderToImage();
-    }
-
     // The two views agree everywhere; returns how many places the index drew from a part of
     // the plan.
     int ExpectSamePictures() {
@@ -81,9 +73,9 @@ protected:
             SCOPED_TRACE(testing::Message() << "zoom " << p.zoom << " at " << p.x << "," << p.y);
             // The first drawing after a change measures what has no bounds yet; the second view
             // then finds them measured: the index is asked twice, before and after.
-            const QImage first = Render(*indexed, p.zoom, p.x, p.y);
-            const QImage b = Render(*scanned, p.zoom, p.x, p.y);
-            const QImage a = Render(*indexed, p.zoom, p.x, p.y);
+            const QImage first = RenderViewAt(*indexed, p.zoom, p.x, p.y);
+            const QImage b = RenderViewAt(*scanned, p.zoom, p.x, p.y);
+            const QImage a = RenderViewAt(*indexed, p.zoom, p.x, p.y);
             EXPECT_EQ(indexed->DrawnItemCount(), scanned->DrawnItemCount());
             EXPECT_TRUE(first == b);
             EXPECT_TRUE(a == b);
@@ -172,14 +164,14 @@ TEST_F(IndexedDrawingTest, LayerCountsFollowALayerChangeUnderARepaint) {
             ++counts[static_cast<std::size_t>(e->m_nLayer)];
         EXPECT_TRUE(doc->m_layerCounter == counts);
     };
-    Render(*indexed, 6.0f, -230, 150);
-    Render(*indexed, 6.0f, -230, 150);
+    RenderViewAt(*indexed, 6.0f, -230, 150);
+    RenderViewAt(*indexed, 6.0f, -230, 150);
     ASSERT_GE(indexed->Painter().IndexCandidates(), 0);
     ASSERT_LT(indexed->Painter().IndexCandidates(), doc->GetElementCount());
     expectCounts();
     doc->Elements().back()->m_nLayer = 5;
     doc->Elements().front()->m_nLayer = 7;
-    Render(*indexed, 6.0f, -230, 150);
+    RenderViewAt(*indexed, 6.0f, -230, 150);
     EXPECT_LT(indexed->Painter().IndexCandidates(), doc->GetElementCount());
     expectCounts();
 }
