@@ -66,6 +66,14 @@ private:
     uint8_t* m_at;
 };
 
+// A record's text into an element's string, which is nearly always empty and the text short
+// or empty.
+void SetRecordText(std::string& s, const uint8_t* text, size_t size) {
+    s.clear();
+    if (size != 0)
+        s.append(reinterpret_cast<const char*>(text), size);
+}
+
 uint16_t NumberOf(POSITION pos) {
     return pos != nullptr ? pos->m_nNumber : 0;
 }
@@ -214,6 +222,7 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     if (context.app == nullptr) {
         context.app = &TheTrackDocApp();
         context.systemCode = NormalizePlanSystemCode(context.app->m_nPlanSystemCode);
+        context.systemRenumbers = SystemCodeRenumbersArticles(context.systemCode);
     }
     CTrackDocApp& app = *context.app;
     CGleisList& library = app.GetGleisList();
@@ -232,14 +241,15 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     uint16_t flags = head[16];
     // The record version decides which fields follow.
     int r = head[17];
-    if (r == 9 || r == 49 || r == 79)
+    if (r < 80 && (r == 9 || r == 49 || r == 79))
         ++r;
     if (r >= 150) {
         ar.Seek(start);
         ar.Fail(platform::ArchiveError::Cause::BadFormat,
                 platform::FormatC("element record version %i is unknown", r));
     }
-    key = MigrateArticleKey(key, context.systemCode);
+    if (key == 7686 || context.systemRenumbers)
+        key = MigrateArticleKey(key, context.systemCode);
     int ends = -1;
     if (CGleisDef::IsOwnNumber(key)) {
         if (!context.ownNumbers)
@@ -303,10 +313,10 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
         if (text2Size == 0xFF || left < tail + (known.flex ? 4 : 0))
             return false;
         heightsAndColour(p);
-        m_strText.assign(reinterpret_cast<const char*>(p + 9), textSize);
+        SetRecordText(m_strText, p + 9, textSize);
         textSizeAndAngle(p + 9 + textSize);
         anchorBlock(p + 9 + textSize + 4);
-        m_strText2.assign(reinterpret_cast<const char*>(p + second + 1), text2Size);
+        SetRecordText(m_strText2, p + second + 1, text2Size);
         size_t taken = tail;
         if (known.flex) {
             m_fExtraFloat = Reader::FloatAt(p + tail);
@@ -417,20 +427,24 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     m_nKey = key;
     if (key != keyAsRead || r < 140)
         context.recordsAsRead = false;
-    m_arrEndLinks.clear();
-    std::vector<uint16_t>& numbers = context.numbers;
-    numbers.push_back(anchor1);
-    numbers.push_back(anchor2);
     if (ends > 0) {
         const size_t linkBytes = 2 * static_cast<size_t>(ends);
         if (linkBytes > ar.Remaining())
             ar.CheckCount(static_cast<uint64_t>(ends), 2, "end links");
         const uint8_t* p = ar.Take(linkBytes, "end links");
+        uint16_t* names = context.numbers.Append(2 + static_cast<size_t>(ends));
+        names[0] = anchor1;
+        names[1] = anchor2;
         for (int i = 0; i < ends; ++i)
-            numbers.push_back(Reader::WordAt(p + 2 * i));
+            names[2 + i] = Reader::WordAt(p + 2 * i);
         m_arrEndLinks.assign(static_cast<size_t>(ends), nullptr);
         const bool sixSlots = key == knownKey ? known.sixSlots : context.keys.Get(key).sixSlots;
-        m_arrCircuits.assign(sixSlots ? 6 : 3, 0);
+        m_arrCircuits.Reset(sixSlots ? 6 : 3);
+    } else {
+        uint16_t* names = context.numbers.Append(2);
+        names[0] = anchor1;
+        names[1] = anchor2;
+        m_arrEndLinks.clear();
     }
     m_bMarked = false;
 }
@@ -481,17 +495,19 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
         ar.Fail(
             platform::ArchiveError::Cause::BadFormat,
             platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE), static_cast<unsigned long long>(n)));
-    // Element number -> element, and the numbers each record names, in list order; where the
-    // numbers of each element number's record lie among them.
-    std::vector<CGleis*> table(static_cast<size_t>(n) + 1, nullptr);
-    struct NumberSpan {
-        uint32_t first = 0;
-        uint32_t end = 0;
+    // Element number -> element and where the numbers that its record names lie among those of
+    // all records (in list order). Every entry is set as its record is read (number 0 stands for
+    // none).
+    struct Numbered {
+        CGleis* element;
+        uint32_t first;
+        uint32_t end;
     };
-    std::vector<NumberSpan> spans(static_cast<size_t>(n) + 1);
+    const auto table = std::make_unique_for_overwrite<Numbered[]>(static_cast<size_t>(n) + 1);
+    table[0] = {nullptr, 0, 0};
     CGleisLoadContext context;
-    std::vector<uint16_t>& numbers = context.numbers;
-    numbers.reserve(static_cast<size_t>(n) * 5);
+    LinkNumbers& numbers = context.numbers;
+    numbers.Reserve(static_cast<size_t>(n) * 5);
     const platform::ArchiveClass& gleisClass = GleisArchiveClass();
     const bool repair = accessoryAnchors != nullptr;
     // Repairing, each element's links are set as it is read, while it and the elements it names
@@ -506,13 +522,13 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
     std::vector<PendingAnchor> pendingAnchors;
     std::vector<CGleis*> anchorRepairs;
     auto readLinks = [&](uint16_t i) {
-        CGleis* e = table[i];
-        const uint16_t* names = numbers.data() + spans[i].first;
+        CGleis* e = table[i].element;
+        const uint16_t* names = numbers.data() + table[i].first;
         for (int which = 0; which < 2; ++which) {
             POSITION& anchor = which == 0 ? e->m_pAnchor1 : e->m_pAnchor2;
             const uint16_t k = names[which];
             if (k <= i) {
-                anchor = table[k];
+                anchor = table[k].element;
             } else {
                 anchor = nullptr;
                 if (k <= n)
@@ -521,20 +537,24 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
         }
         names += 2;
         const size_t ends = e->m_arrEndLinks.size();
+        POSITION* links = e->m_arrEndLinks.data();
         for (size_t end = 0; end < ends; ++end) {
             const uint16_t k = names[end];
-            CGleis* other = k < i ? table[k] : nullptr;
-            bool returned = false;
-            if (other != nullptr) {
-                const NumberSpan span = spans[k];
-                for (uint32_t at = span.first + 2; at < span.end; ++at) {
-                    if (numbers[at] == i) {
-                        other->m_arrEndLinks[at - span.first - 2] = e;
-                        returned = true;
+            POSITION link = nullptr;
+            if (k < i && table[k].element != nullptr) {
+                // The other's record names as many elements as it has links.
+                const Numbered& other = table[k];
+                const uint16_t* theirs = numbers.data() + other.first + 2;
+                POSITION* back = other.element->m_arrEndLinks.data();
+                const uint32_t count = other.end - other.first - 2;
+                for (uint32_t at = 0; at < count; ++at) {
+                    if (theirs[at] == i) {
+                        back[at] = e;
+                        link = other.element;
                     }
                 }
             }
-            e->m_arrEndLinks[end] = returned ? other : nullptr;
+            links[end] = link;
         }
         e->m_angle = NormWinkel(e->m_angle);
         if (e->m_nKey == 7549 || (e->m_nKey == 3510 && e->m_nVariant >= 250))
@@ -543,6 +563,7 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
     for (uint64_t i = 1; i <= n; ++i) {
         const platform::ArchiveClass* cls = ar.ReadUniqueObjectTag();
         if (cls == nullptr) {
+            table[static_cast<size_t>(i)] = {nullptr, 0, 0};
             context.recordsAsRead = false;
             continue;
         }
@@ -552,15 +573,16 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
         const size_t first = numbers.size();
         element->Load(ar, context);
         if (element->m_nKey == 0) {
-            numbers.resize(first);
+            numbers.Truncate(first);
+            table[static_cast<size_t>(i)] = {nullptr, 0, 0};
             context.recordsAsRead = false;
             continue;
         }
         CGleis* raw = doc.AppendElement(std::move(element));
         if (raw == nullptr)
             ar.Fail(platform::ArchiveError::Cause::BadFormat, "more elements than a plan holds");
-        table[static_cast<size_t>(i)] = raw;
-        spans[static_cast<size_t>(i)] = {static_cast<uint32_t>(first), static_cast<uint32_t>(numbers.size())};
+        table[static_cast<size_t>(i)] = {raw, static_cast<uint32_t>(first),
+                                         static_cast<uint32_t>(numbers.size())};
         if (repair)
             readLinks(static_cast<uint16_t>(i));
     }
@@ -573,7 +595,7 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
     };
     if (repair) {
         for (const PendingAnchor& pending : pendingAnchors)
-            *pending.anchor = table[pending.number];
+            *pending.anchor = table[pending.number].element;
         for (CGleis* e : anchorRepairs) {
             renumberKey(e);
             if (e->m_nKey == 3510 && e->m_nVariant >= 250 && e->m_pAnchor1 != nullptr)
@@ -581,12 +603,12 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
         }
         return context.recordsAsRead;
     }
-    auto resolve = [&](uint16_t k) -> POSITION { return k <= n ? table[k] : nullptr; };
+    auto resolve = [&](uint16_t k) -> POSITION { return k <= n ? table[k].element : nullptr; };
     for (size_t i = 1; i <= n; ++i) {
-        CGleis* e = table[i];
+        CGleis* e = table[i].element;
         if (e == nullptr)
             continue;
-        const uint16_t* names = numbers.data() + spans[i].first;
+        const uint16_t* names = numbers.data() + table[i].first;
         e->m_pAnchor1 = resolve(names[0]);
         e->m_pAnchor2 = resolve(names[1]);
         names += 2;

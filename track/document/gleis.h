@@ -160,6 +160,11 @@ public:
         for (size_t i = 0; i < kMax; ++i)
             m_slots[i] = i < m_size ? value : 0;
     }
+    // n slots, all 0.
+    void Reset(size_t n) {
+        m_size = static_cast<uint8_t>(std::min(n, kMax));
+        m_slots.fill(0);
+    }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     int& operator[](size_t i) { return m_slots[i]; }
@@ -207,15 +212,51 @@ private:
 
 float TextAngleOfWord(uint16_t word);
 
+// The element numbers that the records of a list name, in list order. Records append a few at a
+// time; room is made once for the whole list and grows only past it.
+class LinkNumbers {
+public:
+    void Reserve(size_t n) {
+        if (n > m_capacity)
+            Regrow(n);
+    }
+    // Room for n more numbers at the end, for the caller to fill.
+    uint16_t* Append(size_t n) {
+        if (m_capacity - m_size < n)
+            Regrow(std::max(m_size + n, 2 * m_capacity));
+        uint16_t* at = m_data.get() + m_size;
+        m_size += n;
+        return at;
+    }
+    // Drops the numbers from n on.
+    void Truncate(size_t n) { m_size = std::min(n, m_size); }
+    size_t size() const { return m_size; }
+    const uint16_t* data() const { return m_data.get(); }
+    uint16_t operator[](size_t i) const { return m_data[i]; }
+
+private:
+    void Regrow(size_t n) {
+        auto grown = std::make_unique_for_overwrite<uint16_t[]>(n);
+        if (m_size > 0)
+            std::copy_n(m_data.get(), m_size, grown.get());
+        m_data = std::move(grown);
+        m_capacity = n;
+    }
+    std::unique_ptr<uint16_t[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
 // State of one read of an element list.
 struct CGleisLoadContext {
     // The application whose library the plan is read against and its plan's system code (found
     // once per read).
     CTrackDocApp* app = nullptr;
     int systemCode = 0;
+    bool systemRenumbers = false;
     // The element numbers that the records name, in list order: per element anchor 1, anchor 2
     // and one per end link.
-    std::vector<uint16_t> numbers;
+    LinkNumbers numbers;
     CGleisKeyCache keys;
     // The library by own number, filled when the first own number is read.
     std::shared_ptr<OwnSymbolIndex> ownNumbers;

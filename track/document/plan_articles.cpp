@@ -177,6 +177,21 @@ uint16_t MigrateArticleKey(uint16_t key, int systemCode) {
     }
 }
 
+bool SystemCodeRenumbersArticles(int systemCode) {
+    switch (systemCode) {
+    case 3:
+    case 5:
+    case 7:
+    case 10:
+    case 11:
+    case 14:
+    case 16:
+        return true;
+    default:
+        return false;
+    }
+}
+
 uint16_t OldSymbolReplacement(uint16_t key) {
     if (InRanges(kOldSymbolsPlus100, key))
         return static_cast<uint16_t>(key + 100);

@@ -23,6 +23,8 @@ int GaugeClassOfSystemCode(int systemCode);
 // Renumbers an article of an old plan: 7686 -> 7286 first, then the rules
 // of the plan's system code in their order.
 uint16_t MigrateArticleKey(uint16_t key, int systemCode);
+// Whether the system code has rules of its own: without, only 7686 changes.
+bool SystemCodeRenumbersArticles(int systemCode);
 
 // New number of an old symbol number (0 when the key is not one), applied
 // only to records without end links.

@@ -18,6 +18,20 @@ TEST(PlanArticles, MigrationBySystemCode) {
         EXPECT_EQ(MigrateArticleKey(c.from, c.system), c.to) << c.system << ": " << c.from;
 }
 
+// The element reader skips the rules of system codes that have none: every key of such a code
+// must come back unchanged but 7686, and every code with rules must be known as one.
+TEST(PlanArticles, CodesWithoutRulesChangeOnly7686) {
+    for (int code = -1; code <= 20; ++code) {
+        bool changed = false;
+        for (uint32_t key = 0; key <= 0xFFFF; ++key) {
+            const uint16_t k = static_cast<uint16_t>(key);
+            const uint16_t to = MigrateArticleKey(k, code);
+            changed = changed || (k != 7686 && to != k);
+        }
+        EXPECT_EQ(changed, SystemCodeRenumbersArticles(code)) << code;
+    }
+}
+
 TEST(PlanArticles, HeaderCodes) {
     EXPECT_EQ(NormalizePlanSystemCode(13), 4);
     EXPECT_EQ(NormalizePlanSystemCode(6), 4);
