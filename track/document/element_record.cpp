@@ -495,6 +495,8 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
         ar.Fail(
             platform::ArchiveError::Cause::BadFormat,
             platform::FormatC(platform::LoadString(IDS_PLAN_TOO_LARGE), static_cast<unsigned long long>(n)));
+    // One element and one list node per record.
+    const ReadSlots slots(static_cast<size_t>(n));
     // Element number -> element and where the numbers that its record names lie among those of
     // all records (in list order). Every entry is set as its record is read (number 0 stands for
     // none).

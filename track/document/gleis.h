@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,36 @@ inline constexpr size_t kListNodeBytes = 3 * sizeof(void*);
 // Node memory from the element blocks (gleis_pool.cpp).
 void* TakeListNode();
 void GiveListNode(void* p) noexcept;
+// Free slots of one pool set aside for one thread (see ReadSlots): linked through their first
+// word, from head to tail.
+struct SlotChain {
+    void* head = nullptr;
+    void* tail = nullptr;
+    std::size_t left = 0;               // how many more this thread may take
+    std::atomic<std::size_t> handed{0}; // taken so far; read by the pool's use figures
+    SlotChain* nextLent = nullptr;      // the pool's other chains lent out
+};
 } // namespace detail
+
+// While it lives, the elements and list nodes that this thread makes come first from the free
+// slots that the pools held when it was made, up to `count` of each, taken under one lock per
+// pool rather than one per element; what is left goes back when it ends. A list read makes one
+// element and one node per record and sets it up for the count of its records. Slots freed in
+// the meantime go back to the pools as always, and other threads take slots as always.
+class ReadSlots {
+public:
+    explicit ReadSlots(std::size_t count);
+    ~ReadSlots();
+    ReadSlots(const ReadSlots&) = delete;
+    ReadSlots& operator=(const ReadSlots&) = delete;
+
+private:
+    friend class CGleis;
+    friend void* detail::TakeListNode();
+    detail::SlotChain m_elements;
+    detail::SlotChain m_nodes;
+    ReadSlots* m_outer;
+};
 
 // The allocator of the documents' element lists: their nodes come from blocks of their own, as the
 // elements do, and not one by one from the general heap while a plan is read. It holds no state,

@@ -8,6 +8,15 @@
 // element. Freed memory goes on a free list for the next element or node; the blocks stay for
 // later plans (at most what the largest plan took). Under the address sanitizer, memory that is
 // not live is marked unusable, so that a use of a freed element is still reported.
+//
+// Any thread makes and frees elements (icons are drawn from elements of their own, documents may
+// be destroyed elsewhere), so each pool has a lock, held only for its own few steps. A list read
+// would take it twice per record; instead it borrows each pool's whole free list at once
+// (ReadSlots), hands the slots out with no atomic operation and puts back what is left, also when
+// the read fails. The free list keeps its tail, so that borrowing and putting back cost a few
+// steps however long it is. Meanwhile other threads find the list empty and cut fresh slots; what
+// they free goes on the list as before. The slots a thread has taken from a borrowed list are
+// counted in the pool's use figures as they are taken.
 
 #include "track/document/gleis.h"
 
@@ -77,11 +86,9 @@ public:
             FreeSlot* slot = m_free;
             BRAMBEL_UNPOISON(slot, m_slotBytes);
             m_free = slot->next;
-            // The next slot is wanted soon (a plan is read element after element) and lies
-            // wherever it was freed: it is fetched while this one is filled.
-            if (m_free != nullptr)
-                for (std::size_t at = 0; at < m_slotBytes; at += 64)
-                    __builtin_prefetch(reinterpret_cast<const char*>(m_free) + at, 1);
+            if (m_free == nullptr)
+                m_freeTail = nullptr;
+            Prefetch(m_free);
             return slot;
         }
         if (m_next == nullptr || m_end - m_next < static_cast<std::ptrdiff_t>(m_slotBytes)) {
@@ -105,13 +112,59 @@ public:
         --m_live;
         auto* slot = static_cast<FreeSlot*>(p);
         slot->next = m_free;
+        if (m_free == nullptr)
+            m_freeTail = slot;
         m_free = slot;
         // The link stays readable for the pool; the rest of the slot is marked unusable.
         BRAMBEL_POISON(reinterpret_cast<char*>(slot) + sizeof(FreeSlot), m_slotBytes - sizeof(FreeSlot));
     }
     CGleis::PoolUse Use() {
         Guard guard(m_lock);
-        return {m_reserved, m_live * m_slotBytes};
+        std::size_t live = m_live;
+        for (const detail::SlotChain* chain = m_lent; chain != nullptr; chain = chain->nextLent)
+            live += chain->handed.load(std::memory_order_relaxed);
+        return {m_reserved, live * m_slotBytes};
+    }
+    // Hands the whole free list to one thread, which may take up to `count` slots of it.
+    void Lend(detail::SlotChain& chain, std::size_t count) noexcept {
+        Guard guard(m_lock);
+        chain.head = m_free;
+        chain.tail = m_freeTail;
+        chain.left = count;
+        chain.handed.store(0, std::memory_order_relaxed);
+        chain.nextLent = m_lent;
+        m_lent = &chain;
+        m_free = m_freeTail = nullptr;
+    }
+    // The borrowing thread's next slot, null when its chain has none left for it.
+    void* TakeLent(detail::SlotChain& chain) noexcept {
+        auto* slot = static_cast<FreeSlot*>(chain.head);
+        if (slot == nullptr || chain.left == 0)
+            return nullptr;
+        --chain.left;
+        chain.handed.store(chain.handed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        BRAMBEL_UNPOISON(slot, m_slotBytes);
+        chain.head = slot->next;
+        return slot;
+    }
+    // Counts the slots taken from the chain as live and puts the rest back on the free list.
+    void TakeBack(detail::SlotChain& chain) noexcept {
+        Guard guard(m_lock);
+        detail::SlotChain** at = &m_lent;
+        while (*at != &chain)
+            at = &(*at)->nextLent;
+        *at = chain.nextLent;
+        m_live += chain.handed.load(std::memory_order_relaxed);
+        if (chain.head != nullptr) {
+            static_cast<FreeSlot*>(chain.tail)->next = m_free;
+            if (m_free == nullptr)
+                m_freeTail = static_cast<FreeSlot*>(chain.tail);
+            m_free = static_cast<FreeSlot*>(chain.head);
+        }
+        chain.head = chain.tail = nullptr;
+        chain.left = 0;
+        chain.handed.store(0, std::memory_order_relaxed);
+        chain.nextLent = nullptr;
     }
 
 private:
@@ -125,10 +178,19 @@ private:
         Guard& operator=(const Guard&) = delete;
         SpinLock& held;
     };
+    // The next slot is wanted soon (a plan is read element after element) and lies wherever it
+    // was freed: it is fetched while this one is filled.
+    [[gnu::always_inline]] void Prefetch(const FreeSlot* slot) const noexcept {
+        if (slot != nullptr)
+            for (std::size_t at = 0; at < m_slotBytes; at += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(slot) + at, 1);
+    }
     const std::size_t m_slotBytes;
     SpinLock m_lock;
     FreeSlot* m_free = nullptr;
-    std::size_t m_live = 0;
+    FreeSlot* m_freeTail = nullptr;      // the last slot of the free list, when it has one
+    detail::SlotChain* m_lent = nullptr; // chains of free slots lent out (ReadSlots)
+    std::size_t m_live = 0;              // slots taken, but not those taken from lent chains
     std::size_t m_reserved = 0;
     char* m_next = nullptr;
     char* m_end = nullptr;
@@ -145,11 +207,31 @@ SlotPool& NodePool() {
     return *pool;
 }
 
+// The innermost ReadSlots of this thread, if any.
+constinit thread_local ReadSlots* t_readSlots = nullptr;
+
 } // namespace
+
+ReadSlots::ReadSlots(std::size_t count) : m_outer(t_readSlots) {
+    SlotPool& elements = Pool();
+    SlotPool& nodes = NodePool();
+    elements.Lend(m_elements, count);
+    nodes.Lend(m_nodes, count);
+    t_readSlots = this;
+}
+
+ReadSlots::~ReadSlots() {
+    t_readSlots = m_outer;
+    NodePool().TakeBack(m_nodes);
+    Pool().TakeBack(m_elements);
+}
 
 void* CGleis::operator new(std::size_t size) {
     if (size != sizeof(CGleis))
         return ::operator new(size);
+    if (ReadSlots* slots = t_readSlots)
+        if (void* p = Pool().TakeLent(slots->m_elements))
+            return p;
     return Pool().Take();
 }
 
@@ -172,6 +254,9 @@ CGleis::PoolUse CGleis::GetPoolUse() {
 namespace detail {
 
 void* TakeListNode() {
+    if (ReadSlots* slots = t_readSlots)
+        if (void* p = NodePool().TakeLent(slots->m_nodes))
+            return p;
     return NodePool().Take();
 }
 

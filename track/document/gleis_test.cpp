@@ -1,9 +1,13 @@
+#include "platform/base/archive.h"
+#include "track/document/element_record.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/geometry.h"
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -176,6 +180,128 @@ TEST(ElementPoolTest, NodesOfListsOnSeveralThreads) {
         });
     for (std::thread& t : threads)
         t.join();
+    EXPECT_EQ(CGleis::GetPoolUse().inUse, base);
+}
+
+// How many more elements (or list nodes) fit before the pools cut a new block: their free slots
+// and the rest of the block being cut. Counting moves the pool on to a new block, so that
+// counting again at once gives one block's slots more.
+size_t RoomBeforeNewBlock(bool nodes) {
+    const size_t reserved = CGleis::GetPoolUse().reserved;
+    std::vector<std::unique_ptr<CGleis>> elements;
+    ElementList list;
+    while (CGleis::GetPoolUse().reserved == reserved) {
+        if (nodes)
+            list.emplace_back();
+        else
+            elements.push_back(std::make_unique<CGleis>());
+    }
+    return (nodes ? list.size() : elements.size()) - 1;
+}
+
+// A list read takes its slots from the pools in one go and gives back what it did not use, also
+// when it fails halfway and when the plan already holds elements: afterwards the pools count
+// exactly the elements and nodes alive, and every free slot is there to be used again.
+TEST_F(GleisTest, ListReadGivesBackEverySlotItDidNotUse) {
+    const size_t perElement = sizeof(CGleis) + detail::kListNodeBytes;
+    struct Case {
+        const char* name;
+        int held; // elements in the plan before the read
+        bool cut; // the file ends in the middle of the element list
+    } cases[] = {{"whole file", 0, false},
+                 {"into a plan that holds elements", 3, false},
+                 {"cut", 0, true},
+                 {"cut, into a plan that holds elements", 3, true}};
+    for (const Case& c : cases) {
+        CTrackDoc doc;
+        for (int i = 0; i < c.held; ++i)
+            doc.AddElement(kSymbol, -100.0f * static_cast<float>(i), 0, 0, 0, 1, 0);
+        std::string bytes;
+        {
+            CTrackDoc source;
+            for (int i = 0; i < 300; ++i)
+                source.AddElement(i % 3 == 0 ? kTurnout : kStraight, static_cast<float>(i) * 100.0f, 0, 0, 0,
+                                  1, 0);
+            bytes = SavedPlanBytes(source);
+        }
+        if (c.cut)
+            bytes.resize(bytes.size() / 2);
+        const size_t elementRoom = RoomBeforeNewBlock(false);
+        const size_t elementBlock = RoomBeforeNewBlock(false) - elementRoom;
+        const size_t nodeRoom = RoomBeforeNewBlock(true);
+        const size_t nodeBlock = RoomBeforeNewBlock(true) - nodeRoom;
+        const size_t inUse = CGleis::GetPoolUse().inUse;
+        platform::MessageRecorder quiet;
+        bool read = true;
+        try {
+            platform::ArchiveReader ar(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                &PlanClassRegistry());
+            doc.Serialize(ar);
+        } catch (const platform::ArchiveError&) {
+            read = false;
+        }
+        EXPECT_EQ(read, !c.cut) << c.name;
+        const size_t added = static_cast<size_t>(doc.GetElementCount() - c.held);
+        if (c.cut)
+            EXPECT_GT(added, 10u) << c.name << ": the cut lies in the element list";
+        else
+            EXPECT_EQ(added, 300u) << c.name;
+        EXPECT_EQ(CGleis::GetPoolUse().inUse, inUse + added * perElement) << c.name;
+        EXPECT_EQ(RoomBeforeNewBlock(false), elementRoom + 2 * elementBlock - added) << c.name;
+        EXPECT_EQ(RoomBeforeNewBlock(true), nodeRoom + 2 * nodeBlock - added) << c.name;
+    }
+}
+
+// A list read on one thread while another makes and frees elements and list nodes: neither
+// gets a slot the other holds, and the pools count what lives.
+TEST_F(GleisTest, ListReadWhileAnotherThreadMakesElements) {
+    const size_t base = CGleis::GetPoolUse().inUse;
+    std::string bytes;
+    {
+        CTrackDoc source;
+        for (int i = 0; i < 2000; ++i)
+            source.AddElement(i % 3 == 0 ? kTurnout : kStraight, static_cast<float>(i) * 100.0f, 0, 0, 0, 1,
+                              0);
+        bytes = SavedPlanBytes(source);
+    }
+    platform::MessageRecorder quiet;
+    auto read = [&bytes](CTrackDoc& doc) {
+        platform::ArchiveReader ar(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+            &PlanClassRegistry());
+        doc.Serialize(ar);
+        return PlanState(doc);
+    };
+    std::string expected;
+    {
+        CTrackDoc alone;
+        expected = read(alone);
+    }
+    std::atomic<bool> done{false};
+    std::thread other([&done] {
+        std::vector<std::unique_ptr<CGleis>> mine;
+        ElementList list;
+        for (int round = 0; !done.load() || round < 2000; ++round) {
+            mine.push_back(std::make_unique<CGleis>());
+            mine.back()->m_x = static_cast<float>(round);
+            list.emplace_back();
+            if (mine.size() > 50) {
+                for (size_t i = 0; i < mine.size(); ++i)
+                    ASSERT_EQ(mine[i]->m_x,
+                              static_cast<float>(round - static_cast<int>(mine.size() - 1 - i)));
+                mine.erase(mine.begin(), mine.begin() + 25);
+                for (int i = 0; i < 25; ++i)
+                    list.pop_front();
+            }
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        CTrackDoc doc;
+        EXPECT_TRUE(read(doc) == expected) << "read " << round;
+    }
+    done = true;
+    other.join();
     EXPECT_EQ(CGleis::GetPoolUse().inUse, base);
 }
 
