@@ -56,7 +56,7 @@ public:
         doc->SetTrackView(view.get());
     }
 
-    std::vector<uint8_t> Save() {
+    platform::ByteBuffer Save() {
         platform::ArchiveWriter ar;
         doc->Serialize(ar);
         return ar.TakeBytes();
@@ -71,7 +71,7 @@ void BM_SavePlan(benchmark::State& state) {
     BenchPlan plan(static_cast<int>(state.range(0)));
     size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<uint8_t> file = plan.Save();
+        platform::ByteBuffer file = plan.Save();
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
@@ -81,7 +81,7 @@ void BM_SavePlan(benchmark::State& state) {
 
 void BM_LoadPlan(benchmark::State& state) {
     BenchPlan plan(static_cast<int>(state.range(0)));
-    const std::vector<uint8_t> file = plan.Save();
+    const platform::ByteBuffer file = plan.Save();
     for (auto _ : state) {
         CTrackDoc doc;
         platform::ArchiveReader ar(std::span<const uint8_t>(file), &PlanClassRegistry());
@@ -120,7 +120,7 @@ size_t RawRead(const std::filesystem::path& path, std::vector<uint8_t>& buffer) 
 }
 
 // The raw baseline: the bytes into a new file with fwrite and fsync.
-void RawWrite(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+void RawWrite(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return;
@@ -181,7 +181,7 @@ void BM_SavePlanFile(benchmark::State& state) {
     const std::filesystem::path path = BenchFile("_save.tra");
     const std::filesystem::path rawPath = BenchFile("_raw.tra");
     platform::MessageRecorder quiet;
-    const std::vector<uint8_t> bytes = plan.Save();
+    const platform::ByteBuffer bytes = plan.Save();
     double raw = 0.0, save = 0.0;
     CGleis* moved = plan.doc->Elements().back().get();
     for (auto _ : state) {

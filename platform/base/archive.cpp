@@ -219,21 +219,22 @@ void ArchiveWriter::SaveToFile(const std::filesystem::path& path) const {
 ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ArchiveClassRegistry* registry)
     : m_data(data), m_registry(registry), m_table(std::make_shared<detail::ArchiveLoadTable>()) {}
 
-ArchiveReader::ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegistry* registry)
+ArchiveReader::ArchiveReader(ByteBuffer&& data, const ArchiveClassRegistry* registry)
     : m_owned(std::move(data)), m_data(m_owned), m_registry(registry),
+      m_table(std::make_shared<detail::ArchiveLoadTable>()) {}
+
+ArchiveReader::ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegistry* registry)
+    : m_ownedVector(std::move(data)), m_data(m_ownedVector), m_registry(registry),
       m_table(std::make_shared<detail::ArchiveLoadTable>()) {}
 
 ArchiveReader ArchiveReader::FromFile(const std::filesystem::path& path,
                                       const ArchiveClassRegistry* registry) {
-    // The bounded reader: folders, pipes and devices are refused rather than read forever. The
-    // file goes straight into memory that nothing clears first.
+    // The bounded reader: folders, pipes and devices are refused rather than read forever.
     std::string error;
-    std::optional<FileBuffer> bytes = ReadFileBuffer(path, &error, kMaxFileSize);
+    std::optional<ByteBuffer> bytes = ReadFileBytes(path, &error, kMaxFileSize);
     if (!bytes)
         throw ArchiveError(ArchiveError::Cause::EndOfFile, error);
-    ArchiveReader reader(std::span<const uint8_t>(bytes->data.get(), bytes->size), registry);
-    reader.m_ownedFile = std::move(bytes->data);
-    return reader;
+    return ArchiveReader(std::move(*bytes), registry);
 }
 
 void ArchiveReader::ReserveObjects(std::size_t n) {

@@ -11,6 +11,8 @@
 // starts at 1 and counts in the order they first appear, so the first class of an archive is
 // always 0x8001.
 
+#include "platform/base/byte_buffer.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -118,7 +120,7 @@ public:
     ArchiveWriter() = default;
     // Writes into buffer's memory (its bytes are dropped): a caller that makes archives of much
     // the same size again and again hands back one it no longer needs.
-    explicit ArchiveWriter(std::vector<uint8_t>&& buffer) : m_bytes(std::move(buffer)) { m_bytes.clear(); }
+    explicit ArchiveWriter(ByteBuffer&& buffer) : m_bytes(std::move(buffer)) { m_bytes.clear(); }
 
     void WriteByte(uint8_t v) { m_bytes.push_back(v); }
     void WriteWord(uint16_t v) {
@@ -147,7 +149,8 @@ public:
     void Reserve(std::size_t size) { m_bytes.reserve(m_bytes.size() + size); }
     // Bytes that can still be written without growing.
     std::size_t Room() const { return m_bytes.capacity() - m_bytes.size(); }
-    // size more bytes at the end (zeros), for the caller to fill before the next write.
+    // size more bytes at the end, not cleared: the caller writes every one of them before the
+    // next write.
     uint8_t* Extend(std::size_t size) {
         const std::size_t at = m_bytes.size();
         m_bytes.resize(at + size);
@@ -190,8 +193,8 @@ public:
     // Overwrites 4 bytes written earlier (offset fields fixed up afterwards).
     void PatchDword(std::size_t offset, uint32_t v);
 
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-    std::vector<uint8_t> TakeBytes() { return std::move(m_bytes); }
+    const ByteBuffer& Bytes() const { return m_bytes; }
+    ByteBuffer TakeBytes() { return std::move(m_bytes); }
 
     // Writes the archive to a temporary file beside path and renames it over path; on failure
     // the old file stays and ArchiveError(WriteFailed) says why.
@@ -202,13 +205,11 @@ private:
     void WriteUniqueObjectTagSlow(const ArchiveClass& cls);
     uint32_t NextIndex();
     void Append(const void* data, std::size_t size) {
-        const std::size_t at = m_bytes.size();
-        m_bytes.resize(at + size);
         if (size > 0)
-            std::memcpy(m_bytes.data() + at, data, size);
+            std::memcpy(Extend(size), data, size);
     }
 
-    std::vector<uint8_t> m_bytes;
+    ByteBuffer m_bytes;
     std::unordered_map<const ArchiveClass*, uint32_t> m_classMap;
     // The class of the last tag and its index: lists of one class find it without the map.
     const ArchiveClass* m_lastClass = nullptr;
@@ -224,7 +225,9 @@ class ArchiveReader {
 public:
     // Reads from a buffer that the caller keeps alive.
     explicit ArchiveReader(std::span<const uint8_t> data, const ArchiveClassRegistry* registry = nullptr);
-    // Reads from a buffer that the reader keeps.
+    // Reads from a buffer that the reader keeps (a vector too, which would else be taken as a
+    // span of a temporary).
+    explicit ArchiveReader(ByteBuffer&& data, const ArchiveClassRegistry* registry = nullptr);
     explicit ArchiveReader(std::vector<uint8_t>&& data, const ArchiveClassRegistry* registry = nullptr);
     // Files larger than this are refused by FromFile before anything is allocated.
     static constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
@@ -394,8 +397,9 @@ private:
     }
     void FlushUniqueRun();
 
-    std::vector<uint8_t> m_owned;           // moving the reader keeps its memory, which m_data points to
-    std::unique_ptr<uint8_t[]> m_ownedFile; // the same for a file read by FromFile
+    // Moving the reader keeps the memory of the buffer it was given, which m_data points to.
+    ByteBuffer m_owned;
+    std::vector<uint8_t> m_ownedVector;
     std::span<const uint8_t> m_data;
     std::size_t m_pos = 0;
     const ArchiveClassRegistry* m_registry = nullptr;

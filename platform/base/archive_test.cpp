@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = platform::ByteBuffer;
 using Cause = ArchiveError::Cause;
 
 // A plain object: one number.
@@ -103,6 +103,44 @@ TEST(Archive, NumbersAreLittleEndianWithoutPadding) {
     EXPECT_TRUE(r.ReadBool());
     EXPECT_EQ(r.ReadQword(), 0x0102030405060708ull);
     EXPECT_TRUE(r.AtEnd());
+}
+
+// A writer given memory that held other bytes (a dropped undo snapshot, the last save) writes
+// exactly its fields: nothing of the old bytes shows through, whichever way the archive grows.
+TEST(Archive, WriterInReusedMemoryWritesEveryByte) {
+    struct Case {
+        const char* name;
+        std::function<void(ArchiveWriter&)> write;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"numbers",
+         [](ArchiveWriter& w) { w.WriteByte(1), w.WriteWord(0x0302), w.WriteDword(0x07060504); },
+         {1, 2, 3, 4, 5, 6, 7}},
+        {"zeros",
+         [](ArchiveWriter& w) { w.WriteByte(9), w.WriteZeros(5), w.WriteByte(9); },
+         {9, 0, 0, 0, 0, 0, 9}},
+        {"string", [](ArchiveWriter& w) { w.WriteString("ab"); }, {2, 'a', 'b'}},
+        {"long string", [](ArchiveWriter& w) { w.WriteString(std::string(300, 'c')); },
+         Cat({{0xFF, 0x2C, 0x01}, Chars(300, 'c')})},
+        {"bytes", [](ArchiveWriter& w) { w.WriteBytes(Text("xyz")); }, Text("xyz")},
+        {"count", [](ArchiveWriter& w) { w.WriteCount(0x12345); }, {0xFF, 0xFF, 0x45, 0x23, 0x01, 0x00}},
+        {"extended",
+         [](ArchiveWriter& w) {
+             uint8_t* at = w.Extend(3);
+             at[0] = 4, at[1] = 5, at[2] = 6;
+         },
+         {4, 5, 6}},
+        {"class tag", [](ArchiveWriter& w) { w.WriteUniqueObjectTag(Point::kClass); },
+         Cat({{0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00}, Text("CPoint")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveWriter w(Bytes(1024, 0xEE));
+        ASSERT_GE(w.Room(), 1024u) << "the memory is not reused";
+        c.write(w);
+        EXPECT_EQ(w.Bytes(), c.expected);
+    }
 }
 
 TEST(Archive, StringLengthFormsAtTheirBoundaries) {

@@ -221,34 +221,18 @@ std::vector<fs::path> ListFiles(const fs::path& folder, std::string_view pattern
 
 namespace {
 
-// The buffers of the bounded reader: a string or a byte vector (cleared first, as they are), or
-// a FileBuffer (not cleared: read() fills it).
+// The buffers of the bounded reader: a string (cleared first, as it is made), or bytes, which
+// growing leaves as they are for read() to fill.
 template <class Buffer> Buffer MakeBuffer(std::size_t size) {
     return Buffer(size, 0);
 }
-template <> FileBuffer MakeBuffer<FileBuffer>(std::size_t size) {
-    return FileBuffer{std::unique_ptr<uint8_t[]>(new uint8_t[size]), size};
-}
-template <class Buffer> std::size_t SizeOf(const Buffer& b) {
-    return b.size();
-}
-std::size_t SizeOf(const FileBuffer& b) {
-    return b.size;
-}
-template <class Buffer> void* DataOf(Buffer& b) {
-    return b.data();
-}
-void* DataOf(FileBuffer& b) {
-    return b.data.get();
-}
-template <class Buffer> void Shrink(Buffer& b, std::size_t size) {
-    b.resize(size);
-}
-void Shrink(FileBuffer& b, std::size_t size) {
-    b.size = size;
+template <> ByteBuffer MakeBuffer<ByteBuffer>(std::size_t size) {
+    ByteBuffer bytes;
+    bytes.resize(size);
+    return bytes;
 }
 
-// The bounded reader into a string, a byte vector or a FileBuffer.
+// The bounded reader into a string or bytes.
 template <class Buffer>
 std::optional<Buffer> ReadFileInto(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
     auto fail = [&](const std::string& why) -> std::optional<Buffer> {
@@ -284,9 +268,9 @@ std::optional<Buffer> ReadFileInto(const fs::path& file, std::string* error, std
         return fail("the file is too large");
     Buffer bytes = MakeBuffer<Buffer>(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
-    const std::size_t size = SizeOf(bytes);
+    const std::size_t size = bytes.size();
     while (done < size) {
-        const ssize_t n = ::read(fd, reinterpret_cast<char*>(DataOf(bytes)) + done, size - done);
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(bytes.data()) + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -295,7 +279,8 @@ std::optional<Buffer> ReadFileInto(const fs::path& file, std::string* error, std
             break; // the file shrank while it was read
         done += static_cast<std::size_t>(n);
     }
-    Shrink(bytes, done);
+    // What a file that shrank while it was read did not give is dropped, never handed on.
+    bytes.resize(done);
     return bytes;
 }
 
@@ -305,13 +290,8 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string* error, st
     return ReadFileInto<std::string>(file, error, maxBytes);
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& file, std::string* error,
-                                                  std::uintmax_t maxBytes) {
-    return ReadFileInto<std::vector<uint8_t>>(file, error, maxBytes);
-}
-
-std::optional<FileBuffer> ReadFileBuffer(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
-    return ReadFileInto<FileBuffer>(file, error, maxBytes);
+std::optional<ByteBuffer> ReadFileBytes(const fs::path& file, std::string* error, std::uintmax_t maxBytes) {
+    return ReadFileInto<ByteBuffer>(file, error, maxBytes);
 }
 
 } // namespace platform

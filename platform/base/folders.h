@@ -3,9 +3,10 @@
 // Folders of the programs and the one place where names written in files (cp1252, backslashes,
 // any case) become Linux paths and back.
 
+#include "platform/base/byte_buffer.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,16 +66,8 @@ std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder
 // Reads a whole file, refusing files larger than `maxBytes`; nothing and an error text on failure.
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* error = nullptr,
                                     std::uintmax_t maxBytes = std::uintmax_t{1} << 30);
-// The same into bytes.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& file,
-                                                  std::string* error = nullptr,
-                                                  std::uintmax_t maxBytes = std::uintmax_t{1} << 30);
-// The same into memory that is not cleared before the file is read into it.
-struct FileBuffer {
-    std::unique_ptr<uint8_t[]> data;
-    std::size_t size = 0;
-};
-std::optional<FileBuffer> ReadFileBuffer(const std::filesystem::path& file, std::string* error = nullptr,
-                                         std::uintmax_t maxBytes = std::uintmax_t{1} << 30);
+// The same into bytes, read straight into memory that nothing clears first.
+std::optional<ByteBuffer> ReadFileBytes(const std::filesystem::path& file, std::string* error = nullptr,
+                                        std::uintmax_t maxBytes = std::uintmax_t{1} << 30);
 
 } // namespace platform

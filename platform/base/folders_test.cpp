@@ -178,8 +178,8 @@ TEST(Folders, WildcardMatching) {
         EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
-// The three forms of the bounded reader (into a string, a byte vector, uncleared memory) read
-// and refuse alike.
+// The two forms of the bounded reader (into a string, into bytes that are not cleared first)
+// read and refuse alike.
 TEST(Folders, ReadFileRefusesWhatItCannotRead) {
     using Read =
         std::function<std::optional<std::string>(const std::filesystem::path&, std::string*, std::uintmax_t)>;
@@ -189,13 +189,6 @@ TEST(Folders, ReadFileRefusesWhatItCannotRead) {
          [](auto& f, auto* e, auto max) -> std::optional<std::string> {
              const auto b = ReadFileBytes(f, e, max);
              return b ? std::optional<std::string>(std::string(b->begin(), b->end())) : std::nullopt;
-         }},
-        {"buffer",
-         [](auto& f, auto* e, auto max) -> std::optional<std::string> {
-             const auto b = ReadFileBuffer(f, e, max);
-             return b ? std::optional<std::string>(
-                            std::string(reinterpret_cast<const char*>(b->data.get()), b->size))
-                      : std::nullopt;
          }},
     };
     TestFolder dir;

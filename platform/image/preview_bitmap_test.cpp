@@ -47,7 +47,7 @@ TEST(PreviewBitmap, BlocksOfBothFormsRoundTrip) {
         ArchiveWriter w;
         const int width = c.large ? 400 : 200, height = c.large ? 114 : 57;
         WritePreviewBlock(w, d, width, height, c.large);
-        const std::vector<uint8_t>& bytes = w.Bytes();
+        const auto& bytes = w.Bytes();
         ASSERT_EQ(bytes.size(), c.size);
         EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), bytes.begin()));
         EXPECT_EQ(bytes[c.head.size()], 0x10);

@@ -112,7 +112,7 @@ const platform::ArchiveClassRegistry* CTrackDoc::SnapshotClasses() const {
 namespace {
 
 // Puts bytes (at least four) over those written at `at`, four at a time.
-void PatchBytes(platform::ArchiveWriter& ar, size_t at, const std::vector<uint8_t>& bytes) {
+void PatchBytes(platform::ArchiveWriter& ar, size_t at, std::span<const uint8_t> bytes) {
     auto dword = [&bytes](size_t i) {
         return static_cast<uint32_t>(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) |
                                      (bytes[i + 3] << 24));
@@ -126,7 +126,7 @@ void PatchBytes(platform::ArchiveWriter& ar, size_t at, const std::vector<uint8_
 
 // The plan's bytes stored on their own, after the picture: the own-symbol block's offset in the
 // trailer counts from the file's start.
-void WriteBodyAfterPreview(platform::ArchiveWriter& ar, const std::vector<uint8_t>& b, size_t bodyStart) {
+void WriteBodyAfterPreview(platform::ArchiveWriter& ar, std::span<const uint8_t> b, size_t bodyStart) {
     const size_t trailer = ar.Tell() + b.size() - 4;
     const uint32_t offset = static_cast<uint32_t>(b[b.size() - 4] | (b[b.size() - 3] << 8) |
                                                   (b[b.size() - 2] << 16) | (b[b.size() - 1] << 24));
@@ -552,7 +552,7 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
 
     // The bounded reader refuses folders, pipes and devices (which would block) and oversized files.
     std::string readError;
-    std::optional<std::vector<uint8_t>> bytes =
+    std::optional<platform::ByteBuffer> bytes =
         platform::ReadFileBytes(path, &readError, platform::ArchiveReader::kMaxFileSize);
     if (!bytes) {
         platform::ShowMessage(
@@ -627,7 +627,7 @@ bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {
         // The buffer of the last save is written into again: a large plan's bytes are not
         // gathered into fresh memory each time.
         platform::ArchiveWriter ar(m_previewCache ? std::move(m_previewCache->buffer)
-                                                  : std::vector<uint8_t>());
+                                                  : platform::ByteBuffer());
         Serialize(ar);
         ar.SaveToFile(path);
         if (m_previewCache)

@@ -25,7 +25,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = platform::ByteBuffer;
 
 // Little-endian bytes written field by field, for files laid out by hand.
 struct HandBytes {
@@ -894,7 +894,7 @@ TEST_F(PlanFileTest, MonoDeviceDrawsWhatThePreviewPacks) {
     EXPECT_EQ(dc.Bits()[0], 0xFF);
     platform::ArchiveWriter ar;
     WriteSmallPreviewBlock(ar, dc.Bits(), 200, 16, 9);
-    EXPECT_EQ(Bytes(ar.Bytes().begin() + 3, ar.Bytes().end()), dc.Bits()) << "packed as drawn";
+    EXPECT_EQ(std::vector<uint8_t>(ar.Bytes().begin() + 3, ar.Bytes().end()), dc.Bits()) << "packed as drawn";
     EXPECT_EQ(ar.Bytes()[2], 9);
     // Coordinates far outside cost nothing and draw only what falls inside.
     dc.SelectPen(platform::Pen::Solid(1, 0));
@@ -1424,6 +1424,8 @@ TEST_F(PlanFileTest, UndoToTheOpenedPlanRestoresItExactly) {
             doc.SaveSnapshot(before);
             doc.AddElement(kStraight, 900, 900, 0, 0, 2, 0);
             doc.CheckPoint(13);
+            CUndoHistory::Snapshot changed;
+            doc.SaveSnapshot(changed);
             doc.Undo();
             EXPECT_EQ(PlanState(doc), opened);
             CUndoHistory::Snapshot after;
@@ -1431,6 +1433,9 @@ TEST_F(PlanFileTest, UndoToTheOpenedPlanRestoresItExactly) {
             EXPECT_TRUE(after == before) << "the snapshot of the restored plan differs";
             doc.OnEditRedo();
             EXPECT_EQ(doc.GetElementCount(), count + 1);
+            CUndoHistory::Snapshot redone;
+            doc.SaveSnapshot(redone);
+            EXPECT_TRUE(redone == changed) << "the snapshot of the redone plan differs";
         }
         if (taken != nullptr) {
             app().GetGleisList().RemoveByKey(kOwn, true);

@@ -95,7 +95,7 @@ TEST_F(PlanPainterTest, PlanSavedWithoutAWindowCarriesItsPreview) {
     CPreviewOnlyView view;
     platform::ArchiveWriter ar;
     WritePreviewBitmap(doc, view.DrawingSettings(), ar);
-    const std::vector<uint8_t>& expected = ar.Bytes();
+    const auto& expected = ar.Bytes();
     ASSERT_EQ(expected.size(), 5003u);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), file.begin()));
     EXPECT_GT(std::count_if(file.begin() + 3, file.begin() + 5003, [](uint8_t b) { return b != 0; }), 20);

@@ -2,6 +2,7 @@
 // The small one-bit preview picture of the plan that every plan file begins with, and the
 // device that draws it.
 
+#include "platform/base/byte_buffer.h"
 #include "platform/gdi/device.h"
 #include "track/document/track_doc.h"
 #include "track/document/view_settings.h"
@@ -120,7 +121,7 @@ struct PreviewCache {
     ViewSettings settings;
     std::vector<uint8_t> block;
     std::unique_ptr<PreviewMemory> memory;
-    std::vector<uint8_t> buffer; // the file's bytes of the last save, for the next one to write into
+    platform::ByteBuffer buffer; // the file's bytes of the last save, for the next one to write into
 };
 
 // Writes the small preview block (0xC8, width, height, 5000 bytes of 200 x 200 pixels) of the

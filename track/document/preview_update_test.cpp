@@ -21,7 +21,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = platform::ByteBuffer;
 constexpr size_t kBlock = 5003; // 0xC8, width, height, 200 x 200 pixels
 
 struct SettingsView : CPlanViewLink {

@@ -3,6 +3,8 @@
 // into memory in the plan file format and pushes it with the code of the action. Undo reloads
 // the previous snapshot, redo a later one; there is no per-operation inverse anywhere.
 
+#include "platform/base/byte_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -17,7 +19,7 @@ class ArchiveWriter;
 
 class CUndoHistory {
 public:
-    using Snapshot = std::vector<uint8_t>;
+    using Snapshot = platform::ByteBuffer;
 
     CUndoHistory(int levels, int growSize);
     virtual ~CUndoHistory();
