@@ -40,22 +40,26 @@ inline constexpr size_t kListNodeBytes = 3 * sizeof(void*);
 // Node memory from the element blocks (gleis_pool.cpp).
 void* TakeListNode();
 void GiveListNode(void* p) noexcept;
-// Free slots of one pool set aside for one thread (see ReadSlots): linked through their first
-// word, from head to tail.
+// Slots of one pool set aside for one thread (see ReadSlots): free ones, linked through their
+// first word from head to tail, then a run of a block not cut yet.
 struct SlotChain {
     void* head = nullptr;
     void* tail = nullptr;
+    char* runNext = nullptr;
+    char* runEnd = nullptr;
+    std::size_t slotBytes = 0;
     std::size_t left = 0;               // how many more this thread may take
     std::atomic<std::size_t> handed{0}; // taken so far; read by the pool's use figures
     SlotChain* nextLent = nullptr;      // the pool's other chains lent out
 };
 } // namespace detail
 
-// While it lives, the elements and list nodes that this thread makes come first from the free
-// slots that the pools held when it was made, up to `count` of each, taken under one lock per
-// pool rather than one per element; what is left goes back when it ends. A list read makes one
-// element and one node per record and sets it up for the count of its records. Slots freed in
-// the meantime go back to the pools as always, and other threads take slots as always.
+// While it lives, the elements and list nodes that this thread makes come first from slots set
+// aside when it was made (the pools' free slots, else a run of fresh ones), up to `count` of
+// each, taken under one lock per pool rather than one per element; what is left goes back when it
+// ends. A list read makes one element and one node per record and sets it up for the count of
+// its records. Slots freed in the meantime go back to the pools as always, and other threads take
+// slots as always.
 class ReadSlots {
 public:
     explicit ReadSlots(std::size_t count);
@@ -64,8 +68,7 @@ public:
     ReadSlots& operator=(const ReadSlots&) = delete;
 
 private:
-    friend class CGleis;
-    friend void* detail::TakeListNode();
+    friend struct ReadSlotsAccess;
     detail::SlotChain m_elements;
     detail::SlotChain m_nodes;
     ReadSlots* m_outer;

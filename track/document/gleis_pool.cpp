@@ -12,14 +12,18 @@
 // Any thread makes and frees elements (icons are drawn from elements of their own, documents may
 // be destroyed elsewhere), so each pool has a lock, held only for its own few steps. A list read
 // would take it twice per record; instead it borrows each pool's whole free list at once
-// (ReadSlots), hands the slots out with no atomic operation and puts back what is left, also when
-// the read fails. The free list keeps its tail, so that borrowing and putting back cost a few
-// steps however long it is. Meanwhile other threads find the list empty and cut fresh slots; what
-// they free goes on the list as before. The slots a thread has taken from a borrowed list are
-// counted in the pool's use figures as they are taken.
+// (ReadSlots), or when that is empty a run of the block being cut (at most one slot per record),
+// hands the slots out with no atomic operation and puts back what is left, also when the read
+// fails: the rest of a run is cut again untouched unless the pool has cut beyond it since. The
+// free list keeps its tail, so that borrowing and putting back cost a few steps however long it
+// is. Meanwhile other threads find the list empty and cut fresh slots; what they free goes on the
+// list as before. The slots a thread has taken from what it borrowed count in the pool's use
+// figures as they are taken. The next-slot prefetch is kept for the locked way only: a list read
+// fills its element long before it takes the next one, and there it measured slower.
 
 #include "track/document/gleis.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -76,13 +80,35 @@ private:
     std::atomic<bool> m_held{false};
 };
 
+// The next slot lent to this thread, null when it has none at hand (when it has taken as many
+// as it asked for, or its chain and run are used up: the slower ways are kept out of line, so
+// that this one stays a few steps).
+[[gnu::always_inline]] inline void* TakeLentAtHand(detail::SlotChain& chain) noexcept {
+    if (chain.left == 0)
+        return nullptr;
+    void* slot = chain.head;
+    if (slot != nullptr) {
+        BRAMBEL_UNPOISON(slot, chain.slotBytes);
+        chain.head = *static_cast<void**>(slot);
+    } else if (chain.runNext != chain.runEnd) {
+        slot = chain.runNext;
+        chain.runNext += chain.slotBytes;
+        BRAMBEL_UNPOISON(slot, chain.slotBytes);
+    } else {
+        return nullptr;
+    }
+    --chain.left;
+    chain.handed.store(chain.handed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return slot;
+}
+
 class SlotPool {
 public:
     explicit SlotPool(std::size_t slotBytes) : m_slotBytes(slotBytes) {}
     void* Take() {
         Guard guard(m_lock);
-        ++m_live;
         if (m_free != nullptr) {
+            ++m_live;
             FreeSlot* slot = m_free;
             BRAMBEL_UNPOISON(slot, m_slotBytes);
             m_free = slot->next;
@@ -91,17 +117,8 @@ public:
             Prefetch(m_free);
             return slot;
         }
-        if (m_next == nullptr || m_end - m_next < static_cast<std::ptrdiff_t>(m_slotBytes)) {
-            void* block = MapAlignedBlock(m_reserved > 0);
-            if (block == nullptr) {
-                --m_live;
-                throw std::bad_alloc();
-            }
-            BRAMBEL_POISON(block, kBlockBytes);
-            m_next = static_cast<char*>(block);
-            m_end = m_next + kBlockBytes;
-            m_reserved += kBlockBytes;
-        }
+        MakeRoomToCut();
+        ++m_live;
         void* slot = m_next;
         m_next += m_slotBytes;
         BRAMBEL_UNPOISON(slot, m_slotBytes);
@@ -125,29 +142,33 @@ public:
             live += chain->handed.load(std::memory_order_relaxed);
         return {m_reserved, live * m_slotBytes};
     }
-    // Hands the whole free list to one thread, which may take up to `count` slots of it.
+    // Hands the whole free list to one thread, which may take up to `count` slots of it; when
+    // the list is empty, a run of the block being cut instead.
     void Lend(detail::SlotChain& chain, std::size_t count) noexcept {
         Guard guard(m_lock);
-        chain.head = m_free;
-        chain.tail = m_freeTail;
+        chain.slotBytes = m_slotBytes;
         chain.left = count;
         chain.handed.store(0, std::memory_order_relaxed);
         chain.nextLent = m_lent;
         m_lent = &chain;
-        m_free = m_freeTail = nullptr;
+        Restock(chain);
     }
-    // The borrowing thread's next slot, null when its chain has none left for it.
-    void* TakeLent(detail::SlotChain& chain) noexcept {
-        auto* slot = static_cast<FreeSlot*>(chain.head);
-        if (slot == nullptr || chain.left == 0)
+    // The borrowing thread's next slot, restocking its chain when it has none at hand; null
+    // when it has taken as many as it asked for.
+    void* TakeLent(detail::SlotChain& chain) {
+        if (void* slot = TakeLentAtHand(chain))
+            return slot;
+        if (chain.left == 0)
             return nullptr;
-        --chain.left;
-        chain.handed.store(chain.handed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        BRAMBEL_UNPOISON(slot, m_slotBytes);
-        chain.head = slot->next;
-        return slot;
+        {
+            Guard guard(m_lock);
+            if (m_free == nullptr)
+                MakeRoomToCut();
+            Restock(chain);
+        }
+        return TakeLentAtHand(chain);
     }
-    // Counts the slots taken from the chain as live and puts the rest back on the free list.
+    // Counts the slots taken from the chain as live and puts the rest back.
     void TakeBack(detail::SlotChain& chain) noexcept {
         Guard guard(m_lock);
         detail::SlotChain** at = &m_lent;
@@ -161,7 +182,21 @@ public:
                 m_freeTail = static_cast<FreeSlot*>(chain.tail);
             m_free = static_cast<FreeSlot*>(chain.head);
         }
+        // The rest of a run is cut again, untouched, unless the pool has cut beyond it since.
+        if (m_next == chain.runEnd && chain.runNext != chain.runEnd) {
+            m_next = chain.runNext;
+        } else {
+            for (char* rest = chain.runNext; rest != chain.runEnd; rest += m_slotBytes) {
+                BRAMBEL_UNPOISON(rest, sizeof(FreeSlot));
+                auto* slot = reinterpret_cast<FreeSlot*>(rest);
+                slot->next = m_free;
+                if (m_free == nullptr)
+                    m_freeTail = slot;
+                m_free = slot;
+            }
+        }
         chain.head = chain.tail = nullptr;
+        chain.runNext = chain.runEnd = nullptr;
         chain.left = 0;
         chain.handed.store(0, std::memory_order_relaxed);
         chain.nextLent = nullptr;
@@ -178,6 +213,30 @@ private:
         Guard& operator=(const Guard&) = delete;
         SpinLock& held;
     };
+    // Gives an exhausted chain the free list, or when that is empty a run of the block being
+    // cut, of at most the slots the chain may still take. Holding the lock.
+    void Restock(detail::SlotChain& chain) noexcept {
+        chain.head = m_free;
+        chain.tail = m_freeTail;
+        m_free = m_freeTail = nullptr;
+        chain.runNext = chain.runEnd = m_next;
+        if (chain.head == nullptr && m_next != nullptr) {
+            const auto room = static_cast<std::size_t>(m_end - m_next) / m_slotBytes;
+            chain.runEnd = m_next += std::min(room, chain.left) * m_slotBytes;
+        }
+    }
+    // Maps a new block when the one being cut has no slot left. Holding the lock.
+    void MakeRoomToCut() {
+        if (m_next != nullptr && m_end - m_next >= static_cast<std::ptrdiff_t>(m_slotBytes))
+            return;
+        void* block = MapAlignedBlock(m_reserved > 0);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        BRAMBEL_POISON(block, kBlockBytes);
+        m_next = static_cast<char*>(block);
+        m_end = m_next + kBlockBytes;
+        m_reserved += kBlockBytes;
+    }
     // The next slot is wanted soon (a plan is read element after element) and lies wherever it
     // was freed: it is fetched while this one is filled.
     [[gnu::always_inline]] void Prefetch(const FreeSlot* slot) const noexcept {
@@ -212,6 +271,13 @@ constinit thread_local ReadSlots* t_readSlots = nullptr;
 
 } // namespace
 
+struct ReadSlotsAccess {
+    static detail::SlotChain& Elements(ReadSlots& slots) { return slots.m_elements; }
+    static detail::SlotChain& Nodes(ReadSlots& slots) { return slots.m_nodes; }
+};
+
+namespace {} // namespace
+
 ReadSlots::ReadSlots(std::size_t count) : m_outer(t_readSlots) {
     SlotPool& elements = Pool();
     SlotPool& nodes = NodePool();
@@ -226,13 +292,34 @@ ReadSlots::~ReadSlots() {
     Pool().TakeBack(m_elements);
 }
 
-void* CGleis::operator new(std::size_t size) {
+namespace {
+
+[[gnu::noinline]] void* TakeSlot(SlotPool& pool, detail::SlotChain* lent) {
+    if (lent != nullptr)
+        if (void* p = pool.TakeLent(*lent))
+            return p;
+    return pool.Take();
+}
+
+[[gnu::noinline]] void* TakeElementSlot(std::size_t size) {
     if (size != sizeof(CGleis))
         return ::operator new(size);
-    if (ReadSlots* slots = t_readSlots)
-        if (void* p = Pool().TakeLent(slots->m_elements))
+    ReadSlots* slots = t_readSlots;
+    return TakeSlot(Pool(), slots != nullptr ? &ReadSlotsAccess::Elements(*slots) : nullptr);
+}
+
+[[gnu::noinline]] void* TakeNodeSlot() {
+    ReadSlots* slots = t_readSlots;
+    return TakeSlot(NodePool(), slots != nullptr ? &ReadSlotsAccess::Nodes(*slots) : nullptr);
+}
+
+} // namespace
+
+void* CGleis::operator new(std::size_t size) {
+    if (ReadSlots* slots = t_readSlots; slots != nullptr && size == sizeof(CGleis))
+        if (void* p = TakeLentAtHand(ReadSlotsAccess::Elements(*slots)))
             return p;
-    return Pool().Take();
+    return TakeElementSlot(size);
 }
 
 void CGleis::operator delete(void* p, std::size_t size) noexcept {
@@ -255,9 +342,9 @@ namespace detail {
 
 void* TakeListNode() {
     if (ReadSlots* slots = t_readSlots)
-        if (void* p = NodePool().TakeLent(slots->m_nodes))
+        if (void* p = TakeLentAtHand(ReadSlotsAccess::Nodes(*slots)))
             return p;
-    return NodePool().Take();
+    return TakeNodeSlot();
 }
 
 void GiveListNode(void* p) noexcept {

@@ -183,35 +183,45 @@ TEST(ElementPoolTest, NodesOfListsOnSeveralThreads) {
     EXPECT_EQ(CGleis::GetPoolUse().inUse, base);
 }
 
+// Elements (or list nodes) made until the pools cut a new block: then no free slot is left,
+// and the block being cut is a fresh one with one slot taken.
+struct PoolFiller {
+    std::vector<std::unique_ptr<CGleis>> elements;
+    ElementList nodes;
+    size_t Fill(bool ofNodes) {
+        const size_t reserved = CGleis::GetPoolUse().reserved;
+        size_t made = 0;
+        for (; CGleis::GetPoolUse().reserved == reserved; ++made) {
+            if (ofNodes)
+                nodes.emplace_back();
+            else
+                elements.push_back(std::make_unique<CGleis>());
+        }
+        return made;
+    }
+};
+
 // How many more elements (or list nodes) fit before the pools cut a new block: their free slots
 // and the rest of the block being cut. Counting moves the pool on to a new block, so that
 // counting again at once gives one block's slots more.
 size_t RoomBeforeNewBlock(bool nodes) {
-    const size_t reserved = CGleis::GetPoolUse().reserved;
-    std::vector<std::unique_ptr<CGleis>> elements;
-    ElementList list;
-    while (CGleis::GetPoolUse().reserved == reserved) {
-        if (nodes)
-            list.emplace_back();
-        else
-            elements.push_back(std::make_unique<CGleis>());
-    }
-    return (nodes ? list.size() : elements.size()) - 1;
+    return PoolFiller().Fill(nodes) - 1;
 }
 
 // A list read takes its slots from the pools in one go and gives back what it did not use, also
-// when it fails halfway and when the plan already holds elements: afterwards the pools count
-// exactly the elements and nodes alive, and every free slot is there to be used again.
+// when it fails halfway, when the plan already holds elements and when no slot is free (it cuts
+// fresh ones): afterwards the pools count exactly the elements and nodes alive, and every free
+// slot is there to be used again.
 TEST_F(GleisTest, ListReadGivesBackEverySlotItDidNotUse) {
     const size_t perElement = sizeof(CGleis) + detail::kListNodeBytes;
     struct Case {
         const char* name;
-        int held; // elements in the plan before the read
-        bool cut; // the file ends in the middle of the element list
-    } cases[] = {{"whole file", 0, false},
-                 {"into a plan that holds elements", 3, false},
-                 {"cut", 0, true},
-                 {"cut, into a plan that holds elements", 3, true}};
+        int held;   // elements in the plan before the read
+        bool cut;   // the file ends in the middle of the element list
+        bool fresh; // no slot is free when the read starts
+    } cases[] = {{"whole file", 0, false, false}, {"into a plan that holds elements", 3, false, false},
+                 {"cut", 0, true, false},         {"cut, into a plan that holds elements", 3, true, false},
+                 {"fresh slots", 0, false, true}, {"fresh slots, cut", 3, true, true}};
     for (const Case& c : cases) {
         CTrackDoc doc;
         for (int i = 0; i < c.held; ++i)
@@ -230,6 +240,16 @@ TEST_F(GleisTest, ListReadGivesBackEverySlotItDidNotUse) {
         const size_t elementBlock = RoomBeforeNewBlock(false) - elementRoom;
         const size_t nodeRoom = RoomBeforeNewBlock(true);
         const size_t nodeBlock = RoomBeforeNewBlock(true) - nodeRoom;
+        // Room left before the read: what the counting left, or the fresh block's.
+        size_t elementsFit = elementRoom + 2 * elementBlock;
+        size_t nodesFit = nodeRoom + 2 * nodeBlock;
+        PoolFiller filler;
+        if (c.fresh) {
+            filler.Fill(false);
+            filler.Fill(true);
+            elementsFit = elementBlock - 1;
+            nodesFit = nodeBlock - 1;
+        }
         const size_t inUse = CGleis::GetPoolUse().inUse;
         platform::MessageRecorder quiet;
         bool read = true;
@@ -248,8 +268,8 @@ TEST_F(GleisTest, ListReadGivesBackEverySlotItDidNotUse) {
         else
             EXPECT_EQ(added, 300u) << c.name;
         EXPECT_EQ(CGleis::GetPoolUse().inUse, inUse + added * perElement) << c.name;
-        EXPECT_EQ(RoomBeforeNewBlock(false), elementRoom + 2 * elementBlock - added) << c.name;
-        EXPECT_EQ(RoomBeforeNewBlock(true), nodeRoom + 2 * nodeBlock - added) << c.name;
+        EXPECT_EQ(RoomBeforeNewBlock(false), elementsFit - added) << c.name;
+        EXPECT_EQ(RoomBeforeNewBlock(true), nodesFit - added) << c.name;
     }
 }
 
