@@ -11,7 +11,7 @@
 // constructors) sets the bytes as always: a caller that needs zeros says so. In builds with
 // assertions the bytes that resize(n) leaves are filled with kUnwrittenByte, so that a byte read
 // before it was written shows in comparisons. The memory grows by realloc, which moves a large
-// buffer without copying it.
+// buffer without copying it, unless it holds few bytes.
 
 #include <algorithm>
 #include <cstddef>
@@ -171,9 +171,21 @@ private:
         constexpr std::size_t kMaxSize = PTRDIFF_MAX;
         if (capacity > kMaxSize)
             throw std::length_error("byte buffer too large");
-        void* p = std::realloc(m_data, capacity);
-        if (p == nullptr)
-            throw std::bad_alloc();
+        void* p = nullptr;
+        if (m_size < m_capacity / 2) {
+            // Most of the memory holds no bytes (a buffer handed on to be written again): copying
+            // the few there are is cheaper than realloc's copying all of it.
+            p = std::malloc(capacity);
+            if (p == nullptr)
+                throw std::bad_alloc();
+            if (m_size > 0)
+                std::memcpy(p, m_data, m_size);
+            std::free(m_data);
+        } else {
+            p = std::realloc(m_data, capacity);
+            if (p == nullptr)
+                throw std::bad_alloc();
+        }
         m_data = static_cast<uint8_t*>(p);
         m_capacity = capacity;
     }
