@@ -69,7 +69,8 @@ private:
 // A record's text into an element's string, which is nearly always empty and the text short
 // or empty.
 void SetRecordText(std::string& s, const uint8_t* text, size_t size) {
-    s.clear();
+    if (!s.empty())
+        s.clear();
     if (size != 0)
         s.append(reinterpret_cast<const char*>(text), size);
 }
@@ -254,7 +255,10 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     if (CGleisDef::IsOwnNumber(key)) {
         if (!context.ownNumbers)
             context.ownNumbers = std::make_shared<OwnSymbolIndex>();
-        ends = app.AdjustOwnSymbolNumber(&key, context.ownNumbers.get());
+        // The key itself stays out of memory for the rest of the record.
+        uint16_t ownKey = key;
+        ends = app.AdjustOwnSymbolNumber(&ownKey, context.ownNumbers.get());
+        key = ownKey;
     }
     if (key == 0) {
         platform::ShowMessage(app.m_bCompanionFileRead ? IDS_COMPANION_INCORRECT : IDS_COMPANION_MISSING,
@@ -526,15 +530,18 @@ bool LoadGleisList(CTrackDoc& doc, platform::ArchiveReader& ar, std::vector<POSI
     auto readLinks = [&](uint16_t i) {
         CGleis* e = table[i].element;
         const uint16_t* names = numbers.data() + table[i].first;
-        for (int which = 0; which < 2; ++which) {
-            POSITION& anchor = which == 0 ? e->m_pAnchor1 : e->m_pAnchor2;
-            const uint16_t k = names[which];
-            if (k <= i) {
-                anchor = table[k].element;
-            } else {
-                anchor = nullptr;
-                if (k <= n)
-                    pendingAnchors.push_back({&anchor, k});
+        // Most elements are docked to nothing: their anchors stay null as made.
+        if ((names[0] | names[1]) != 0) {
+            for (int which = 0; which < 2; ++which) {
+                POSITION& anchor = which == 0 ? e->m_pAnchor1 : e->m_pAnchor2;
+                const uint16_t k = names[which];
+                if (k <= i) {
+                    anchor = table[k].element;
+                } else {
+                    anchor = nullptr;
+                    if (k <= n)
+                        pendingAnchors.push_back({&anchor, k});
+                }
             }
         }
         names += 2;
