@@ -294,32 +294,39 @@ ReadSlots::~ReadSlots() {
 
 namespace {
 
-[[gnu::noinline]] void* TakeSlot(SlotPool& pool, detail::SlotChain* lent) {
-    if (lent != nullptr)
-        if (void* p = pool.TakeLent(*lent))
-            return p;
-    return pool.Take();
+// The slower ways, kept out of line so that the way through what is lent stays a few steps: a
+// lent chain restocked (or, past what was asked for, the locked way), and the locked way.
+[[gnu::noinline]] void* TakeLentElementSlot(ReadSlots& slots) {
+    if (void* p = Pool().TakeLent(ReadSlotsAccess::Elements(slots)))
+        return p;
+    return Pool().Take();
 }
 
-[[gnu::noinline]] void* TakeElementSlot(std::size_t size) {
-    if (size != sizeof(CGleis))
-        return ::operator new(size);
-    ReadSlots* slots = t_readSlots;
-    return TakeSlot(Pool(), slots != nullptr ? &ReadSlotsAccess::Elements(*slots) : nullptr);
+[[gnu::noinline]] void* TakeElementSlot() {
+    return Pool().Take();
+}
+
+[[gnu::noinline]] void* TakeLentNodeSlot(ReadSlots& slots) {
+    if (void* p = NodePool().TakeLent(ReadSlotsAccess::Nodes(slots)))
+        return p;
+    return NodePool().Take();
 }
 
 [[gnu::noinline]] void* TakeNodeSlot() {
-    ReadSlots* slots = t_readSlots;
-    return TakeSlot(NodePool(), slots != nullptr ? &ReadSlotsAccess::Nodes(*slots) : nullptr);
+    return NodePool().Take();
 }
 
 } // namespace
 
 void* CGleis::operator new(std::size_t size) {
-    if (ReadSlots* slots = t_readSlots; slots != nullptr && size == sizeof(CGleis))
-        if (void* p = TakeLentAtHand(ReadSlotsAccess::Elements(*slots)))
-            return p;
-    return TakeElementSlot(size);
+    if (size != sizeof(CGleis))
+        return ::operator new(size);
+    ReadSlots* slots = t_readSlots;
+    if (slots == nullptr)
+        return TakeElementSlot();
+    if (void* p = TakeLentAtHand(ReadSlotsAccess::Elements(*slots)))
+        return p;
+    return TakeLentElementSlot(*slots);
 }
 
 void CGleis::operator delete(void* p, std::size_t size) noexcept {
@@ -341,10 +348,12 @@ CGleis::PoolUse CGleis::GetPoolUse() {
 namespace detail {
 
 void* TakeListNode() {
-    if (ReadSlots* slots = t_readSlots)
-        if (void* p = TakeLentAtHand(ReadSlotsAccess::Nodes(*slots)))
-            return p;
-    return TakeNodeSlot();
+    ReadSlots* slots = t_readSlots;
+    if (slots == nullptr)
+        return TakeNodeSlot();
+    if (void* p = TakeLentAtHand(ReadSlotsAccess::Nodes(*slots)))
+        return p;
+    return TakeLentNodeSlot(*slots);
 }
 
 void GiveListNode(void* p) noexcept {
