@@ -183,6 +183,53 @@ TEST(ElementPoolTest, NodesOfListsOnSeveralThreads) {
     EXPECT_EQ(CGleis::GetPoolUse().inUse, base);
 }
 
+// Threads that set slots aside for reads of different sizes (using all, some or none of them)
+// while others take and free elements one by one: no slot is held twice, and once all is freed
+// the pools count nothing more than before.
+TEST(ElementPoolTest, SlotsSetAsideOnSeveralThreads) {
+    const size_t base = CGleis::GetPoolUse().inUse;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            std::vector<std::unique_ptr<CGleis>> kept;
+            ElementList keptNodes;
+            for (int round = 0; round < 300; ++round) {
+                const size_t asked = static_cast<size_t>(50 + (round * 37 + t * 11) % 400);
+                const size_t made = t == 3 ? asked : asked * static_cast<size_t>(round % 3) / 2;
+                std::vector<std::unique_ptr<CGleis>> elements;
+                ElementList nodes;
+                {
+                    std::unique_ptr<ReadSlots> slots;
+                    if (t != 3)
+                        slots = std::make_unique<ReadSlots>(asked);
+                    for (size_t i = 0; i < made; ++i) {
+                        elements.push_back(std::make_unique<CGleis>());
+                        elements.back()->m_x =
+                            static_cast<float>(t * 1000000 + round * 1000) + static_cast<float>(i);
+                        nodes.emplace_back();
+                    }
+                }
+                for (size_t i = 0; i < made; ++i)
+                    ASSERT_EQ(elements[i]->m_x,
+                              static_cast<float>(t * 1000000 + round * 1000) + static_cast<float>(i))
+                        << "thread " << t << " round " << round;
+                // Some elements and nodes live on into later rounds and are freed there.
+                if (!elements.empty()) {
+                    kept.push_back(std::move(elements.back()));
+                    keptNodes.splice(keptNodes.end(), nodes, nodes.begin());
+                }
+                if (kept.size() > 20) {
+                    kept.erase(kept.begin(), kept.begin() + 10);
+                    for (int i = 0; i < 10; ++i)
+                        keptNodes.pop_front();
+                }
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(CGleis::GetPoolUse().inUse, base);
+}
+
 // Elements (or list nodes) made until the pools cut a new block: then no free slot is left,
 // and the block being cut is a fresh one with one slot taken.
 struct PoolFiller {
