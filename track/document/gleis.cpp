@@ -23,18 +23,6 @@ CGleisDef* FindDef(uint16_t key) {
 
 } // namespace
 
-namespace {
-std::uint64_t g_elementGeneration = 0;
-} // namespace
-
-std::uint64_t ElementGeneration() {
-    return g_elementGeneration;
-}
-
-void NoteElementChange() {
-    ++g_elementGeneration;
-}
-
 ElementBounds& ElementBounds::operator=(const platform::Rect& r) {
     if (!(r == m_rect)) {
         m_rect = r;
@@ -50,10 +38,6 @@ ElementBounds& ElementBounds::operator=(std::initializer_list<int> sides) {
         r = platform::Rect{v[0], v[1], v[2], v[3]};
     }
     return *this = r;
-}
-
-CGleis::CGleis() {
-    NoteElementChange();
 }
 
 CGleis::CGleis(uint16_t key, float x, float y, float angle, int variant, int layer, uint16_t flags)

@@ -328,13 +328,25 @@ private:
 
 // Grows whenever an element is made or destroyed, changes its bounds or its place in a plan's
 // list (elements of all documents alike).
-std::uint64_t ElementGeneration();
-void NoteElementChange();
+namespace detail {
+// Any thread may make or destroy elements (icons are drawn from elements of their own): the count
+// is atomic, but not counted with a locked step, which would cost every element made. Two threads
+// counting at once may count one step for both; the value still moves, which is all its readers
+// look at.
+inline std::atomic<std::uint64_t> g_elementGeneration{0};
+} // namespace detail
+inline std::uint64_t ElementGeneration() {
+    return detail::g_elementGeneration.load(std::memory_order_relaxed);
+}
+inline void NoteElementChange() {
+    detail::g_elementGeneration.store(detail::g_elementGeneration.load(std::memory_order_relaxed) + 1,
+                                      std::memory_order_relaxed);
+}
 
 class CGleis {
 public:
     // Empty texts, zero bounds, no anchors, links or circuit slots; the file reader fills it.
-    CGleis();
+    CGleis() { NoteElementChange(); }
     // A new placement; the end count comes from the application's library.
     CGleis(uint16_t key, float x, float y, float angle, int variant, int layer, uint16_t flags);
     // Removes the element's generated definition (own number, variant not negative) from the

@@ -227,16 +227,6 @@ CGleis* CTrackDoc::AddElement(uint16_t key, float x, float y, float angle, int v
     return raw;
 }
 
-CGleis* CTrackDoc::AppendElement(std::unique_ptr<CGleis> element) {
-    if (!CanAddElements(1))
-        return nullptr;
-    CGleis* raw = element.get();
-    m_elements.push_back(std::move(element));
-    raw->m_it = std::prev(m_elements.end());
-    raw->m_pos = raw;
-    return raw;
-}
-
 void CTrackDoc::RemoveElement(POSITION pos) {
     RemoveElements(std::span<const POSITION>(&pos, 1), false);
 }

@@ -159,7 +159,17 @@ public:
     CGleis* AddElement(uint16_t key, float x, float y, float angle, int variant, int layer, uint16_t flags);
     // Takes an element that was made elsewhere (file reader) to the tail of the list; nullptr
     // (the element is deleted) when the plan is full.
-    CGleis* AppendElement(std::unique_ptr<CGleis> element);
+    CGleis* AppendElement(std::unique_ptr<CGleis> element) {
+        if (m_elements.size() >= static_cast<size_t>(kMaxElements)) {
+            CanAddElements(1);
+            return nullptr;
+        }
+        CGleis* raw = element.get();
+        m_elements.push_back(std::move(element));
+        raw->m_it = std::prev(m_elements.end());
+        raw->m_pos = raw;
+        return raw;
+    }
     // Removes and deletes one element; links, anchors, end records and the current element and
     // end that name it are cleared. The extents stay as they are.
     void RemoveElement(POSITION pos);
