@@ -41,7 +41,7 @@ ElementBounds& ElementBounds::operator=(std::initializer_list<int> sides) {
 }
 
 CGleis::CGleis(uint16_t key, float x, float y, float angle, int variant, int layer, uint16_t flags)
-    : m_nKey(key), m_x(x), m_y(y), m_angle(angle), m_nVariant(variant), m_nLayer(layer), m_wFlags(flags) {
+    : m_nKey(key), m_wFlags(flags), m_x(x), m_y(y), m_angle(angle), m_nVariant(variant), m_nLayer(layer) {
     NoteElementChange();
     const int ends = GetEndCount();
     if (ends > 0) {

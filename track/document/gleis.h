@@ -412,42 +412,43 @@ public:
     void Store(platform::ArchiveWriter& ar, int fileVersion, CGleisKeyCache& keys) const;
     void Load(platform::ArchiveReader& ar, CGleisLoadContext& context);
 
+    // Members are in an order that leaves no gaps between them (264 bytes).
     uint16_t m_nKey = 0; // 999 own description, 3000 simulation start, 55000-64999 generated
+    uint16_t m_wFlags = 0;
     float m_x = 0.0f;
     float m_y = 0.0f;
-    float m_angle = 0.0f; // radians, wrapped into (-pi, pi] after loading
-    int m_nVariant = 0;   // 250 + n: turnout accessory n; negative: keep the definition
-    int m_nLayer = 0;     // 0 to 98
+    float m_angle = 0.0f;  // radians, wrapped into (-pi, pi] after loading
+    int m_nVariant = 0;    // 250 + n: turnout accessory n; negative: keep the definition
+    int m_nLayer = 0;      // 0 to 98
+    uint32_t m_colour = 0; // 0 = default
     bool m_bMarked = false;
-    uint16_t m_wFlags = 0;
-    uint32_t m_colour = 0;              // 0 = default
+    uint8_t m_extraByte = 0;
+    uint16_t m_nNumber = 0;             // 1-based, assigned just before storing
     EndLinks m_arrEndLinks;             // one per end, nullptr = open end
     POSITION m_pAnchor1 = nullptr;      // docked to; cables: element at the start terminal
     POSITION m_pAnchor2 = nullptr;      // cables: element at the end terminal
     std::array<uint8_t, 4> m_endAttr{}; // isolation bits 1/2/4, 8 short, 16 ground conflict
     CircuitSlots m_arrCircuits;         // 3 or 6 circuit slots for elements with ends
     int m_nCableCircuit = 0;            // key 999: the cable's circuit number
-    uint16_t m_nNumber = 0;             // 1-based, assigned just before storing
     int m_nHeight0 = 0;
     int m_nHeight1 = 0; // two-end pieces: height at end 1; others: grade in tenths of a percent
     int m_nKindValue = 0;
     float m_fExtraFloat = 0.0f; // flexible turnouts only
-    std::string m_strText;      // label; for key 999 the own shape string
-    std::string m_strText2;
     float m_fTextSize = 0.0f;
     float m_fTextAngle = 0.0f;
     uint32_t m_colour2 = platform::kNoColour; // key 999: text or line colour, or none
-    uint8_t m_extraByte = 0;
+    std::string m_strText;                    // label; for key 999 the own shape string
+    std::string m_strText2;
     ElementBounds m_rcBounds;
 
 private:
     friend class CTrackDoc;
     POSITION m_pos = nullptr;
+    ElementList::iterator m_it; // place in the owning document's list
+    // Working state of the document's passes over many elements: its docking distance while
+    // docked elements are collected, and set while the element is being removed.
+    int m_nDockSteps = -1;
+    bool m_bRemoving = false;
     // Copies in a temporary document share their original's definition and must not remove it.
     bool m_bSharesDefinition = false;
-    // Working state of the document's passes over many elements: set while the element is being
-    // removed, and its docking distance while docked elements are collected.
-    bool m_bRemoving = false;
-    int m_nDockSteps = -1;
-    ElementList::iterator m_it; // place in the owning document's list
 };
