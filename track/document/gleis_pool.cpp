@@ -276,8 +276,6 @@ struct ReadSlotsAccess {
     static detail::SlotChain& Nodes(ReadSlots& slots) { return slots.m_nodes; }
 };
 
-namespace {} // namespace
-
 ReadSlots::ReadSlots(std::size_t count) : m_outer(t_readSlots) {
     SlotPool& elements = Pool();
     SlotPool& nodes = NodePool();
@@ -296,24 +294,14 @@ namespace {
 
 // The slower ways, kept out of line so that the way through what is lent stays a few steps: a
 // lent chain restocked (or, past what was asked for, the locked way), and the locked way.
-[[gnu::noinline]] void* TakeLentElementSlot(ReadSlots& slots) {
-    if (void* p = Pool().TakeLent(ReadSlotsAccess::Elements(slots)))
+[[gnu::noinline]] void* TakeLentSlot(SlotPool& pool, detail::SlotChain& chain) {
+    if (void* p = pool.TakeLent(chain))
         return p;
-    return Pool().Take();
+    return pool.Take();
 }
 
-[[gnu::noinline]] void* TakeElementSlot() {
-    return Pool().Take();
-}
-
-[[gnu::noinline]] void* TakeLentNodeSlot(ReadSlots& slots) {
-    if (void* p = NodePool().TakeLent(ReadSlotsAccess::Nodes(slots)))
-        return p;
-    return NodePool().Take();
-}
-
-[[gnu::noinline]] void* TakeNodeSlot() {
-    return NodePool().Take();
+[[gnu::noinline]] void* TakeSlot(SlotPool& pool) {
+    return pool.Take();
 }
 
 } // namespace
@@ -323,10 +311,10 @@ void* CGleis::operator new(std::size_t size) {
         return ::operator new(size);
     ReadSlots* slots = t_readSlots;
     if (slots == nullptr)
-        return TakeElementSlot();
+        return TakeSlot(Pool());
     if (void* p = TakeLentAtHand(ReadSlotsAccess::Elements(*slots)))
         return p;
-    return TakeLentElementSlot(*slots);
+    return TakeLentSlot(Pool(), ReadSlotsAccess::Elements(*slots));
 }
 
 void CGleis::operator delete(void* p, std::size_t size) noexcept {
@@ -350,10 +338,10 @@ namespace detail {
 void* TakeListNode() {
     ReadSlots* slots = t_readSlots;
     if (slots == nullptr)
-        return TakeNodeSlot();
+        return TakeSlot(NodePool());
     if (void* p = TakeLentAtHand(ReadSlotsAccess::Nodes(*slots)))
         return p;
-    return TakeLentNodeSlot(*slots);
+    return TakeLentSlot(NodePool(), ReadSlotsAccess::Nodes(*slots));
 }
 
 void GiveListNode(void* p) noexcept {
