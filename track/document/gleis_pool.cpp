@@ -294,14 +294,25 @@ namespace {
 
 // The slower ways, kept out of line so that the way through what is lent stays a few steps: a
 // lent chain restocked (or, past what was asked for, the locked way), and the locked way.
-[[gnu::noinline]] void* TakeLentSlot(SlotPool& pool, detail::SlotChain& chain) {
-    if (void* p = pool.TakeLent(chain))
+template <SlotPool& (*PoolOf)()> [[gnu::noinline]] void* TakeLentSlot(detail::SlotChain& chain) {
+    if (void* p = PoolOf().TakeLent(chain))
         return p;
-    return pool.Take();
+    return PoolOf().Take();
 }
 
-[[gnu::noinline]] void* TakeSlot(SlotPool& pool) {
-    return pool.Take();
+template <SlotPool& (*PoolOf)()> [[gnu::noinline]] void* TakeSlot() {
+    return PoolOf().Take();
+}
+
+// A slot of the pool, from what this thread has been lent of it (the chain) where it can.
+template <SlotPool& (*PoolOf)(), detail::SlotChain& (*ChainOf)(ReadSlots&)>
+[[gnu::always_inline]] inline void* TakeFrom() {
+    ReadSlots* slots = t_readSlots;
+    if (slots == nullptr)
+        return TakeSlot<PoolOf>();
+    if (void* p = TakeLentAtHand(ChainOf(*slots)))
+        return p;
+    return TakeLentSlot<PoolOf>(ChainOf(*slots));
 }
 
 } // namespace
@@ -309,12 +320,7 @@ namespace {
 void* CGleis::operator new(std::size_t size) {
     if (size != sizeof(CGleis))
         return ::operator new(size);
-    ReadSlots* slots = t_readSlots;
-    if (slots == nullptr)
-        return TakeSlot(Pool());
-    if (void* p = TakeLentAtHand(ReadSlotsAccess::Elements(*slots)))
-        return p;
-    return TakeLentSlot(Pool(), ReadSlotsAccess::Elements(*slots));
+    return TakeFrom<Pool, ReadSlotsAccess::Elements>();
 }
 
 void CGleis::operator delete(void* p, std::size_t size) noexcept {
@@ -336,12 +342,7 @@ CGleis::PoolUse CGleis::GetPoolUse() {
 namespace detail {
 
 void* TakeListNode() {
-    ReadSlots* slots = t_readSlots;
-    if (slots == nullptr)
-        return TakeSlot(NodePool());
-    if (void* p = TakeLentAtHand(ReadSlotsAccess::Nodes(*slots)))
-        return p;
-    return TakeLentSlot(NodePool(), ReadSlotsAccess::Nodes(*slots));
+    return TakeFrom<NodePool, ReadSlotsAccess::Nodes>();
 }
 
 void GiveListNode(void* p) noexcept {
