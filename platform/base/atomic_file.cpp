@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace platform {
 namespace {
@@ -61,6 +63,17 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
             ::unlink(it->path().c_str());
         ::close(fd);
     }
+}
+
+// Whether this is the first save of `file` in this process. Temporaries are left over only by
+// saves that were interrupted with their process: they are looked for once per file and process,
+// not by a walk through the whole folder on every save.
+bool FirstSaveOf(const std::filesystem::path& file) {
+    // Never destroyed: a save may still run while the program exits.
+    static auto* lock = new std::mutex;
+    static auto* saved = new std::unordered_set<std::string>;
+    const std::lock_guard<std::mutex> guard(*lock);
+    return saved->insert(file.string()).second;
 }
 
 } // namespace
@@ -193,7 +206,8 @@ std::string AtomicFileWriter::Commit() {
         return m_error;
     }
     m_temp.clear();
-    RemoveStaleTemporaries(m_path);
+    if (FirstSaveOf(m_path))
+        RemoveStaleTemporaries(m_path);
     // Make the rename itself durable.
     std::filesystem::path folder = m_path.parent_path();
     if (folder.empty())
