@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace platform {
 
@@ -101,22 +102,27 @@ void Device::SetViewportExt(Size ext) {
 }
 
 namespace {
-int Scale(long long v, int num, int den) {
-    long long r = v * num;
-    // round half away from zero, as the mapping of the drawing code expects
-    long long q = (std::llabs(r) * 2 + std::llabs(den)) / (2LL * std::llabs(den));
-    return static_cast<int>(((r < 0) != (den < 0)) ? -q : q);
+// (v - from) * num / den + to, rounded half away from zero, as the mapping of the drawing code
+// expects. Worked out in 128 bits, so that no coordinate of a plan, however far out, overflows; a
+// result past the int range is held at its end.
+int Map(int v, int from, int num, int den, int to) {
+    const __int128 r = (static_cast<__int128>(v) - from) * num;
+    const __int128 d = den < 0 ? -static_cast<__int128>(den) : static_cast<__int128>(den);
+    const __int128 q = ((r < 0 ? -r : r) * 2 + d) / (2 * d);
+    const __int128 mapped = (((r < 0) != (den < 0)) ? -q : q) + to;
+    return static_cast<int>(
+        std::clamp<__int128>(mapped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 } // namespace
 
 Point Device::LPtoDP(Point p) const {
-    return Point{Scale(p.x - m_windowOrg.x, m_viewportExt.cx, m_windowExt.cx) + m_viewportOrg.x,
-                 Scale(p.y - m_windowOrg.y, m_viewportExt.cy, m_windowExt.cy) + m_viewportOrg.y};
+    return Point{Map(p.x, m_windowOrg.x, m_viewportExt.cx, m_windowExt.cx, m_viewportOrg.x),
+                 Map(p.y, m_windowOrg.y, m_viewportExt.cy, m_windowExt.cy, m_viewportOrg.y)};
 }
 
 Point Device::DPtoLP(Point p) const {
-    return Point{Scale(p.x - m_viewportOrg.x, m_windowExt.cx, m_viewportExt.cx) + m_windowOrg.x,
-                 Scale(p.y - m_viewportOrg.y, m_windowExt.cy, m_viewportExt.cy) + m_windowOrg.y};
+    return Point{Map(p.x, m_viewportOrg.x, m_windowExt.cx, m_viewportExt.cx, m_windowOrg.x),
+                 Map(p.y, m_viewportOrg.y, m_windowExt.cy, m_viewportExt.cy, m_windowOrg.y)};
 }
 
 void Device::SetClipRect(const Rect& r) {

@@ -3,6 +3,7 @@
 #include "platform/gdi/recording_device.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -30,6 +31,36 @@ TEST(DeviceTest, MappingRoundsAndInverts) {
     EXPECT_DOUBLE_EQ(dc.LogicalToDeviceScale(), 0.4);
     dc.SetViewportExt({8, 2});
     EXPECT_DOUBLE_EQ(dc.LogicalToDeviceScale(), 0.2);
+}
+
+// Coordinates anywhere in the int range map without overflow; a result past the range is held
+// at its end (the difference to the origin alone may need 33 bits).
+TEST(DeviceTest, MappingOfFarCoordinatesStaysInRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        Point windowOrg, viewportOrg;
+        Size windowExt, viewportExt;
+        Point logical, device;
+    };
+    const Case cases[] = {
+        {{-1000000010, 0}, {0, 0}, {1, 1}, {1, 1}, {2147483520, 5}, {kMax, 5}},
+        {{kMax, kMin}, {0, 0}, {1, 1}, {1, 1}, {kMin, kMax}, {kMin, kMax}},
+        {{kMax, 0}, {100, 0}, {2, 1}, {1, 1}, {kMin, 0}, {kMin + 100, 0}},
+        {{0, 0}, {kMax, kMin}, {1, 1}, {1000, 1000}, {10, -10}, {kMax, kMin}},
+        {{0, 0}, {0, 0}, {-3, 7}, {kMax, kMax}, {kMin, 1}, {kMax, kMax / 7}},
+    };
+    for (const Case& c : cases) {
+        NullDevice dc;
+        dc.SetWindowOrg(c.windowOrg);
+        dc.SetViewportOrg(c.viewportOrg);
+        dc.SetWindowExt(c.windowExt);
+        dc.SetViewportExt(c.viewportExt);
+        EXPECT_EQ(dc.LPtoDP(c.logical), c.device) << c.logical.x << "," << c.logical.y;
+    }
+    NullDevice dc;
+    dc.SetViewportOrg({kMin, kMax});
+    EXPECT_EQ(dc.DPtoLP({kMax, kMin}), (Point{kMax, kMin}));
 }
 
 TEST(DeviceTest, ZeroExtentIsRefused) {

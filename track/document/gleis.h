@@ -329,18 +329,14 @@ private:
 // Grows whenever an element is made or destroyed, changes its bounds or its place in a plan's
 // list (elements of all documents alike).
 namespace detail {
-// Any thread may make or destroy elements (icons are drawn from elements of their own): the count
-// is atomic, but not counted with a locked step, which would cost every element made. Two threads
-// counting at once may count one step for both; the value still moves, which is all its readers
-// look at.
+// Any thread may make or destroy elements: the count is atomic, and every change moves it on.
 inline std::atomic<std::uint64_t> g_elementGeneration{0};
 } // namespace detail
 inline std::uint64_t ElementGeneration() {
     return detail::g_elementGeneration.load(std::memory_order_relaxed);
 }
 inline void NoteElementChange() {
-    detail::g_elementGeneration.store(detail::g_elementGeneration.load(std::memory_order_relaxed) + 1,
-                                      std::memory_order_relaxed);
+    detail::g_elementGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 class CGleis {
