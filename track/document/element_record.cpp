@@ -431,24 +431,20 @@ void CGleis::Load(platform::ArchiveReader& ar, CGleisLoadContext& context) {
     m_nKey = key;
     if (key != keyAsRead || r < 140)
         context.recordsAsRead = false;
-    if (ends > 0) {
-        const size_t linkBytes = 2 * static_cast<size_t>(ends);
-        if (linkBytes > ar.Remaining())
-            ar.CheckCount(static_cast<uint64_t>(ends), 2, "end links");
-        const uint8_t* p = ar.Take(linkBytes, "end links");
-        uint16_t* names = context.numbers.Append(2 + static_cast<size_t>(ends));
-        names[0] = anchor1;
-        names[1] = anchor2;
-        for (int i = 0; i < ends; ++i)
-            names[2 + i] = Reader::WordAt(p + 2 * i);
-        m_arrEndLinks.assign(static_cast<size_t>(ends), nullptr);
+    // The anchors' numbers, then one per end link.
+    const size_t links = ends > 0 ? static_cast<size_t>(ends) : 0;
+    if (2 * links > ar.Remaining())
+        ar.CheckCount(links, 2, "end links");
+    const uint8_t* p = ar.Take(2 * links, "end links");
+    uint16_t* names = context.numbers.Append(2 + links);
+    names[0] = anchor1;
+    names[1] = anchor2;
+    for (size_t i = 0; i < links; ++i)
+        names[2 + i] = Reader::WordAt(p + 2 * i);
+    m_arrEndLinks.assign(links, nullptr);
+    if (links > 0) {
         const bool sixSlots = key == knownKey ? known.sixSlots : context.keys.Get(key).sixSlots;
         m_arrCircuits.Reset(sixSlots ? 6 : 3);
-    } else {
-        uint16_t* names = context.numbers.Append(2);
-        names[0] = anchor1;
-        names[1] = anchor2;
-        m_arrEndLinks.clear();
     }
     m_bMarked = false;
 }

@@ -265,7 +265,6 @@ public:
     void Truncate(size_t n) { m_size = std::min(n, m_size); }
     size_t size() const { return m_size; }
     const uint16_t* data() const { return m_data.get(); }
-    uint16_t operator[](size_t i) const { return m_data[i]; }
 
 private:
     void Regrow(size_t n) {
