@@ -94,7 +94,7 @@ void BM_LoadPlan(benchmark::State& state) {
 void BM_UndoCheckpoint(benchmark::State& state) {
     BenchPlan plan(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        plan.doc->CheckPoint(13);
+        plan.doc->CheckPoint(UndoAction::AddTrack);
     state.SetComplexityN(state.range(0));
 }
 
@@ -190,7 +190,7 @@ void BM_SavePlanFile(benchmark::State& state) {
         const auto t1 = Clock::now();
         if (changed) {
             moved->m_x += 1.0f;
-            plan.doc->CheckPoint(13);
+            plan.doc->CheckPoint(UndoAction::AddTrack);
         }
         const auto t2 = Clock::now();
         benchmark::DoNotOptimize(plan.doc->OnSaveDocument(path));
@@ -236,7 +236,7 @@ void BM_MemoryPerElement(benchmark::State& state) {
         CGleis* moved = doc->Elements().back().get();
         for (int i = 0; i <= levels; ++i) {
             moved->m_x += 1.0f;
-            doc->CheckPoint(13);
+            doc->CheckPoint(UndoAction::AddTrack);
         }
         const size_t afterUndo = HeapInUse();
         opened = static_cast<double>(afterOpen - before) / n;

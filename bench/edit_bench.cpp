@@ -43,7 +43,7 @@ public:
         doc->OnNewDocument();
         for (int i = 0; i < n; ++i)
             doc->InsertElementAtCurrentEnd(kStraight, 0, 9, false);
-        doc->CheckPoint(13);
+        doc->CheckPoint(UndoAction::AddTrack);
         return doc;
     }
     CTrackDocApp& app() { return m_app.app(); }
@@ -155,7 +155,7 @@ void BM_DeleteHalfOfFullPlan(benchmark::State& state) {
         }
         doc->RecalcAllEnds();
         doc->CountMarked();
-        doc->CheckPoint(13);
+        doc->CheckPoint(UndoAction::AddTrack);
         state.ResumeTiming();
         if (outside) {
             if (doc->DeleteElementsOutsideArea(false))

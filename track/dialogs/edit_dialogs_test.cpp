@@ -117,14 +117,14 @@ TEST_F(EditDialogsTest, MoveCommandAppliesTheDialogOnceAndCancelLeavesThePlan) {
     runner.Push({CMoveDlg::kId, {}, platform::IDCANCEL});
     EXPECT_FALSE(doc.MoveGroup(false, 360.0f, 0, 0));
     EXPECT_EQ(a->m_x, 0.0f);
-    EXPECT_EQ(doc.GetUndoActionCode(), 0);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::NewPlan);
     runner.Push({CMoveDlg::kId,
                  {{CMoveDlg::kRelX, "10"}, {CMoveDlg::kRelative, "1"}, {CMoveDlg::kImmediate, "0"}},
                  platform::IDOK});
     doc.MoveGroup(false, 360.0f, 0, 0);
     EXPECT_NEAR(a->m_x, 10.0f, 0.01f);
     EXPECT_NEAR(b->m_x, 110.0f, 0.01f);
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
     EXPECT_EQ(immediate, 0); // the check box is written back to the setting
 }
 

@@ -125,7 +125,7 @@ TEST_F(SheetTest, SingleAndMarkedElementsShowTheirValuesAndWriteOnlyChanges) {
     }
     // The symbol shows no bridge box: only the boxes both masks allow.
     EXPECT_EQ(Shown(2).shown.count(G(411)), 0u);
-    EXPECT_EQ(doc.GetUndoActionCode(), 24);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Properties);
 }
 
 TEST_F(SheetTest, CancelLeavesTheSavedFileByteIdentical) {
@@ -134,7 +134,7 @@ TEST_F(SheetTest, CancelLeavesTheSavedFileByteIdentical) {
     Join(a, 1, b, 0);
     CGleis* camera = Add(kCamera, 500);
     doc.SetCurrentPos(a);
-    doc.CheckPoint(0);
+    doc.CheckPoint(UndoAction::NewPlan);
     const std::string before = SavedBytes();
     script.Push({kPropertiesSheetId,
                  {{G(163), "1"}, {G(558), "x"}, {PageControlId(kPageProfile, 416), "99"}},

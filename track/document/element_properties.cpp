@@ -714,7 +714,7 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     }
     doc.SetCircuitsDirty();
     doc.SetModifiedFlag();
-    doc.CheckPoint(24);
+    doc.CheckPoint(UndoAction::Properties);
 
     if (profile)
         ClearMarks(doc);

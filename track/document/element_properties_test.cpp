@@ -139,7 +139,7 @@ TEST_F(PropertiesTest, DifferingValuesShowMixedAndAreLeftAlone) {
     EXPECT_EQ(b->m_wFlags & kFlagBridge, kFlagBridge);
     EXPECT_EQ(a->m_colour, 0u);
     EXPECT_EQ(b->m_colour, 0x0000FFu);
-    EXPECT_EQ(doc.GetUndoActionCode(), 24);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Properties);
 }
 
 TEST_F(PropertiesTest, OkWritesOnlyWhatChanged) {
@@ -247,7 +247,7 @@ TEST_F(PropertiesTest, CancelLeavesThePlanAsItWas) {
     b->m_bMarked = true;
     doc.m_nMarkedCount = 1;
     doc.SetCurrentPos(b);
-    doc.CheckPoint(0);
+    doc.CheckPoint(UndoAction::NewPlan);
     const std::string saved = SavedBytes();
     const size_t undo = doc.UndoCount();
     sheet.answer = [](PropertyRequest& r) {

@@ -2,7 +2,9 @@
 // elements docked to others collected by docking distance, and the deletion of what lies
 // outside the planning area.
 
+#include "platform/base/message_service.h"
 #include "track/document/track_doc.h"
+#include "track/library/string_ids.h"
 
 #include <algorithm>
 
@@ -65,6 +67,7 @@ void CTrackDoc::RemoveElements(std::span<const POSITION> elements, bool recalcEx
         m_currentEnd.m_pElement = nullptr;
     if (IsBeingRemoved(m_secondEnd.m_pElement))
         m_secondEnd.m_pElement = nullptr;
+    std::erase_if(m_editTouched, IsBeingRemoved);
     // Their end records go too: a record of a deleted element would be a dangling position.
     std::erase_if(m_arrHitCandidates, [&](const CVerbindPos* p) { return IsBeingRemoved(p->m_pElement); });
     std::erase_if(m_endMap, [&](const auto& entry) { return IsBeingRemoved(entry.first.element); });
@@ -161,4 +164,18 @@ bool CTrackDoc::DeleteElementsOutsideArea(bool doDelete) {
     RemoveElements(doomed);
     m_nMarkedCount = marked;
     return true;
+}
+
+CTrackDoc::AreaAnswer CTrackDoc::AskAboutElementsOutsideArea() {
+    if (!DeleteElementsOutsideArea(false))
+        return AreaAnswer::Inside;
+    if (platform::ShowMessage(IDS_OUTSIDE_PLANNING_AREA,
+                              platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) != platform::IDOK)
+        return AreaAnswer::Keep;
+    DeleteElementsOutsideArea(true);
+    m_nMarkedCount = 0;
+    SetCurrentPos(nullptr);
+    ClearEndPositions();
+    RecalcAllEnds();
+    return AreaAnswer::Deleted;
 }

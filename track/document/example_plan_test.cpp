@@ -80,7 +80,7 @@ TEST_F(ExamplePlan, UndoReturnsToThePlanAsOpened) {
         CUndoHistory::Snapshot before;
         doc.SaveSnapshot(before);
         doc.RemoveElement(doc.Elements().front().get());
-        doc.CheckPoint(13);
+        doc.CheckPoint(UndoAction::AddTrack);
         doc.Undo();
         EXPECT_EQ(PlanState(doc), opened);
         CUndoHistory::Snapshot after;

@@ -135,7 +135,7 @@ TEST_F(GleisTest, ElementListNodesLiveAndDieWithTheirElements) {
             listed.push_back(e.get());
         EXPECT_EQ(walked, listed) << step;
     };
-    doc->CheckPoint(0);
+    doc->CheckPoint(UndoAction::NewPlan);
     for (int i = 0; i < 50; ++i)
         doc->AddElement(i % 3 == 0 ? kTurnout : kStraight, static_cast<float>(i) * 100.0f, 0, 0, 0, 1, 0);
     doc->m_bInsertAtHead = true;
@@ -143,7 +143,7 @@ TEST_F(GleisTest, ElementListNodesLiveAndDieWithTheirElements) {
     doc->m_bInsertAtHead = false;
     EXPECT_EQ(doc->Elements().front().get(), head);
     check("added");
-    doc->CheckPoint(13);
+    doc->CheckPoint(UndoAction::AddTrack);
     doc->MoveElementInZOrder(head, true);
     EXPECT_EQ(doc->Elements().back().get(), head);
     check("moved to the front");
@@ -154,7 +154,7 @@ TEST_F(GleisTest, ElementListNodesLiveAndDieWithTheirElements) {
             firstThird.push_back(e.get());
     doc->RemoveElements(firstThird);
     check("removed");
-    doc->CheckPoint(13);
+    doc->CheckPoint(UndoAction::AddTrack);
     doc->Undo();
     EXPECT_EQ(doc->GetElementCount(), 51);
     check("undone");

@@ -167,7 +167,7 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
         takeEnds(e);
         m_pLastInserted = e;
         if (checkpoint)
-            CheckPoint(13);
+            CheckPoint(UndoAction::AddTrack);
         SetModifiedFlag();
         return 2;
     }
@@ -198,7 +198,7 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
         }
         m_pLastInserted = e;
         if (checkpoint)
-            CheckPoint(13);
+            CheckPoint(UndoAction::AddTrack);
         SetModifiedFlag();
         return m_bElectricTest ? 0 : 2;
     }
@@ -248,7 +248,7 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     m_pLastInserted = e;
     ClearMarks();
     if (checkpoint)
-        CheckPoint(15);
+        CheckPoint(UndoAction::InsertTrack);
     SetModifiedFlag();
     return 0;
 }
@@ -292,7 +292,7 @@ void CTrackDoc::ToggleConnectionAtCurrentEnd() {
     if (IsEndFree(&m_currentEnd)) {
         if (ConnectEnd(&m_currentEnd, false)) {
             SetModifiedFlag();
-            CheckPoint(11);
+            CheckPoint(UndoAction::LinkDisconnect);
         } else {
             Beep();
         }
@@ -314,5 +314,5 @@ void CTrackDoc::ToggleConnectionAtCurrentEnd() {
     }
     UpdateAllViews(4);
     SetModifiedFlag();
-    CheckPoint(11);
+    CheckPoint(UndoAction::LinkDisconnect);
 }

@@ -328,7 +328,7 @@ bool CTrackDoc::OnEditCut() {
         Beep();
         return false;
     }
-    CheckPoint(1);
+    CheckPoint(UndoAction::Cut);
     return true;
 }
 
@@ -434,7 +434,7 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
                     else
                         SetCurrentPos(last);
                     SetModifiedFlag();
-                    CheckPoint(4);
+                    CheckPoint(UndoAction::Paste);
                     pasted = true;
                     break;
                 }
@@ -561,7 +561,7 @@ bool CTrackDoc::DeleteSelected(bool checkpoint) {
     }
     SetModifiedFlag();
     if (checkpoint)
-        CheckPoint(2);
+        CheckPoint(UndoAction::Remove);
     return true;
 }
 
@@ -604,7 +604,7 @@ bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
     DeleteLooseWires();
     RecalcMarkedEnds();
     CGleis* current = moving;
-    int code = 3;
+    UndoAction code = UndoAction::RemoveAndTracking;
     if (replacement != nullptr) {
         // The replacement goes in at the fixed side; the marked side moves on by its length. It
         // keeps the removed piece's orientation when both have variants.
@@ -640,7 +640,7 @@ bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
         }
         ReplaceDockAnchor(r, n);
         current = n;
-        code = 15;
+        code = UndoAction::InsertTrack;
     }
     ClearMarks();
     platform::Rect docked;
@@ -667,7 +667,7 @@ bool CTrackDoc::OnEditDeleteAll() {
     UpdateAllViews(0);
     // The emptied plan differs from its file until it is saved.
     SetModifiedFlag();
-    CheckPoint(23);
+    CheckPoint(UndoAction::DeleteAll);
     return true;
 }
 

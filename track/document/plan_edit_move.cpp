@@ -108,7 +108,7 @@ bool CTrackDoc::OnMoveTrackPlan() {
     if (!ok)
         return false;
     MoveTrackPlan(values.dx, values.dy, values.angleDeg);
-    CheckPoint(12);
+    CheckPoint(UndoAction::ScrollTrackPlan);
     return true;
 }
 
@@ -218,7 +218,7 @@ bool CTrackDoc::RotateCurrentElement() {
     else
         SetCurrentPos(result);
     SetModifiedFlag();
-    CheckPoint(25);
+    CheckPoint(UndoAction::RotateTrack);
     return true;
 }
 
@@ -259,7 +259,7 @@ bool CTrackDoc::ChangeZOrder(bool toFront) {
         for (CGleis* e : marked)
             MoveElementInZOrder(e, toFront);
     }
-    CheckPoint(26);
+    CheckPoint(UndoAction::ZPosition);
     if (m_bElectricTest)
         SetCircuitsDirty();
     SetModifiedFlag();
@@ -357,7 +357,7 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
                 pivot.m_angle != m_moveStart.m_angle) {
                 SetCircuitsDirty();
                 SetModifiedFlag();
-                CheckPoint(9);
+                CheckPoint(UndoAction::Scroll);
             }
         }
     }
@@ -402,7 +402,7 @@ bool CTrackDoc::OnTurn180() {
             RecalcElementEnds(current);
             current->CalcBounds(def);
             SetModifiedFlag();
-            CheckPoint(9);
+            CheckPoint(UndoAction::Scroll);
             UpdateAllViews(0);
             return true;
         }
@@ -444,7 +444,7 @@ bool CTrackDoc::OnRequiredItemNumbers() {
     if (m_nItemNumberMode != 3)
         m_nItemNumberMode = 1;
     UpdateAllViews(4);
-    CheckPoint(28);
+    CheckPoint(UndoAction::NeededItemNumbers);
     return true;
 }
 
@@ -456,7 +456,7 @@ bool CTrackDoc::OnAllItemNumbers() {
     if (m_nItemNumberMode != 3)
         m_nItemNumberMode = 1;
     UpdateAllViews(4);
-    CheckPoint(27);
+    CheckPoint(UndoAction::AllItemNumbers);
     return true;
 }
 
@@ -602,5 +602,5 @@ void CTrackDoc::OfferFlexConnection() {
     m_bMovingItems = false;
     RecalcMarkedEnds();
     SetModifiedFlag();
-    CheckPoint(9);
+    CheckPoint(UndoAction::Scroll);
 }

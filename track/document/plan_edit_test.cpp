@@ -121,8 +121,8 @@ TEST_F(PlanEditTest, PiecesFollowEachOtherFromTheInsertPoint) {
     ASSERT_TRUE(doc.HasCurrentEnd());
     EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, line[2]);
     EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 2);
-    EXPECT_EQ(doc.GetUndoActionCode(), 13);
-    EXPECT_EQ(CTrackDoc::GetActionName(doc.GetUndoActionCode()), "Add track");
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack);
+    EXPECT_EQ(CTrackDoc::GetActionName(doc.GetUndoAction()), "Add track");
 }
 
 TEST_F(PlanEditTest, RefusedInsertsChangeNothing) {
@@ -192,7 +192,7 @@ TEST_F(PlanEditTest, InsertBetweenMovesTheSmallerSide) {
     ExpectRecordAt(line[1], 2, 100.0f, 0.0f);
     EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, added);
     EXPECT_EQ(doc.CountMarked(), 0);
-    EXPECT_EQ(doc.GetUndoActionCode(), 15);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertTrack);
 }
 
 TEST_F(PlanEditTest, InsertBetweenTiesMoveTheNeighboursSide) {
@@ -278,7 +278,7 @@ TEST_F(PlanEditTest, CtrlEJoinsAndSeparates) {
     doc.SetCurrentEnd(doc.LookupEndPosition(a, 2));
     doc.ToggleConnectionAtCurrentEnd();
     EXPECT_TRUE(Joined(a, 1, b, 0));
-    EXPECT_EQ(doc.GetUndoActionCode(), 11);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::LinkDisconnect);
     a->m_endAttr[1] = 0x07;
     doc.ToggleConnectionAtCurrentEnd();
     EXPECT_EQ(a->m_arrEndLinks[1], nullptr);
@@ -338,7 +338,7 @@ TEST_F(PlanEditTest, CopyDropsCablesWithoutBothAnchorsAndFreesSignals) {
     EXPECT_EQ(clip[0]->m_arrEndLinks[0], nullptr); // its neighbour was not copied
     EXPECT_EQ(clip[1]->m_nKey, kSymbol);
     EXPECT_EQ(clip[1]->m_pAnchor1, nullptr);
-    EXPECT_EQ(doc.GetUndoActionCode(), 13); // Copy takes no step
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack); // Copy takes no step
 }
 
 TEST_F(PlanEditTest, JoinedPasteTurnsThroughCandidatesAndCancelLeavesEverything) {
@@ -359,7 +359,7 @@ TEST_F(PlanEditTest, JoinedPasteTurnsThroughCandidatesAndCancelLeavesEverything)
     prompts.pasteAnswers = {kPasteContinue};
     ASSERT_TRUE(doc.Paste(false, 0));
     ASSERT_EQ(doc.GetElementCount(), 4);
-    EXPECT_EQ(doc.GetUndoActionCode(), 4);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Paste);
     auto it = doc.Elements().begin();
     std::advance(it, 2);
     CGleis* p0 = it->get();
@@ -379,7 +379,7 @@ TEST_F(PlanEditTest, FreePasteHangsMarkedCopiesAtTheStartPoint) {
     doc.CountMarked();
     ASSERT_TRUE(doc.OnEditCut());
     EXPECT_EQ(doc.GetElementCount(), 0);
-    EXPECT_EQ(doc.GetUndoActionCode(), 1);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Cut);
     doc.m_nCurrentLayer = 4;
     ASSERT_TRUE(doc.Paste(false, 0));
     ASSERT_EQ(doc.GetElementCount(), 2);
@@ -394,7 +394,7 @@ TEST_F(PlanEditTest, DeleteAtTheCurrentEndFreesTheNeighboursEnd) {
     const auto line = Line(3);
     ASSERT_TRUE(doc.DeleteSelected(true));
     EXPECT_EQ(doc.GetElementCount(), 2);
-    EXPECT_EQ(doc.GetUndoActionCode(), 2);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Remove);
     ASSERT_TRUE(doc.HasCurrentEnd());
     EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, line[1]);
     EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 2);
@@ -442,7 +442,7 @@ TEST_F(PlanEditTest, DeleteAndContinueClosesTheGap) {
     EXPECT_NEAR(line[0]->m_x, 100.0f, 0.01f); // the smaller side closed up
     EXPECT_NEAR(line[2]->m_x, 200.0f, 0.01f);
     ExpectRecordAt(line[0], 1, 100.0f, 0.0f);
-    EXPECT_EQ(doc.GetUndoActionCode(), 3);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::RemoveAndTracking);
     EXPECT_EQ(doc.GetCurrentPos(), line[0]);
 }
 
@@ -463,7 +463,7 @@ TEST_F(PlanEditTest, DeleteAndContinueWithAReplacementPutsItInThePlace) {
     EXPECT_NEAR(line[0]->m_x, 0.0f, 0.01f); // closed up, then moved on by the new piece
     ExpectRecordAt(line[0], 2, 100.0f, 0.0f);
     EXPECT_EQ(signal->m_pAnchor1, n);
-    EXPECT_EQ(doc.GetUndoActionCode(), 15);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertTrack);
 }
 
 TEST_F(PlanEditTest, DeleteAllCanBeUndoneAndKeepsThePlanModified) {
@@ -479,7 +479,7 @@ TEST_F(PlanEditTest, DeleteAllCanBeUndoneAndKeepsThePlanModified) {
     EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_DELETE_ALL_UNSAVED));
     EXPECT_EQ(doc.GetElementCount(), 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoActionCode(), 23);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::DeleteAll);
     doc.Undo();
     EXPECT_EQ(doc.GetElementCount(), 2);
 }
@@ -495,7 +495,7 @@ TEST_F(PlanEditTest, RotatingAFreePieceCyclesItsVariants) {
         seen.push_back(e->m_nVariant);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
-    EXPECT_EQ(doc.GetUndoActionCode(), 25);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::RotateTrack);
 }
 
 TEST_F(PlanEditTest, RotatingAtAJointReinsertsThePiece) {
@@ -505,7 +505,7 @@ TEST_F(PlanEditTest, RotatingAtAJointReinsertsThePiece) {
     CGleis* signal = doc.AddElement(kSymbol, 0, 0, 0, 0, 9, 0);
     signal->m_pAnchor1 = old;
     doc.SetCurrentPos(old);
-    const int steps = doc.GetUndoActionCode();
+    const UndoAction steps = doc.GetUndoAction();
     ASSERT_TRUE(doc.RotateCurrentElement());
     ASSERT_EQ(doc.GetElementCount(), 3);
     CGleis* now = doc.GetLastInserted();
@@ -515,10 +515,10 @@ TEST_F(PlanEditTest, RotatingAtAJointReinsertsThePiece) {
     EXPECT_EQ(signal->m_pAnchor1, now);
     EXPECT_NEAR(now->m_x, 100.0f, 0.01f);
     ExpectRecordAt(now, 1, 200.0f, 0.0f);
-    EXPECT_EQ(doc.GetUndoActionCode(), 25);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::RotateTrack);
     // One step for the whole rotation.
     doc.Undo();
-    EXPECT_EQ(doc.GetUndoActionCode(), steps);
+    EXPECT_EQ(doc.GetUndoAction(), steps);
 }
 
 TEST_F(PlanEditTest, RotationThatCannotReinsertKeepsThePiece) {
@@ -546,7 +546,7 @@ TEST_F(PlanEditTest, BroughtToFrontMarkedElementsComeInReverseOrder) {
         order.push_back(e.get());
     EXPECT_EQ(order, (std::vector<CGleis*>{line[2], line[3], line[1], line[0]}));
     EXPECT_TRUE(Joined(line[0], 1, line[1], 0)); // identities and links stay
-    EXPECT_EQ(doc.GetUndoActionCode(), 26);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::ZPosition);
 }
 
 TEST_F(PlanEditTest, MoveDialogValuesTurnTheGroupAboutTheCurrentEnd) {
@@ -567,7 +567,7 @@ TEST_F(PlanEditTest, MoveDialogValuesTurnTheGroupAboutTheCurrentEnd) {
     EXPECT_NEAR(line[0]->m_angle, kPi / 2, 1e-4f);
     EXPECT_EQ(other->m_x, 1000.0f);
     ExpectRecordAt(line[0], 1, 210.0f, -200.0f);
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
     ASSERT_TRUE(doc.HasCurrentEnd());
     EXPECT_NEAR(doc.GetCurrentEnd()->m_x, 210.0f, 0.01f);
     EXPECT_EQ(doc.CountMarked(), 0);
@@ -613,7 +613,7 @@ TEST_F(PlanEditTest, TurnHalfRewritesABasePlateDescription) {
     ASSERT_TRUE(doc.OnTurn180());
     EXPECT_EQ(plate->m_strDescription,
               "NT-170.0000,500.00,T-20.0000,0,NTp,0,PR2,PK-100.00,200.00,RZANTp-,9,Tp-,0,NSholz,#rest");
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
     // Only a leading '#' of the rest is dropped; a description that does not read whole is left.
     plate->m_strDescription = "NT10,500,T20,0,NTp,0,PR2,PK100,200,RZANTp-,9,Tp-,0,NSholz,rest";
     doc.OnTurn180();
@@ -674,7 +674,7 @@ TEST_F(PlanEditTest, MovingAlongTheAlignmentOpensTheJointOfTheSmallerSide) {
     EXPECT_EQ(doc.m_alignMove.fixedEnd.m_pElement, line[2]);
     // Dropped where it was: one step.
     doc.OfferFlexConnection();
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
     EXPECT_FALSE(doc.m_bMovingItems);
 
     // A protected side that the user will not move: the joint is closed again.

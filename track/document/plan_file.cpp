@@ -594,10 +594,10 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
     // The first undo step: the file itself where reading it again gives this plan again, else a
     // snapshot, written into the file's memory.
     if (m_bLoadRepeatable) {
-        CheckPointWith(std::move(*bytes), 0);
+        CheckPointWith(std::move(*bytes), UndoAction::NewPlan);
     } else {
         OfferSnapshotMemory(std::move(*bytes));
-        CheckPoint(0);
+        CheckPoint(UndoAction::NewPlan);
     }
     LoadPlanProfile();
     return true;

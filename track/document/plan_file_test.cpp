@@ -560,9 +560,9 @@ TEST_F(PlanFileTest, UndoSnapshotIsTheCurrentFormatAndKeepsTheTag) {
     app().m_nFileVersionCode = 61;
     doc.m_nStoredZoom = 34;
     doc.m_storedScroll = {120, 80};
-    doc.CheckPoint(0);
+    doc.CheckPoint(UndoAction::NewPlan);
     doc.AddElement(kStraight, 500, 0, 0, 0, 0, 0);
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     doc.Undo();
     EXPECT_EQ(doc.GetElementCount(), 5) << "the cable is in the snapshot";
     EXPECT_EQ(doc.m_strVersionTag, "9.0");
@@ -760,7 +760,7 @@ TEST_F(PlanFileTest, OpenAndSaveThroughFiles) {
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(opened.GetElementCount(), 5);
     EXPECT_FALSE(opened.CanUndo());
-    EXPECT_EQ(opened.GetUndoActionCode(), 0);
+    EXPECT_EQ(opened.GetUndoAction(), UndoAction::NewPlan);
 
     CTrackDoc wrong;
     EXPECT_FALSE(wrong.OnOpenDocument(Root() / "plan.dat"));
@@ -1232,7 +1232,7 @@ TEST_F(PlanFileTest, PlansStopAtTheLastElementNumber) {
     expectRing(reread, "file");
 
     platform::MessageRecorder quiet;
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     doc.Elements().back()->m_arrEndLinks[1] = nullptr;
     doc.RestoreCurrent();
     expectRing(doc, "undo snapshot");
@@ -1423,7 +1423,7 @@ TEST_F(PlanFileTest, UndoToTheOpenedPlanRestoresItExactly) {
             CUndoHistory::Snapshot before;
             doc.SaveSnapshot(before);
             doc.AddElement(kStraight, 900, 900, 0, 0, 2, 0);
-            doc.CheckPoint(13);
+            doc.CheckPoint(UndoAction::AddTrack);
             CUndoHistory::Snapshot changed;
             doc.SaveSnapshot(changed);
             doc.Undo();

@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int kUndoLayers = 33;
-constexpr int kUndoProperties = 24;
-constexpr int kUndoDeleteView = 54;
-constexpr int kUndoSaveView = 34;
-
 // The item number modes 0 to 5 as the flags word of a saved view carries them.
 constexpr std::uint16_t kItemNumberBits[] = {0x0000, 0x2000, 0x1000, 0x3000, 0x0400, 0x2400};
 
@@ -64,7 +59,7 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
             return false;
         m_nCurrentLayer = layer;
         visibility = 1;
-        CheckPoint(kUndoLayers);
+        CheckPoint(UndoAction::Layers);
     } else if (ctrl) {
         std::vector<CGleis*> moved;
         for (auto& e : m_elements)
@@ -78,15 +73,15 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
             e->m_nLayer = layer;
             PlaceTurnoutAccessories(*this, e, false);
         }
-        CheckPoint(kUndoProperties);
+        CheckPoint(UndoAction::Properties);
     } else if (layer == m_nCurrentLayer) {
         return false;
     } else if (alt) {
         visibility = visibility == 2 ? 1 : 2;
-        CheckPoint(kUndoLayers);
+        CheckPoint(UndoAction::Layers);
     } else {
         visibility = visibility == 1 ? 0 : 1;
-        CheckPoint(kUndoLayers);
+        CheckPoint(UndoAction::Layers);
     }
     // The current element does not stay on a layer that no longer shows it.
     CGleis* current = HasCurrentEnd() ? m_currentEnd.m_pElement : m_posCurrent;
@@ -107,7 +102,7 @@ int CTrackDoc::RecallSavedView(int slot, bool free) {
     if (free) {
         m_viewUsed[v] = 0;
         SetModifiedFlag();
-        CheckPoint(kUndoDeleteView);
+        CheckPoint(UndoAction::DeleteView);
         return -1;
     }
     m_layerVisibility = m_viewLayerVisibility[v];
@@ -125,7 +120,7 @@ int CTrackDoc::RecallSavedView(int slot, bool free) {
         m_nCurrentLayer = m_viewLayer[v];
     SetModifiedFlag();
     UpdateAllViews(0);
-    CheckPoint(kUndoLayers);
+    CheckPoint(UndoAction::Layers);
     return flags;
 }
 
@@ -152,7 +147,7 @@ void CTrackDoc::SaveView(int slot, const std::string& name, bool showConnections
     m_viewName[v] = name;
     m_viewUsed[v] = 1;
     SetModifiedFlag();
-    CheckPoint(kUndoSaveView);
+    CheckPoint(UndoAction::SaveView);
 }
 
 CGleis* CTrackDoc::FindNextBySymbol(const std::string& text, bool matchCase, bool forward) {

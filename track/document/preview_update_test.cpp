@@ -146,7 +146,7 @@ TEST_F(PreviewUpdateTest, RandomEditsGiveThePictureOfAWholeDrawing) {
         doc.m_wDisplayFilter = c.filter;
         for (int i = 0; i < 200; ++i)
             AddRandom(doc, rng);
-        doc.CheckPoint(13);
+        doc.CheckPoint(UndoAction::AddTrack);
         int incremental = 0, whole = 0;
         for (int step = 0; step < 80; ++step) {
             CGleis* e = Nth(doc, rng());
@@ -212,7 +212,7 @@ TEST_F(PreviewUpdateTest, RandomEditsGiveThePictureOfAWholeDrawing) {
                 doc.RecalcElementEnds(e);
             }
             if (edit != kUndo)
-                doc.CheckPoint(13);
+                doc.CheckPoint(UndoAction::AddTrack);
 
             Disturb(State(), step);
             const Bytes saved = Save(doc);
@@ -266,13 +266,13 @@ TEST_F(PreviewUpdateTest, DockedSymbolFollowsTheElementItIsDockedTo) {
         symbol->m_pAnchor1 = anchor;
         doc.MoveElementInZOrder(symbol, false);
         doc.RecalcAllEnds();
-        doc.CheckPoint(13);
+        doc.CheckPoint(UndoAction::AddTrack);
         const Bytes before = Save(doc);
         if (redock)
             symbol->m_pAnchor1 = tunnel;
         else
             anchor->m_wFlags = static_cast<uint16_t>(anchor->m_wFlags | kFlagTunnel);
-        doc.CheckPoint(13);
+        doc.CheckPoint(UndoAction::AddTrack);
         const Bytes saved = Save(doc);
         EXPECT_GE(doc.GetPreviewCache()->memory->LastRedrawn(), 0);
         const Bytes expected = WholePicture(doc, view.settings);

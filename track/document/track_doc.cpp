@@ -144,7 +144,7 @@ void CTrackDoc::InitNewPlan() {
 bool CTrackDoc::OnNewDocument() {
     DeleteContents();
     InitNewPlan();
-    CheckPoint(0);
+    CheckPoint(UndoAction::NewPlan);
     return true;
 }
 
@@ -243,6 +243,7 @@ void CTrackDoc::DeleteContents() {
     // The end map keeps no records of deleted elements: it would hand out stale positions.
     m_endMap.clear();
     m_endGrid.Reset();
+    m_editTouched.clear();
     while (!m_elements.empty())
         m_elements.pop_front();
 }
@@ -703,7 +704,7 @@ void CTrackDoc::ReplaceDockAnchor(POSITION oldPos, POSITION newPos) {
 void CTrackDoc::OnDetachDockedSymbols() {
     if (DetachMarkedSymbols(true)) {
         SetModifiedFlag();
-        CheckPoint(41);
+        CheckPoint(UndoAction::DetachDockedSymbols);
     }
 }
 
@@ -871,11 +872,14 @@ void CTrackDoc::FinishRepairAfterLoad(std::span<const POSITION> accessoryAnchors
         RecalcElementEnds(anchor);
 }
 
+// A reload keeps no element positions, current element or end records: the ends are recorded
+// again at once, so that hit tests never see stale ones.
 void CTrackDoc::Undo() {
     CUndoHistory::Undo();
     SetCurrentPos(nullptr);
     m_nMarkedCount = 0;
     ClearEndPositions();
+    RecalcAllEnds();
     SetCircuitsDirty();
     SetModifiedFlag();
 }
@@ -884,5 +888,16 @@ void CTrackDoc::OnEditRedo() {
     CUndoHistory::Redo();
     SetCurrentPos(nullptr);
     ClearEndPositions();
+    RecalcAllEnds();
     SetCircuitsDirty();
+}
+
+void CTrackDoc::RestoreLastStep() {
+    RestoreCurrent();
+    SetCurrentPos(nullptr);
+    m_nMarkedCount = 0;
+    ClearEndPositions();
+    RecalcAllEnds();
+    SetCircuitsDirty();
+    UpdateAllViews(0);
 }

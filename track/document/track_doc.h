@@ -24,6 +24,7 @@
 
 class CGleisDef;
 class CTrackDocApp;
+class PlanEdit;
 struct ViewSettings;
 struct PreviewCache;
 
@@ -198,6 +199,11 @@ public:
     void RecalcExtents();
     void CalcHeightRange();
     bool DeleteElementsOutsideArea(bool doDelete);
+    // After an edit, elements with ends outside the planning square: the user is asked (message
+    // 38) whether they go. Inside: there are none; Deleted: they went (no current element, no
+    // marks); Keep: the user declined, nothing changed.
+    enum class AreaAnswer { Inside, Deleted, Keep };
+    AreaAnswer AskAboutElementsOutsideArea();
 
     // Hit tests.
     CVerbindPos* HitTestEnd(float x, float y, bool withImages, int maxDist);
@@ -243,9 +249,12 @@ public:
 
     // Undo (the document's side of the history).
     void Undo();
+    // Reloads the plan of the last step, dropping every change since: no current element, no
+    // marks, the ends recorded again, the views updated.
+    void RestoreLastStep();
     void OnEditRedo();
-    // The name of an undo action code ("Add track" for 13), empty when it has none.
-    static std::string GetActionName(int code);
+    // The name of an undo action ("Add track"), empty when it has none.
+    static std::string GetActionName(UndoAction action) { return UndoActionName(action); }
 
     // Editing (plan_edit_*.cpp). Every command takes one undo checkpoint at its end; a command
     // that is cancelled or refused leaves the plan as it was.
@@ -463,6 +472,7 @@ public:
     bool m_bCircuitsDirty = true;
 
 private:
+    friend class PlanEdit;
     void InitDefaults();
     // Gives every element its docking distance to the elements whose distance is already 0 (at
     // most `limit` anchor steps; -1 for none) in one pass per step.
@@ -477,6 +487,9 @@ private:
     const EndPositionGrid& CurrentEndGrid() const;
     std::vector<FrameworkEdge> m_arrFrameworkEdges;
     CPlanViewLink* m_pView = nullptr;
+    // The innermost edit running (plan_edit.h) and the elements its step has touched so far.
+    PlanEdit* m_pEdit = nullptr;
+    std::vector<CGleis*> m_editTouched;
     // The preview block of the last save and what it was drawn from (plan_preview.cpp).
     std::unique_ptr<PreviewCache> m_previewCache;
     // Gauge byte, element list, settings block and own-symbol block: the plan file after its

@@ -178,7 +178,7 @@ TEST_F(TrackDocTest, DockDetachAndDeleteDocked) {
     doc.SetCurrentPos(house);
     doc.OnDetachDockedSymbols();
     EXPECT_EQ(house->m_pAnchor1, nullptr);
-    EXPECT_EQ(doc.GetUndoActionCode(), 41);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::DetachDockedSymbols);
 }
 
 TEST_F(TrackDocTest, RemovedElementsLeaveNoLinks) {
@@ -302,13 +302,23 @@ TEST_F(TrackDocTest, MoveConfirmationCollectsItsReasons) {
 
 TEST_F(TrackDocTest, ActionNames) {
     struct Case {
-        int code;
+        UndoAction action;
         const char* name;
-    } cases[] = {{0, ""},          {1, "Cut"}, {3, "Remove && Tracking"},  {13, "Add track"},
-                 {6, ""},          {14, ""},   {66, "Flexgleis ersetzen"}, {41, "Disconnect docked symbols"},
-                 {24, "Properies"}};
+    } cases[] = {
+        {UndoAction::NewPlan, ""},
+        {UndoAction::Cut, "Cut"},
+        {UndoAction::RemoveAndTracking, "Remove && Tracking"},
+        {UndoAction::AddTrack, "Add track"},
+        {UndoAction::ReplaceFlexTrack, "Flexgleis ersetzen"},
+        {UndoAction::DetachDockedSymbols, "Disconnect docked symbols"},
+        {UndoAction::Properties, "Properies"},
+        {UndoAction::None, ""},
+        // Codes that an old history may hold but no action records any more have no name.
+        {static_cast<UndoAction>(6), ""},
+        {static_cast<UndoAction>(14), ""},
+    };
     for (const Case& c : cases)
-        EXPECT_EQ(CTrackDoc::GetActionName(c.code), c.name) << c.code;
+        EXPECT_EQ(CTrackDoc::GetActionName(c.action), c.name) << c.action;
 }
 
 TEST_F(TrackDocTest, JoinedEndOfAReverseLoopIsTheNearerOne) {

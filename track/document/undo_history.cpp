@@ -25,7 +25,7 @@ CUndoHistory::CUndoHistory(int levels, int growSize) : m_nGrowSize(growSize), m_
 
 CUndoHistory::~CUndoHistory() = default;
 
-void CUndoHistory::CheckPoint(int actionCode) {
+void CUndoHistory::CheckPoint(UndoAction action) {
     if (m_nSuspend > 0) {
         ++m_nCheckPoints;
         return;
@@ -42,18 +42,18 @@ void CUndoHistory::CheckPoint(int actionCode) {
         m_spare = std::move(file);
         throw;
     }
-    AddUndo(std::move(file), actionCode);
+    AddUndo(std::move(file), action);
     ClearRedo();
     ++m_nCheckPoints;
 }
 
-void CUndoHistory::CheckPointWith(Snapshot file, int actionCode) {
+void CUndoHistory::CheckPointWith(Snapshot file, UndoAction action) {
     if (m_nSuspend > 0) {
         ++m_nCheckPoints;
         return;
     }
     m_nLastSnapshotSize = file.size();
-    AddUndo(std::move(file), actionCode);
+    AddUndo(std::move(file), action);
     ClearRedo();
     ++m_nCheckPoints;
 }
@@ -89,7 +89,7 @@ void CUndoHistory::LoadSnapshot(const Snapshot& file) {
     Serialize(ar);
 }
 
-void CUndoHistory::AddUndo(Snapshot file, int code) {
+void CUndoHistory::AddUndo(Snapshot file, UndoAction code) {
     while (m_undo.size() > static_cast<size_t>(m_nLevelLimit)) {
         KeepAsSpare(std::move(m_undo.back()));
         m_undo.pop_back();
@@ -99,7 +99,7 @@ void CUndoHistory::AddUndo(Snapshot file, int code) {
     m_undoCodes.push_front(code);
 }
 
-void CUndoHistory::PushRedo(Snapshot file, int code) {
+void CUndoHistory::PushRedo(Snapshot file, UndoAction code) {
     m_redo.push_front(std::move(file));
     m_redoCodes.push_front(code);
 }
@@ -120,7 +120,7 @@ void CUndoHistory::Undo() {
     if (!CanUndo())
         return;
     Snapshot head = std::move(m_undo.front());
-    int code = m_undoCodes.front();
+    const UndoAction code = m_undoCodes.front();
     m_undo.pop_front();
     m_undoCodes.pop_front();
     PushRedo(std::move(head), code);
@@ -131,7 +131,7 @@ void CUndoHistory::Redo() {
     if (!CanRedo())
         return;
     Snapshot head = std::move(m_redo.front());
-    int code = m_redoCodes.front();
+    const UndoAction code = m_redoCodes.front();
     m_redo.pop_front();
     m_redoCodes.pop_front();
     AddUndo(std::move(head), code);

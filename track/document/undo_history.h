@@ -4,6 +4,7 @@
 // the previous snapshot, redo a later one; there is no per-operation inverse anywhere.
 
 #include "platform/base/byte_buffer.h"
+#include "track/document/undo_action.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +28,10 @@ public:
     CUndoHistory& operator=(const CUndoHistory&) = delete;
 
     // Records the current plan with the code of the action just done; a new change voids redo.
-    void CheckPoint(int actionCode);
+    void CheckPoint(UndoAction action);
     // Records bytes that read as the current plan (a plan file that reading repeats exactly) as
     // its checkpoint, in place of a snapshot of it.
-    void CheckPointWith(Snapshot file, int actionCode);
+    void CheckPointWith(Snapshot file, UndoAction action);
     void Suspend() { ++m_nSuspend; }
     void Resume() {
         if (m_nSuspend > 0)
@@ -45,10 +46,10 @@ public:
     void Undo();
     void Redo();
 
-    // Action code at the head of each list (-1 when empty): the Undo and Redo menu entries name
+    // The action at the head of each list (None when empty): the Undo and Redo menu entries name
     // these actions.
-    int GetUndoActionCode() const { return m_undoCodes.empty() ? -1 : m_undoCodes.front(); }
-    int GetRedoActionCode() const { return m_redoCodes.empty() ? -1 : m_redoCodes.front(); }
+    UndoAction GetUndoAction() const { return m_undoCodes.empty() ? UndoAction::None : m_undoCodes.front(); }
+    UndoAction GetRedoAction() const { return m_redoCodes.empty() ? UndoAction::None : m_redoCodes.front(); }
     // Grows with every checkpoint made and every suspended one (each recorded change moves it),
     // not with one that failed.
     std::uint64_t CheckPointCount() const { return m_nCheckPoints; }
@@ -62,8 +63,8 @@ public:
     // Memory for the next checkpoint's snapshot (its bytes are dropped).
     void OfferSnapshotMemory(Snapshot memory) { m_spare = std::move(memory); }
     void LoadSnapshot(const Snapshot& file);
-    void AddUndo(Snapshot file, int code);
-    void PushRedo(Snapshot file, int code);
+    void AddUndo(Snapshot file, UndoAction action);
+    void PushRedo(Snapshot file, UndoAction action);
     void ClearRedo();
 
 protected:
@@ -85,8 +86,8 @@ private:
     int m_nLevelLimit;
     int m_nSuspend = 0;
     std::uint64_t m_nCheckPoints = 0;
-    std::deque<int> m_undoCodes;
-    std::deque<int> m_redoCodes;
+    std::deque<UndoAction> m_undoCodes;
+    std::deque<UndoAction> m_redoCodes;
     bool m_bInSnapshot = false;
     size_t m_nLastSnapshotSize = 0;
     Snapshot m_spare;

@@ -11,9 +11,9 @@ class UndoTest : public PlanTest {
 protected:
     UndoTest() {
         doc.SetLevelLimit(4);
-        doc.CheckPoint(0);
+        doc.CheckPoint(UndoAction::NewPlan);
     }
-    void Change(int code) {
+    void Change(UndoAction code) {
         doc.AddElement(kStraight, static_cast<float>(doc.GetElementCount()) * 100, 0, 0, 0, 0, 0);
         doc.CheckPoint(code);
     }
@@ -22,7 +22,7 @@ protected:
 
 TEST_F(UndoTest, LevelLimitBoundsTheHistory) {
     for (int i = 1; i <= 6; ++i)
-        Change(13);
+        Change(UndoAction::AddTrack);
     EXPECT_EQ(doc.UndoCount(), 5u);
     int steps = 0;
     while (doc.CanUndo()) {
@@ -39,11 +39,11 @@ TEST_F(UndoTest, LevelLimitBoundsTheHistory) {
 // a voided redo), which held plans of other sizes: every kept state must still come back whole.
 TEST_F(UndoTest, ReusedSnapshotMemoryKeepsEveryState) {
     for (int i = 1; i <= 6; ++i)
-        Change(13);
+        Change(UndoAction::AddTrack);
     doc.Undo();
     doc.Undo();
     ASSERT_EQ(doc.GetElementCount(), 4);
-    Change(15);
+    Change(UndoAction::InsertTrack);
     for (int expected : {4, 3, 2}) {
         doc.Undo();
         EXPECT_EQ(doc.GetElementCount(), expected);
@@ -59,40 +59,40 @@ TEST_F(UndoTest, ReusedSnapshotMemoryKeepsEveryState) {
 }
 
 TEST_F(UndoTest, RedoRestoresTheLaterStateAndItsName) {
-    Change(13);
-    Change(25);
+    Change(UndoAction::AddTrack);
+    Change(UndoAction::RotateTrack);
     doc.Undo();
     EXPECT_EQ(doc.GetElementCount(), 1);
-    EXPECT_EQ(doc.GetUndoActionCode(), 13);
-    EXPECT_EQ(doc.GetRedoActionCode(), 25);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack);
+    EXPECT_EQ(doc.GetRedoAction(), UndoAction::RotateTrack);
     EXPECT_EQ(doc.GetCurrentPos(), nullptr);
     EXPECT_TRUE(doc.IsModified());
     doc.OnEditRedo();
     EXPECT_EQ(doc.GetElementCount(), 2);
-    EXPECT_EQ(doc.GetUndoActionCode(), 25);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::RotateTrack);
     EXPECT_FALSE(doc.CanRedo());
 }
 
 TEST_F(UndoTest, NewChangeVoidsRedo) {
-    Change(13);
+    Change(UndoAction::AddTrack);
     doc.Undo();
     ASSERT_TRUE(doc.CanRedo());
-    Change(15);
+    Change(UndoAction::InsertTrack);
     EXPECT_FALSE(doc.CanRedo());
 }
 
 TEST_F(UndoTest, SuspendedCheckpointsAddNothing) {
     doc.Suspend();
-    Change(13);
+    Change(UndoAction::AddTrack);
     EXPECT_EQ(doc.UndoCount(), 1u);
     doc.Resume();
     doc.Resume();
-    Change(13);
+    Change(UndoAction::AddTrack);
     EXPECT_EQ(doc.UndoCount(), 2u) << "Resume at 0 stays at 0";
 }
 
 TEST_F(UndoTest, RestoreCurrentDropsChangesSinceTheCheckpoint) {
-    Change(13);
+    Change(UndoAction::AddTrack);
     doc.AddElement(kStraight, 900, 0, 0, 0, 0, 0);
     doc.RestoreCurrent();
     EXPECT_EQ(doc.GetElementCount(), 1);
@@ -103,16 +103,16 @@ TEST_F(UndoTest, RestoreCurrentDropsChangesSinceTheCheckpoint) {
 // A plan saved without a window keeps the zoom and scroll position it was opened with; stepping
 // back to a state must give the same file as before the change.
 TEST_F(UndoTest, UndoneChangeSavesTheSameFile) {
-    Change(13);
+    Change(UndoAction::AddTrack);
     const auto opened = Root() / "opened.tra";
     ASSERT_TRUE(doc.OnSaveDocument(opened));
     CTrackDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(opened));
     reopened.SetLevelLimit(4);
-    reopened.CheckPoint(0);
+    reopened.CheckPoint(UndoAction::NewPlan);
     const std::string before = SavedPlanBytes(reopened);
     reopened.AddElement(kStraight, 500, 0, 0, 0, 0, 0);
-    reopened.CheckPoint(13);
+    reopened.CheckPoint(UndoAction::AddTrack);
     reopened.Undo();
     EXPECT_TRUE(SavedPlanBytes(reopened) == before) << "the undone plan saves other bytes";
 }
@@ -121,8 +121,8 @@ TEST_F(UndoTest, SnapshotsCarryGeneratedDefinitions) {
     AddDef(kOwn, "Flex", "F1", "", "F", 1, 100, "Flex\n", "L50,AL50,E", 2);
     app().RebuildSymbolMaps();
     doc.AddElement(kOwn, 0, 0, 0, 0, 0, 0);
-    doc.CheckPoint(37);
-    Change(13);
+    doc.CheckPoint(UndoAction::ChangeFlexTrack);
+    Change(UndoAction::AddTrack);
     doc.Undo();
     ASSERT_EQ(doc.GetElementCount(), 1);
     CGleis* flex = doc.GetElement(doc.GetFirstElementPosition());
@@ -165,7 +165,7 @@ TEST(UndoHistoryFailure, FailedCheckpointLosesNoStep) {
         NumberHistory h;
         for (int v = 0; v <= 3; ++v) {
             h.value = v;
-            h.CheckPoint(v);
+            h.CheckPoint(UndoAction::Scroll);
         }
         if (withRedo) {
             h.Undo();
@@ -178,8 +178,8 @@ TEST(UndoHistoryFailure, FailedCheckpointLosesNoStep) {
         h.OfferSnapshotMemory(CUndoHistory::Snapshot(kSpare));
         h.failNext = true;
         h.value = 99;
-        EXPECT_THROW(h.CheckPoint(7), std::runtime_error);
-        EXPECT_THROW(h.CheckPoint(7), std::runtime_error);
+        EXPECT_THROW(h.CheckPoint(UndoAction::MoveSymbols), std::runtime_error);
+        EXPECT_THROW(h.CheckPoint(UndoAction::MoveSymbols), std::runtime_error);
         EXPECT_GE(h.room, kSpare) << "the second attempt lost the spare memory";
         h.failNext = false;
         EXPECT_EQ(h.CheckPointCount(), counted);
@@ -198,11 +198,11 @@ TEST(UndoHistoryFailure, FailedCheckpointLosesNoStep) {
         EXPECT_EQ(back, (std::vector<int>{2, 1, 0}));
         // The next checkpoint works as before and takes the memory of what it drops.
         h.value = 50;
-        h.CheckPoint(8);
+        h.CheckPoint(UndoAction::MoveSymbols);
         EXPECT_GE(h.room, kSpare);
         EXPECT_EQ(h.CheckPointCount(), counted + 1);
         h.value = 51;
-        h.CheckPoint(9);
+        h.CheckPoint(UndoAction::Scroll);
         h.Undo();
         EXPECT_EQ(h.value, 50);
     }

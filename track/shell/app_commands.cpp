@@ -89,7 +89,7 @@ void CTrackApp::RegisterCommands() {
             std::string text = platform::LoadString(redo ? IDS_REDO : IDS_UNDO);
             if (can) {
                 const std::string name =
-                    CTrackDoc::GetActionName(redo ? doc->GetRedoActionCode() : doc->GetUndoActionCode());
+                    CTrackDoc::GetActionName(redo ? doc->GetRedoAction() : doc->GetUndoAction());
                 if (!name.empty())
                     text += ": " + name;
             }

@@ -224,7 +224,7 @@ TEST_F(GleisBarTest, ThreePiecesInsertedBySymbolBarAreInTheSavedPlan) {
     bar().InsertSelected(false);
     ASSERT_EQ(doc->GetElementCount(), 3);
     EXPECT_EQ(doc->UndoCount(), undoBefore + 3);
-    EXPECT_EQ(doc->GetUndoActionCode(), 13);
+    EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack);
 
     const fs::path plan = root.Path() / "three.tra";
     ASSERT_TRUE(doc->DoSave(plan));
@@ -321,7 +321,7 @@ TEST_F(GleisBarTest, CurrentElementMakesWayOnce) {
 TEST_F(GleisBarTest, InsertBetweenTakesItsOwnStepAndNoneWhenDeclined) {
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Inserted);
-    EXPECT_EQ(doc->GetUndoActionCode(), 13);
+    EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack);
     const struct {
         int answer;
         InsertOutcome outcome;
@@ -343,7 +343,7 @@ TEST_F(GleisBarTest, InsertBetweenTakesItsOwnStepAndNoneWhenDeclined) {
         EXPECT_EQ(doc->UndoCount(), undo + size_t(c.steps)) << c.answer;
         EXPECT_EQ(doc->BeepCount(), beeps) << c.answer;
     }
-    EXPECT_EQ(doc->GetUndoActionCode(), 15);
+    EXPECT_EQ(doc->GetUndoAction(), UndoAction::InsertTrack);
 }
 
 } // namespace
@@ -405,7 +405,7 @@ TEST_F(GleisBarDragTest, ThePieceFollowsTheMouseOverTheViewAndStaysWhereReleased
     EXPECT_EQ(doc->Elements().front()->m_nKey, kStraight);
     EXPECT_GT(e->m_x, x0); // it stays where it was released
     EXPECT_EQ(doc->UndoCount(), undo + 1);
-    EXPECT_EQ(doc->GetUndoActionCode(), 13);
+    EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack);
     EXPECT_FALSE(bar().IsDragging());
 }
 

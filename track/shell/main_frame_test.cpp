@@ -171,9 +171,9 @@ TEST_F(FrameTest, UndoAndRedoNameTheirStepAndRefreshTheViews) {
     auto app = Start();
     CMainFrame& frame = *app->GetMainFrame();
     CTrackDoc& doc = *app->m_pActiveDoc;
-    doc.CheckPoint(0);
+    doc.CheckPoint(UndoAction::NewPlan);
     doc.AddElement(24188, 600, 0, 0, 0, 0, 0);
-    doc.CheckPoint(1); // "Cut"
+    doc.CheckPoint(UndoAction::Cut); // "Cut"
     frame.UpdateCommandUi();
     QAction* undo = frame.FindAction(ID_EDIT_UNDO);
     QAction* redo = frame.FindAction(ID_EDIT_REDO);
@@ -382,7 +382,7 @@ TEST_F(FrameTest, ADragFromARulerIntoThePlanSetsItsPointZero) {
     send(QEvent::MouseButtonRelease, overInRuler, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(view->HoldsCapture());
     EXPECT_FLOAT_EQ(doc.Elements().front()->m_x, x0 - to.x);
-    EXPECT_EQ(doc.GetUndoActionCode(), 12);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::ScrollTrackPlan);
     const DevicePoint origin = view->Mapping().PlanToDevice(0.0f, 0.0f);
     EXPECT_LE(std::abs(origin.x - over.x()), 1);
     EXPECT_LE(std::abs(origin.y - over.y()), 1);
@@ -945,7 +945,7 @@ TEST_F(FrameTest, LayerCountsFollowEveryChangeOfThePlan) {
     doc.m_layerEL.fill(0);
     doc.m_layerEL[0] = doc.m_layerEL[4] = 1;
     doc.m_layerName[4] = "Gleise";
-    doc.CheckPoint(0); // the layers as the plan's start, for the undo below
+    doc.CheckPoint(UndoAction::NewPlan); // the layers as the plan's start, for the undo below
     const int entry = doc.GetLayerOfMenuEntry(0) == 4 ? 0 : 1;
     POSITION at = doc.GetFirstElementPosition();
     CGleis* first = doc.GetNextElement(at);
@@ -1001,7 +1001,7 @@ TEST_F(FrameTest, LayerEntriesAndSavedViewsShowThePlansNamesInPromptsAndTips) {
     doc.m_layerName[4] = "Gleise";
     for (POSITION pos = doc.GetFirstElementPosition(); pos;)
         doc.GetNextElement(pos)->m_nLayer = 4;
-    doc.CheckPoint(0); // recorded as every change of the plan is
+    doc.CheckPoint(UndoAction::NewPlan); // recorded as every change of the plan is
     doc.m_layerVisibility[4] = 0;
     doc.m_viewUsed[0] = 1;
     doc.m_viewName[0] = "Bahnhof";

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kAddTrackAction = 13;
-constexpr int kInsertTrackAction = 15;      // a piece put between two joined pieces
+constexpr UndoAction kAddTrackAction = UndoAction::AddTrack;
+constexpr UndoAction kInsertTrackAction = UndoAction::InsertTrack; // a piece put between two joined pieces
 constexpr uint16_t kShowAccessories = 0x40; // display filter bit of symbols without ends
 
 InsertOutcome Refuse(CTrackDoc& doc) {

@@ -62,7 +62,7 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
             d.AlignElementsToEnd(from.m_x, from.m_y, 0.0f, &to, false);
             d.RecalcMarkedEnds();
         }
-        d.CheckPoint(4);
+        d.CheckPoint(UndoAction::Paste);
     };
     command(
         ID_EDIT_PASTE,

@@ -54,7 +54,7 @@ TEST_F(EditCommandsTest, CommandsFollowTheStateOfThePlan) {
     ASSERT_TRUE(route.Dispatch(ID_EDIT_PASTE));
     EXPECT_EQ(doc.GetElementCount(), 3);
     EXPECT_FALSE(doc.m_bPasteHanging);
-    EXPECT_EQ(doc.GetUndoActionCode(), 4);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Paste);
     // Put down in the middle of the window, not at the far corner where a free paste starts.
     const CGleis* pasted = doc.Elements().back().get();
     const PlanPointF middle =
@@ -63,7 +63,7 @@ TEST_F(EditCommandsTest, CommandsFollowTheStateOfThePlan) {
     EXPECT_NEAR(pasted->m_y, middle.y, 0.01f);
     ASSERT_TRUE(route.Dispatch(ID_EDIT_DELETE));
     EXPECT_EQ(doc.GetElementCount(), 2);
-    EXPECT_EQ(doc.GetUndoActionCode(), 2);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Remove);
 
     ASSERT_TRUE(route.Dispatch(ID_EDIT_CURVE_RIGHT));
     EXPECT_EQ(route.Update(ID_EDIT_CURVE_RIGHT).checked, 1);

@@ -487,7 +487,7 @@ bool CTrackView::ClickButtonDown(unsigned flags, DevicePoint point, PlanPointF p
         viewport()->unsetCursor();
         if (placement.place(at)) {
             m_pDoc->SetModifiedFlag();
-            if (placement.undoCode != 0)
+            if (placement.undoCode != UndoAction::None)
                 m_pDoc->CheckPoint(placement.undoCode);
         }
         m_pDoc->UpdateAllViews(0);
@@ -732,7 +732,7 @@ void CTrackView::TwoClickDown(unsigned flags, DevicePoint point, LogicalPoint lo
 void CTrackView::FinishTwoClick() {
     PendingOperation& pending = ThePendingOperation();
     const int placed = pending.PartsPlaced;
-    const int code = pending.TwoClick.undoCode;
+    const UndoAction code = pending.TwoClick.undoCode;
     pending.TwoClickStep = -1;
     pending.PartsPlaced = 0;
     pending.TwoClick = {};
@@ -740,7 +740,7 @@ void CTrackView::FinishTwoClick() {
     m_feedback.marker = false;
     ReleaseCapture();
     viewport()->unsetCursor();
-    if (placed > 0 && code != 0)
+    if (placed > 0 && code != UndoAction::None)
         m_pDoc->CheckPoint(code);
     ShowStatus("");
     viewport()->update();
@@ -780,7 +780,7 @@ void CTrackView::ConnectAutomatically(PlanPointF plan) {
         doc.SetModifiedFlag();
         doc.SetCurrentPos(nullptr);
         doc.SetCurrentEnd(nullptr);
-        doc.CheckPoint(10);
+        doc.CheckPoint(UndoAction::Connect);
     }
     ShowStatus("");
     doc.UpdateAllViews(0);
@@ -808,7 +808,7 @@ void CTrackView::DockAt(PlanPointF plan) {
         doc.m_posDockTarget = target;
         if (doc.DockMarkedSymbols(true)) {
             doc.SetModifiedFlag();
-            doc.CheckPoint(40);
+            doc.CheckPoint(UndoAction::DockSymbols);
         }
         doc.m_posDockTarget = nullptr;
         doc.UpdateAllViews(0);
@@ -820,8 +820,8 @@ void CTrackView::CancelClickOperations() {
     PendingOperation& pending = ThePendingOperation();
     if (!pending.IsArmedBy(this))
         return;
-    if (pending.TwoClickStep >= 0 && pending.PartsPlaced > 0 && pending.TwoClick.undoCode != 0 &&
-        m_pDoc != nullptr)
+    if (pending.TwoClickStep >= 0 && pending.PartsPlaced > 0 &&
+        pending.TwoClick.undoCode != UndoAction::None && m_pDoc != nullptr)
         m_pDoc->CheckPoint(pending.TwoClick.undoCode);
     if (pending.PointCount >= 0 || pending.TwoClickStep >= 0)
         DrawInfoBox("", 0, 0, 0, 0);

@@ -47,7 +47,7 @@ protected:
         TwoClickPlacement p;
         p.snapMode = 0;
         p.chained = chained;
-        p.undoCode = 50;
+        p.undoCode = UndoAction::InsertDimension;
         p.place = [this](PlanPointF first, float dx, float dy, float) {
             placed.push_back({first.x, first.y, dx, dy});
             return doc.AddElement(kStraight, first.x, first.y, 0, 0, 9, 0) != nullptr;
@@ -71,7 +71,7 @@ TEST_F(ClickTest, AutomaticConnectionClosesTheGapWithLibraryPieces) {
     CGleis* c = doc.AddElement(kStraight, 300, 0, 0, 0, 9, 0); // a gap of one straight after b
     doc.RecalcAllEnds();
     c->m_nHeight0 = c->m_nHeight1 = 40;
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     platform::ScriptedRunner runner;
     const platform::ScopedModalRunner scoped(runner);
     runner.Push({CAutoVerbindDlg::kId, {}, CAutoVerbindDlg::kContinue}); // the full dialog starts it
@@ -95,7 +95,7 @@ TEST_F(ClickTest, AutomaticConnectionClosesTheGapWithLibraryPieces) {
     EXPECT_FALSE(piece->m_bMarked);
     EXPECT_EQ(piece->m_nHeight0, 0); // the heights step from A's to B's
     EXPECT_EQ(piece->m_nHeight1, 40);
-    EXPECT_EQ(doc.GetUndoActionCode(), 10);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Connect);
     EXPECT_FALSE(doc.HasCurrentEnd());
     doc.Undo();
     EXPECT_EQ(doc.GetElementCount(), 4);
@@ -226,7 +226,7 @@ TEST_F(ClickTest, DockingPutsTheSelectedSymbolOnTheClickedElement) {
     Click(At(450, 300));
     EXPECT_FALSE(view->HoldsCapture());
     EXPECT_EQ(house->m_pAnchor1, loose);
-    EXPECT_EQ(doc.GetUndoActionCode(), 40);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::DockSymbols);
 }
 
 TEST_F(ClickTest, AreaSelectionMarksWhatTheEnteredPolygonEncloses) {
@@ -321,7 +321,7 @@ TEST_F(ClickTest, TwoClickPlacementTakesTheFirstPointAndTheSecondAxisParallelWit
     EXPECT_FALSE(view->HoldsCapture());
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0], (std::array<float, 4>{100, 200, 300, 0}));
-    EXPECT_EQ(doc.GetUndoActionCode(), 50);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertDimension);
     EXPECT_TRUE(view->GetInfoBoxRect().isEmpty());
     // The rubber line was painted over the picture and is gone afterwards.
     const DevicePoint mid = view->Mapping().PlanToDevice(250, 200);
@@ -362,7 +362,7 @@ TEST_F(ClickTest, InputAsksForTheCrosshairWhenTheSettingIsOn) {
 }
 
 TEST_F(ClickTest, ChainedPlacementStartsEachPieceWhereTheLastEndedAndRecordsOneStep) {
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     view->Mapping().SetAreaLimit(1000);
     view->Mapping().SetScrollSizes();
     view->Mapping().CenterOn(400.0f, 0.0f, true);
@@ -376,10 +376,10 @@ TEST_F(ClickTest, ChainedPlacementStartsEachPieceWhereTheLastEndedAndRecordsOneS
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[1], (std::array<float, 4>{200, 100, 0, 100}));
     EXPECT_TRUE(view->HoldsCapture());
-    EXPECT_EQ(doc.GetUndoActionCode(), 13);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack);
     Escape();
     EXPECT_FALSE(view->HoldsCapture());
-    EXPECT_EQ(doc.GetUndoActionCode(), 50);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertDimension);
     doc.Undo(); // both pieces go in one step
     EXPECT_EQ(doc.GetElementCount(), 3);
 }
@@ -391,7 +391,7 @@ TEST_F(ClickTest, SingleClickPlacementOutsideThePlanningSquareBeepsAndStaysArmed
     std::vector<PlanPointF> at;
     SingleClickPlacement placement;
     placement.snap = true;
-    placement.undoCode = 13;
+    placement.undoCode = UndoAction::AddTrack;
     placement.place = [&](PlanPointF p) {
         at.push_back(p);
         return doc.AddElement(kSymbol, p.x, p.y, 0, 0, 9, 0) != nullptr;
@@ -407,7 +407,7 @@ TEST_F(ClickTest, SingleClickPlacementOutsideThePlanningSquareBeepsAndStaysArmed
     ASSERT_EQ(at.size(), 1u);
     EXPECT_FLOAT_EQ(at[0].x, 300.0f);
     EXPECT_FLOAT_EQ(at[0].y, 50.0f);
-    EXPECT_EQ(doc.GetUndoActionCode(), 13);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack);
 }
 
 TEST_F(ClickTest, SnappingAndPlacingBesideThePlan) {
@@ -484,7 +484,7 @@ TEST_F(ClickTest, MiddleAndRightButtonsDoTheConfiguredAction) {
 
     };
     app().m_mapKeyToDef[kStraight]->m_nVariantCount = 1; // a straight that can be turned over
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     for (const Case& c : cases) {
         view->RenderToImage(); // the repaint between two actions records the ends again
         view->GetMouseSettings().buttonAction = c.action;

@@ -83,7 +83,7 @@ CurrentItem CurrentItemOf(const CTrackDoc& doc) {
 }
 
 // An item whose shape was edited: its ends and bounds anew, the plan modified, one step.
-void FinishItemEdit(CTrackDoc& doc, CGleis& element, CGleisDef& def, int undoCode) {
+void FinishItemEdit(CTrackDoc& doc, CGleis& element, CGleisDef& def, UndoAction undoCode) {
     doc.RemoveEndPositions(&element);
     element.CalcBounds(&def);
     doc.RecalcElementEnds(&element);
@@ -339,7 +339,7 @@ bool CTrackView::DragButtonUp(DevicePoint point) {
             element->m_fTextSize = std::hypot(dx, dy);
             element->m_fTextAngle = NormWinkel(std::atan2(dy, dx) - f.labelBaseAngle);
             doc.SetModifiedFlag();
-            doc.CheckPoint(35);
+            doc.CheckPoint(UndoAction::ScrollAdditionalInfo);
             doc.UpdateAllViews(0);
         }
         viewport()->update();
@@ -403,7 +403,7 @@ bool CTrackView::DragButtonUp(DevicePoint point) {
         m_cacheValid = false;
         doc.SetCircuitsDirty();
         doc.SetModifiedFlag();
-        doc.CheckPoint(12);
+        doc.CheckPoint(UndoAction::ScrollTrackPlan);
         doc.UpdateAllViews(0);
         return true;
     }
@@ -550,7 +550,7 @@ void CTrackView::ResizePictureByHandle() {
         element->m_x -= dw;
     if (m_cornerHit == 1 || m_cornerHit == 2)
         element->m_y += dh;
-    FinishItemEdit(*m_pDoc, *element, *def, 44);
+    FinishItemEdit(*m_pDoc, *element, *def, UndoAction::ImageSize);
     m_pointCount = 0; // drawn anew, the picture gives its corners again
     m_pDoc->UpdateAllViews(0);
 }
@@ -640,7 +640,7 @@ void CTrackView::ApplyEditedPolyline() {
         element->m_x = points[0].x;
         element->m_y = points[0].y;
     }
-    FinishItemEdit(doc, *element, *def, 36);
+    FinishItemEdit(doc, *element, *def, UndoAction::ChangeFreehandLine);
     m_pointCount = 0; // drawn anew, the item gives its handles again
     m_extraHandles = 0;
     doc.UpdateAllViews(0);

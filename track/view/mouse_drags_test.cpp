@@ -37,7 +37,7 @@ TEST_F(DragTest, MoveAlongTheAlignmentSlidesTheSideAndShowsTheFacingEnd) {
     // A piece further along the x axis whose free end 1 at (500, 0) faces b's far end.
     CGleis* ahead = doc.AddElement(kStraight, 500, 0, 0, 0, 9, 0);
     doc.RecalcAllEnds();
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     view->InvalidatePlan();
     view->RenderToImage();
     TheTrackApp().m_interpreterState.CurrentTrackWidth = 16.0f;
@@ -88,7 +88,7 @@ TEST_F(DragTest, MoveAlongTheAlignmentSlidesTheSideAndShowsTheFacingEnd) {
     EXPECT_EQ(a->m_arrEndLinks[1], nullptr); // the joint stays open
     EXPECT_EQ(b->m_arrEndLinks[0], nullptr);
     EXPECT_FALSE(b->m_bMarked);
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
     // One step takes the move and the opened joint back.
     doc.Undo();
     const CGleis& first = *doc.Elements().front();
@@ -109,11 +109,11 @@ TEST_F(DragTest, FromAFreeEndTheWholeGroupSlidesAlongItsDirection) {
     EXPECT_FLOAT_EQ(b->m_x - a->m_x, 100.0f);
     EXPECT_EQ(b->m_arrEndLinks[0], a); // the group keeps its own joint
     EXPECT_FLOAT_EQ(loose->m_x, 400.0f);
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
 }
 
 TEST_F(DragTest, NewPointZeroFromTheRulerMovesThePlanAndKeepsItOnTheScreen) {
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     doc.SetModifiedFlag(false);
     const PlanPointF to = Snapped(100, 0);
     const QPoint chosen = At(100, 0);
@@ -131,7 +131,7 @@ TEST_F(DragTest, NewPointZeroFromTheRulerMovesThePlanAndKeepsItOnTheScreen) {
     EXPECT_FLOAT_EQ(loose->m_y, 300.0f - to.y);
     EXPECT_FALSE(doc.HasCurrentEnd());
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoActionCode(), 12);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::ScrollTrackPlan);
     // The chosen point is now 0/0 and still under the pointer.
     const DevicePoint origin = view->Mapping().PlanToDevice(0.0f, 0.0f);
     EXPECT_LE(std::abs(origin.x - chosen.x()), 1);
@@ -151,7 +151,7 @@ TEST_F(DragTest, NewPointZeroThatMovesNothingOrLeavesTheSquareChangesNothing) {
         // With a square of 1000 the loose piece's far end at x 500 would land at 600.
         {"an end would leave the square", At(-100, 0), 1000, true},
     };
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     // The point snaps to the 10 mm grid: the pixel of 0/0 gives 0/0 exactly.
     view->GetMouseSettings().gridCatch = 1;
     view->GetMouseSettings().gridSpace = 10;
@@ -195,7 +195,7 @@ TEST_F(DragTest, TheLabelOfTheCurrentElementIsDraggedToANewPlace) {
     EXPECT_TRUE(view->Feedback().labelBox);
     Release(drop);
     EXPECT_FALSE(view->HoldsCapture());
-    EXPECT_EQ(doc.GetUndoActionCode(), 35);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::ScrollAdditionalInfo);
     EXPECT_TRUE(doc.IsModified());
     // Drawn again, the label stands where it was dropped.
     view->InvalidatePlan();
@@ -230,7 +230,7 @@ TEST_F(DragTest, APlacedPieceTakesTheNewOriginDialogsValues) {
         {"angle out of range", {{CNewOriginDlg::kAngle, "190"}}, platform::IDOK, false},
     };
     for (const NewOriginCase& c : cases) {
-        doc.CheckPoint(13);
+        doc.CheckPoint(UndoAction::AddTrack);
         const size_t steps = doc.UndoCount();
         CGleis* e = doc.AddElement(kStraight, 300, -200, 0, 0, 9, 2);
         doc.RecalcElementEnds(e);
@@ -254,7 +254,7 @@ TEST_F(DragTest, APlacedPieceTakesTheNewOriginDialogsValues) {
             EXPECT_FLOAT_EQ(e->m_y, dropped.y) << c.name;
         }
         EXPECT_EQ(doc.UndoCount(), steps + 1) << c.name;
-        EXPECT_EQ(doc.GetUndoActionCode(), 13) << c.name;
+        EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack) << c.name;
         EXPECT_EQ(doc.GetLastInserted(), e) << c.name;
         doc.RemoveElement(e);
     }
@@ -286,7 +286,7 @@ TEST_F(DragTest, DraggedPointHandlesRewriteTheItemAsOneStep) {
                                 c.head + CTrackView::MakePolylineText(points, c.mode, 0.0f) + c.tail, 0);
         app().RebuildSymbolMaps();
         CGleis* item = doc.AddElement(key++, 0, -200, 0, 0, 9, 0);
-        doc.CheckPoint(13);
+        doc.CheckPoint(UndoAction::AddTrack);
         doc.SetCurrentPos(item);
         view->InvalidatePlan();
         view->RenderToImage();
@@ -304,7 +304,7 @@ TEST_F(DragTest, DraggedPointHandlesRewriteTheItemAsOneStep) {
         view->RenderToImage(); // the edited polyline is painted over the picture
         Release(At(160, -150));
         EXPECT_FALSE(view->HoldsCapture());
-        EXPECT_EQ(doc.GetUndoActionCode(), 36);
+        EXPECT_EQ(doc.GetUndoAction(), UndoAction::ChangeFreehandLine);
         EXPECT_EQ(def->m_strDescription.substr(0, std::string(c.head).size()), c.head);
         EXPECT_EQ(def->m_strDescription.substr(def->m_strDescription.size() - std::string(c.tail).size()),
                   c.tail);
@@ -342,7 +342,7 @@ TEST_F(DragTest, AMidpointOfAFullItemAddsNoPoint) {
            0);
     app().RebuildSymbolMaps();
     CGleis* item = doc.AddElement(55001, 0, -200, 0, 0, 9, 0);
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     doc.SetCurrentPos(item);
     view->InvalidatePlan();
     view->RenderToImage();
@@ -364,7 +364,7 @@ TEST_F(DragTest, AMidpointOfAFullItemAddsNoPoint) {
     Drag(At(points[1].x, points[1].y - 40));
     Release(At(points[1].x, points[1].y - 40));
     EXPECT_EQ(doc.UndoCount(), steps + 1);
-    EXPECT_EQ(doc.GetUndoActionCode(), 36);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::ChangeFreehandLine);
 }
 
 // A cable's inner points are dragged; its two ends stay on their terminals.
@@ -372,7 +372,7 @@ TEST_F(DragTest, ACableIsReshapedByItsInnerPointsOnly) {
     const std::vector<PlanPointF> points = {{0, -200}, {100, -200}, {100, -150}, {200, -150}};
     CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, -200, 0, 0, 9, 0);
     cable->m_strText = "NS0,N" + CTrackView::MakePolylineText(points, 2, 0.0f) + "#";
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     doc.SetCurrentPos(cable);
     view->InvalidatePlan();
     view->RenderToImage();
@@ -388,7 +388,7 @@ TEST_F(DragTest, ACableIsReshapedByItsInnerPointsOnly) {
     ASSERT_TRUE(ThePendingOperation().HandleDrag);
     Drag(At(130, -120));
     Release(At(130, -120));
-    EXPECT_EQ(doc.GetUndoActionCode(), 36);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::ChangeFreehandLine);
     EXPECT_EQ(cable->m_strText.substr(0, 5), "NS0,N");
     EXPECT_EQ(cable->m_strText.back(), '#');
     doc.SetCurrentPos(cable);
@@ -425,7 +425,7 @@ TEST_F(DragTest, APictureCornerResizesItKeepingItsProportions) {
             AddDef(key, "Bild", "", "", "A", 0, 0, "Sketch\n", "AG200,100,2.0000,0,sketch.png,#", 0);
         app().RebuildSymbolMaps();
         CGleis* picture = doc.AddElement(key++, 0, -100, 0, 0, 9, 0);
-        doc.CheckPoint(13);
+        doc.CheckPoint(UndoAction::AddTrack);
         const size_t steps = doc.UndoCount();
         doc.SetCurrentPos(picture);
         view->InvalidatePlan();
@@ -460,7 +460,7 @@ TEST_F(DragTest, APictureCornerResizesItKeepingItsProportions) {
             EXPECT_NEAR(stays.x, c.corner < 2 ? right : picture->m_x, 1.0f);
             EXPECT_NEAR(stays.y, c.corner == 0 || c.corner == 3 ? picture->m_y : bottom, 1.0f);
             EXPECT_EQ(doc.UndoCount(), steps + 1);
-            EXPECT_EQ(doc.GetUndoActionCode(), 44);
+            EXPECT_EQ(doc.GetUndoAction(), UndoAction::ImageSize);
         }
         doc.RemoveElement(picture);
     }
@@ -476,7 +476,7 @@ TEST_F(DragTest, APlacedTurnoutOffersItsAccessories) {
     app().SetAccessoryDialogAfterInsert(true);
     platform::ScriptedRunner script;
     platform::ScopedModalRunner runner(script);
-    doc.CheckPoint(13);
+    doc.CheckPoint(UndoAction::AddTrack);
     const size_t steps = doc.UndoCount();
     for (uint16_t key : {uint16_t(3001), uint16_t(kStraight)}) {
         script.Push({CNewOriginDlg::kId, {}, platform::IDCANCEL});
@@ -493,5 +493,5 @@ TEST_F(DragTest, APlacedTurnoutOffersItsAccessories) {
     EXPECT_NE(script.Records()[1].dialogId, CNewOriginDlg::kId);
     EXPECT_EQ(script.Records()[2].dialogId, CNewOriginDlg::kId);
     EXPECT_EQ(doc.UndoCount(), steps + 2);
-    EXPECT_EQ(doc.GetUndoActionCode(), 13);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack);
 }

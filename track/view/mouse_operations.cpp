@@ -307,7 +307,7 @@ void CTrackView::ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical
         doc.SetCurrentEnd(&target);
         if (m_mouseSettings.autoConnect && doc.IsEndFree(&target) && doc.ConnectEnd(&target, false)) {
             doc.SetModifiedFlag();
-            doc.CheckPoint(11);
+            doc.CheckPoint(UndoAction::LinkDisconnect);
         }
         doc.UpdateAllViews(cleared ? 0 : 1);
         return;
@@ -564,7 +564,7 @@ void CTrackView::DropElement() {
     doc.SetCircuitsDirty();
     doc.RecalcExtents();
     doc.SetModifiedFlag();
-    doc.CheckPoint(inserted ? 13 : 9);
+    doc.CheckPoint(inserted ? UndoAction::AddTrack : UndoAction::Scroll);
     m_moveStarted = 0;
     doc.UpdateAllViews(0);
 }
@@ -687,7 +687,7 @@ void CTrackView::DropMarked() {
         return FinishAlongAlignment();
     if (!m_mouseSettings.keepMovingItems) {
         if (pending.ItemsMoved)
-            doc.CheckPoint(9);
+            doc.CheckPoint(UndoAction::Scroll);
         pending.ItemsMoved = false;
         pending.MovingItems = false;
         doc.m_bMovingItems = false;
@@ -724,7 +724,7 @@ void CTrackView::MoveMarkedToTrack(PlanPointF plan) {
         doc.SetCurrentEnd(doc.FindEndPosition(fixed, target.m_nEnd));
         doc.RecalcExtents();
         doc.SetModifiedFlag();
-        doc.CheckPoint(9);
+        doc.CheckPoint(UndoAction::Scroll);
     } else {
         doc.Beep();
     }
@@ -765,7 +765,7 @@ void CTrackView::TransferPropertiesTo(PlanPointF plan) {
     doc.SetModifiedFlag();
     // Every change is its own step at once, so that none is left unrecorded when the operation
     // ends in a way that takes no step.
-    doc.CheckPoint(61);
+    doc.CheckPoint(UndoAction::TransferProperties);
     doc.UpdateAllViews(0);
 }
 
@@ -833,7 +833,7 @@ void CTrackView::CancelPendingOperation() {
         if (pending.MoveAlongAlignment)
             CancelAlongAlignment();
         else if (pending.ItemsMoved)
-            m_pDoc->CheckPoint(9);
+            m_pDoc->CheckPoint(UndoAction::Scroll);
         m_pDoc->m_bMovingItems = false;
         m_pDoc->UpdateAllViews(0);
     }

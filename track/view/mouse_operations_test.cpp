@@ -96,7 +96,7 @@ TEST_F(MouseTest, RubberBandMarksWhatLiesInside) {
 }
 
 TEST_F(MouseTest, LoosePieceDroppedOnAFreeEndJoinsIt) {
-    doc.CheckPoint(13); // the plan as built is the step the drag goes back to
+    doc.CheckPoint(UndoAction::AddTrack); // the plan as built is the step the drag goes back to
     Press(At(450, 300));
     Drag(At(350, 200));
     view->RenderToImage(); // the ghost follows the mouse; the plan itself is untouched
@@ -110,7 +110,7 @@ TEST_F(MouseTest, LoosePieceDroppedOnAFreeEndJoinsIt) {
     EXPECT_EQ(loose->m_arrEndLinks[0], b);
     EXPECT_EQ(b->m_arrEndLinks[1], loose);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
     // One step undoes the whole drag.
     doc.Undo();
     ASSERT_EQ(doc.GetElementCount(), 3);
@@ -180,7 +180,7 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
     doc.RecalcAllEnds();
     auto addAt = [&](float x, float y) { return doc.AddElement(kStraight, x, y, 0, 0, 9, 0) != nullptr; };
     TwoClickPlacement placement;
-    placement.undoCode = 50;
+    placement.undoCode = UndoAction::InsertDimension;
     placement.place = [&](PlanPointF first, float, float, float) { return addAt(first.x, first.y); };
     platform::MessageRecorder messages;
     loose->m_strText = "Label"; // shown beside the loose piece once it is current
@@ -251,7 +251,8 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
          }},
         {"single-click placement",
          [&] {
-             view->ArmSingleClickPlacement({false, 13, [&](PlanPointF p) { return addAt(p.x, p.y); }});
+             view->ArmSingleClickPlacement(
+                 {false, UndoAction::AddTrack, [&](PlanPointF p) { return addAt(p.x, p.y); }});
              Move(At(300, 200));
          }},
         {"move along the alignment, joint opened",
@@ -341,7 +342,7 @@ TEST_F(MouseTest, MoveWithMouseCarriesTheGroupAndDropsItAsOneStep) {
     EXPECT_FLOAT_EQ(b->m_y, a->m_y);
     EXPECT_EQ(b->m_arrEndLinks[0], a); // the group keeps its joints
     EXPECT_FLOAT_EQ(loose->m_x, 400.0f);
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
 
     // A grab beside the marked items ends the move without a change.
     Click(At(150, 100));
@@ -375,7 +376,7 @@ TEST_F(MouseTest, MoveToTrackPutsTheGroupOntoTheClickedFreeEnd) {
     EXPECT_EQ(loose->m_arrEndLinks[0], b);
     EXPECT_EQ(b->m_arrEndLinks[1], loose);
     EXPECT_FALSE(loose->m_bMarked);
-    EXPECT_EQ(doc.GetUndoActionCode(), 9);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
     ASSERT_TRUE(doc.HasCurrentEnd());
     EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, b);
 }
@@ -417,7 +418,7 @@ TEST_F(MouseTest, TransferPropertiesGivesEachClickedElementTheLayerAndColour) {
         Click(p);
         EXPECT_EQ(target->m_nLayer, 3);
         EXPECT_EQ(target->m_colour, 0x0000FFu);
-        EXPECT_EQ(doc.GetUndoActionCode(), 61); // recorded with the change
+        EXPECT_EQ(doc.GetUndoAction(), UndoAction::TransferProperties); // recorded with the change
     }
     EXPECT_TRUE(view->HoldsCapture());
     Escape();

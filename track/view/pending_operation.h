@@ -5,6 +5,7 @@
 // operation.
 
 #include "track/document/plan_point.h"
+#include "track/document/undo_action.h"
 #include "track/document/verbind_pos.h"
 #include "track/view/view_mapping.h"
 
@@ -21,9 +22,9 @@ class CGleis;
 struct TwoClickPlacement {
     // How the pointer is snapped: -1 not at all, else the mode of CTrackView::SnapPoint.
     int snapMode = 1;
-    bool showMeasure = true; // the measure of the rubber line is shown in the info box
-    bool chained = false;    // the second point starts the next piece (sides of a framework)
-    int undoCode = 0;        // checkpoint after the placement (chained: after the last piece)
+    bool showMeasure = true;                // the measure of the rubber line is shown in the info box
+    bool chained = false;                   // the second point starts the next piece (sides of a framework)
+    UndoAction undoCode = UndoAction::None; // step after the placement (chained: after the last piece)
     // Places the piece from `first` by (dx, dy) with the arc angle (degrees); false when nothing
     // was placed.
     std::function<bool(PlanPointF first, float dx, float dy, float arcAngle)> place;
@@ -31,8 +32,8 @@ struct TwoClickPlacement {
 
 // A placement defined by one click inside the planning square.
 struct SingleClickPlacement {
-    bool snap = false; // the point is snapped to the catch grid
-    int undoCode = 0;  // checkpoint after the placement
+    bool snap = false;                      // the point is snapped to the catch grid
+    UndoAction undoCode = UndoAction::None; // step after the placement
     // Places the item at the plan point; false when nothing was placed.
     std::function<bool(PlanPointF at)> place;
 };

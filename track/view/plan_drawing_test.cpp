@@ -545,9 +545,9 @@ TEST_F(PlanDrawingTest, ElementsOutsideThePlanningSquareAreDeletedOrTheMoveUndon
         doc->OnNewDocument();
         CGleis* inside = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
         CGleis* moved = doc->AddElement(23188, 500.0f, 0.0f, 0.0f, 0, 3, 0);
-        doc->CheckPoint(13);
-        moved->m_x = 29950.0f; // the far end sticks out of the 60 m square
-        doc->CheckPoint(9);    // the move, as a mouse move records it
+        doc->CheckPoint(UndoAction::AddTrack);
+        moved->m_x = 29950.0f;               // the far end sticks out of the 60 m square
+        doc->CheckPoint(UndoAction::Scroll); // the move, as a mouse move records it
         (void)inside;
         auto view = MakeView(*doc);
         platform::MessageRecorder messages;

@@ -14,7 +14,7 @@ namespace {
 class KeysTest : public MouseTest {
 protected:
     KeysTest() {
-        doc.CheckPoint(0);
+        doc.CheckPoint(UndoAction::NewPlan);
         view->ZoomBy(1.0f); // the scroll bars take the mapping's ranges
         for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
             bar->setValue((bar->minimum() + bar->maximum()) / 2);
