@@ -7,10 +7,10 @@
 #include "track/document/track_doc.h"
 #include "track/library/gleis_def.h"
 #include "track/library/own_symbols.h"
+#include "track/library/string_ids.h"
 #include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/symbol_grid.h"
-#include "track/shell/symbol_insert.h"
 #include "track/shell/track_app.h"
 #include "track/view/track_view.h"
 
@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -124,6 +126,23 @@ TEST_F(GleisBarTest, TypedSearchTextFindsByNumberAndByTitle) {
     EXPECT_TRUE(search.text().isEmpty());
     EXPECT_EQ(bar().CurrentType(), kTypeStraight);
     EXPECT_EQ(bar().GetSelectedGleisDef(), straight);
+}
+
+// The own-symbol file combo lists the ".tre" files the symbol folder holds when it is filled.
+TEST_F(GleisBarTest, OwnSymbolFileComboRescansTheFolder) {
+    ASSERT_FALSE(app->m_strSymbolDir.empty());
+    const fs::path added = fs::path(app->m_strSymbolDir) / "weiche.tre";
+    ASSERT_TRUE(fs::path(app->m_strSymbolDir).string().starts_with(root.Path().string()));
+    bar().OnBarCommand(kTypeOwn);
+    EXPECT_EQ(bar().CategoryCombo().findText("Weiche"), -1);
+    { std::ofstream(added) << ""; }
+    bar().OnBarCommand(kTypeStraight);
+    bar().OnBarCommand(kTypeOwn);
+    EXPECT_GE(bar().CategoryCombo().findText("Weiche"), 0);
+    fs::remove(added);
+    bar().OnBarCommand(kTypeStraight);
+    bar().OnBarCommand(kTypeOwn);
+    EXPECT_EQ(bar().CategoryCombo().findText("Weiche"), -1);
 }
 
 TEST_F(GleisBarTest, ColumnsAndSizeButtonsStayInTheirRanges) {
@@ -270,30 +289,30 @@ TEST_F(GleisBarTest, InsertRules) {
     acc->m_strDescription = "L10,#";
     const CGleisDef* accessory = list.InsertAt(GetKey999Index(list), std::move(acc));
     app->RebuildSymbolMaps();
-    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Refused);
+    EXPECT_EQ(doc->InsertDefinition(*accessory), CTrackDoc::InsertOutcome::Refused);
     EXPECT_EQ(doc->BeepCount(), 1);
     EXPECT_EQ(doc->GetElementCount(), 0);
 
     // A curve takes the plan's current direction as its variant.
     doc->m_bCurveDirection = true;
-    ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), InsertOutcome::Inserted);
+    ASSERT_EQ(doc->InsertDefinition(*app->FindGleisDef(kCurve)), CTrackDoc::InsertOutcome::Inserted);
     EXPECT_EQ(doc->Elements().back()->m_nVariant, 1);
 
     // With accessories hidden the question comes first; Cancel stops, OK shows them and inserts.
     doc->m_wDisplayFilter &= ~0x40;
     messages.QueueAnswer(platform::IDCANCEL);
-    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Cancelled);
+    EXPECT_EQ(doc->InsertDefinition(*accessory), CTrackDoc::InsertOutcome::Cancelled);
     EXPECT_EQ(doc->GetElementCount(), 1);
     messages.QueueAnswer(platform::IDOK);
     const size_t undo = doc->UndoCount();
-    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Inserted);
+    EXPECT_EQ(doc->InsertDefinition(*accessory), CTrackDoc::InsertOutcome::Inserted);
     EXPECT_EQ(doc->GetElementCount(), 2);
     EXPECT_NE(doc->m_wDisplayFilter & 0x40, 0);
     EXPECT_EQ(doc->UndoCount(), undo + 1);
 
     // The accessory is current now: a piece with ends has no end to join; the current element
     // has no connected end, so nothing is replaced either.
-    EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Refused);
+    EXPECT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Refused);
     EXPECT_EQ(doc->GetElementCount(), 2);
 }
 
@@ -301,13 +320,13 @@ TEST_F(GleisBarTest, InsertRules) {
 // only a two-ended piece replaces a two-ended one.
 TEST_F(GleisBarTest, CurrentElementMakesWayOnce) {
     for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Inserted);
+        ASSERT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Inserted);
     // The second piece becomes current (one joined end).
     CGleis* second = doc->Elements().back().get();
     doc->SetCurrentPos(second);
     ASSERT_FALSE(doc->HasCurrentEnd());
     const size_t undo = doc->UndoCount();
-    EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), InsertOutcome::Inserted);
+    EXPECT_EQ(doc->InsertDefinition(*app->FindGleisDef(kCurve)), CTrackDoc::InsertOutcome::Inserted);
     ASSERT_EQ(doc->GetElementCount(), 2);
     EXPECT_EQ(doc->Elements().back()->m_nKey, kCurve);
     EXPECT_EQ(doc->UndoCount(), undo + 1); // one step for delete and insert
@@ -316,34 +335,71 @@ TEST_F(GleisBarTest, CurrentElementMakesWayOnce) {
     EXPECT_EQ(doc->Elements().back()->m_nKey, kStraight);
 }
 
-// A piece put into a joint goes between the two pieces as "Insert track"; when the user declines
-// to move either side nothing is inserted and no step is taken.
-TEST_F(GleisBarTest, InsertBetweenTakesItsOwnStepAndNoneWhenDeclined) {
+// The bar opens no joint: at a joined current end a double click or Enter beeps and changes
+// nothing.
+TEST_F(GleisBarTest, JoinedCurrentEndTakesNoPiece) {
     for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Inserted);
-    EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack);
+        ASSERT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Inserted);
+    CGleis* first = doc->Elements().front().get();
+    doc->SetCurrentEnd(doc->LookupEndPosition(first, 2)); // the joint of the two straights
+    ASSERT_TRUE(doc->HasCurrentEnd());
+    const size_t undo = doc->UndoCount();
+    const int beeps = doc->BeepCount();
+    ASSERT_TRUE(Select(kCurve));
+    bar().InsertSelected(false);
+    QTest::keyClick(&bar().Grid(), Qt::Key_Return);
+    EXPECT_EQ(doc->GetElementCount(), 2);
+    EXPECT_EQ(doc->UndoCount(), undo);
+    EXPECT_EQ(doc->BeepCount(), beeps + 2);
+    EXPECT_EQ(messages.Count(), 0u); // no question either
+}
+
+// A piece joined at both ends is exchanged for a two-end piece in one Delete and continue: one
+// question, the new piece in the old one's place and current, one step "Insert track". Cancel
+// leaves the plan and the history as they were.
+TEST_F(GleisBarTest, MiddlePieceIsReplacedInOneStep) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Inserted);
+    std::vector<CGleis*> pieces;
+    for (const auto& e : doc->Elements())
+        pieces.push_back(e.get());
+    const float x = pieces[1]->m_x, y = pieces[1]->m_y;
     const struct {
         int answer;
-        InsertOutcome outcome;
-        int elements;
+        CTrackDoc::InsertOutcome outcome;
         int steps;
     } cases[] = {
-        {platform::IDCANCEL, InsertOutcome::Cancelled, 2, 0},
-        {platform::IDYES, InsertOutcome::Inserted, 3, 1},
+        {platform::IDCANCEL, CTrackDoc::InsertOutcome::Cancelled, 0},
+        {platform::IDYES, CTrackDoc::InsertOutcome::Inserted, 1},
     };
     for (const auto& c : cases) {
-        CGleis* first = doc->Elements().front().get();
-        doc->SetCurrentEnd(doc->LookupEndPosition(first, 2)); // the joint of the two straights
-        ASSERT_TRUE(doc->HasCurrentEnd());
+        doc->SetCurrentPos(pieces[1]);
         const size_t undo = doc->UndoCount();
-        const int beeps = doc->BeepCount();
+        messages.Clear();
         messages.QueueAnswer(c.answer);
-        EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), c.outcome) << c.answer;
-        EXPECT_EQ(doc->GetElementCount(), c.elements) << c.answer;
+        EXPECT_EQ(doc->InsertDefinition(*app->FindGleisDef(kCurve)), c.outcome) << c.answer;
+        ASSERT_EQ(messages.Count(), 1u) << c.answer;
+        EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_MOVE_WHICH_SIDE));
+        EXPECT_EQ(doc->GetElementCount(), 3) << c.answer;
         EXPECT_EQ(doc->UndoCount(), undo + size_t(c.steps)) << c.answer;
-        EXPECT_EQ(doc->BeepCount(), beeps) << c.answer;
     }
     EXPECT_EQ(doc->GetUndoAction(), UndoAction::InsertTrack);
+    CGleis* current = doc->GetCurrentPos();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->m_nKey, kCurve);
+    // It starts at the joint that stayed, where the straight started (the sides are equal: the
+    // second neighbour's side moved).
+    EXPECT_LT(std::hypot(current->m_x - x, current->m_y - y), 0.5f);
+    // Joined at both ends, and one undo brings the straight back.
+    EXPECT_EQ(std::count_if(current->m_arrEndLinks.begin(), current->m_arrEndLinks.end(),
+                            [](const CGleis* link) { return link != nullptr; }),
+              2);
+    doc->Undo();
+    ASSERT_EQ(doc->GetElementCount(), 3);
+    int straights = 0;
+    for (const auto& e : doc->Elements())
+        straights += e->m_nKey == kStraight;
+    EXPECT_EQ(straights, 3);
 }
 
 } // namespace
