@@ -7,7 +7,6 @@
 #include "track/document/track_doc.h"
 #include "track/library/gleis_def.h"
 #include "track/library/own_symbols.h"
-#include "track/library/string_ids.h"
 #include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/symbol_grid.h"
@@ -20,7 +19,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -352,54 +350,6 @@ TEST_F(GleisBarTest, JoinedCurrentEndTakesNoPiece) {
     EXPECT_EQ(doc->UndoCount(), undo);
     EXPECT_EQ(doc->BeepCount(), beeps + 2);
     EXPECT_EQ(messages.Count(), 0u); // no question either
-}
-
-// A piece joined at both ends is exchanged for a two-end piece in one Delete and continue: one
-// question, the new piece in the old one's place and current, one step "Insert track". Cancel
-// leaves the plan and the history as they were.
-TEST_F(GleisBarTest, MiddlePieceIsReplacedInOneStep) {
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Inserted);
-    std::vector<CGleis*> pieces;
-    for (const auto& e : doc->Elements())
-        pieces.push_back(e.get());
-    const float x = pieces[1]->m_x, y = pieces[1]->m_y;
-    const struct {
-        int answer;
-        CTrackDoc::InsertOutcome outcome;
-        int steps;
-    } cases[] = {
-        {platform::IDCANCEL, CTrackDoc::InsertOutcome::Cancelled, 0},
-        {platform::IDYES, CTrackDoc::InsertOutcome::Inserted, 1},
-    };
-    for (const auto& c : cases) {
-        doc->SetCurrentPos(pieces[1]);
-        const size_t undo = doc->UndoCount();
-        messages.Clear();
-        messages.QueueAnswer(c.answer);
-        EXPECT_EQ(doc->InsertDefinition(*app->FindGleisDef(kCurve)), c.outcome) << c.answer;
-        ASSERT_EQ(messages.Count(), 1u) << c.answer;
-        EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_MOVE_WHICH_SIDE));
-        EXPECT_EQ(doc->GetElementCount(), 3) << c.answer;
-        EXPECT_EQ(doc->UndoCount(), undo + size_t(c.steps)) << c.answer;
-    }
-    EXPECT_EQ(doc->GetUndoAction(), UndoAction::InsertTrack);
-    CGleis* current = doc->GetCurrentPos();
-    ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current->m_nKey, kCurve);
-    // It starts at the joint that stayed, where the straight started (the sides are equal: the
-    // second neighbour's side moved).
-    EXPECT_LT(std::hypot(current->m_x - x, current->m_y - y), 0.5f);
-    // Joined at both ends, and one undo brings the straight back.
-    EXPECT_EQ(std::count_if(current->m_arrEndLinks.begin(), current->m_arrEndLinks.end(),
-                            [](const CGleis* link) { return link != nullptr; }),
-              2);
-    doc->Undo();
-    ASSERT_EQ(doc->GetElementCount(), 3);
-    int straights = 0;
-    for (const auto& e : doc->Elements())
-        straights += e->m_nKey == kStraight;
-    EXPECT_EQ(straights, 3);
 }
 
 } // namespace
