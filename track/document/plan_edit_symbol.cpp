@@ -8,6 +8,7 @@
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/element_flags.h"
+#include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
 #include "track/library/string_ids.h"
 
@@ -161,4 +162,12 @@ bool CTrackDoc::SaveCopy(const std::filesystem::path& path) {
 void CTrackDoc::TakeAsRecovered(const std::string& title) {
     SetTitle(title);
     SetModifiedFlag(true);
+}
+
+void CTrackDoc::ShiftAtCurrentEnd(float dx, float dy, float angleDeg) {
+    CVerbindPos& r = m_currentEnd;
+    const CVerbindPos target(r.m_x + dx, r.m_y + dy, r.m_angle + angleDeg * kDegToRad, r.m_nEnd,
+                             r.m_pElement);
+    AlignElementsToEnd(r.m_x, r.m_y, r.m_angle, &target, false);
+    r.m_x = target.m_x, r.m_y = target.m_y, r.m_angle = target.m_angle;
 }

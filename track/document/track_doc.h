@@ -353,6 +353,10 @@ public:
     bool SaveCopy(const std::filesystem::path& path);
     // A plan recovered from the autosave is a new, unsaved plan with that title.
     void TakeAsRecovered(const std::string& title);
+    // The Move dialog's live preview: turns and shifts the marked group so that the current end
+    // moves by (dx, dy) and turns by angleDeg, the current end with it. No step: the command that
+    // ran the dialog takes one or takes the preview back.
+    void ShiftAtCurrentEnd(float dx, float dy, float angleDeg);
     // ---- end of the symbol bar's insert ----
     // Pasted elements that hang on the mouse until the view drops them (checkpoint 4 "Paste").
     bool m_bPasteHanging = false;
