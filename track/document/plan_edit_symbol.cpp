@@ -1,6 +1,7 @@
 // A definition chosen in the symbol bar goes into the plan: accessories at the current end,
 // pieces at a free current end, in the place of the current element or instead of it. Each is one
-// edit step; a refusal or a declined question leaves the plan as it was.
+// edit step; a refusal or a declined question leaves the plan as it was. Also what the bar's drag,
+// the autosave and the Move dialog's preview do to the plan.
 
 #include "platform/base/message_service.h"
 #include "track/document/plan_edit.h"

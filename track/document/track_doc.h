@@ -330,7 +330,8 @@ public:
     void Beep();
     int BeepCount() const { return m_nBeeps; }
 
-    // ---- A library definition put into the plan from the symbol bar (plan_edit_symbol.cpp) ----
+    // ---- What the symbol bar, the autosave and the Move dialog ask of the plan
+    // (plan_edit_symbol.cpp) ----
     enum class InsertOutcome {
         Inserted,
         Refused,   // nothing changed; the user heard a beep
@@ -357,7 +358,7 @@ public:
     // moves by (dx, dy) and turns by angleDeg, the current end with it. No step: the command that
     // ran the dialog takes one or takes the preview back.
     void ShiftAtCurrentEnd(float dx, float dy, float angleDeg);
-    // ---- end of the symbol bar's insert ----
+    // ---- end of the symbol bar's, the autosave's and the Move dialog's functions ----
     // Pasted elements that hang on the mouse until the view drops them (checkpoint 4 "Paste").
     bool m_bPasteHanging = false;
     // The marked items follow the mouse until the view drops them (checkpoint 9 "Scroll").
