@@ -180,11 +180,7 @@ void CMoveDlg::LiveChange() {
         m_doc.MoveTrackPlan(dx - m_fAppliedX, dy - m_fAppliedY, m_fRelAngle - m_fAppliedAngle);
     } else {
         TakeBack();
-        CVerbindPos* r = m_doc.GetCurrentEnd();
-        const CVerbindPos target(r->m_x + dx, r->m_y + dy, r->m_angle + m_fRelAngle * kDegToRad, r->m_nEnd,
-                                 r->m_pElement);
-        m_doc.AlignElementsToEnd(r->m_x, r->m_y, r->m_angle, &target, false);
-        r->m_x = target.m_x, r->m_y = target.m_y, r->m_angle = target.m_angle;
+        m_doc.ShiftAtCurrentEnd(dx, dy, m_fRelAngle);
     }
     m_fAppliedX = dx;
     m_fAppliedY = dy;
@@ -198,11 +194,7 @@ void CMoveDlg::TakeBack() {
     if (m_bWholePlan) {
         m_doc.MoveTrackPlan(-m_fAppliedX, -m_fAppliedY, -m_fAppliedAngle);
     } else {
-        CVerbindPos* r = m_doc.GetCurrentEnd();
-        const CVerbindPos target(r->m_x - m_fAppliedX, r->m_y - m_fAppliedY,
-                                 r->m_angle - m_fAppliedAngle * kDegToRad, r->m_nEnd, r->m_pElement);
-        m_doc.AlignElementsToEnd(r->m_x, r->m_y, r->m_angle, &target, false);
-        r->m_x = target.m_x, r->m_y = target.m_y, r->m_angle = target.m_angle;
+        m_doc.ShiftAtCurrentEnd(-m_fAppliedX, -m_fAppliedY, -m_fAppliedAngle);
     }
     m_fAppliedX = m_fAppliedY = m_fAppliedAngle = 0.0f;
 }

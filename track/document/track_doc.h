@@ -329,6 +329,36 @@ public:
     // A plain beep for a refused command; counted for tests.
     void Beep();
     int BeepCount() const { return m_nBeeps; }
+
+    // ---- What the symbol bar, the autosave and the Move dialog ask of the plan
+    // (plan_edit_symbol.cpp) ----
+    enum class InsertOutcome {
+        Inserted,
+        Refused,   // nothing changed; the user heard a beep
+        Cancelled, // the user declined a question; nothing changed
+    };
+    // The double click and Enter of the symbol bar, as one step: an accessory goes to the current
+    // end (or the current element's reference point); a piece with ends joins a free current end
+    // or starts an empty plan ("Add track"); a current element joined at one end makes way for
+    // it; one joined at both ends is replaced by a two-end piece ("Insert track"). A joined
+    // current end takes nothing.
+    InsertOutcome InsertDefinition(const CGleisDef& def);
+    // A definition dragged from the symbol bar over a view: placed at the point on the current
+    // layer, taken by the view's move of a piece, which makes the step at the drop. nullptr when
+    // the plan is full.
+    CGleis* PlaceDraggedDefinition(const CGleisDef& def, float x, float y);
+    // The drag ended elsewhere: the plan goes back to its last step, with no step of its own.
+    void DropDraggedDefinition();
+    // Writes the plan to a further file (the autosave); the plan keeps its file, title, modified
+    // state and the application's note of a user's save.
+    bool SaveCopy(const std::filesystem::path& path);
+    // A plan recovered from the autosave is a new, unsaved plan with that title.
+    void TakeAsRecovered(const std::string& title);
+    // The Move dialog's live preview: turns and shifts the marked group so that the current end
+    // moves by (dx, dy) and turns by angleDeg, the current end with it. No step: the command that
+    // ran the dialog takes one or takes the preview back.
+    void ShiftAtCurrentEnd(float dx, float dy, float angleDeg);
+    // ---- end of the symbol bar's, the autosave's and the Move dialog's functions ----
     // Pasted elements that hang on the mouse until the view drops them (checkpoint 4 "Paste").
     bool m_bPasteHanging = false;
     // The marked items follow the mouse until the view drops them (checkpoint 9 "Scroll").

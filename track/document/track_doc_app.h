@@ -51,6 +51,9 @@ public:
     virtual bool AccessoryDialogAfterInsert() const { return m_bAccessoryDialogAfterInsert; }
     virtual void SetAccessoryDialogAfterInsert(bool on) { m_bAccessoryDialogAfterInsert = on; }
     bool m_bAccessoryDialogAfterInsert = false;
+    // Whether an accessory put at a piece's end from the symbol bar is docked to that piece
+    // ("AutoAndocken"); the shell overrides it.
+    virtual bool DocksNewAccessories() const { return false; }
 
     // Format of every plan-file writer: 140, 110, 100, 90, 80, 70 or 61.
     int m_nFileVersionCode = 140;

@@ -214,10 +214,7 @@ void CTrackApp::AutosavePlan() {
         return;
     // The plan keeps its own file and title, and the user is still asked to save it; an autosave
     // is no save of the user's for the first Save As either.
-    const bool savedSinceStart = m_bSavedSinceStart;
-    doc->OnSaveDocument(fs::path(GetDataDir()) / kAutosaveFile);
-    m_bSavedSinceStart = savedSinceStart;
-    doc->SetModifiedFlag(true);
+    doc->SaveCopy(fs::path(GetDataDir()) / kAutosaveFile);
 }
 
 int CTrackApp::RunDialog(QDialog& dialog) {

@@ -15,7 +15,6 @@
 #include "track/library/symbol_files.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/symbol_grid.h"
-#include "track/shell/symbol_insert.h"
 #include "track/shell/track_app.h"
 #include "track/view/track_view.h"
 
@@ -322,6 +321,8 @@ void CGleisBar::FillCategoryCombo() {
             m_categoryCombo->addItem(Text(kElectricalCategoryNames[i]), int(i));
         m_categoryCombo->setCurrentIndex(m_barSettings.ShowElektrik);
     } else if (m_currentType == kTypeOwn) {
+        // Files put into the symbol folder since the last fill are offered too.
+        ScanSymbolFiles(m_app);
         for (std::size_t i = 0; i < m_app.m_arrSymbolFiles.size(); ++i) {
             m_categoryCombo->addItem(FromCp1252(GetSymbolFileTitle(m_app, int(i))), int(i));
             if (platform::EqualsNoCase(m_app.m_arrSymbolFiles[i], m_app.m_strSymbolFile))
@@ -610,7 +611,7 @@ void CGleisBar::InsertSelected(bool fromSearch) {
     }
     if (fromSearch && !m_search->text().isEmpty())
         ShowDefinition(def);
-    if (InsertDefinition(m_app, *doc, *def) == InsertOutcome::Inserted)
+    if (doc->InsertDefinition(*def) == CTrackDoc::InsertOutcome::Inserted)
         RefreshUsage();
     if (m_app.m_pActiveView)
         m_app.m_pActiveView->setFocus();
@@ -675,14 +676,11 @@ void CGleisBar::DragMove(QPoint global) {
             // point and hangs it on the view's mouse: from here the view drags it as any piece.
             const PlanPointF mouse = view->ClientToPlan(client.x(), client.y());
             const PlanPointF at = view->SnapPoint(mouse.x, mouse.y, false);
-            m_dragElement = doc->AddElement(def->m_nKey, at.x, at.y, 0.0f, 0, doc->GetCurrentLayer(), 2);
+            m_dragElement = doc->PlaceDraggedDefinition(*def, at.x, at.y);
             if (!m_dragElement) {
                 EndDrag(global, true);
                 return;
             }
-            m_app.DuplicateOwnSymbol(m_dragElement);
-            doc->RecalcElementEnds(m_dragElement);
-            doc->UpdateAllViews(0);
             view->BeginMoveElement(m_dragElement, 0.0f, 0.0f);
             setCursor(Qt::SizeAllCursor);
         }
@@ -740,8 +738,7 @@ void CGleisBar::EndDrag(QPoint global, bool cancelled) {
             if (dragging)
                 view->CancelPendingOperation();
             // The plan goes back to its last undo step: the piece is gone, no step recorded.
-            doc->RestoreCurrent();
-            doc->UpdateAllViews(0);
+            doc->DropDraggedDefinition();
         }
         return;
     }

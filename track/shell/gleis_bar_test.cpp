@@ -10,7 +10,6 @@
 #include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/symbol_grid.h"
-#include "track/shell/symbol_insert.h"
 #include "track/shell/track_app.h"
 #include "track/view/track_view.h"
 
@@ -21,6 +20,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -124,6 +124,23 @@ TEST_F(GleisBarTest, TypedSearchTextFindsByNumberAndByTitle) {
     EXPECT_TRUE(search.text().isEmpty());
     EXPECT_EQ(bar().CurrentType(), kTypeStraight);
     EXPECT_EQ(bar().GetSelectedGleisDef(), straight);
+}
+
+// The own-symbol file combo lists the ".tre" files the symbol folder holds when it is filled.
+TEST_F(GleisBarTest, OwnSymbolFileComboRescansTheFolder) {
+    ASSERT_FALSE(app->m_strSymbolDir.empty());
+    const fs::path added = fs::path(app->m_strSymbolDir) / "weiche.tre";
+    ASSERT_TRUE(fs::path(app->m_strSymbolDir).string().starts_with(root.Path().string()));
+    bar().OnBarCommand(kTypeOwn);
+    EXPECT_EQ(bar().CategoryCombo().findText("Weiche"), -1);
+    { std::ofstream(added) << ""; }
+    bar().OnBarCommand(kTypeStraight);
+    bar().OnBarCommand(kTypeOwn);
+    EXPECT_GE(bar().CategoryCombo().findText("Weiche"), 0);
+    fs::remove(added);
+    bar().OnBarCommand(kTypeStraight);
+    bar().OnBarCommand(kTypeOwn);
+    EXPECT_EQ(bar().CategoryCombo().findText("Weiche"), -1);
 }
 
 TEST_F(GleisBarTest, ColumnsAndSizeButtonsStayInTheirRanges) {
@@ -270,30 +287,30 @@ TEST_F(GleisBarTest, InsertRules) {
     acc->m_strDescription = "L10,#";
     const CGleisDef* accessory = list.InsertAt(GetKey999Index(list), std::move(acc));
     app->RebuildSymbolMaps();
-    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Refused);
+    EXPECT_EQ(doc->InsertDefinition(*accessory), CTrackDoc::InsertOutcome::Refused);
     EXPECT_EQ(doc->BeepCount(), 1);
     EXPECT_EQ(doc->GetElementCount(), 0);
 
     // A curve takes the plan's current direction as its variant.
     doc->m_bCurveDirection = true;
-    ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), InsertOutcome::Inserted);
+    ASSERT_EQ(doc->InsertDefinition(*app->FindGleisDef(kCurve)), CTrackDoc::InsertOutcome::Inserted);
     EXPECT_EQ(doc->Elements().back()->m_nVariant, 1);
 
     // With accessories hidden the question comes first; Cancel stops, OK shows them and inserts.
     doc->m_wDisplayFilter &= ~0x40;
     messages.QueueAnswer(platform::IDCANCEL);
-    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Cancelled);
+    EXPECT_EQ(doc->InsertDefinition(*accessory), CTrackDoc::InsertOutcome::Cancelled);
     EXPECT_EQ(doc->GetElementCount(), 1);
     messages.QueueAnswer(platform::IDOK);
     const size_t undo = doc->UndoCount();
-    EXPECT_EQ(InsertDefinition(*app, *doc, *accessory), InsertOutcome::Inserted);
+    EXPECT_EQ(doc->InsertDefinition(*accessory), CTrackDoc::InsertOutcome::Inserted);
     EXPECT_EQ(doc->GetElementCount(), 2);
     EXPECT_NE(doc->m_wDisplayFilter & 0x40, 0);
     EXPECT_EQ(doc->UndoCount(), undo + 1);
 
     // The accessory is current now: a piece with ends has no end to join; the current element
     // has no connected end, so nothing is replaced either.
-    EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Refused);
+    EXPECT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Refused);
     EXPECT_EQ(doc->GetElementCount(), 2);
 }
 
@@ -301,13 +318,13 @@ TEST_F(GleisBarTest, InsertRules) {
 // only a two-ended piece replaces a two-ended one.
 TEST_F(GleisBarTest, CurrentElementMakesWayOnce) {
     for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Inserted);
+        ASSERT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Inserted);
     // The second piece becomes current (one joined end).
     CGleis* second = doc->Elements().back().get();
     doc->SetCurrentPos(second);
     ASSERT_FALSE(doc->HasCurrentEnd());
     const size_t undo = doc->UndoCount();
-    EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), InsertOutcome::Inserted);
+    EXPECT_EQ(doc->InsertDefinition(*app->FindGleisDef(kCurve)), CTrackDoc::InsertOutcome::Inserted);
     ASSERT_EQ(doc->GetElementCount(), 2);
     EXPECT_EQ(doc->Elements().back()->m_nKey, kCurve);
     EXPECT_EQ(doc->UndoCount(), undo + 1); // one step for delete and insert
@@ -316,34 +333,23 @@ TEST_F(GleisBarTest, CurrentElementMakesWayOnce) {
     EXPECT_EQ(doc->Elements().back()->m_nKey, kStraight);
 }
 
-// A piece put into a joint goes between the two pieces as "Insert track"; when the user declines
-// to move either side nothing is inserted and no step is taken.
-TEST_F(GleisBarTest, InsertBetweenTakesItsOwnStepAndNoneWhenDeclined) {
+// The bar opens no joint: at a joined current end a double click or Enter beeps and changes
+// nothing.
+TEST_F(GleisBarTest, JoinedCurrentEndTakesNoPiece) {
     for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kStraight)), InsertOutcome::Inserted);
-    EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack);
-    const struct {
-        int answer;
-        InsertOutcome outcome;
-        int elements;
-        int steps;
-    } cases[] = {
-        {platform::IDCANCEL, InsertOutcome::Cancelled, 2, 0},
-        {platform::IDYES, InsertOutcome::Inserted, 3, 1},
-    };
-    for (const auto& c : cases) {
-        CGleis* first = doc->Elements().front().get();
-        doc->SetCurrentEnd(doc->LookupEndPosition(first, 2)); // the joint of the two straights
-        ASSERT_TRUE(doc->HasCurrentEnd());
-        const size_t undo = doc->UndoCount();
-        const int beeps = doc->BeepCount();
-        messages.QueueAnswer(c.answer);
-        EXPECT_EQ(InsertDefinition(*app, *doc, *app->FindGleisDef(kCurve)), c.outcome) << c.answer;
-        EXPECT_EQ(doc->GetElementCount(), c.elements) << c.answer;
-        EXPECT_EQ(doc->UndoCount(), undo + size_t(c.steps)) << c.answer;
-        EXPECT_EQ(doc->BeepCount(), beeps) << c.answer;
-    }
-    EXPECT_EQ(doc->GetUndoAction(), UndoAction::InsertTrack);
+        ASSERT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Inserted);
+    CGleis* first = doc->Elements().front().get();
+    doc->SetCurrentEnd(doc->LookupEndPosition(first, 2)); // the joint of the two straights
+    ASSERT_TRUE(doc->HasCurrentEnd());
+    const size_t undo = doc->UndoCount();
+    const int beeps = doc->BeepCount();
+    ASSERT_TRUE(Select(kCurve));
+    bar().InsertSelected(false);
+    QTest::keyClick(&bar().Grid(), Qt::Key_Return);
+    EXPECT_EQ(doc->GetElementCount(), 2);
+    EXPECT_EQ(doc->UndoCount(), undo);
+    EXPECT_EQ(doc->BeepCount(), beeps + 2);
+    EXPECT_EQ(messages.Count(), 0u); // no question either
 }
 
 } // namespace

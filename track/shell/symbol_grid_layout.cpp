@@ -160,7 +160,7 @@ int CSymbolGridLayout::Navigate(Key key) const {
     case Key::Up:
         return std::max(sel - m_columns, 0);
     case Key::Down:
-        return sel < 0 ? 0 : std::min(sel + m_columns, last);
+        return std::min(sel + m_columns, last);
     case Key::Left:
         return m_columns > 1 && sel > 0 ? sel - 1 : sel;
     case Key::Right:

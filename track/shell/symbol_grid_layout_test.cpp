@@ -136,11 +136,20 @@ TEST(SymbolGridLayout, KeyboardSteps) {
         Key key;
         int result;
     } cases[] = {
-        {4, Key::Home, 0},     {4, Key::End, 9},   {4, Key::PageUp, 0},
-        {4, Key::PageDown, 9}, {4, Key::Up, 1},    {1, Key::Up, 0},
-        {4, Key::Down, 7},     {8, Key::Down, 9},  {9, Key::Down, 9} /* the last row keeps the last item */,
-        {0, Key::Left, 0},     {4, Key::Left, 3},  {9, Key::Right, 9},
-        {4, Key::Right, 5},    {-1, Key::Down, 0},
+        {4, Key::Home, 0},
+        {4, Key::End, 9},
+        {4, Key::PageUp, 0},
+        {4, Key::PageDown, 9},
+        {4, Key::Up, 1},
+        {1, Key::Up, 0},
+        {4, Key::Down, 7},
+        {8, Key::Down, 9},
+        {9, Key::Down, 9} /* the last row keeps the last item */,
+        {0, Key::Left, 0},
+        {4, Key::Left, 3},
+        {9, Key::Right, 9},
+        {4, Key::Right, 5},
+        {-1, Key::Down, 2} /* no selection: as from one before the first */,
     };
     for (const Case& c : cases) {
         g.SetSelection(c.selection);
@@ -151,6 +160,10 @@ TEST(SymbolGridLayout, KeyboardSteps) {
     list.SetSelection(3);
     EXPECT_EQ(list.Navigate(Key::Left), 3);
     EXPECT_EQ(list.Navigate(Key::Right), 3);
+    // Fewer items than columns: Down without a selection stops at the last.
+    CSymbolGridLayout few = Grid(2, 3, 20, 20, 180, 100);
+    few.SetSelection(-1);
+    EXPECT_EQ(few.Navigate(Key::Down), 1);
     CSymbolGridLayout empty = Grid(0, 3, 20, 20, 180, 100);
     EXPECT_EQ(empty.Navigate(Key::End), -1);
 }

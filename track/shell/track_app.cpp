@@ -184,8 +184,7 @@ bool CTrackApp::InitInstance() {
             first = OpenDocumentFile(autosave);
             if (first) {
                 m_recoveredDocs.push_back(first);
-                first->SetTitle("track0");
-                first->SetModifiedFlag(true);
+                first->TakeAsRecovered("track0");
                 if (CTrackChildWnd* frame = FindFrame(first))
                     frame->UpdateTitle();
             }

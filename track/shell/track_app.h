@@ -199,6 +199,7 @@ public:
     void SwitchOnConnectionDisplay() override;
     bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
     void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
+    bool DocksNewAccessories() const override { return m_settings.AutoAndocken != 0; }
 
     // ---- The frame's shared state and the application's commands ----
     // The large set of buttons and menu pictures (set by the main frame on high-resolution screens).
