@@ -466,6 +466,33 @@ TEST_F(PlanEditTest, DeleteAndContinueWithAReplacementPutsItInThePlace) {
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertTrack);
 }
 
+TEST_F(PlanEditTest, DeleteAndContinueHandsOnTheMovingSidesHeight) {
+    // The side of the first piece is 10 high at the gap, the other side 50; whichever side
+    // moves brings its height to the new joint.
+    struct Case {
+        const char* what;
+        int answer;
+        int height;
+    } cases[] = {{"the smaller side moves", platform::IDYES, 10},
+                 {"the other side moves", platform::IDNO, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.OnNewDocument();
+        const auto line = Line(5);
+        line[0]->m_nHeight0 = line[0]->m_nHeight1 = 10;
+        line[1]->m_nHeight0 = 10;
+        line[1]->m_nHeight1 = 50;
+        for (int i = 2; i < 5; ++i)
+            line[i]->m_nHeight0 = line[i]->m_nHeight1 = 50;
+        doc.SetCurrentPos(line[1]);
+        platform::MessageRecorder messages({c.answer});
+        ASSERT_TRUE(doc.DeleteAndContinue());
+        ASSERT_TRUE(Joined(line[0], 1, line[2], 0));
+        EXPECT_EQ(line[0]->m_nHeight1, c.height);
+        EXPECT_EQ(line[2]->m_nHeight0, c.height);
+    }
+}
+
 TEST_F(PlanEditTest, DeleteAllCanBeUndoneAndKeepsThePlanModified) {
     Line(2);
     doc.SetModifiedFlag(false);
@@ -519,6 +546,21 @@ TEST_F(PlanEditTest, RotatingAtAJointReinsertsThePiece) {
     // One step for the whole rotation.
     doc.Undo();
     EXPECT_EQ(doc.GetUndoAction(), steps);
+}
+
+TEST_F(PlanEditTest, ARotatedPieceKeepsTheHeightsOfThePlacesItsEndsSitOn) {
+    const auto line = Line(1);
+    doc.InsertElementAtCurrentEnd(kTwoWay, 0, 9, true);
+    CGleis* old = doc.GetLastInserted();
+    old->m_nHeight0 = 30; // at the joint
+    old->m_nHeight1 = 70; // at the free end
+    doc.SetCurrentPos(old);
+    ASSERT_TRUE(doc.RotateCurrentElement());
+    CGleis* now = doc.GetLastInserted();
+    ASSERT_NE(now, old);
+    ASSERT_TRUE(Joined(line[0], 1, now, 1));
+    EXPECT_EQ(now->m_nHeight1, 30);
+    EXPECT_EQ(now->m_nHeight0, 70);
 }
 
 TEST_F(PlanEditTest, RotationThatCannotReinsertKeepsThePiece) {
