@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 using namespace plan_edit;
@@ -327,6 +328,8 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
     m_currentEnd = pivot;
     UpdateAllViews(4);
 
+    // The step covers the move and the new current element or end, which a dropped step clears.
+    std::optional<PlanEdit> edit;
     if (ConfirmMoveMarked()) {
         if (mouse) {
             // The view follows the mouse with the marked items, drops them and takes the
@@ -346,7 +349,7 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
             before.Restore(*this);
         }
         if (ok) {
-            PlanEdit edit(*this, UndoAction::Scroll);
+            edit.emplace(*this, UndoAction::Scroll);
             const CVerbindPos target(pivot.m_x + values.dx, pivot.m_y + values.dy,
                                      pivot.m_angle + values.angleDeg * kDegToRad, pivot.m_nEnd,
                                      pivot.m_pElement);
@@ -355,10 +358,8 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
             RecalcMarkedEnds();
             pivot = target;
             if (pivot.m_x != m_moveStart.m_x || pivot.m_y != m_moveStart.m_y ||
-                pivot.m_angle != m_moveStart.m_angle) {
-                edit.Changed();
-                edit.Commit(0);
-            }
+                pivot.m_angle != m_moveStart.m_angle)
+                edit->Changed();
         }
     }
     switch (kind) {
@@ -378,6 +379,8 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
         UnmarkDockedAccessories();
         break;
     }
+    if (edit && edit->HasChanged() && !edit->Commit(0))
+        return false; // the plan went back to its last step
     SetCircuitsDirty();
     UpdateAllViews(0);
     return false;
