@@ -41,6 +41,9 @@ public:
     std::unique_ptr<CTrackDoc> Line(int n) {
         auto doc = std::make_unique<CTrackDoc>();
         doc->OnNewDocument();
+        // The lines run far beyond the planning square: it is widened so that no edit step asks
+        // about pieces outside it.
+        doc->m_nAreaLimit = 8'000'000;
         for (int i = 0; i < n; ++i)
             doc->InsertElementAtCurrentEnd(kStraight, 0, 9, false);
         doc->CheckPoint(UndoAction::AddTrack);

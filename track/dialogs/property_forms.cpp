@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,7 +149,23 @@ void BuildGeneral(QWidget& tab, CDarstellDlg& page) {
     grid->addWidget(new QLabel("Relative & line thickness:", &tab), row, 0);
     auto* thickness = Named(new platform::NumericEdit(&tab), P, 500);
     thickness->setEnabled(m & PmBit(kPmKindValue));
-    grid->addWidget(thickness, row++, 1);
+    grid->addWidget(thickness, row, 1);
+    // The spin steps the edit's value; it shows the edit's value, and an empty or mixed edit
+    // stays empty until the spin is used.
+    auto* thicknessSpin = Named(new QSpinBox(&tab), P, 276);
+    thicknessSpin->setRange(0, 19);
+    thicknessSpin->setEnabled(m & PmBit(kPmKindValue));
+    grid->addWidget(thicknessSpin, row++, 2);
+    QObject::connect(thickness, &QLineEdit::textChanged, thicknessSpin, [thicknessSpin](const QString& text) {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        if (ok && value >= 0 && value <= 19) {
+            const QSignalBlocker quiet(thicknessSpin);
+            thicknessSpin->setValue(value);
+        }
+    });
+    QObject::connect(thicknessSpin, &QSpinBox::valueChanged, thickness,
+                     [thickness](int value) { thickness->setText(QString::number(value)); });
 
     grid->addWidget(new QLabel("&Additional info/ID:", &tab), row, 0);
     auto* info = Named(new QLineEdit(&tab), P, 558);

@@ -95,8 +95,10 @@ void CDarstellDlg::DoDataExchange(platform::DataExchange& dx) {
         if (dx.Saving() && (layerIndex < 0 || layerIndex >= int(m_layerOfIndex.size())))
             dx.Fail(165, RangeText(0, int(m_layerOfIndex.size()) - 1));
     }
-    if (mask & PmBit(kPmKindValue)) {
-        // An empty edit is -1: the thickness is left as it was.
+    // The thickness is shown for every element (disabled where the page may not change it) and
+    // read back only where it may. An empty edit is -1: the thickness is left as it was.
+    const bool thicknessEditable = (mask & PmBit(kPmKindValue)) != 0;
+    if (!dx.Saving() || thicknessEditable) {
         std::string text = lineThickness < 0 ? std::string() : std::to_string(lineThickness);
         dx.Text(500, text);
         if (dx.Saving()) {

@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
@@ -378,6 +380,90 @@ TEST_F(FileLinkTest, OnlyFilesAndWebLinksOpenAndProgramsAskFirst) {
     EXPECT_FALSE(OpenFileLink("javascript:alert(1)"));
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(messages.Count(), 3u); // two questions, one refusal
+}
+
+TEST_F(SheetTest, LineThicknessShowsTheFirstTargetsValueEvenWhereItCannotChange) {
+    // Pieces with ends may not change their thickness (no mask bit 6); a symbol may.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint16_t, int>> targets; // key, kind value
+        std::string shown;
+    } cases[] = {
+        {"one piece", {{kStraight, 7}}, "7"},
+        {"equal pieces", {{kStraight, 7}, {kStraight, 7}}, "7"},
+        {"mixed pieces", {{kStraight, 7}, {kStraight, 3}}, ""},
+        {"a symbol", {{kSymbol, 4}}, "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.InitNewPlan();
+        std::vector<CGleis*> targets;
+        for (auto [key, kind] : c.targets) {
+            targets.push_back(Add(key, 200.0f * float(targets.size())));
+            targets.back()->m_nKindValue = kind;
+        }
+        doc.m_nMarkedCount = 0;
+        if (targets.size() == 1) {
+            doc.SetCurrentPos(targets[0]);
+        } else {
+            for (CGleis* e : targets)
+                e->m_bMarked = true;
+            doc.m_nMarkedCount = int(targets.size());
+        }
+        const size_t runs = script.Records().size();
+        script.Push({0, {{G(500), "12"}}, platform::IDOK});
+        Run();
+        ASSERT_EQ(script.Records().size(), runs + 1);
+        const auto& shown = script.Records().back().shown;
+        ASSERT_TRUE(shown.count(G(500))) << "the edit is filled";
+        EXPECT_EQ(shown.at(G(500)), c.shown);
+        // Only the page that may change the thickness writes what was typed.
+        EXPECT_EQ(targets[0]->m_nKindValue, c.targets[0].first == kSymbol ? 12 : c.targets[0].second);
+    }
+}
+
+TEST_F(SheetTest, TheThicknessEditAndItsSpinAreDisabledWithoutTheirMaskBit) {
+    struct Case {
+        uint16_t key;
+        bool enabled;
+    } cases[] = {{kStraight, false}, {kSymbol, true}};
+    platform::QtModalRunner runner;
+    RegisterPropertyForms(runner);
+    platform::ScopedModalRunner scopeQt(runner);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        doc.InitNewPlan();
+        CGleis* e = Add(c.key);
+        e->m_nKindValue = 7;
+        doc.SetCurrentPos(e);
+        QString text;
+        bool editEnabled = !c.enabled, spinEnabled = !c.enabled;
+        int minimum = -1, maximum = -1, spinValue = -1;
+        runner.beforeExec = [&](QDialog& form) {
+            QTimer::singleShot(0, &form, [&] {
+                auto* edit = form.findChild<QLineEdit*>(QString::number(G(500)));
+                auto* spin = form.findChild<QSpinBox*>(QString::number(G(276)));
+                if (edit != nullptr) {
+                    text = edit->text();
+                    editEnabled = edit->isEnabled();
+                }
+                if (spin != nullptr) {
+                    spinEnabled = spin->isEnabled();
+                    minimum = spin->minimum();
+                    maximum = spin->maximum();
+                    spinValue = spin->value();
+                }
+                form.reject();
+            });
+        };
+        EXPECT_FALSE(Run().ok);
+        EXPECT_EQ(text, "7");
+        EXPECT_EQ(editEnabled, c.enabled);
+        EXPECT_EQ(spinEnabled, c.enabled);
+        EXPECT_EQ(minimum, 0);
+        EXPECT_EQ(maximum, 19);
+        EXPECT_EQ(spinValue, 7);
+    }
 }
 
 TEST_F(SheetTest, TheWindowFormShowsThePagesAndKeepsTunnelAndBridgeApart) {

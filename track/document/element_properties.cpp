@@ -3,6 +3,7 @@
 #include "platform/base/c_number.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_articles.h"
+#include "track/document/plan_edit.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/description_builder.h"
@@ -603,6 +604,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         return result;
     }
     result.ok = true;
+    PlanEdit edit(doc, UndoAction::Properties);
+    edit.Changed();
     if (profile)
         r.profile.WriteHeights();
     const uint32_t mask = r.mask;
@@ -712,12 +715,12 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         ClearMarks(doc);
         doc.m_posCurrent = nullptr;
     }
-    doc.SetCircuitsDirty();
-    doc.SetModifiedFlag();
-    doc.CheckPoint(UndoAction::Properties);
-
     if (profile)
         ClearMarks(doc);
+    if (!edit.Commit(0)) {
+        result.ok = false;
+        return result;
+    }
     int level = marked ? 2 : 1;
     if (textChanged || r.Has(kPageImage) || doc.m_bElectricTest || profile)
         level = std::max(level, 2);

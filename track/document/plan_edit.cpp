@@ -3,6 +3,7 @@
 #include "track/document/track_doc.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 PlanEdit::PlanEdit(CTrackDoc& doc, UndoAction action) : m_doc(doc), m_outer(doc.m_pEdit), m_action(action) {
     m_doc.m_pEdit = this;
@@ -34,9 +35,15 @@ void PlanEdit::Touch(CGleis* element) {
 }
 
 void PlanEdit::TouchMarked() {
-    for (const auto& e : m_doc.Elements())
-        if (e->m_bMarked)
-            Touch(e.get());
+    // One pass, however many are marked: a large group is touched in linear time.
+    std::vector<CGleis*>& touched = m_doc.m_editTouched;
+    const std::unordered_set<const CGleis*> already(touched.begin(), touched.end());
+    for (const auto& e : m_doc.Elements()) {
+        if (!e->m_bMarked || already.count(e.get()) != 0)
+            continue;
+        m_changed = true;
+        touched.push_back(e.get());
+    }
 }
 
 void PlanEdit::RollBack() {

@@ -3,6 +3,7 @@
 #include "platform/base/message_service.h"
 #include "track/document/edit_prompts.h"
 #include "track/document/height_profile.h"
+#include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace plan_edit;
 
@@ -95,6 +97,14 @@ void CTrackDoc::SetCurrentEndToLastRecorded() {
     SetCurrentEnd(m_pLastRecordedEnd);
 }
 
+void CTrackDoc::TakeLastRecordedEndOf(CGleis* element) {
+    m_bCurrentEndFlag = false;
+    if (m_pLastRecordedEnd != nullptr && m_pLastRecordedEnd->m_pElement == element)
+        SetCurrentEndToLastRecorded();
+    else
+        SetCurrentPos(element);
+}
+
 bool CTrackDoc::CycleCurrentEnd(bool backwards) {
     if (HasCurrentEnd()) {
         POSITION e = m_currentEnd.m_pElement;
@@ -146,30 +156,35 @@ void CTrackDoc::PropagateHeight(CGleis* from, int slot, int height) {
 }
 
 int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer, bool checkpoint) {
+    // Without a step of its own and outside any edit, the caller finishes the edit.
+    std::optional<PlanEdit> edit;
+    if (checkpoint || PlanEdit::Running(*this) != nullptr)
+        edit.emplace(*this, UndoAction::AddTrack);
+    auto finish = [&](int hint) {
+        if (!edit) {
+            SetModifiedFlag();
+            return hint;
+        }
+        edit->Changed();
+        if (edit->Commit(hint))
+            return hint;
+        m_pLastInserted = nullptr; // the plan went back to its last step
+        return -1;
+    };
     m_pLastInserted = nullptr;
     const int ends = EndCountOf(symbol);
     auto takeEnds = [&](CGleis* e) {
-        // The new current end is the last end the description recorded for this element; with no
-        // such record (a key the library lacks, a piece without ends) it becomes the current
-        // element.
         m_pLastRecordedEnd = nullptr;
         RecalcElementEnds(e);
-        if (m_pLastRecordedEnd != nullptr && m_pLastRecordedEnd->m_pElement == e)
-            SetCurrentEndToLastRecorded();
-        else
-            SetCurrentPos(e);
+        TakeLastRecordedEndOf(e);
     };
 
     if (!HasCurrentEnd()) {
         CGleis* e = AddElement(symbol, m_insertPoint[0], m_insertPoint[1], m_insertPoint[2], variant, layer,
                                kFlagItemNumber);
-        m_bCurrentEndFlag = false;
         takeEnds(e);
         m_pLastInserted = e;
-        if (checkpoint)
-            CheckPoint(UndoAction::AddTrack);
-        SetModifiedFlag();
-        return 2;
+        return finish(2);
     }
 
     CGleis* r = m_currentEnd.m_pElement;
@@ -193,14 +208,10 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
             RecalcElementEnds(e);
             SetCurrentPos(e);
         } else {
-            m_bCurrentEndFlag = false;
             takeEnds(e);
         }
         m_pLastInserted = e;
-        if (checkpoint)
-            CheckPoint(UndoAction::AddTrack);
-        SetModifiedFlag();
-        return m_bElectricTest ? 0 : 2;
+        return finish(m_bElectricTest ? 0 : 2);
     }
 
     // Between two joined pieces: the smaller side moves on by the new piece's length.
@@ -224,6 +235,8 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     const CVerbindPos movingEnd = *m;
     CGleis* e = AddElement(symbol, fixedEnd.m_x, fixedEnd.m_y, fixedEnd.m_angle, variant, fixed->m_nLayer,
                            static_cast<uint16_t>(fixed->m_wFlags & kInheritedFlags));
+    if (edit)
+        edit->Changed();
     e->m_colour = fixed->m_colour;
     const int h = moving->EndHeight(*this, movingSlot);
     e->m_nHeight0 = h;
@@ -231,9 +244,12 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     RecalcElementEnds(e);
     const CVerbindPos* w = LookupEndPosition(e, 2 - variant);
     if (w == nullptr) {
-        // No far end recorded: nothing can be joined there, so the plan goes back as it was.
-        RemoveElement(e);
-        ClearMarks();
+        // No far end recorded: nothing can be joined there, so the plan goes back as it was (the
+        // edit, when there is one, puts it back).
+        if (!edit) {
+            RemoveElement(e);
+            ClearMarks();
+        }
         return -1;
     }
     const CVerbindPos far = *w;
@@ -247,10 +263,9 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     SetCurrentEnd(LookupEndPosition(e, far.m_nEnd));
     m_pLastInserted = e;
     ClearMarks();
-    if (checkpoint)
-        CheckPoint(UndoAction::InsertTrack);
-    SetModifiedFlag();
-    return 0;
+    if (edit)
+        edit->SetAction(UndoAction::InsertTrack);
+    return finish(0);
 }
 
 bool CTrackDoc::ConnectEnd(const CVerbindPos* end, bool testOnly) {
@@ -289,13 +304,12 @@ bool CTrackDoc::ConnectEnd(const CVerbindPos* end, bool testOnly) {
 void CTrackDoc::ToggleConnectionAtCurrentEnd() {
     if (!HasCurrentEnd())
         return Beep();
+    PlanEdit edit(*this, UndoAction::LinkDisconnect);
     if (IsEndFree(&m_currentEnd)) {
-        if (ConnectEnd(&m_currentEnd, false)) {
-            SetModifiedFlag();
-            CheckPoint(UndoAction::LinkDisconnect);
-        } else {
-            Beep();
-        }
+        if (!ConnectEnd(&m_currentEnd, false))
+            return Beep();
+        edit.Changed();
+        edit.Commit(4);
         return;
     }
     CGleis* r = m_currentEnd.m_pElement;
@@ -312,7 +326,6 @@ void CTrackDoc::ToggleConnectionAtCurrentEnd() {
             s->m_endAttr[static_cast<size_t>(back)] &= 0xF8;
         SetLink(s, back, nullptr);
     }
-    UpdateAllViews(4);
-    SetModifiedFlag();
-    CheckPoint(UndoAction::LinkDisconnect);
+    edit.Changed();
+    edit.Commit(4);
 }

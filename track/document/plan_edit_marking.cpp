@@ -4,6 +4,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -317,19 +319,17 @@ bool CTrackDoc::CutMarked() {
     platform::Rect r;
     DeleteMarkedAndDocked(&r, nullptr);
     m_nMarkedCount = 0;
-    SetCircuitsDirty();
-    UpdateAllViews(0);
-    SetModifiedFlag();
     return true;
 }
 
 bool CTrackDoc::OnEditCut() {
+    PlanEdit edit(*this, UndoAction::Cut);
     if (!CutMarked()) {
         Beep();
         return false;
     }
-    CheckPoint(UndoAction::Cut);
-    return true;
+    edit.Changed();
+    return edit.Commit(0);
 }
 
 bool CTrackDoc::OnEditPasteWithLayers() {
@@ -382,6 +382,7 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
             }
         }
         if (!candidates.empty()) {
+            PlanEdit edit(*this, UndoAction::Paste);
             const CVerbindPos target = m_currentEnd;
             bool pasted = false;
             if (CEditPrompts* prompts = CurrentEditPrompts())
@@ -428,13 +429,8 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
                         m_pLastRecordedEnd = nullptr;
                         RecalcElementEnds(last);
                     }
-                    m_bCurrentEndFlag = false;
-                    if (m_pLastRecordedEnd != nullptr && m_pLastRecordedEnd->m_pElement == last)
-                        SetCurrentEndToLastRecorded();
-                    else
-                        SetCurrentPos(last);
-                    SetModifiedFlag();
-                    CheckPoint(UndoAction::Paste);
+                    TakeLastRecordedEndOf(last);
+                    edit.Changed();
                     pasted = true;
                     break;
                 }
@@ -442,9 +438,10 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
                     break;
                 k = (k + 1) % candidates.size();
             }
-            SetCircuitsDirty();
+            if (pasted)
+                return edit.Commit(0);
             UpdateAllViews(0);
-            return pasted;
+            return false;
         }
         if (tag != 0) {
             platform::ShowMessage(IDS_MODULE_NO_INTERSECTION, platform::MB_OK | platform::MB_ICONWARNING);
@@ -530,6 +527,12 @@ bool CTrackDoc::CanDelete() const {
 }
 
 bool CTrackDoc::DeleteSelected(bool checkpoint) {
+    // Without a step of its own and outside any edit, the caller takes the step.
+    std::optional<PlanEdit> edit;
+    if (checkpoint || PlanEdit::Running(*this) != nullptr)
+        edit.emplace(*this, UndoAction::Remove);
+    int hint = 0;
+    int rect[4] = {};
     if (m_nMarkedCount == 0) {
         POSITION target = HasCurrentEnd() ? m_currentEnd.m_pElement : m_posCurrent;
         if (target == nullptr) {
@@ -545,23 +548,23 @@ bool CTrackDoc::DeleteSelected(bool checkpoint) {
         r = {std::min(r.left, docked.left), std::min(r.top, docked.top), std::max(r.right, docked.right),
              std::max(r.bottom, docked.bottom)};
         if (!(r == platform::Rect{}) && !m_bElectricTest) {
-            const int rect[4] = {r.left, r.top, r.right, r.bottom};
-            UpdateAllViews(4, rect);
-        } else {
-            SetCircuitsDirty();
-            UpdateAllViews(0);
+            hint = 4;
+            rect[0] = r.left, rect[1] = r.top, rect[2] = r.right, rect[3] = r.bottom;
         }
     } else {
         MarkDockedAccessories();
         platform::Rect r;
         DeleteMarkedAndDocked(&r, nullptr);
         m_nMarkedCount = 0;
-        SetCircuitsDirty();
-        UpdateAllViews(0);
     }
+    const int* area = hint == 4 ? rect : nullptr;
+    if (edit) {
+        edit->Changed();
+        return edit->Commit(hint, area);
+    }
+    SetCircuitsDirty();
+    UpdateAllViews(hint, area);
     SetModifiedFlag();
-    if (checkpoint)
-        CheckPoint(UndoAction::Remove);
     return true;
 }
 
@@ -576,6 +579,7 @@ bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
         Beep();
         return false;
     }
+    PlanEdit edit(*this, UndoAction::RemoveAndTracking);
     CGleis* r = m_posCurrent;
     CGleis* a = r->m_arrEndLinks[0];
     CGleis* b = r->m_arrEndLinks[1];
@@ -597,6 +601,7 @@ bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
     }
     const CVerbindPos movingEnd = *m;
     const CVerbindPos fixedEnd = *f;
+    edit.Changed();
     DisconnectAll(r, nullptr, nullptr);
     SetLink(moving, movingSlot, fixed);
     SetLink(fixed, fixedSlot, moving);
@@ -604,7 +609,6 @@ bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
     DeleteLooseWires();
     RecalcMarkedEnds();
     CGleis* current = moving;
-    UndoAction code = UndoAction::RemoveAndTracking;
     if (replacement != nullptr) {
         // The replacement goes in at the fixed side; the marked side moves on by its length. It
         // keeps the removed piece's orientation when both have variants.
@@ -640,35 +644,31 @@ bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
         }
         ReplaceDockAnchor(r, n);
         current = n;
-        code = UndoAction::InsertTrack;
+        edit.SetAction(UndoAction::InsertTrack);
     }
     ClearMarks();
     platform::Rect docked;
     DeleteMarkedAndDocked(&docked, r);
+    // The pieces pulled together take the height the moving side brings to the new joint.
     if (replacement == nullptr)
-        PropagateHeight(fixed, fixedSlot, fixed->EndHeight(*this, fixedSlot));
+        PropagateHeight(moving, movingSlot, moving->EndHeight(*this, movingSlot));
     RemoveElement(r);
     RecalcExtents();
     SetCurrentPos(current);
-    SetModifiedFlag();
-    SetCircuitsDirty();
-    UpdateAllViews(0);
-    CheckPoint(code);
-    return true;
+    return edit.Commit(0);
 }
 
 bool CTrackDoc::OnEditDeleteAll() {
     if (platform::ShowMessage(IDS_DELETE_ALL_UNSAVED, platform::MB_YESNOCANCEL) != platform::IDYES)
         return false;
+    // The emptied plan differs from its file until it is saved: the step sets the modified flag.
+    PlanEdit edit(*this, UndoAction::DeleteAll);
     DeleteContents();
     ClearEndPositions();
     SetCurrentPos(nullptr);
     m_nMarkedCount = 0;
-    UpdateAllViews(0);
-    // The emptied plan differs from its file until it is saved.
-    SetModifiedFlag();
-    CheckPoint(UndoAction::DeleteAll);
-    return true;
+    edit.Changed();
+    return edit.Commit(0);
 }
 
 bool CTrackDoc::IsWireHeld(const CGleis* wire) const {

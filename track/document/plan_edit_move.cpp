@@ -3,6 +3,7 @@
 #include "platform/base/c_number.h"
 #include "platform/base/message_service.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -17,6 +18,8 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 
 using namespace plan_edit;
 
@@ -107,9 +110,10 @@ bool CTrackDoc::OnMoveTrackPlan() {
     SetModifiedFlag(modified);
     if (!ok)
         return false;
+    PlanEdit edit(*this, UndoAction::ScrollTrackPlan);
     MoveTrackPlan(values.dx, values.dy, values.angleDeg);
-    CheckPoint(UndoAction::ScrollTrackPlan);
-    return true;
+    edit.Changed();
+    return edit.Commit(0);
 }
 
 void CTrackDoc::AlignElementsToEnd(float x0, float y0, float angle0, const CVerbindPos* target, bool all) {
@@ -159,6 +163,7 @@ bool CTrackDoc::RotateCurrentElement() {
         Beep();
         return false;
     }
+    PlanEdit edit(*this, UndoAction::RotateTrack);
     const CGleisDef* def = FindDef(e->m_nKey);
     const int V = def->m_nVariantCount;
     const int n = def->m_nEndCount;
@@ -200,6 +205,10 @@ bool CTrackDoc::RotateCurrentElement() {
         result->m_fExtraFloat = e->m_fExtraFloat;
         result->m_nHeight0 = e->m_nHeight0;
         result->m_nHeight1 = e->m_nHeight1;
+        // A two-end piece that now joins with its other end is turned round: each end keeps the
+        // height of the place it sits on, the joint's and the free end's.
+        if (n == 2 && newVariant != i)
+            std::swap(result->m_nHeight0, result->m_nHeight1);
         ReplaceElementReferences(e, result);
         // A generated definition belongs to the piece that replaces this one.
         if (CGleisDef::IsOwnNumber(e->m_nKey))
@@ -211,15 +220,9 @@ bool CTrackDoc::RotateCurrentElement() {
     m_pLastRecordedEnd = nullptr;
     RecalcElementEnds(result);
     result->CalcBounds(FindDef(result->m_nKey));
-    UpdateAllViews(4);
-    m_bCurrentEndFlag = false;
-    if (m_pLastRecordedEnd != nullptr && m_pLastRecordedEnd->m_pElement == result)
-        SetCurrentEndToLastRecorded();
-    else
-        SetCurrentPos(result);
-    SetModifiedFlag();
-    CheckPoint(UndoAction::RotateTrack);
-    return true;
+    TakeLastRecordedEndOf(result);
+    edit.Changed();
+    return edit.Commit(4);
 }
 
 void CTrackDoc::ReplaceElementReferences(POSITION oldPos, POSITION newPos) {
@@ -245,6 +248,7 @@ POSITION CTrackDoc::MoveElementInZOrder(CGleis* element, bool toFront) {
 }
 
 bool CTrackDoc::ChangeZOrder(bool toFront) {
+    PlanEdit edit(*this, UndoAction::ZPosition);
     if (m_posCurrent != nullptr) {
         MoveElementInZOrder(m_posCurrent, toFront);
     } else {
@@ -259,11 +263,8 @@ bool CTrackDoc::ChangeZOrder(bool toFront) {
         for (CGleis* e : marked)
             MoveElementInZOrder(e, toFront);
     }
-    CheckPoint(UndoAction::ZPosition);
-    if (m_bElectricTest)
-        SetCircuitsDirty();
-    SetModifiedFlag();
-    return true;
+    edit.Changed();
+    return edit.Commit(4);
 }
 
 bool CTrackDoc::CanMove() const {
@@ -327,6 +328,8 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
     m_currentEnd = pivot;
     UpdateAllViews(4);
 
+    // The step covers the move and the new current element or end, which a dropped step clears.
+    std::optional<PlanEdit> edit;
     if (ConfirmMoveMarked()) {
         if (mouse) {
             // The view follows the mouse with the marked items, drops them and takes the
@@ -346,6 +349,7 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
             before.Restore(*this);
         }
         if (ok) {
+            edit.emplace(*this, UndoAction::Scroll);
             const CVerbindPos target(pivot.m_x + values.dx, pivot.m_y + values.dy,
                                      pivot.m_angle + values.angleDeg * kDegToRad, pivot.m_nEnd,
                                      pivot.m_pElement);
@@ -354,11 +358,8 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
             RecalcMarkedEnds();
             pivot = target;
             if (pivot.m_x != m_moveStart.m_x || pivot.m_y != m_moveStart.m_y ||
-                pivot.m_angle != m_moveStart.m_angle) {
-                SetCircuitsDirty();
-                SetModifiedFlag();
-                CheckPoint(UndoAction::Scroll);
-            }
+                pivot.m_angle != m_moveStart.m_angle)
+                edit->Changed();
         }
     }
     switch (kind) {
@@ -378,6 +379,8 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
         UnmarkDockedAccessories();
         break;
     }
+    if (edit && edit->HasChanged() && !edit->Commit(0))
+        return false; // the plan went back to its last step
     SetCircuitsDirty();
     UpdateAllViews(0);
     return false;
@@ -393,18 +396,16 @@ bool CTrackDoc::OnTurn180() {
                                       "NT%f,%f,T%f,0,NTp,0,PR2,PK%f,%f,RZANTp-,9,Tp-,0,NS%255[^,],%[^\n]", &a,
                                       &b, &c, &d, &e, &name, &rest);
         if (n == 7) {
+            PlanEdit edit(*this, UndoAction::Scroll);
             if (!rest.empty() && rest.front() == '#')
                 rest.erase(0, 1);
             def->m_strDescription =
                 platform::FormatC("NT%.4f,%.2f,T%.4f,0,NTp,0,PR2,PK%.2f,%.2f,RZANTp-,9,Tp-,0,NS%s,#",
                                   NormWinkelGrad(a + 180.0f), b, -c, -d, e, name.c_str()) +
                 rest;
-            RecalcElementEnds(current);
+            edit.Touch(current);
             current->CalcBounds(def);
-            SetModifiedFlag();
-            CheckPoint(UndoAction::Scroll);
-            UpdateAllViews(0);
-            return true;
+            return edit.Commit(0);
         }
     }
     MoveGroup(false, 180.0f, 0, 0);
@@ -436,28 +437,25 @@ void SetItemNumbers(ElementList& elements, bool required) {
 
 } // namespace
 
+bool CTrackDoc::SetItemNumbersOfPlan(bool required, UndoAction action) {
+    PlanEdit edit(*this, action);
+    SetItemNumbers(m_elements, required);
+    if (m_nItemNumberMode != 3)
+        m_nItemNumberMode = 1;
+    edit.Changed();
+    return edit.Commit(4);
+}
+
 bool CTrackDoc::OnRequiredItemNumbers() {
     if (platform::ShowMessage(IDS_ASK_REQUIRED_NUMBERS, platform::MB_YESNO) == platform::IDNO)
         return false;
-    SetItemNumbers(m_elements, true);
-    SetModifiedFlag();
-    if (m_nItemNumberMode != 3)
-        m_nItemNumberMode = 1;
-    UpdateAllViews(4);
-    CheckPoint(UndoAction::NeededItemNumbers);
-    return true;
+    return SetItemNumbersOfPlan(true, UndoAction::NeededItemNumbers);
 }
 
 bool CTrackDoc::OnAllItemNumbers() {
     if (platform::ShowMessage(IDS_ASK_ALL_NUMBERS, platform::MB_YESNO) == platform::IDNO)
         return false;
-    SetItemNumbers(m_elements, false);
-    SetModifiedFlag();
-    if (m_nItemNumberMode != 3)
-        m_nItemNumberMode = 1;
-    UpdateAllViews(4);
-    CheckPoint(UndoAction::AllItemNumbers);
-    return true;
+    return SetItemNumbersOfPlan(false, UndoAction::AllItemNumbers);
 }
 
 void CTrackDoc::SetItemNumberMode(int mode) {
@@ -598,9 +596,10 @@ const CVerbindPos* CTrackDoc::FindAlignedFreeEnd(const CVerbindPos& dragged, flo
 void CTrackDoc::OfferFlexConnection() {
     // Bridging the gap with flex track needs flex pieces, which this plan cannot build yet: no
     // offer is made. The move itself is one step.
+    PlanEdit edit(*this, UndoAction::Scroll);
     m_bMoveAlongAlignment = false;
     m_bMovingItems = false;
-    RecalcMarkedEnds();
-    SetModifiedFlag();
-    CheckPoint(UndoAction::Scroll);
+    edit.TouchMarked();
+    edit.Changed();
+    edit.Commit(0);
 }

@@ -226,6 +226,25 @@ TEST_F(PlanEditTest, InsertBetweenCancelledOrInALoopLeavesThePlan) {
     EXPECT_EQ(doc.CountMarked(), 0);
 }
 
+TEST_F(PlanEditTest, AnInsertBetweenThatFailsHalfWayLeavesThePlanAndTakesNoStep) {
+    // A two-end piece whose description records only its first end: once it is placed, its far
+    // end cannot be joined.
+    constexpr uint16_t kHalf = 1106;
+    AddDef(kHalf, "Gerade", "G1", "", "G", 1, 10, "Half\n", "L10,", 2);
+    app().RebuildSymbolMaps();
+    const auto line = Line(4);
+    doc.SetCurrentEnd(doc.LookupEndPosition(line[1], 2));
+    const std::string before = Saved();
+    const size_t steps = doc.UndoCount();
+    platform::MessageRecorder messages({platform::IDYES});
+    EXPECT_EQ(doc.InsertElementAtCurrentEnd(kHalf, 0, 9, true), -1);
+    EXPECT_EQ(messages.Count(), 1u) << "the piece was placed after the question";
+    EXPECT_EQ(doc.GetElementCount(), 4);
+    EXPECT_EQ(doc.UndoCount(), steps);
+    EXPECT_EQ(doc.CountMarked(), 0);
+    EXPECT_EQ(Saved(), before);
+}
+
 // Connecting -----------------------------------------------------------------------------------
 
 TEST_F(PlanEditTest, ConnectCasesAtTheTolerances) {
@@ -466,6 +485,33 @@ TEST_F(PlanEditTest, DeleteAndContinueWithAReplacementPutsItInThePlace) {
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertTrack);
 }
 
+TEST_F(PlanEditTest, DeleteAndContinueHandsOnTheMovingSidesHeight) {
+    // The side of the first piece is 10 high at the gap, the other side 50; whichever side
+    // moves brings its height to the new joint.
+    struct Case {
+        const char* what;
+        int answer;
+        int height;
+    } cases[] = {{"the smaller side moves", platform::IDYES, 10},
+                 {"the other side moves", platform::IDNO, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.OnNewDocument();
+        const auto line = Line(5);
+        line[0]->m_nHeight0 = line[0]->m_nHeight1 = 10;
+        line[1]->m_nHeight0 = 10;
+        line[1]->m_nHeight1 = 50;
+        for (int i = 2; i < 5; ++i)
+            line[i]->m_nHeight0 = line[i]->m_nHeight1 = 50;
+        doc.SetCurrentPos(line[1]);
+        platform::MessageRecorder messages({c.answer});
+        ASSERT_TRUE(doc.DeleteAndContinue());
+        ASSERT_TRUE(Joined(line[0], 1, line[2], 0));
+        EXPECT_EQ(line[0]->m_nHeight1, c.height);
+        EXPECT_EQ(line[2]->m_nHeight0, c.height);
+    }
+}
+
 TEST_F(PlanEditTest, DeleteAllCanBeUndoneAndKeepsThePlanModified) {
     Line(2);
     doc.SetModifiedFlag(false);
@@ -521,6 +567,21 @@ TEST_F(PlanEditTest, RotatingAtAJointReinsertsThePiece) {
     EXPECT_EQ(doc.GetUndoAction(), steps);
 }
 
+TEST_F(PlanEditTest, ARotatedPieceKeepsTheHeightsOfThePlacesItsEndsSitOn) {
+    const auto line = Line(1);
+    doc.InsertElementAtCurrentEnd(kTwoWay, 0, 9, true);
+    CGleis* old = doc.GetLastInserted();
+    old->m_nHeight0 = 30; // at the joint
+    old->m_nHeight1 = 70; // at the free end
+    doc.SetCurrentPos(old);
+    ASSERT_TRUE(doc.RotateCurrentElement());
+    CGleis* now = doc.GetLastInserted();
+    ASSERT_NE(now, old);
+    ASSERT_TRUE(Joined(line[0], 1, now, 1));
+    EXPECT_EQ(now->m_nHeight1, 30);
+    EXPECT_EQ(now->m_nHeight0, 70);
+}
+
 TEST_F(PlanEditTest, RotationThatCannotReinsertKeepsThePiece) {
     const auto line = Line(1);
     doc.InsertElementAtCurrentEnd(kThreeWay, 1, 9, true);
@@ -571,6 +632,38 @@ TEST_F(PlanEditTest, MoveDialogValuesTurnTheGroupAboutTheCurrentEnd) {
     ASSERT_TRUE(doc.HasCurrentEnd());
     EXPECT_NEAR(doc.GetCurrentEnd()->m_x, 210.0f, 0.01f);
     EXPECT_EQ(doc.CountMarked(), 0);
+}
+
+TEST_F(PlanEditTest, AMoveOutOfThePlanningSquareIsAskedAboutOnce) {
+    // Moved 40 m along: the group leaves the square. Cancel keeps the plan as the last step
+    // left it; OK deletes what went outside. Either way one question and at most one step.
+    struct Case {
+        int answer;
+        int elements;
+        size_t newSteps;
+    } cases[] = {{platform::IDCANCEL, 3, 0}, {platform::IDOK, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        doc.OnNewDocument();
+        const auto line = Line(2);
+        doc.AddElement(kStraight, 1000, 1000, 0, 0, 9, 0);
+        doc.SetCurrentEnd(doc.LookupEndPosition(line[1], 2));
+        doc.CheckPoint(UndoAction::AddTrack);
+        const std::string before = Saved();
+        const size_t steps = doc.UndoCount();
+        prompts.moveOk = true;
+        prompts.move = {0.0f, 40000.0f, 0.0f};
+        platform::MessageRecorder messages({c.answer});
+        EXPECT_FALSE(doc.MoveGroup(false, 360.0f, 0, 0));
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_OUTSIDE_PLANNING_AREA));
+        EXPECT_EQ(doc.GetElementCount(), c.elements);
+        EXPECT_EQ(doc.UndoCount(), steps + c.newSteps);
+        EXPECT_FALSE(doc.HasCurrentEnd()) << "no end of a piece that went or was reloaded";
+        if (c.newSteps == 0) {
+            EXPECT_EQ(Saved(), before);
+        }
+    }
 }
 
 TEST_F(PlanEditTest, SelectInBetweenMarksTheRunBetweenTwoPieces) {

@@ -2,6 +2,7 @@
 // search.
 
 #include "platform/base/cp1252.h"
+#include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/turnout_accessories.h"
@@ -53,13 +54,13 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
     if (layer < 0)
         return false;
     uint8_t& visibility = m_layerVisibility[std::size_t(layer)];
+    PlanEdit edit(*this, UndoAction::Layers);
     if (shift) {
         // The framework layer never becomes the current one.
         if (layer == 0)
             return false;
         m_nCurrentLayer = layer;
         visibility = 1;
-        CheckPoint(UndoAction::Layers);
     } else if (ctrl) {
         std::vector<CGleis*> moved;
         for (auto& e : m_elements)
@@ -69,20 +70,19 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
             moved.push_back(m_posCurrent);
         if (moved.empty())
             return false;
+        edit.SetAction(UndoAction::Properties);
         for (CGleis* e : moved) {
             e->m_nLayer = layer;
             PlaceTurnoutAccessories(*this, e, false);
         }
-        CheckPoint(UndoAction::Properties);
     } else if (layer == m_nCurrentLayer) {
         return false;
     } else if (alt) {
         visibility = visibility == 2 ? 1 : 2;
-        CheckPoint(UndoAction::Layers);
     } else {
         visibility = visibility == 1 ? 0 : 1;
-        CheckPoint(UndoAction::Layers);
     }
+    edit.Changed();
     // The current element does not stay on a layer that no longer shows it.
     CGleis* current = HasCurrentEnd() ? m_currentEnd.m_pElement : m_posCurrent;
     if (current != nullptr) {
@@ -90,19 +90,18 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
         if (!IsLayerShown(current->m_nLayer) || !IsShownByFilter(current, &def))
             SetCurrentPos(nullptr);
     }
-    SetModifiedFlag();
-    UpdateAllViews(0);
-    return true;
+    return edit.Commit(0);
 }
 
 int CTrackDoc::RecallSavedView(int slot, bool free) {
     if (slot < 0 || slot >= kSavedViews || m_viewUsed[std::size_t(slot)] == 0)
         return -1;
     const std::size_t v = std::size_t(slot);
+    PlanEdit edit(*this, free ? UndoAction::DeleteView : UndoAction::Layers);
+    edit.Changed();
     if (free) {
         m_viewUsed[v] = 0;
-        SetModifiedFlag();
-        CheckPoint(UndoAction::DeleteView);
+        edit.Commit(0);
         return -1;
     }
     m_layerVisibility = m_viewLayerVisibility[v];
@@ -118,10 +117,7 @@ int CTrackDoc::RecallSavedView(int slot, bool free) {
     m_bAdditionalInfo = (flags & 0x8000) != 0;
     if (m_viewLayer[v] >= 0 && m_viewLayer[v] < kLayers)
         m_nCurrentLayer = m_viewLayer[v];
-    SetModifiedFlag();
-    UpdateAllViews(0);
-    CheckPoint(UndoAction::Layers);
-    return flags;
+    return edit.Commit(0) ? flags : -1;
 }
 
 void CTrackDoc::SaveView(int slot, const std::string& name, bool showConnections, platform::Point scroll,
@@ -129,6 +125,8 @@ void CTrackDoc::SaveView(int slot, const std::string& name, bool showConnections
     if (slot < 0 || slot >= kSavedViews)
         return;
     const std::size_t v = std::size_t(slot);
+    PlanEdit edit(*this, UndoAction::SaveView);
+    edit.Changed();
     m_viewLayerVisibility[v] = m_layerVisibility;
     for (int i = 0; i < kLayers; ++i)
         m_viewEL[v][std::size_t(i)] = uint8_t(m_layerEL[std::size_t(i)]);
@@ -146,8 +144,7 @@ void CTrackDoc::SaveView(int slot, const std::string& name, bool showConnections
     m_viewZoom[v] = zoom;
     m_viewName[v] = name;
     m_viewUsed[v] = 1;
-    SetModifiedFlag();
-    CheckPoint(UndoAction::SaveView);
+    edit.Commit(0);
 }
 
 CGleis* CTrackDoc::FindNextBySymbol(const std::string& text, bool matchCase, bool forward) {

@@ -5,6 +5,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/document/plan_articles.h"
+#include "track/document/plan_edit.h"
 #include "track/document/plan_geometry.h"
 #include "track/document/plan_preview.h"
 #include "track/document/shape_runner.h"
@@ -702,9 +703,10 @@ void CTrackDoc::ReplaceDockAnchor(POSITION oldPos, POSITION newPos) {
 }
 
 void CTrackDoc::OnDetachDockedSymbols() {
+    PlanEdit edit(*this, UndoAction::DetachDockedSymbols);
     if (DetachMarkedSymbols(true)) {
-        SetModifiedFlag();
-        CheckPoint(UndoAction::DetachDockedSymbols);
+        edit.Changed();
+        edit.Commit(0);
     }
 }
 

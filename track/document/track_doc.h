@@ -256,16 +256,25 @@ public:
     // The name of an undo action ("Add track"), empty when it has none.
     static std::string GetActionName(UndoAction action) { return UndoActionName(action); }
 
-    // Editing (plan_edit_*.cpp). Every command takes one undo checkpoint at its end; a command
-    // that is cancelled or refused leaves the plan as it was.
+    // Editing (plan_edit_*.cpp). Every command runs as one edit step (plan_edit.h): it takes one
+    // undo checkpoint at its end, and a command that is cancelled or refused leaves the plan as it
+    // was. A command called while another edit runs becomes part of that edit's step.
     // Current end and insertion.
     bool HasCurrentEnd() const { return m_bCurrentEndFlag && m_currentEnd.m_pElement != nullptr; }
     CVerbindPos* LookupEndPosition(POSITION element, int end) const;
     // Makes a copy of the record the current end; nullptr only clears the current end.
     void SetCurrentEnd(const CVerbindPos* end);
     void SetCurrentEndToLastRecorded();
+    // After the element's ends were recorded: the last end the description recorded for it
+    // becomes the current end; with no such record (a key the library lacks, a piece without
+    // ends) the element becomes the current element.
+    void TakeLastRecordedEndOf(CGleis* element);
     bool CycleCurrentEnd(bool backwards);
-    // 2 only the new piece needs drawing, 0 redraw all, -1 nothing inserted.
+    // 2 only the new piece needs drawing, 0 redraw all, -1 nothing inserted. With `checkpoint`
+    // the insert is one step ("Add track", or "Insert track" between two joined pieces) and the
+    // views are updated with the returned hint. Without it and outside an edit, no step is taken
+    // and the views are not updated: the caller finishes. New callers open a PlanEdit around the
+    // call instead; within one, `checkpoint` makes no difference.
     int InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer, bool checkpoint);
     bool ConnectEnd(const CVerbindPos* end, bool testOnly);
     void ToggleConnectionAtCurrentEnd();
@@ -288,6 +297,8 @@ public:
     // Clipboard.
     bool CanCopy() const;
     bool OnEditCopy();
+    // Copies the marked (else the current) elements to the clipboard and deletes them, without
+    // finishing the edit; false when there is nothing to cut. OnEditCut makes it one step "Cut".
     bool CutMarked();
     bool OnEditCut();
     bool CanPaste() const;
@@ -299,6 +310,10 @@ public:
     // becomes the current end. out gets the element's extended bounds.
     platform::Rect* RemoveElement(platform::Rect* out, POSITION pos);
     bool CanDelete() const;
+    // Deletes the marked elements, else the current element or the element of the current end,
+    // with what is docked to them. With `checkpoint` one step "Remove"; without it and outside an
+    // edit the views are updated and the plan marked modified but no step is taken. New callers
+    // open a PlanEdit around the call instead; within one, `checkpoint` makes no difference.
     bool DeleteSelected(bool checkpoint);
     bool CanDeleteAndContinue() const;
     // Removes the current piece and closes the gap, or puts the replacement in its place.
@@ -324,6 +339,9 @@ public:
     void SetCurveDirection(bool left);
     bool OnRequiredItemNumbers();
     bool OnAllItemNumbers();
+    // Item numbers on every element (required: only the first of a run of equal joined pieces),
+    // as one step.
+    bool SetItemNumbersOfPlan(bool required, UndoAction action);
     void SetItemNumberMode(int mode);
     void CountItems(bool notHiddenOnly, bool markedOnly, float* lengthByColour, int* isolations);
     // A plain beep for a refused command; counted for tests.
