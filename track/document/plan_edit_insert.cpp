@@ -182,6 +182,8 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     if (!HasCurrentEnd()) {
         CGleis* e = AddElement(symbol, m_insertPoint[0], m_insertPoint[1], m_insertPoint[2], variant, layer,
                                kFlagItemNumber);
+        if (e == nullptr)
+            return -1; // the plan is full; the user was told
         takeEnds(e);
         m_pLastInserted = e;
         return finish(2);
@@ -199,6 +201,8 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     if (!joined) {
         CGleis* e = AddElement(symbol, m_currentEnd.m_x, m_currentEnd.m_y, m_currentEnd.m_angle, variant,
                                layer, static_cast<uint16_t>(r->m_wFlags & kInheritedFlags));
+        if (e == nullptr)
+            return -1;
         e->m_colour = r->m_colour;
         const int h = r->EndHeight(*this, c);
         e->m_nHeight0 = h;
@@ -235,6 +239,10 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     const CVerbindPos movingEnd = *m;
     CGleis* e = AddElement(symbol, fixedEnd.m_x, fixedEnd.m_y, fixedEnd.m_angle, variant, fixed->m_nLayer,
                            static_cast<uint16_t>(fixed->m_wFlags & kInheritedFlags));
+    if (e == nullptr) {
+        ClearMarks();
+        return -1;
+    }
     if (edit)
         edit->Changed();
     e->m_colour = fixed->m_colour;

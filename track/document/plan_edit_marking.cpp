@@ -623,6 +623,8 @@ bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
         const int hF = fixed->EndHeight(*this, fixedSlot);
         CGleis* n = AddElement(replacement->m_nKey, fixedEnd.m_x, fixedEnd.m_y, fixedEnd.m_angle, k,
                                r->m_nLayer, static_cast<uint16_t>(r->m_wFlags & kInheritedFlags));
+        if (n == nullptr)
+            return false; // the plan is full: the edit puts it back as it was
         n->m_colour = r->m_colour;
         if (HasTrackApp())
             TheTrackDocApp().DuplicateOwnSymbol(n);

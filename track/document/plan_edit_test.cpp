@@ -2,6 +2,7 @@
 // deleting, moving and rotating.
 
 #include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
 #include "track/document/edit_prompts.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/element_flags.h"
@@ -135,6 +136,33 @@ TEST_F(PlanEditTest, RefusedInsertsChangeNothing) {
     EXPECT_EQ(doc.InsertElementAtCurrentEnd(kTurnout, 0, 9, true), -1);
     EXPECT_EQ(doc.GetElementCount(), 2);
     EXPECT_EQ(Saved(), before);
+}
+
+// A full plan takes no piece: the user is told, nothing changes and no step is taken, at a
+// free end, between two pieces and as the replacement of one.
+TEST_F(PlanEditTest, AFullPlanTakesNoNewPiece) {
+    const auto line = Line(3);
+    while (doc.GetElementCount() < CTrackDoc::kMaxElements)
+        doc.AddElement(kSymbol, 0, 500, 0, 0, 9, 0);
+    doc.CheckPoint(UndoAction::AddTrack); // the plan as built is the last step
+    CGleisDef* straight = nullptr;
+    ASSERT_TRUE(app().GetGleisList().FindByKey(kStraight, straight));
+    const size_t steps = doc.UndoCount();
+    const std::string before = Saved();
+    platform::MessageRecorder messages({platform::IDYES, platform::IDOK, platform::IDYES, platform::IDOK});
+    EXPECT_EQ(doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true), -1) << "at the free end";
+    EXPECT_TRUE(Saved() == before) << "at the free end";
+    doc.SetCurrentEnd(doc.LookupEndPosition(line[0], 2));
+    EXPECT_EQ(doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true), -1) << "between two pieces";
+    EXPECT_TRUE(Saved() == before) << "between two pieces";
+    doc.SetCurrentPos(line[1]);
+    EXPECT_FALSE(doc.DeleteAndContinue(straight)) << "in the place of one";
+    int full = 0;
+    for (const platform::Message& m : messages.Messages())
+        full += m.text == platform::LoadString(IDS_PLAN_FULL);
+    EXPECT_EQ(full, 3);
+    EXPECT_EQ(doc.UndoCount(), steps);
+    EXPECT_TRUE(Saved() == before) << "in the place of one";
 }
 
 TEST_F(PlanEditTest, APieceTheLibraryLacksBecomesTheCurrentElement) {
