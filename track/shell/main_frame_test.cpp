@@ -64,6 +64,7 @@ protected:
         CTrackDoc& doc = *app->m_pActiveDoc;
         for (int i = 0; i < 3; ++i)
             doc.AddElement(24188, 188.3f * float(i), 0, 0, 0, 0, 0);
+        doc.RecalcAllEnds(); // as the edit that put them there would
         doc.UpdateAllViews(0);
         app->RunIdle();
         return app;

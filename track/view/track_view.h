@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -153,10 +154,6 @@ public:
     void SetPlanExtent(bool markedOnly);
     // Hangs an element on the mouse for moving (symbol bar drags, new elements placed by mouse).
     void BeginMoveElement(CGleis* element, float offsetX, float offsetY);
-    // Follow-ups of a drawing that must not run inside a paint: automatic tracking and the
-    // question about elements outside the planning square.
-    void AfterDrawing();
-    void CheckPlanningArea();
     // Plan pass statistics of the last drawing (elements handed to the interpreter).
     int DrawnItemCount() const { return m_planPainter.DrawnItemCount(); }
     // The additional-information box of the current element as last drawn (plan mm), for dragging.
@@ -284,6 +281,9 @@ protected:
 private:
     void SyncScrollBars();
     void UpdateClientSize();
+    // After an update of the plan: with automatic tracking, a current end outside the middle two
+    // thirds of the window is brought to its middle.
+    void FollowCurrentEnd();
     void RenderPlan(QImage& target, bool full);
     void ComposeFrame(QImage& frame);
 
@@ -305,10 +305,6 @@ private:
     QRect m_infoRect;
     bool m_isCurrentView = true;
     bool m_initialUpdateDone = false;
-    bool m_trackPending = false;
-    bool m_areaCheckPending = false;
-    bool m_inAreaCheck = false;
-    bool m_endsFresh = false;
     // The current position that the cached picture shows highlighted.
     struct CurrentPositionKey {
         CGleis* element = nullptr;
@@ -386,10 +382,11 @@ private:
     bool DragMouseMove(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
     bool DragButtonUp(DevicePoint point);
     void FinishAlongAlignment();
-    void CancelAlongAlignment();
     void CancelDrags();
     void DrawDragFeedback(platform::Device& dc);
-    void FinishInsertedElement(CGleis* element);
+    // The "New origin" dialog for a piece placed by the mouse: the values it hands back, none on
+    // Cancel.
+    std::optional<CTrackDoc::PlacedPieceValues> AskPlacedPiece(const CGleis& element);
     // A turnout just placed by the mouse: the accessories sheet when the application asks for it.
     void OfferTurnoutAccessories();
     bool HoverHandles(LogicalPoint logical);
@@ -446,7 +443,6 @@ public:
     std::array<PlanPointF, 80> m_flexPoints{};
     int m_cornerHit = -1;
     int m_hoverEnd = 0;
-    int m_noTrackOnce = 0;
     QImage m_infoBitmap; // 300 x 200: the floating info box is an overlay, this holds its picture
     std::array<CGleis*, 80> m_catenaryPoles{};
     int m_catenaryFirstSide = 0;
