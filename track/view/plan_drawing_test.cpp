@@ -450,17 +450,17 @@ TEST_F(PlanDrawingTest, CurrentFreehandLineShowsItsPointHandles) {
         view->DrawInto(dc);
         return dc.CallsStartingWith("Rectangle");
     };
-    EXPECT_EQ(view->m_pointCount, 0);
+    EXPECT_EQ(view->HandleCount(), 0);
     pass();
-    EXPECT_EQ(view->m_pointCount, 0); // not current: no handles
+    EXPECT_EQ(view->HandleCount(), 0); // not current: no handles
     doc->SetCurrentPos(line);
     const auto rects = pass();
-    ASSERT_EQ(view->m_pointCount, 2);
-    EXPECT_FLOAT_EQ(view->m_points[0].x, 110.0f);
-    EXPECT_FLOAT_EQ(view->m_points[1].x, 210.0f);
-    EXPECT_FLOAT_EQ(view->m_points[1].y, 20.0f);
-    EXPECT_EQ(view->m_extraHandles, 1);
-    EXPECT_FLOAT_EQ(view->m_points[2].x, 160.0f); // the midpoint
+    ASSERT_EQ(view->HandleCount(), 2);
+    EXPECT_FLOAT_EQ(view->HandlePoint(0).x, 110.0f);
+    EXPECT_FLOAT_EQ(view->HandlePoint(1).x, 210.0f);
+    EXPECT_FLOAT_EQ(view->HandlePoint(1).y, 20.0f);
+    EXPECT_EQ(view->ExtraHandles(), 1);
+    EXPECT_FLOAT_EQ(view->HandlePoint(2).x, 160.0f); // the midpoint
     // r = max(8, 3 x zoom 2) around the points (logical x 2 zoom), r / 2 around the midpoints.
     EXPECT_EQ(CountContaining(rects, "Rectangle 212,48,228,32"), 1u);
     EXPECT_EQ(CountContaining(rects, "Rectangle 316,44,324,36"), 1u);
