@@ -33,7 +33,7 @@ public:
     int m_nHeight = 0;
     // X and Y lie within +- this (the caller narrows it to the planning square).
     int m_nPositionLimit = kPositionLimit;
-    CGleis* m_pElement = nullptr; // the piece the values belong to
+    const CGleis* m_pElement = nullptr; // the piece the values belong to
     // Puts the window beside the piece once it is built (the caller knows where the piece lies).
     std::function<void(QWidget&)> m_placeBeside;
 };

@@ -588,6 +588,9 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
             platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
+    // A plan just read has no end records yet: all of them are made once here.
+    ClearEndPositions();
+    RecalcAllEnds();
     m_path = path;
     m_strTitle = path.filename().string();
     SetModifiedFlag(false);

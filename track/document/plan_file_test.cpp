@@ -1070,6 +1070,11 @@ TEST_F(PlanFileTest, RepairsThatNeedTheAnchorFindItBeforeOrAfter) {
             EXPECT_EQ(place(c.docked)->m_nKey, c.key) << what;
             CGleis* turnout = place(c.turnout);
             const std::vector<CVerbindPos> records = endRecordsOf(*doc, turnout);
+            if (doc == &opened) {
+                // Opening a plan records every end once the plan is read.
+                EXPECT_EQ(records.size(), 4u) << what;
+                continue;
+            }
             if (!c.endRecords) {
                 EXPECT_TRUE(records.empty()) << what;
                 continue;

@@ -448,17 +448,6 @@ void CPlanPainter::DrawCurrentPosition(platform::Device& dc) {
             std::snprintf(text, sizeof text, "x=%.1f, y=%.1f/ %.1f\xB0/ h=%i", end.m_x, end.m_y, deg, height);
         }
         m_statusText = text;
-        // Automatic tracking: keep the current end inside the middle of the window.
-        if (doc.m_bAutoTracking && !m_pass.noTracking) {
-            const platform::Rect& clip = m_pass.clip;
-            const int mx = clip.Width() / 6;
-            const int my = clip.Height() / 6;
-            const int lx = Round(end.m_x * zoom);
-            const int ly = Round(end.m_y * zoom);
-            if (lx < clip.left + mx || lx > clip.right - mx || ly < clip.top + my || ly > clip.bottom - my)
-                m_trackingWanted = true;
-        }
-        m_showedCurrentEnd = true;
         return;
     }
     CGleis* element = doc.GetCurrentPos();
@@ -872,9 +861,6 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
     m_infoElement = nullptr;
     m_hasInfoEnd = false;
     m_handlesCollected = false;
-    m_showedCurrentEnd = false;
-    m_trackingWanted = false;
-    m_areaCheckWanted = false;
     const int hint = pass.hint;
     if (hint != 4)
         m_index.Invalidate(); // an update that changed the plan: what the index holds may be stale
@@ -926,8 +912,6 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
         }
         if (hint == 0 || (hint & 4))
             DrawLayers(dc, recordEnds, showNumbers);
-        if (recompute && !pass.inAreaCheck && m_pDoc->DeleteElementsOutsideArea(false))
-            m_areaCheckWanted = true;
         if (!printing && pass.zoomSlot < kPrintScaleSlot && pass.currentView)
             DrawCurrentPosition(dc);
     }

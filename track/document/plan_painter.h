@@ -39,10 +39,8 @@ struct PlanPaintPass {
     platform::Rect clip;              // what is to be drawn, logical units, normalised
     std::array<int, 4> printExtent{}; // min x, max x, min y, max y in plan mm: the grid of printouts
     int hint = 0;                     // the update that asked for it: 0 all, 2 an element added, 4 repaint
-    bool currentView = true;          // only the active view records the document's ends
-    bool endsFresh = false;           // the update has recorded the ends already
-    bool inAreaCheck = false;         // the question about the planning square is being asked
-    bool noTracking = false;          // the current end is not to be followed this once
+    bool currentView = true;          // the active view: only its pass may record the ends
+    bool endsFresh = false;           // the document's end records are current: none recorded
     platform::ColorRef background = platform::Rgb(255, 255, 255); // of the screen; printouts are white
     const CGleis* lifted = nullptr; // carried on the mouse: left out, the view draws it where it goes
 };
@@ -149,12 +147,6 @@ public:
     // The current element's handles; HandlesCollected says whether the last pass renewed them.
     const PlanHandles& Handles() const { return m_handles; }
     bool HandlesCollected() const { return m_handlesCollected; }
-    // Whether the last pass reached the current end (and so used up a noTracking request).
-    bool ShowedCurrentEnd() const { return m_showedCurrentEnd; }
-    // Follow-ups the pass asks for: keep the current end in sight, ask about elements outside the
-    // planning square.
-    bool TrackingWanted() const { return m_trackingWanted; }
-    bool AreaCheckWanted() const { return m_areaCheckWanted; }
 
     // Shape of the current end's marker.
     std::array<char, 20> m_endMarkerShape{};
@@ -214,9 +206,6 @@ private:
     std::string m_statusText;
     PlanHandles m_handles;
     bool m_handlesCollected = false;
-    bool m_showedCurrentEnd = false;
-    bool m_trackingWanted = false;
-    bool m_areaCheckWanted = false;
     CGleis* m_hoverHighlightElement = nullptr;
     CVerbindPos m_hoverHighlightEnd;
     bool m_hasHoverHighlightEnd = false;

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "track/document/end_grid.h"
 #include "track/document/gleis.h"
+#include "track/document/plan_point.h"
 #include "track/document/undo_history.h"
 #include "track/document/verbind_pos.h"
 #include "track/library/geometry.h"
@@ -15,16 +16,20 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class AutoConnectUi;
 class CGleisDef;
 class CTrackDocApp;
 class PlanEdit;
+struct AutoConnectSettings;
 struct ViewSettings;
 struct PreviewCache;
 
@@ -518,6 +523,86 @@ public:
     bool m_bElectricTest = false;
     bool m_bCablesDirty = true;
     bool m_bCircuitsDirty = true;
+
+    // ---- What the plan view reads, and the edits its mouse operations end in ----------------
+    // (plan_edit_mouse.cpp). The view collects clicks and points; each function below that
+    // changes the plan is one undo step (PlanEdit) unless it says otherwise.
+    int MarkedCount() const { return m_nMarkedCount; }
+    bool IsCurrentEndSet() const { return m_bCurrentEndFlag; }
+    const CVerbindPos& CurrentEnd() const { return m_currentEnd; }
+    const std::array<int, 4>& PlanExtents() const { return m_planExtents; }
+    const std::array<int, 4>& MarkedExtents() const { return m_markedExtents; }
+    int StoredZoom() const { return m_nStoredZoom; }
+    platform::Point StoredScroll() const { return m_storedScroll; }
+    bool IsPortrait() const { return m_bPortrait; }
+    bool IsAutoTracking() const { return m_bAutoTracking; }
+    bool ShowsAdditionalInfo() const { return m_bAdditionalInfo; }
+    bool CurveDirection() const { return m_bCurveDirection; }
+    int ItemNumberMode() const { return m_nItemNumberMode; }
+    bool IsMovingItems() const { return m_bMovingItems; }
+    bool IsPasteHanging() const { return m_bPasteHanging; }
+    // Marks or unmarks one element, the marked count following (marks are no undo step).
+    void MarkElement(CGleis* element, bool marked);
+    // A click on a free end with automatic joining on: the end is joined to a free end that
+    // meets it ("Link / Disconnect"); false when none did. hint goes to the views.
+    bool JoinEndByClick(const CVerbindPos& end, int hint);
+    // Joins the free end b to the current end a by library pieces that the connection search
+    // finds ("Connect"); ui is the window side of the search. False when none were put in.
+    bool ConnectEndsAutomatically(const CVerbindPos& a, const CVerbindPos& b, AutoConnectUi& ui,
+                                  AutoConnectSettings& settings);
+    // The marked symbols dock to the target ("Dock symbols"); false when none did.
+    bool DockMarkedSymbolsTo(CGleis* target);
+    // A placement by the mouse: `place` puts its item into the plan (a document function that
+    // opens an edit of its own nests in this one) and answers whether it did. With an action the
+    // placement is its step; with UndoAction::None the plan is only modified, as for the pieces
+    // of a chained placement, whose step FinishPlacement takes after the last one.
+    bool PlacePieceByMouse(UndoAction action, const std::function<bool()>& place);
+    void FinishPlacement(UndoAction action);
+    // The values the "New origin" dialog hands back for a piece placed by the mouse.
+    struct PlacedPieceValues {
+        int x = 0, y = 0, angleDeg = 0, height = 0;
+    };
+    // A loose piece dragged by the mouse (inserted: one the symbol bar hung on it) is put down at
+    // x, y, angle; an inserted piece with ends is offered to askPlace first, and its accessories
+    // to offerAccessories after joining. With `join` its free ends that land on facing free
+    // ends are put onto them and joined. One step: "Add track" for an inserted piece, else
+    // "Scroll".
+    void DropElementByMouse(CGleis* element, float x, float y, float angle, bool inserted, bool join,
+                            const std::function<std::optional<PlacedPieceValues>(const CGleis&)>& askPlace,
+                            const std::function<void()>& offerAccessories);
+    // Moving the marked items by the mouse (MoveGroup or StartMoveAlongAlignment began it): the
+    // grab at x, y (returns the angle of the reference: the current end's), each drop from the
+    // reference `from` onto `to` (no step yet, the plan is modified), and the end of the move:
+    // one step "Scroll" when anything moved.
+    float GrabMarkedItems(float x, float y);
+    void MoveMarkedItems(const CVerbindPos& from, const CVerbindPos& to);
+    void EndItemMove(bool moved);
+    // Moving along the alignment: the drop that ends it (one step "Scroll"), or Esc before any
+    // drop (the joint it opened is closed again, no step).
+    void FinishMoveAlongAlignment();
+    void CancelMoveAlongAlignment();
+    // "Move to track": the marked items turn and move so that the current end meets the end hit,
+    // which must be a free end of an unmarked element ("Scroll"); a beep otherwise. The marks go.
+    bool MoveMarkedOntoEnd(const CVerbindPos* hit);
+    // Layer, colour and label size of source go to target ("Transfer properties").
+    bool TransferPropertiesTo(const CGleis& source, CGleis& target);
+    // The additional-information label of the element at its distance and turn (radians) from
+    // its anchor ("Scroll additional info").
+    bool PlaceLabel(CGleis& element, float distance, float angle);
+    // A drawn item reshaped by its handles: the shape text goes into the element's own text
+    // (a cable) or its definition's description, its reference point to `at`.
+    bool ChangeItemShape(CGleis& element, std::string shape, bool ownText, PlanPointF at, UndoAction action);
+    // The plan point x, y becomes the new point 0/0 ("Scroll track plan"); refused with a beep
+    // when an end would leave the planning square.
+    bool MoveOriginTo(float x, float y);
+    // Pasted items that hang on the mouse are put down with their first marked element at `at`
+    // (or where they are without one), still marked ("Paste"); false when none hung.
+    bool PutDownPastedItems(const PlanPointF* at);
+    // The bend of a flexible turnout as the wheel sets it; its ends follow (no step).
+    void SetFlexTurnoutBend(CGleis& element, float bend);
+    // Right after a plan was opened and shown: elements outside the planning square are offered
+    // for deletion, as an edit would; Cancel leaves them, as the undo of nothing did.
+    void CheckPlanningAreaAfterOpen();
 
 private:
     friend class PlanEdit;

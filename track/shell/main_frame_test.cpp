@@ -64,6 +64,7 @@ protected:
         CTrackDoc& doc = *app->m_pActiveDoc;
         for (int i = 0; i < 3; ++i)
             doc.AddElement(24188, 188.3f * float(i), 0, 0, 0, 0, 0);
+        doc.RecalcAllEnds(); // as the edit that put them there would
         doc.UpdateAllViews(0);
         app->RunIdle();
         return app;
@@ -183,7 +184,7 @@ TEST_F(FrameTest, UndoAndRedoNameTheirStepAndRefreshTheViews) {
     EXPECT_EQ(redo->text(), "&Recover\tCtrl+Y");
     const int before = doc.GetElementCount();
     CTrackView* view = Child(*app)->GetView();
-    view->m_lastHint = -1;
+    view->OnUpdate(1); // an overlay update: the undo below must bring its own
     // A mouse operation that holds elements of the plan ends before they are replaced.
     doc.RecalcAllEnds();
     doc.SetCurrentEnd(doc.LookupEndPosition(doc.Elements().back().get(), 1));
@@ -194,7 +195,7 @@ TEST_F(FrameTest, UndoAndRedoNameTheirStepAndRefreshTheViews) {
     EXPECT_EQ(ThePendingOperation().owner, nullptr);
     EXPECT_FALSE(ThePendingOperation().Distance);
     EXPECT_EQ(doc.GetElementCount(), before - 1);
-    EXPECT_EQ(view->m_lastHint, 0); // the view heard of it
+    EXPECT_EQ(view->LastHint(), 0); // the view heard of it
     frame.UpdateCommandUi();
     EXPECT_EQ(redo->text(), "&Recover: Cut\tCtrl+Y");
     EXPECT_TRUE(redo->isEnabled());

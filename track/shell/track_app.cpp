@@ -626,7 +626,11 @@ CTrackDoc* CTrackApp::OpenDocumentFile(const fs::path& path) {
         return nullptr; // the document reported why
     if (!IsAutosavePath(path))
         AddRecentFile(path);
-    return AddDocument(std::move(doc));
+    CTrackDoc* opened = AddDocument(std::move(doc));
+    // Pieces outside the planning square are asked about once the plan is shown.
+    if (opened != nullptr)
+        opened->CheckPlanningAreaAfterOpen();
+    return opened;
 }
 
 bool CTrackApp::IsAutosavePath(const fs::path& path) const {

@@ -48,21 +48,10 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     // Pasted elements that would hang on the mouse are put down, still marked, in the middle of the
     // window: one step "Paste".
     auto dropHanging = [&d, centre] {
-        if (!d.m_bPasteHanging)
+        if (!d.IsPasteHanging())
             return;
-        d.m_bPasteHanging = false;
-        const CGleis* first = nullptr;
-        for (const auto& e : d.Elements())
-            if (e->m_bMarked && first == nullptr)
-                first = e.get();
-        if (first != nullptr && centre) {
-            const PlanPointF at = centre();
-            const CVerbindPos from(first->m_x, first->m_y, 0.0f, 0, nullptr);
-            const CVerbindPos to(at.x, at.y, 0.0f, 0, nullptr);
-            d.AlignElementsToEnd(from.m_x, from.m_y, 0.0f, &to, false);
-            d.RecalcMarkedEnds();
-        }
-        d.CheckPoint(UndoAction::Paste);
+        const PlanPointF at = centre ? centre() : PlanPointF{};
+        d.PutDownPastedItems(centre ? &at : nullptr);
     };
     command(
         ID_EDIT_PASTE,
@@ -82,10 +71,10 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_CONNECT_END, [&d] { d.ToggleConnectionAtCurrentEnd(); }, [&d] { return d.HasCurrentEnd(); });
     command(
         ID_EDIT_TO_FOREGROUND, [&d] { d.ChangeZOrder(true); },
-        [&d] { return d.GetCurrentPos() != nullptr || d.m_nMarkedCount > 0; });
+        [&d] { return d.GetCurrentPos() != nullptr || d.MarkedCount() > 0; });
     command(
         ID_EDIT_TO_BACKGROUND, [&d] { d.ChangeZOrder(false); },
-        [&d] { return d.GetCurrentPos() != nullptr || d.m_nMarkedCount > 0; });
+        [&d] { return d.GetCurrentPos() != nullptr || d.MarkedCount() > 0; });
     command(
         ID_EDIT_MOVE_DIALOG, [&d] { d.MoveGroup(false, 360.0f, 0, 0); }, [&d] { return d.CanMove(); });
     command(
@@ -93,7 +82,7 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_MOVE_TRACK_PLAN, [&d] { d.OnMoveTrackPlan(); }, hasElements);
     command(
-        ID_EDIT_SELECT_BETWEEN, [&d] { d.SelectInBetween(); }, [&d] { return d.m_nMarkedCount == 2; });
+        ID_EDIT_SELECT_BETWEEN, [&d] { d.SelectInBetween(); }, [&d] { return d.MarkedCount() == 2; });
     command(
         ID_EDIT_SELECT_IDENTICAL, [&d] { d.OnSelectIdentical(); },
         [&d] { return d.GetCurrentPos() != nullptr; });
@@ -107,7 +96,7 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         target.On(id, [&d, left] { d.SetCurveDirection(left); });
         target.OnUpdate(id, [&d, left](platform::CommandUi& ui) {
             ui.Enable(true);
-            ui.SetCheck(d.m_bCurveDirection == left ? 1 : 0);
+            ui.SetCheck(d.CurveDirection() == left ? 1 : 0);
         });
     }
     for (const ItemNumberEntry& entry : kItemNumberModes) {
@@ -115,7 +104,7 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         target.On(entry.id, [&d, mode] { d.SetItemNumberMode(mode); });
         target.OnUpdate(entry.id, [&d, mode](platform::CommandUi& ui) {
             ui.Enable(true);
-            ui.SetCheck(d.m_nItemNumberMode == mode ? 1 : 0);
+            ui.SetCheck(d.ItemNumberMode() == mode ? 1 : 0);
         });
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/command_target.h"
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/document/gleis.h"
+#include "track/document/plan_edit_mouse.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/shape_runner.h"
 #include "track/document/track_doc.h"
@@ -91,13 +92,11 @@ protected:
     }
 };
 
-// The plan and the window program as the connection search sees them. A is the current end,
-// B the clicked one.
-class PlanConnectHost : public IAutoConnectHost {
+// The window side of the connection search: its dialog, the wait cursor and the status text.
+class ViewConnectUi : public AutoConnectUi {
 public:
-    PlanConnectHost(CTrackDoc& doc, CTrackView& view, const CVerbindPos& a, const CVerbindPos& b)
-        : m_doc(doc), m_view(view), m_a(a), m_b(b) {}
-    ~PlanConnectHost() override {
+    explicit ViewConnectUi(CTrackView& view) : m_view(view) {}
+    ~ViewConnectUi() override {
         if (m_waitCursor)
             QApplication::restoreOverrideCursor();
     }
@@ -110,67 +109,6 @@ public:
         }
         CAutoVerbindDlg dlg(TheTrackApp().GetGleisList(), settings, firstShowing, previousEnabled, status);
         return dlg.DoModal(); // "&Resume" and "C&ontinue search" have stored the values
-    }
-    void CollectFrameworkEdges(float minDistance) override { m_doc.CollectFrameworkEdges(minDistance); }
-    bool IsOverFramework(float x1, float y1, float x2, float y2, float tolerance) override {
-        const float a = (x1 == x2 && y1 == y2) ? 0.0f : std::atan2(y2 - y1, x2 - x1);
-        return m_doc.IsOverFramework(x1, y1, a, x2, y2, a, tolerance);
-    }
-    void AddPieces(const std::vector<ChainPiece>& pieces) override {
-        for (const ChainPiece& piece : pieces) {
-            CGleis* e = m_doc.AddElement(piece.key, piece.x, piece.y, piece.angle, piece.variant,
-                                         m_doc.GetCurrentLayer(), kFlagItemNumber);
-            if (e == nullptr)
-                continue;
-            e->m_bMarked = true;
-            m_doc.RecalcElementEnds(e);
-            m_added.push_back(e);
-        }
-        m_doc.CountMarked();
-        m_doc.RecalcExtents();
-        m_doc.UpdateAllViews(0);
-    }
-    void RemovePieces(int count) override {
-        const size_t n = std::min(m_added.size(), static_cast<size_t>(std::max(count, 0)));
-        std::vector<POSITION> gone(m_added.end() - static_cast<std::ptrdiff_t>(n), m_added.end());
-        m_added.resize(m_added.size() - n);
-        m_doc.RemoveElements(gone);
-        m_doc.CountMarked();
-        m_doc.UpdateAllViews(0);
-    }
-    void LinkPieces(const std::vector<ChainPiece>& pieces) override {
-        if (m_added.size() != pieces.size())
-            return;
-        CGleis* aElement = m_a.m_pElement;
-        CGleis* previous = m_b.m_pElement;
-        size_t previousSlot = static_cast<size_t>(m_b.m_nEnd - 1);
-        for (size_t i = pieces.size(); i-- > 0;) {
-            const ChainPiece& piece = pieces[i];
-            CGleis* e = m_added[i];
-            e->m_bMarked = false;
-            e->m_wFlags = static_cast<uint16_t>(aElement->m_wFlags & ~kFlagTerminals);
-            e->m_colour = aElement->m_colour;
-            m_doc.RemoveEndPositions(e);
-            e->m_x += piece.dx;
-            e->m_y += piece.dy;
-            e->CalcBounds(plan_edit::FindDef(e->m_nKey));
-            const size_t towardsB = static_cast<size_t>(1 - piece.variant);
-            const size_t towardsA = static_cast<size_t>(piece.variant);
-            if (towardsB < e->m_arrEndLinks.size() && previousSlot < previous->m_arrEndLinks.size())
-                plan_edit::Join(previous, static_cast<int>(previousSlot), e, static_cast<int>(towardsB));
-            if (e->m_arrEndLinks.size() == 2) {
-                (towardsB == 0 ? e->m_nHeight0 : e->m_nHeight1) = piece.heightAtBSide;
-                (towardsA == 0 ? e->m_nHeight0 : e->m_nHeight1) = piece.heightAtASide;
-            }
-            m_doc.RecalcElementEnds(e);
-            previous = e;
-            previousSlot = towardsA;
-        }
-        const size_t aSlot = static_cast<size_t>(m_a.m_nEnd - 1);
-        if (previousSlot < previous->m_arrEndLinks.size() && aSlot < aElement->m_arrEndLinks.size())
-            plan_edit::Join(previous, static_cast<int>(previousSlot), aElement, static_cast<int>(aSlot));
-        m_doc.CountMarked();
-        m_doc.RecalcExtents();
     }
     bool CancelRequested() override {
         SearchInputFilter filter;
@@ -187,23 +125,9 @@ public:
     }
     void Beep() override { QApplication::beep(); }
     void SetStatusText(const std::string& text) override { m_view.ShowStatusText(text); }
-    float EndHeightA() override {
-        return static_cast<float>(m_a.m_pElement->EndHeight(m_doc, m_a.m_nEnd - 1));
-    }
-    float EndHeightB() override {
-        return static_cast<float>(m_b.m_pElement->EndHeight(m_doc, m_b.m_nEnd - 1));
-    }
-    float PieceLength(uint16_t key) override {
-        const CGleisDef* def = plan_edit::FindDef(key);
-        return def != nullptr ? def->m_fLength : 0.0f;
-    }
 
 private:
-    CTrackDoc& m_doc;
     CTrackView& m_view;
-    CVerbindPos m_a;
-    CVerbindPos m_b;
-    std::vector<CGleis*> m_added;
     bool m_waitCursor = false;
 };
 
@@ -485,12 +409,7 @@ bool CTrackView::ClickButtonDown(unsigned flags, DevicePoint point, PlanPointF p
         pending.SingleClick = {};
         ReleaseCapture();
         viewport()->unsetCursor();
-        if (placement.place(at)) {
-            m_pDoc->SetModifiedFlag();
-            if (placement.undoCode != UndoAction::None)
-                m_pDoc->CheckPoint(placement.undoCode);
-        }
-        m_pDoc->UpdateAllViews(0);
+        m_pDoc->PlacePieceByMouse(placement.undoCode, [&] { return placement.place(at); });
         return true;
     }
     if (pending.DockSymbol) {
@@ -560,7 +479,7 @@ bool CTrackView::ClickDoubleClick(unsigned flags) {
     CTrackDoc& doc = *m_pDoc;
     ReleaseCapture();
     if (pending.PointCount > 2) {
-        if (doc.m_nMarkedCount > 0)
+        if (doc.MarkedCount() > 0)
             doc.ClearMarks();
         SelectTrackSection(
             std::span<const PlanPointF>(m_points.data(), static_cast<size_t>(pending.PointCount)),
@@ -622,7 +541,7 @@ void CTrackView::SelectTrackSection(std::span<const PlanPointF> polygon, bool on
         e->m_bMarked = true;
         ++marked;
     }
-    doc.m_nMarkedCount = doc.CountMarked();
+    doc.CountMarked();
     doc.SetCurrentPos(nullptr);
     doc.RecalcExtents();
     ShowMarkedLength();
@@ -713,12 +632,12 @@ void CTrackView::TwoClickDown(unsigned flags, DevicePoint point, LogicalPoint lo
     }
     const float dx = m_bandPrev.x - m_firstPoint.x;
     const float dy = m_bandPrev.y - m_firstPoint.y;
-    const bool placed = placement.place && placement.place(m_firstPoint, dx, dy, m_arcAngle);
-    if (placed) {
-        doc.SetModifiedFlag();
+    // A chained placement takes its step after its last piece (FinishTwoClick).
+    const bool placed = doc.PlacePieceByMouse(placement.chained ? UndoAction::None : placement.undoCode, [&] {
+        return placement.place && placement.place(m_firstPoint, dx, dy, m_arcAngle);
+    });
+    if (placed)
         ++pending.PartsPlaced;
-    }
-    doc.UpdateAllViews(0);
     if (placement.chained) {
         // The next piece starts where this one ended.
         m_rubberAnchor = m_dragScrollStart;
@@ -733,6 +652,7 @@ void CTrackView::FinishTwoClick() {
     PendingOperation& pending = ThePendingOperation();
     const int placed = pending.PartsPlaced;
     const UndoAction code = pending.TwoClick.undoCode;
+    const bool chained = pending.TwoClick.chained;
     pending.TwoClickStep = -1;
     pending.PartsPlaced = 0;
     pending.TwoClick = {};
@@ -740,8 +660,8 @@ void CTrackView::FinishTwoClick() {
     m_feedback.marker = false;
     ReleaseCapture();
     viewport()->unsetCursor();
-    if (placed > 0 && code != UndoAction::None)
-        m_pDoc->CheckPoint(code);
+    if (chained && placed > 0 && code != UndoAction::None)
+        m_pDoc->FinishPlacement(code);
     ShowStatus("");
     viewport()->update();
 }
@@ -769,19 +689,12 @@ void CTrackView::ConnectAutomatically(PlanPointF plan) {
         doc.Beep();
         return;
     }
-    PlanConnectHost host(doc, *this, a, b);
     AutoConnectSettings& settings = ConnectSettings();
-    const bool connected = ::AutoConnect(
-        TheTrackApp().GetGleisList(), host, settings, {a.m_x, a.m_y, a.m_angle}, {b.m_x, b.m_y, b.m_angle},
-        doc.ConnectDistanceTolerance(), doc.ConnectAngleTolerance(), TheTrackApp().GetLibParam('r'));
-    SaveAutoConnectSettings(TheTrackApp().Profile(), settings);
-    if (connected) {
-        doc.SetCircuitsDirty();
-        doc.SetModifiedFlag();
-        doc.SetCurrentPos(nullptr);
-        doc.SetCurrentEnd(nullptr);
-        doc.CheckPoint(UndoAction::Connect);
+    {
+        ViewConnectUi ui(*this);
+        doc.ConnectEndsAutomatically(a, b, ui, settings);
     }
+    SaveAutoConnectSettings(TheTrackApp().Profile(), settings);
     ShowStatus("");
     doc.UpdateAllViews(0);
 }
@@ -805,13 +718,7 @@ void CTrackView::DockAt(PlanPointF plan) {
     if (target == nullptr) {
         doc.Beep();
     } else {
-        doc.m_posDockTarget = target;
-        if (doc.DockMarkedSymbols(true)) {
-            doc.SetModifiedFlag();
-            doc.CheckPoint(UndoAction::DockSymbols);
-        }
-        doc.m_posDockTarget = nullptr;
-        doc.UpdateAllViews(0);
+        doc.DockMarkedSymbolsTo(target);
     }
     CancelPendingOperation();
 }
@@ -820,9 +727,10 @@ void CTrackView::CancelClickOperations() {
     PendingOperation& pending = ThePendingOperation();
     if (!pending.IsArmedBy(this))
         return;
+    // Only a chained placement has placed pieces while it is armed: they are its step.
     if (pending.TwoClickStep >= 0 && pending.PartsPlaced > 0 &&
         pending.TwoClick.undoCode != UndoAction::None && m_pDoc != nullptr)
-        m_pDoc->CheckPoint(pending.TwoClick.undoCode);
+        m_pDoc->FinishPlacement(pending.TwoClick.undoCode);
     if (pending.PointCount >= 0 || pending.TwoClickStep >= 0)
         DrawInfoBox("", 0, 0, 0, 0);
     m_pointCount = 0;

@@ -331,7 +331,7 @@ TEST_F(ClickTest, TwoClickPlacementTakesTheFirstPointAndTheSecondAxisParallelWit
     // 90 degrees over a chord of 300 bulge 62 mm to the left of it.
     view->ArmTwoClickPlacement(Recording());
     Click(At(100, 200));
-    view->m_arcAngle = 90.0f;
+    view->SetArcAngle(90.0f);
     const QImage straight = view->RenderToImage();
     Move(At(400, 200));
     EXPECT_EQ(view->Feedback().rubberStyle, 2);
@@ -355,9 +355,9 @@ TEST_F(ClickTest, InputAsksForTheCrosshairWhenTheSettingIsOn) {
         view->GetMouseSettings().crosshair = on;
         view->ArmTwoClickPlacement(Recording());
         Move(At(100, 200));
-        EXPECT_EQ(view->m_crosshairShown != 0, on);
+        EXPECT_EQ(view->CrosshairShown(), on);
         Escape();
-        EXPECT_EQ(view->m_crosshairShown, 0); // cancelling erases it
+        EXPECT_FALSE(view->CrosshairShown()); // cancelling erases it
     }
 }
 

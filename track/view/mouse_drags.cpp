@@ -82,16 +82,6 @@ CurrentItem CurrentItemOf(const CTrackDoc& doc) {
     return item;
 }
 
-// An item whose shape was edited: its ends and bounds anew, the plan modified, one step.
-void FinishItemEdit(CTrackDoc& doc, CGleis& element, CGleisDef& def, UndoAction undoCode) {
-    doc.RemoveEndPositions(&element);
-    element.CalcBounds(&def);
-    doc.RecalcElementEnds(&element);
-    doc.RecalcExtents();
-    doc.SetModifiedFlag();
-    doc.CheckPoint(undoCode);
-}
-
 } // namespace
 
 // The shape text that draws the open polyline through the points, each chord turned from the
@@ -123,7 +113,7 @@ void CTrackView::RegisterDragCommands() {
         if (!m_pDoc->HasCurrentEnd())
             return m_pDoc->Beep();
         CancelPendingOperation();
-        if (!m_pDoc->StartMoveAlongAlignment() || !m_pDoc->m_bMovingItems)
+        if (!m_pDoc->StartMoveAlongAlignment() || !m_pDoc->IsMovingItems())
             return;
         PendingOperation& pending = ThePendingOperation();
         pending.AutoScrollArmed = false;
@@ -211,12 +201,7 @@ void CTrackView::FollowAlongAlignment(unsigned flags, PlanPointF plan) {
 }
 
 void CTrackView::FinishAlongAlignment() {
-    CTrackDoc& doc = *m_pDoc;
     PendingOperation& pending = ThePendingOperation();
-    // The move ends with the release; the joint it opened and the move are one step.
-    doc.OfferFlexConnection();
-    doc.ClearMarks();
-    doc.SetCircuitsDirty();
     pending.MoveAlongAlignment = false;
     pending.MovingItems = false;
     pending.ItemsMoved = false;
@@ -226,21 +211,7 @@ void CTrackView::FinishAlongAlignment() {
     m_feedback.facing = false;
     ReleaseCapture();
     viewport()->unsetCursor();
-    doc.UpdateAllViews(0);
-}
-
-void CTrackView::CancelAlongAlignment() {
-    CTrackDoc& doc = *m_pDoc;
-    // Nothing was moved before the release: only the joint the move opened is closed again.
-    const CTrackDoc::AlignMoveState& state = doc.m_alignMove;
-    if (state.hasFixedEnd) {
-        plan_edit::Join(state.fixedEnd.m_pElement, state.fixedEnd.m_nEnd - 1, state.movingEnd.m_pElement,
-                        state.movingEnd.m_nEnd - 1);
-    }
-    doc.ClearMarks();
-    doc.m_bMoveAlongAlignment = false;
-    doc.SetCurrentEnd(&state.start);
-    doc.SetCircuitsDirty();
+    m_pDoc->FinishMoveAlongAlignment();
 }
 
 // ---- label, origin: arming, moving, releasing --------------------------------------------------
@@ -259,7 +230,7 @@ bool CTrackView::ArmNewOrigin(DevicePoint point) {
 bool CTrackView::BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit) {
     CTrackDoc& doc = *m_pDoc;
     const InfoBox& box = GetInfoBox();
-    if (!doc.m_bAdditionalInfo || box.element == nullptr || box.element != doc.GetCurrentPos())
+    if (!doc.ShowsAdditionalInfo() || box.element == nullptr || box.element != doc.GetCurrentPos())
         return false;
     const float distance = std::hypot(plan.x - box.x, plan.y - box.y);
     const float toEnd = hit != nullptr ? std::hypot(plan.x - hit->m_x, plan.y - hit->m_y) : FLT_MAX;
@@ -336,11 +307,7 @@ bool CTrackView::DragButtonUp(DevicePoint point) {
             const float zoom = GetZoom();
             const float dx = static_cast<float>(m_bandStart.x) / zoom - f.labelAnchor.x;
             const float dy = static_cast<float>(m_bandStart.y) / zoom - f.labelAnchor.y;
-            element->m_fTextSize = std::hypot(dx, dy);
-            element->m_fTextAngle = NormWinkel(std::atan2(dy, dx) - f.labelBaseAngle);
-            doc.SetModifiedFlag();
-            doc.CheckPoint(UndoAction::ScrollAdditionalInfo);
-            doc.UpdateAllViews(0);
+            doc.PlaceLabel(*element, std::hypot(dx, dy), NormWinkel(std::atan2(dy, dx) - f.labelBaseAngle));
         }
         viewport()->update();
         return true;
@@ -372,39 +339,19 @@ bool CTrackView::DragButtonUp(DevicePoint point) {
             viewport()->update();
             return true; // nothing moved: no step, the plan stays unmodified
         }
-        // Every end must stay inside the planning square; a point that would push one out is
-        // refused.
-        const float half = static_cast<float>(doc.GetAreaLimit() / 2);
-        for (const auto& [key, record] : doc.EndPositions()) {
-            if (record->m_pElement == nullptr)
-                continue;
-            const float x = record->m_x - to.x, y = record->m_y - to.y;
-            if (x < -half || x > half || y < -half || y > half) {
-                doc.Beep();
-                viewport()->update();
-                return true;
-            }
-        }
         // The plan stays where it was on the screen: the scroll follows the shift.
         const DevicePoint oldOrigin = m_map.PlanToDevice(0.0f, 0.0f);
         const DevicePoint chosenPoint = m_map.PlanToDevice(to.x, to.y);
         const DevicePoint scroll = m_map.GetDeviceScrollPosition();
-        const CVerbindPos zero(0.0f, 0.0f, 0.0f, 0, nullptr);
-        doc.AlignElementsToEnd(to.x, to.y, 0.0f, &zero, true);
-        for (const auto& e : doc.Elements())
-            e->CalcBounds(plan_edit::FindDef(e->m_nKey));
-        doc.ClearEndPositions();
-        doc.RecalcAllEnds();
-        doc.SetCurrentEnd(nullptr);
-        doc.RecalcExtents();
+        if (!doc.MoveOriginTo(to.x, to.y)) {
+            viewport()->update();
+            return true;
+        }
         m_map.ScrollToDevicePosition(
             {scroll.x + oldOrigin.x - chosenPoint.x, scroll.y + oldOrigin.y - chosenPoint.y});
         SyncScrollBars();
         m_cacheValid = false;
-        doc.SetCircuitsDirty();
-        doc.SetModifiedFlag();
-        doc.CheckPoint(UndoAction::ScrollTrackPlan);
-        doc.UpdateAllViews(0);
+        viewport()->update();
         return true;
     }
     return false;
@@ -543,16 +490,17 @@ void CTrackView::ResizePictureByHandle() {
         return;
     const int width = Round(m_points[2].x - m_points[1].x);
     const int height = Round(m_points[1].y - m_points[0].y);
-    def->m_strDescription = platform::FormatC("AG%i,%i,%.4f,%i,%s,#", width, height, third, number, path);
     // The picture hangs from its upper left corner: it moves so that the opposite corner stays.
     const float dw = static_cast<float>(width - oldWidth), dh = static_cast<float>(height - oldHeight);
+    PlanPointF at{element->m_x, element->m_y};
     if (m_cornerHit == 0 || m_cornerHit == 1)
-        element->m_x -= dw;
+        at.x -= dw;
     if (m_cornerHit == 1 || m_cornerHit == 2)
-        element->m_y += dh;
-    FinishItemEdit(*m_pDoc, *element, *def, UndoAction::ImageSize);
+        at.y += dh;
     m_pointCount = 0; // drawn anew, the picture gives its corners again
-    m_pDoc->UpdateAllViews(0);
+    m_pDoc->ChangeItemShape(*element,
+                            platform::FormatC("AG%i,%i,%.4f,%i,%s,#", width, height, third, number, path),
+                            false, at, UndoAction::ImageSize);
 }
 
 void CTrackView::FollowHandle(unsigned flags, PlanPointF plan) {
@@ -612,76 +560,56 @@ void CTrackView::ApplyEditedPolyline() {
         return n == std::string::npos ? std::string(none) : d.substr(0, n + 2);
     };
     const float start = element->m_angle;
-    std::string& d = def->m_strDescription;
+    const std::string& d = def->m_strDescription;
+    std::string shape;
     switch (item) {
     case HandleItem::Cable:
-        element->m_strText = headToN(element->m_strText, "NS0,N") + MakePolylineText(points, 2, start) + "#";
-        doc.SetCircuitsDirty();
+        shape = headToN(element->m_strText, "NS0,N") + MakePolylineText(points, 2, start) + "#";
         break;
     case HandleItem::Platform:
-        d = headToN(d, "") + MakePolylineText(points, 0, start) + tailFromLastI(d, false);
+        shape = headToN(d, "") + MakePolylineText(points, 0, start) + tailFromLastI(d, false);
         break;
     case HandleItem::GraphicLine: {
         std::size_t tail = d.find("Tp,0,");
         if (tail == std::string::npos)
             tail = d.find('Z');
-        d = MakePolylineText(points, 1, start) +
-            (tail == std::string::npos ? std::string("#\n") : d.substr(tail));
+        shape = MakePolylineText(points, 1, start) +
+                (tail == std::string::npos ? std::string("#\n") : d.substr(tail));
         break;
     }
     case HandleItem::Polyline:
-        d = MakePolylineText(points, 0, start) + tailFromLastI(d, true);
+        shape = MakePolylineText(points, 0, start) + tailFromLastI(d, true);
         break;
     case HandleItem::None:
     case HandleItem::Picture:
         break;
     }
-    if (m_hotPoint == 0) {
-        element->m_x = points[0].x;
-        element->m_y = points[0].y;
-    }
-    FinishItemEdit(doc, *element, *def, UndoAction::ChangeFreehandLine);
+    const PlanPointF at = m_hotPoint == 0 ? points[0] : PlanPointF{element->m_x, element->m_y};
     m_pointCount = 0; // drawn anew, the item gives its handles again
     m_extraHandles = 0;
-    doc.UpdateAllViews(0);
+    doc.ChangeItemShape(*element, std::move(shape), item == HandleItem::Cable, at,
+                        UndoAction::ChangeFreehandLine);
 }
 
 // ---- a piece placed by the mouse ---------------------------------------------------------------
 
-void CTrackView::FinishInsertedElement(CGleis* element) {
-    CTrackDoc& doc = *m_pDoc;
-    doc.m_pLastInserted = element;
-    CGleisDef* def = plan_edit::FindDef(element->m_nKey);
-    if (def == nullptr || def->GetStateCount() <= 0)
-        return;
-    doc.UpdateAllViews(1);
+std::optional<CTrackDoc::PlacedPieceValues> CTrackView::AskPlacedPiece(const CGleis& element) {
     CNewOriginDlg dlg;
-    dlg.m_nX = Round(element->m_x);
-    dlg.m_nY = Round(element->m_y);
-    dlg.m_nAngle = Round(NormWinkel(element->m_angle) * kRadToDeg);
-    dlg.m_nHeight = element->m_nHeight0;
-    dlg.m_pElement = element;
-    element->CalcBounds(def);
-    dlg.m_placeBeside = [this, element](QWidget& window) {
-        const platform::Rect& b = element->m_rcBounds;
+    dlg.m_nX = Round(element.m_x);
+    dlg.m_nY = Round(element.m_y);
+    dlg.m_nAngle = Round(NormWinkel(element.m_angle) * kRadToDeg);
+    dlg.m_nHeight = element.m_nHeight0;
+    dlg.m_pElement = &element;
+    dlg.m_placeBeside = [this, &element](QWidget& window) {
+        const platform::Rect& b = element.m_rcBounds;
         PlaceDialogBeside(window, static_cast<float>(b.left), static_cast<float>(b.top),
                           static_cast<float>(b.right), static_cast<float>(b.bottom));
     };
     // The piece may go anywhere inside the planning square.
-    dlg.m_nPositionLimit = std::min(CNewOriginDlg::kPositionLimit, doc.GetAreaLimit() / 2);
-    const int x = dlg.m_nX, y = dlg.m_nY, angle = dlg.m_nAngle;
+    dlg.m_nPositionLimit = std::min(CNewOriginDlg::kPositionLimit, m_pDoc->GetAreaLimit() / 2);
     if (dlg.DoModal() != platform::IDOK)
-        return; // the piece stays where it was dropped
-    element->m_nHeight0 = dlg.m_nHeight;
-    element->m_nHeight1 = def->GetStateCount() == 2 ? dlg.m_nHeight : 0;
-    if (dlg.m_nX == x && dlg.m_nY == y && dlg.m_nAngle == angle)
-        return;
-    doc.RemoveEndPositions(element);
-    element->m_angle = NormWinkel(static_cast<float>(dlg.m_nAngle) * kDegToRad);
-    element->m_x = static_cast<float>(dlg.m_nX);
-    element->m_y = static_cast<float>(dlg.m_nY);
-    element->CalcBounds(def);
-    doc.RecalcElementEnds(element);
+        return std::nullopt; // the piece stays where it was dropped
+    return CTrackDoc::PlacedPieceValues{dlg.m_nX, dlg.m_nY, dlg.m_nAngle, dlg.m_nHeight};
 }
 
 void CTrackView::OfferTurnoutAccessories() {

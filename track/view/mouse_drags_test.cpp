@@ -290,10 +290,10 @@ TEST_F(DragTest, DraggedPointHandlesRewriteTheItemAsOneStep) {
         doc.SetCurrentPos(item);
         view->InvalidatePlan();
         view->RenderToImage();
-        ASSERT_EQ(view->m_pointCount, 3);
+        ASSERT_EQ(view->HandleCount(), 3);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(view->m_points[size_t(i)].x, points[size_t(i)].x, 0.01f) << i;
-            EXPECT_NEAR(view->m_points[size_t(i)].y, points[size_t(i)].y, 0.01f) << i;
+            EXPECT_NEAR(view->HandlePoint(size_t(i)).x, points[size_t(i)].x, 0.01f) << i;
+            EXPECT_NEAR(view->HandlePoint(size_t(i)).y, points[size_t(i)].y, 0.01f) << i;
         }
         Hover(At(100, -150));
         EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
@@ -310,12 +310,12 @@ TEST_F(DragTest, DraggedPointHandlesRewriteTheItemAsOneStep) {
                   c.tail);
         view->InvalidatePlan();
         view->RenderToImage();
-        ASSERT_EQ(view->m_pointCount, 3);
-        EXPECT_NEAR(view->m_points[2].x, 160.0f, 3.0f); // to the pixel
-        EXPECT_NEAR(view->m_points[1].x, 100.0f, 0.05f);
+        ASSERT_EQ(view->HandleCount(), 3);
+        EXPECT_NEAR(view->HandlePoint(2).x, 160.0f, 3.0f); // to the pixel
+        EXPECT_NEAR(view->HandlePoint(1).x, 100.0f, 0.05f);
 
         // The midpoint of the first chord becomes a new point where it is dropped.
-        EXPECT_EQ(view->m_extraHandles, c.midpoints ? 2 : 0);
+        EXPECT_EQ(view->ExtraHandles(), c.midpoints ? 2 : 0);
         if (!c.midpoints) {
             doc.RemoveElement(item);
             continue;
@@ -327,9 +327,9 @@ TEST_F(DragTest, DraggedPointHandlesRewriteTheItemAsOneStep) {
         EXPECT_EQ(doc.UndoCount(), steps + 1);
         view->InvalidatePlan();
         view->RenderToImage();
-        ASSERT_EQ(view->m_pointCount, 4);
-        EXPECT_NEAR(view->m_points[1].y, -250.0f, 3.0f);
-        EXPECT_NEAR(view->m_points[2].x, 100.0f, 0.05f);
+        ASSERT_EQ(view->HandleCount(), 4);
+        EXPECT_NEAR(view->HandlePoint(1).y, -250.0f, 3.0f);
+        EXPECT_NEAR(view->HandlePoint(2).x, 100.0f, 0.05f);
         doc.RemoveElement(item);
     }
 }
@@ -346,9 +346,9 @@ TEST_F(DragTest, AMidpointOfAFullItemAddsNoPoint) {
     doc.SetCurrentPos(item);
     view->InvalidatePlan();
     view->RenderToImage();
-    ASSERT_EQ(view->m_pointCount, 80);
+    ASSERT_EQ(view->HandleCount(), 80);
     const PlanPointF mid{(points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2};
-    ASSERT_NEAR(view->m_points[80].x, mid.x, 0.05f);
+    ASSERT_NEAR(view->HandlePoint(80).x, mid.x, 0.05f);
     const int beeps = doc.BeepCount();
     const size_t steps = doc.UndoCount();
     Press(At(mid.x, mid.y));
@@ -357,7 +357,7 @@ TEST_F(DragTest, AMidpointOfAFullItemAddsNoPoint) {
     Drag(At(mid.x, mid.y - 40));
     Release(At(mid.x, mid.y - 40));
     EXPECT_EQ(doc.UndoCount(), steps);
-    EXPECT_EQ(view->m_pointCount, 80);
+    EXPECT_EQ(view->HandleCount(), 80);
     // A point of the full item still moves.
     Press(At(points[1].x, points[1].y));
     EXPECT_TRUE(ThePendingOperation().HandleDrag);
@@ -376,9 +376,9 @@ TEST_F(DragTest, ACableIsReshapedByItsInnerPointsOnly) {
     doc.SetCurrentPos(cable);
     view->InvalidatePlan();
     view->RenderToImage();
-    ASSERT_EQ(view->m_pointCount, 4);
-    EXPECT_NEAR(view->m_points[3].x, 200.0f, 0.05f);
-    EXPECT_NEAR(view->m_points[3].y, -150.0f, 0.05f);
+    ASSERT_EQ(view->HandleCount(), 4);
+    EXPECT_NEAR(view->HandlePoint(3).x, 200.0f, 0.05f);
+    EXPECT_NEAR(view->HandlePoint(3).y, -150.0f, 0.05f);
     for (const PlanPointF& end : {points.front(), points.back()}) {
         EXPECT_EQ(view->HitTestHandles({ViewMapping::RoundToInt(end.x), ViewMapping::RoundToInt(end.y)}), -1)
             << end.x;
@@ -394,11 +394,11 @@ TEST_F(DragTest, ACableIsReshapedByItsInnerPointsOnly) {
     doc.SetCurrentPos(cable);
     view->InvalidatePlan();
     view->RenderToImage();
-    ASSERT_EQ(view->m_pointCount, 4);
-    EXPECT_NEAR(view->m_points[2].x, 130.0f, 3.0f);
-    EXPECT_NEAR(view->m_points[2].y, -120.0f, 3.0f);
-    EXPECT_NEAR(view->m_points[3].x, 200.0f, 0.05f); // the end stayed
-    EXPECT_NEAR(view->m_points[3].y, -150.0f, 0.05f);
+    ASSERT_EQ(view->HandleCount(), 4);
+    EXPECT_NEAR(view->HandlePoint(2).x, 130.0f, 3.0f);
+    EXPECT_NEAR(view->HandlePoint(2).y, -120.0f, 3.0f);
+    EXPECT_NEAR(view->HandlePoint(3).x, 200.0f, 0.05f); // the end stayed
+    EXPECT_NEAR(view->HandlePoint(3).y, -150.0f, 0.05f);
 }
 
 struct CornerCase {
@@ -430,8 +430,8 @@ TEST_F(DragTest, APictureCornerResizesItKeepingItsProportions) {
         doc.SetCurrentPos(picture);
         view->InvalidatePlan();
         view->RenderToImage();
-        ASSERT_EQ(view->m_pointCount, 4);
-        const PlanPointF corner = view->m_points[size_t(c.corner)];
+        ASSERT_EQ(view->HandleCount(), 4);
+        const PlanPointF corner = view->HandlePoint(size_t(c.corner));
         EXPECT_EQ(
             view->HitTestHandles({ViewMapping::RoundToInt(corner.x), ViewMapping::RoundToInt(corner.y)}), -1);
         Press(At(corner.x, corner.y));

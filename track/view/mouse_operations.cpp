@@ -62,16 +62,6 @@ bool IsDraggable(const CGleis& element) {
                        [](POSITION link) { return link == nullptr; });
 }
 
-// Turns and moves the element so that its end `from` lies on `to`, facing it.
-void PutEndOnto(CGleis& element, const CVerbindPos& from, const CVerbindPos& to) {
-    const float turn = NormWinkel(to.m_angle + kPi - from.m_angle);
-    const float c = std::cos(turn), s = std::sin(turn);
-    const float dx = element.m_x - from.m_x, dy = element.m_y - from.m_y;
-    element.m_x = to.m_x + dx * c - dy * s;
-    element.m_y = to.m_y + dx * s + dy * c;
-    element.m_angle = NormWinkel(element.m_angle + turn);
-}
-
 } // namespace
 
 // ---- capture and commands -------------------------------------------------------------------------
@@ -120,7 +110,7 @@ void CTrackView::RegisterMouseCommands() {
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
     m_commands.On(ID_EDIT_MOVE_MOUSE, [this] {
         CancelPendingOperation();
-        if (!m_pDoc->MoveGroup(true, 360.0f, 0, 0) || !m_pDoc->m_bMovingItems)
+        if (!m_pDoc->MoveGroup(true, 360.0f, 0, 0) || !m_pDoc->IsMovingItems())
             return;
         PendingOperation& pending = ThePendingOperation();
         pending.AutoScrollArmed = false;
@@ -279,37 +269,31 @@ void CTrackView::ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical
     CGleis* element = target.m_pElement;
     if (flags & kMouseShift) {
         if (target.m_nEnd >= 1) {
-            if (doc.m_nMarkedCount > 1)
+            if (doc.MarkedCount() > 1)
                 return;
-            const bool cleared = doc.m_nMarkedCount == 1;
+            const bool cleared = doc.MarkedCount() == 1;
             if (cleared)
                 doc.ClearMarks();
             doc.SetCurrentEnd(&target);
             doc.UpdateAllViews(cleared ? 0 : 1);
             return;
         }
-        if (doc.m_nMarkedCount == 0 && doc.GetCurrentPos() != nullptr) {
-            doc.GetCurrentPos()->m_bMarked = true;
-            doc.m_nMarkedCount = 1;
-        }
+        if (doc.MarkedCount() == 0 && doc.GetCurrentPos() != nullptr)
+            doc.MarkElement(doc.GetCurrentPos(), true);
         doc.SetCurrentPos(nullptr);
-        element->m_bMarked = !element->m_bMarked;
-        doc.m_nMarkedCount += element->m_bMarked ? 1 : -1;
+        doc.MarkElement(element, !element->m_bMarked);
         ShowMarkedLength();
         doc.RecalcExtents();
         doc.UpdateAllViews(0);
         return;
     }
-    const bool cleared = doc.m_nMarkedCount > 0;
+    const bool cleared = doc.MarkedCount() > 0;
     if (cleared)
         doc.ClearMarks();
     if (target.m_nEnd >= 1) {
         doc.SetCurrentEnd(&target);
-        if (m_mouseSettings.autoConnect && doc.IsEndFree(&target) && doc.ConnectEnd(&target, false)) {
-            doc.SetModifiedFlag();
-            doc.CheckPoint(UndoAction::LinkDisconnect);
-        }
-        doc.UpdateAllViews(cleared ? 0 : 1);
+        if (!m_mouseSettings.autoConnect || !doc.JoinEndByClick(target, cleared ? 0 : 1))
+            doc.UpdateAllViews(cleared ? 0 : 1);
         return;
     }
     doc.SetCurrentPos(element);
@@ -507,66 +491,11 @@ void CTrackView::DropElement() {
         viewport()->update();
         return;
     }
-    doc.RemoveEndPositions(element);
-    element->m_x = m_feedback.dragX;
-    element->m_y = m_feedback.dragY;
-    element->m_angle = m_feedback.dragAngle;
-    element->CalcBounds(plan_edit::FindDef(element->m_nKey));
-    doc.RecalcElementEnds(element);
-    if (inserted)
-        FinishInsertedElement(element); // the "New origin" dialog may place it anew
-    if (m_mouseSettings.joinOnDrop) {
-        // An end that lands on a free end of another piece, facing it, is put onto it and joined.
-        const float reach =
-            std::max(doc.ConnectDistanceTolerance(), static_cast<float>(TheTrackDocApp().m_nPickRadius) / 4);
-        const float turn = std::max(doc.ConnectAngleTolerance(), 5.0f / kRadToDeg);
-        const int ends = static_cast<int>(element->m_arrEndLinks.size());
-        for (int k = 1; k <= ends; ++k) {
-            const CVerbindPos* own = doc.FindEndPosition(element, static_cast<uint8_t>(k));
-            if (own == nullptr || !doc.IsEndFree(own))
-                continue;
-            const CVerbindPos from = *own;
-            const CVerbindPos* best = nullptr;
-            float bestDistance = reach;
-            for (const auto& [key, record] : doc.EndPositions()) {
-                const CVerbindPos& r = *record;
-                if (r.m_pElement == element || r.m_pElement == nullptr || r.m_nEnd == 0 || !doc.IsEndFree(&r))
-                    continue;
-                const float d = std::hypot(r.m_x - from.m_x, r.m_y - from.m_y);
-                if (d <= bestDistance && std::fabs(NormWinkel(r.m_angle + kPi - from.m_angle)) <= turn) {
-                    best = &r;
-                    bestDistance = d;
-                }
-            }
-            if (best == nullptr)
-                continue;
-            const CVerbindPos to = *best;
-            doc.RemoveEndPositions(element);
-            PutEndOnto(*element, from, to);
-            element->CalcBounds(plan_edit::FindDef(element->m_nKey));
-            doc.RecalcElementEnds(element);
-            if (const CVerbindPos* placed = doc.FindEndPosition(element, static_cast<uint8_t>(k))) {
-                const CVerbindPos end = *placed;
-                doc.ConnectEnd(&end, false);
-            }
-            break; // one piece is put onto one end; its other ends join where they meet
-        }
-        for (int k = 1; k <= ends; ++k) {
-            if (const CVerbindPos* own = doc.FindEndPosition(element, static_cast<uint8_t>(k));
-                own != nullptr && doc.IsEndFree(own)) {
-                const CVerbindPos end = *own;
-                doc.ConnectEnd(&end, false);
-            }
-        }
-    }
-    if (inserted)
-        OfferTurnoutAccessories(); // where the piece came to lie, joined or not
-    doc.SetCircuitsDirty();
-    doc.RecalcExtents();
-    doc.SetModifiedFlag();
-    doc.CheckPoint(inserted ? UndoAction::AddTrack : UndoAction::Scroll);
     m_moveStarted = 0;
-    doc.UpdateAllViews(0);
+    doc.DropElementByMouse(
+        element, m_feedback.dragX, m_feedback.dragY, m_feedback.dragAngle, inserted,
+        m_mouseSettings.joinOnDrop, [this](const CGleis& piece) { return AskPlacedPiece(piece); },
+        [this] { OfferTurnoutAccessories(); });
 }
 
 void CTrackView::FinishRubberBand(unsigned flags) {
@@ -591,7 +520,6 @@ void CTrackView::FinishRubberBand(unsigned flags) {
     const float y1 = static_cast<float>(std::max(m_feedback.bandFrom.y, m_feedback.bandTo.y)) / zoom;
     doc.ClearMarks();
     const bool switchesOnly = (flags & kMouseShift) != 0;
-    int marked = 0;
     for (const auto& e : doc.Elements()) {
         if (!doc.IsLayerNotHidden(e->m_nLayer) || doc.IsLayerFixed(e->m_nLayer))
             continue;
@@ -601,9 +529,8 @@ void CTrackView::FinishRubberBand(unsigned flags) {
         if (switchesOnly && (def == nullptr || def->GetStateCount() < 3))
             continue;
         e->m_bMarked = true;
-        ++marked;
     }
-    doc.m_nMarkedCount = marked;
+    doc.CountMarked();
     doc.SetCurrentPos(nullptr);
     doc.SetCurrentEnd(nullptr);
     doc.RecalcExtents();
@@ -626,11 +553,11 @@ void CTrackView::GrabMarked(PlanPointF plan) {
         if (e->m_bMarked)
             m_feedback.group.push_back(e.get());
     const PlanPointF at{std::round(plan.x), std::round(plan.y)};
-    doc.m_moveStart = CVerbindPos(at.x, at.y, doc.m_currentEnd.m_angle, 0, nullptr);
+    const float angle = doc.GrabMarkedItems(at.x, at.y);
     m_feedback.groupGrabbed = true;
     m_feedback.fromX = m_feedback.toX = at.x;
     m_feedback.fromY = m_feedback.toY = at.y;
-    m_feedback.fromAngle = m_feedback.toAngle = doc.m_currentEnd.m_angle;
+    m_feedback.fromAngle = m_feedback.toAngle = angle;
     // The picture is drawn once without the group's old place changing; then only the ghosts are.
     m_lastHint = 4;
 }
@@ -668,72 +595,34 @@ void CTrackView::DropMarked() {
                        (f.toX != f.fromX || f.toY != f.fromY || f.toAngle != f.fromAngle);
     f.groupGrabbed = false;
     if (moved) {
-        const CVerbindPos target(f.toX, f.toY, f.toAngle, 0, nullptr);
-        for (CGleis* e : f.group)
-            doc.RemoveEndPositions(e);
-        doc.AlignElementsToEnd(f.fromX, f.fromY, f.fromAngle, &target, false);
-        doc.DeleteLooseWires();
-        doc.RecalcMarkedEnds();
-        doc.m_currentEnd.m_x = f.toX;
-        doc.m_currentEnd.m_y = f.toY;
-        doc.m_currentEnd.m_angle = f.toAngle;
-        doc.SetCircuitsDirty();
-        doc.RecalcExtents();
-        doc.SetModifiedFlag();
+        doc.MoveMarkedItems(CVerbindPos(f.fromX, f.fromY, f.fromAngle, 0, nullptr),
+                            CVerbindPos(f.toX, f.toY, f.toAngle, 0, nullptr));
         pending.ItemsMoved = true;
     }
     f.group.clear();
     if (pending.MoveAlongAlignment)
         return FinishAlongAlignment();
-    if (!m_mouseSettings.keepMovingItems) {
-        if (pending.ItemsMoved)
-            doc.CheckPoint(UndoAction::Scroll);
-        pending.ItemsMoved = false;
-        pending.MovingItems = false;
-        doc.m_bMovingItems = false;
-        ReleaseCapture();
-        viewport()->unsetCursor();
+    if (m_mouseSettings.keepMovingItems) {
+        // The items stay on the mouse; the step is taken when the move ends.
+        doc.UpdateAllViews(0);
+        return;
     }
-    doc.UpdateAllViews(0);
+    const bool itemsMoved = pending.ItemsMoved;
+    pending.ItemsMoved = false;
+    pending.MovingItems = false;
+    ReleaseCapture();
+    viewport()->unsetCursor();
+    doc.EndItemMove(itemsMoved);
 }
 
 void CTrackView::MoveMarkedToTrack(PlanPointF plan) {
     CTrackDoc& doc = *m_pDoc;
     PendingOperation& pending = ThePendingOperation();
     const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
-    const CVerbindPos from = *doc.GetCurrentEnd();
-    const bool suitable = hit != nullptr && hit->m_nEnd >= 1 && doc.HasCurrentEnd() &&
-                          hit->m_pElement != from.m_pElement && doc.IsEndFree(hit) &&
-                          !hit->m_pElement->m_bMarked;
-    if (suitable) {
-        const CVerbindPos target = *hit;
-        for (const auto& e : doc.Elements())
-            if (e->m_bMarked)
-                doc.RemoveEndPositions(e.get());
-        // The marked pieces turn and move so that the current end faces the clicked one.
-        doc.AlignElementsToEnd(from.m_x, from.m_y, NormWinkel(from.m_angle - kPi), &target, false);
-        doc.DeleteLooseWires();
-        doc.RecalcMarkedEnds();
-        if (const CVerbindPos* moved = doc.FindEndPosition(from.m_pElement, from.m_nEnd)) {
-            const CVerbindPos end = *moved;
-            doc.ConnectEnd(&end, false);
-        }
-        CGleis* fixed = target.m_pElement;
-        doc.PropagateHeight(fixed, target.m_nEnd - 1,
-                            fixed->EndHeight(doc, target.m_nEnd - 1, 0x7FFFFFFF, 1000.0f));
-        doc.SetCurrentEnd(doc.FindEndPosition(fixed, target.m_nEnd));
-        doc.RecalcExtents();
-        doc.SetModifiedFlag();
-        doc.CheckPoint(UndoAction::Scroll);
-    } else {
-        doc.Beep();
-    }
     pending.MoveToTrack = false;
-    doc.ClearMarks();
-    doc.SetCircuitsDirty();
     ReleaseCapture();
     viewport()->unsetCursor();
-    doc.UpdateAllViews(0);
+    doc.MoveMarkedOntoEnd(hit);
 }
 
 CGleis* CTrackView::TransferTargetAt(PlanPointF plan) {
@@ -756,17 +645,10 @@ void CTrackView::TransferPropertiesTo(PlanPointF plan) {
         doc.Beep();
         return; // the operation stays armed
     }
-    target->m_nLayer = source->m_nLayer;
-    if (!doc.m_bElectricTest) {
-        target->m_colour = source->m_colour;
-        target->m_fTextSize = source->m_fTextSize;
-    }
     pending.TransferProperties = 2;
-    doc.SetModifiedFlag();
     // Every change is its own step at once, so that none is left unrecorded when the operation
     // ends in a way that takes no step.
-    doc.CheckPoint(UndoAction::TransferProperties);
-    doc.UpdateAllViews(0);
+    doc.TransferPropertiesTo(*source, *target);
 }
 
 void CTrackView::MeasureDistance(PlanPointF plan) {
@@ -831,11 +713,9 @@ void CTrackView::CancelPendingOperation() {
         // Items that were put down on an earlier drag stay there as one step; the group on the
         // mouse goes back to where that left it.
         if (pending.MoveAlongAlignment)
-            CancelAlongAlignment();
-        else if (pending.ItemsMoved)
-            m_pDoc->CheckPoint(UndoAction::Scroll);
-        m_pDoc->m_bMovingItems = false;
-        m_pDoc->UpdateAllViews(0);
+            m_pDoc->CancelMoveAlongAlignment();
+        else
+            m_pDoc->EndItemMove(pending.ItemsMoved);
     }
     if (mine)
         CancelDrags();

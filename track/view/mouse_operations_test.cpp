@@ -24,7 +24,7 @@ TEST_F(MouseTest, ClickPicksEndsAndElementsAndFillsTheDistancePane) {
     ASSERT_TRUE(doc.HasCurrentEnd());
     EXPECT_EQ(doc.GetCurrentEnd()->m_pElement, b);
     EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 2);
-    EXPECT_EQ(view->m_distanceText, "<- ??? ->");
+    EXPECT_EQ(view->DistanceText(), "<- ??? ->");
 
     // A joined piece is selected, not picked up.
     Press(At(150, 0));
@@ -44,7 +44,7 @@ TEST_F(MouseTest, ClickPicksEndsAndElementsAndFillsTheDistancePane) {
     char pane[32];
     std::snprintf(pane, sizeof pane, "<- %.0f ->",
                   std::hypot(std::round(p1.x) - std::round(p0.x), std::round(p1.y) - std::round(p0.y)));
-    EXPECT_EQ(view->m_distanceText, pane);
+    EXPECT_EQ(view->DistanceText(), pane);
 }
 
 TEST_F(MouseTest, ShiftClickMarksAndShowsTheMarkedLength) {

@@ -1,5 +1,5 @@
-// The view's side of drawing the plan: the painting passes it asks its plan painter for, and the
-// follow-ups of a drawing that need the window (tracking, the planning-square question, moving).
+// The view's side of drawing the plan: the painting passes it asks its plan painter for, and what
+// follows an update of the plan (automatic tracking, a piece hung on the mouse, bending).
 
 #include "platform/base/message_service.h"
 #include "track/document/gleis.h"
@@ -42,9 +42,8 @@ PlanPaintPass CTrackView::MakePass(const platform::Device& dc) const {
     pass.printExtent = m_printExtent;
     pass.hint = m_lastHint;
     pass.currentView = m_isCurrentView;
-    pass.endsFresh = m_endsFresh;
-    pass.inAreaCheck = m_inAreaCheck;
-    pass.noTracking = m_noTrackOnce != 0;
+    // Every edit records the ends of what it touched: no drawing of the view records them.
+    pass.endsFresh = true;
     pass.background = WindowColour();
     return pass;
 }
@@ -57,13 +56,6 @@ void CTrackView::OnDraw(platform::Device& dc) {
         m_rulerSink(platform::Rect{a.x, a.y, b.x, b.y}.Normalized(), pass.zoom);
     }
     m_planPainter.Paint(dc, pass);
-    m_endsFresh = false;
-    if (m_planPainter.TrackingWanted())
-        m_trackPending = true;
-    if (m_planPainter.AreaCheckWanted())
-        m_areaCheckPending = true;
-    if (m_planPainter.ShowedCurrentEnd())
-        m_noTrackOnce = 0;
     if (m_planPainter.HandlesCollected()) {
         const PlanHandles& h = m_planPainter.Handles();
         m_points = h.points;
@@ -82,12 +74,13 @@ CTrackView::CurrentPositionKey CTrackView::CurrentKey() const {
     if (m_pDoc == nullptr)
         return key;
     key.element = m_pDoc->GetCurrentPos();
-    key.endFlag = m_pDoc->m_bCurrentEndFlag;
+    key.endFlag = m_pDoc->IsCurrentEndSet();
     if (key.endFlag) {
-        key.endElement = m_pDoc->m_currentEnd.m_pElement;
-        key.end = m_pDoc->m_currentEnd.m_nEnd;
-        key.x = m_pDoc->m_currentEnd.m_x;
-        key.y = m_pDoc->m_currentEnd.m_y;
+        const CVerbindPos& end = m_pDoc->CurrentEnd();
+        key.endElement = end.m_pElement;
+        key.end = end.m_nEnd;
+        key.x = end.m_x;
+        key.y = end.m_y;
     }
     return key;
 }
@@ -98,38 +91,29 @@ void CTrackView::SetHoverHighlight(CGleis* element, const CVerbindPos* end) {
     viewport()->update();
 }
 
-void CTrackView::CheckPlanningArea() {
-    m_areaCheckPending = false;
-    if (m_pDoc == nullptr || m_inAreaCheck || !m_pDoc->DeleteElementsOutsideArea(false))
+void CTrackView::FollowCurrentEnd() {
+    // Automatic tracking keeps the current end inside the middle two thirds of the window.
+    if (m_pDoc == nullptr || !m_isCurrentView || !m_pDoc->IsAutoTracking() || !m_pDoc->HasCurrentEnd() ||
+        m_map.m_zoomSlot >= kPrintScaleSlot)
         return;
-    m_inAreaCheck = true;
-    const int answer = platform::ShowMessage(IDS_OUTSIDE_PLANNING_AREA,
-                                             platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION);
-    if (answer == platform::IDOK)
-        m_pDoc->DeleteElementsOutsideArea(true);
-    else
-        m_pDoc->Undo();
-    m_pDoc->m_nMarkedCount = 0;
-    m_pDoc->SetCurrentPos(nullptr);
-    m_pDoc->ClearEndPositions();
-    m_inAreaCheck = false;
-    OnUpdate(0);
-}
-
-void CTrackView::AfterDrawing() {
-    if (m_trackPending) {
-        m_trackPending = false;
-        if (m_pDoc && m_pDoc->m_bCurrentEndFlag)
-            CenterOn(m_pDoc->m_currentEnd.m_x, m_pDoc->m_currentEnd.m_y, false);
-    }
-    if (m_areaCheckPending)
-        CheckPlanningArea();
+    const int w = m_map.ClientWidthPx(), h = m_map.ClientHeightPx();
+    if (w <= 0 || h <= 0)
+        return;
+    const LogicalPoint a = m_map.DeviceToLogical({0, 0});
+    const LogicalPoint b = m_map.DeviceToLogical({w, h});
+    const platform::Rect client = platform::Rect{a.x, a.y, b.x, b.y}.Normalized();
+    const int mx = client.Width() / 6, my = client.Height() / 6;
+    const CVerbindPos& end = m_pDoc->CurrentEnd();
+    const int lx = ViewMapping::RoundToInt(end.m_x * GetZoom());
+    const int ly = ViewMapping::RoundToInt(end.m_y * GetZoom());
+    if (lx < client.left + mx || lx > client.right - mx || ly < client.top + my || ly > client.bottom - my)
+        CenterOn(end.m_x, end.m_y, false);
 }
 
 void CTrackView::SetPlanExtent(bool markedOnly) {
     if (m_pDoc == nullptr)
         return;
-    const std::array<int, 4>& e = markedOnly ? m_pDoc->m_markedExtents : m_pDoc->m_planExtents;
+    const std::array<int, 4>& e = markedOnly ? m_pDoc->MarkedExtents() : m_pDoc->PlanExtents();
     m_printExtent = {e[0] - 10, e[1] + 10, e[2] - 10, e[3] + 10};
 }
 
@@ -137,9 +121,7 @@ void CTrackView::BeginMoveElement(CGleis* element, float offsetX, float offsetY)
     if (m_pDoc == nullptr || element == nullptr)
         return;
     m_pDoc->SetCurrentPos(element);
-    for (const auto& e : m_pDoc->Elements())
-        e->m_bMarked = false;
-    m_pDoc->m_nMarkedCount = 0;
+    m_pDoc->ClearMarks();
     Capture();
     m_moving = 1;
     m_moveCaptured = 1;
@@ -167,7 +149,7 @@ bool CTrackView::BendFlexTurnout(int delta) {
     bend = std::clamp(bend, low, high);
     if (std::fabs(bend) < 0.01f)
         bend = 0.0f;
-    element->m_fExtraFloat = bend;
+    m_pDoc->SetFlexTurnoutBend(*element, bend);
     TurnoutRecord radii;
     MakeFlexTurnoutDescription(*def, bend, &radii);
     char text[128];

@@ -3,6 +3,7 @@
 #include "platform/gdi/recording_device.h"
 #include "track/document/example_plan.h"
 #include "track/document/gleis.h"
+#include "track/document/plan_edit.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/scoped_track_app.h"
@@ -154,26 +155,30 @@ TEST_F(PlanDrawingTest, SavedPlanOpensAndDraws) {
     EXPECT_EQ(PixelAt(*view, img, 60.0f, 0.0f), QColor(0, 160, 0).rgb());
     EXPECT_EQ(PixelAt(*view, img, 0.0f, 360.0f), QColor(0, 160, 0).rgb());
     EXPECT_EQ(PixelAt(*view, img, 200.0f, 200.0f), kWhite);
-    // The drawing recorded the ends of both pieces.
+    // Opening the plan recorded the ends of both pieces.
     EXPECT_NE(loaded.FindEndPosition(loaded.Elements().front().get(), 1), nullptr);
     EXPECT_NE(loaded.FindEndPosition(loaded.Elements().back().get(), 2), nullptr);
 }
 
-TEST_F(PlanDrawingTest, ChangesRefreshTheEndsWithoutDrawing) {
+TEST_F(PlanDrawingTest, EditsRefreshTheEndsAndViewsLeaveThemAlone) {
     auto view = MakeView(*doc); // never drawn
     CGleis* e = doc->AddElement(23188, 100.0f, 0.0f, 0.0f, 0, 3, 0);
-    view->OnUpdate(2);
+    auto edit = [&](UndoAction action, int hint) {
+        PlanEdit step(*doc, action);
+        step.Touch(e);
+        step.Commit(hint);
+    };
+    edit(UndoAction::AddTrack, 2);
     ASSERT_NE(doc->FindEndPosition(e, 2), nullptr);
     EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 288.3f, 0.5f);
+    // Neither an update of the view nor its drawing records ends: the edit that moves a piece does.
     e->m_x = 0.0f;
-    view->OnUpdate(4); // a plain repaint leaves the ends alone
-    EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 288.3f, 0.5f);
-    view->OnUpdate(0);
-    EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 188.3f, 0.5f);
-    // Only the active view keeps them.
-    view->SetCurrentView(false);
-    e->m_x = 50.0f;
-    view->OnUpdate(0);
+    for (int hint : {4, 2, 0}) {
+        view->OnUpdate(hint);
+        view->RenderToImage();
+        EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 288.3f, 0.5f) << hint;
+    }
+    edit(UndoAction::Scroll, 0);
     EXPECT_NEAR(doc->FindEndPosition(e, 2)->m_x, 188.3f, 0.5f);
 }
 
@@ -324,6 +329,7 @@ TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds
     CGleis* hidden = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
     CGleis* far = doc->AddElement(23188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);
     doc->m_layerVisibility[5] = 0;
+    doc->RecalcAllEnds(); // as the edits that placed them did
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 0.0f);
     const QImage img = view->RenderToImage();
@@ -444,17 +450,17 @@ TEST_F(PlanDrawingTest, CurrentFreehandLineShowsItsPointHandles) {
         view->DrawInto(dc);
         return dc.CallsStartingWith("Rectangle");
     };
-    EXPECT_EQ(view->m_pointCount, 0);
+    EXPECT_EQ(view->HandleCount(), 0);
     pass();
-    EXPECT_EQ(view->m_pointCount, 0); // not current: no handles
+    EXPECT_EQ(view->HandleCount(), 0); // not current: no handles
     doc->SetCurrentPos(line);
     const auto rects = pass();
-    ASSERT_EQ(view->m_pointCount, 2);
-    EXPECT_FLOAT_EQ(view->m_points[0].x, 110.0f);
-    EXPECT_FLOAT_EQ(view->m_points[1].x, 210.0f);
-    EXPECT_FLOAT_EQ(view->m_points[1].y, 20.0f);
-    EXPECT_EQ(view->m_extraHandles, 1);
-    EXPECT_FLOAT_EQ(view->m_points[2].x, 160.0f); // the midpoint
+    ASSERT_EQ(view->HandleCount(), 2);
+    EXPECT_FLOAT_EQ(view->HandlePoint(0).x, 110.0f);
+    EXPECT_FLOAT_EQ(view->HandlePoint(1).x, 210.0f);
+    EXPECT_FLOAT_EQ(view->HandlePoint(1).y, 20.0f);
+    EXPECT_EQ(view->ExtraHandles(), 1);
+    EXPECT_FLOAT_EQ(view->HandlePoint(2).x, 160.0f); // the midpoint
     // r = max(8, 3 x zoom 2) around the points (logical x 2 zoom), r / 2 around the midpoints.
     EXPECT_EQ(CountContaining(rects, "Rectangle 212,48,228,32"), 1u);
     EXPECT_EQ(CountContaining(rects, "Rectangle 316,44,324,36"), 1u);
@@ -517,6 +523,7 @@ TEST_F(PlanDrawingTest, ElementOnTheClipBorderIsDrawn) {
 TEST_F(PlanDrawingTest, OpenEndsAndIsolationsAreMarked) {
     CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     CGleis* b = doc->AddElement(23188, 188.3f, 0.0f, 0.0f, 0, 3, 0);
+    doc->RecalcAllEnds();
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 188.0f, 0.0f);
     const std::string openEndPen = "SelectPen solid 1 00FFFF"; // yellow
@@ -537,36 +544,61 @@ TEST_F(PlanDrawingTest, OpenEndsAndIsolationsAreMarked) {
     EXPECT_EQ(CountContaining(RecordPass(*view, false, 0, "SelectPen"), isolationPen), 0u);
 }
 
-TEST_F(PlanDrawingTest, ElementsOutsideThePlanningSquareAreDeletedOrTheMoveUndone) {
+TEST_F(PlanDrawingTest, ElementsOutsideThePlanningSquareAreAskedAboutAfterTheEditNotByDrawing) {
     const std::string question =
         "Tracks/symbols out of range of planning area !\n\n Clic 'OK' to delete this "
         "tracks/symbols.\nClick 'Cancel' to undo last move.";
     for (int answer : {platform::IDOK, platform::IDCANCEL}) {
         doc->OnNewDocument();
-        CGleis* inside = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+        doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
         CGleis* moved = doc->AddElement(23188, 500.0f, 0.0f, 0.0f, 0, 3, 0);
+        doc->RecalcAllEnds();
         doc->CheckPoint(UndoAction::AddTrack);
-        moved->m_x = 29950.0f;               // the far end sticks out of the 60 m square
-        doc->CheckPoint(UndoAction::Scroll); // the move, as a mouse move records it
-        (void)inside;
         auto view = MakeView(*doc);
         platform::MessageRecorder messages;
         messages.QueueAnswer(answer);
-        view->RenderToImage();
+        // The far end sticks out of the 60 m square: the drop of the piece asks.
+        doc->DropElementByMouse(moved, 29950.0f, 0.0f, 0.0f, false, false, {}, {});
         ASSERT_EQ(messages.Count(), 1u) << answer;
         EXPECT_EQ(messages.Last().text, question);
         EXPECT_EQ(messages.Last().flags & platform::MB_TYPEMASK, platform::MB_OKCANCEL);
         if (answer == platform::IDOK) {
             ASSERT_EQ(doc->GetElementCount(), 1);
             EXPECT_FLOAT_EQ(doc->Elements().front()->m_x, 0.0f);
+            EXPECT_EQ(doc->GetUndoAction(), UndoAction::Scroll);
         } else {
             ASSERT_EQ(doc->GetElementCount(), 2);
             EXPECT_FLOAT_EQ(doc->Elements().back()->m_x, 500.0f);
+            EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack); // the move left no step
         }
-        // The next drawing finds everything inside and asks nothing.
+        // Drawing asks nothing.
         view->RenderToImage();
         EXPECT_EQ(messages.Count(), 1u);
     }
+
+    // A plan opened with a piece outside asks once it is shown, not when it is drawn; Cancel
+    // keeps the piece.
+    const std::filesystem::path file = app.DataDir() / "outside.tra";
+    doc->OnNewDocument();
+    doc->AddElement(23188, 29950.0f, 0.0f, 0.0f, 0, 3, 0);
+    {
+        auto saver = MakeView(*doc);
+        ASSERT_TRUE(doc->OnSaveDocument(file));
+    }
+    for (int answer : {platform::IDOK, platform::IDCANCEL}) {
+        CTrackDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(file));
+        auto view = MakeView(opened);
+        platform::MessageRecorder messages;
+        messages.QueueAnswer(answer);
+        view->RenderToImage();
+        EXPECT_EQ(messages.Count(), 0u);
+        opened.CheckPlanningAreaAfterOpen();
+        ASSERT_EQ(messages.Count(), 1u) << answer;
+        EXPECT_EQ(messages.Last().text, question);
+        EXPECT_EQ(opened.GetElementCount(), answer == platform::IDOK ? 0 : 1);
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(PlanDrawingTest, HeightsAtEndsShowDisagreeingJointsInRed) {
@@ -578,6 +610,7 @@ TEST_F(PlanDrawingTest, HeightsAtEndsShowDisagreeingJointsInRed) {
     b->m_nHeight0 = 12;
     b->m_nHeight1 = 30;
     doc->m_b3dHeights = true;
+    doc->RecalcAllEnds();
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 188.0f, 0.0f);
     const auto texts = RecordPass(*view, false, 0, "TextOut");
@@ -657,7 +690,7 @@ TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
     std::string status;
     view->SetStatusSink([&](const std::string& text) { status = text; });
     Show(*view, 1.0f, 188.0f, 0.0f);
-    view->RenderToImage(); // ends recorded
+    doc->RecalcAllEnds();
 
     const CVerbindPos* end = doc->FindEndPosition(b, 2);
     ASSERT_NE(end, nullptr);
@@ -853,3 +886,30 @@ TEST(ExamplePlanDrawing, ShippedExampleIsDrawnAtFitToWindow) {
 }
 
 } // namespace
+
+TEST_F(PlanDrawingTest, AutomaticTrackingFollowsTheCurrentEndAfterAnUpdateNotADrawing) {
+    CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc->RecalcAllEnds();
+    auto view = MakeView(*doc);
+    Show(*view, 1.0f, 188.3f, 0.0f);
+    doc->m_bAutoTracking = true;
+    doc->SetCurrentEnd(doc->FindEndPosition(a, 2));
+    const DevicePoint middle = view->Mapping().GetDeviceScrollPosition();
+    doc->UpdateAllViews(1);
+    EXPECT_EQ(view->Mapping().GetDeviceScrollPosition(), middle); // in the middle: it stays
+    // The window moved on so that the end lies in its left sixth.
+    const float width = view->ClientToPlan(view->Mapping().ClientWidthPx(), 0).x - view->ClientToPlan(0, 0).x;
+    view->CenterOn(188.3f + 0.4f * width, 0.0f, true);
+    const DevicePoint away = view->Mapping().GetDeviceScrollPosition();
+    view->RenderToImage();
+    EXPECT_EQ(view->Mapping().GetDeviceScrollPosition(), away); // a drawing scrolls nothing
+    doc->UpdateAllViews(1);
+    const DevicePoint end = view->Mapping().PlanToDevice(188.3f, 0.0f);
+    EXPECT_NEAR(end.x, view->Mapping().ClientWidthPx() / 2, 1);
+    EXPECT_NEAR(end.y, view->Mapping().ClientHeightPx() / 2, 1);
+    // Without tracking an update leaves the window where it is.
+    doc->m_bAutoTracking = false;
+    view->CenterOn(188.3f + 0.4f * width, 0.0f, true);
+    doc->UpdateAllViews(1);
+    EXPECT_EQ(view->Mapping().GetDeviceScrollPosition(), away);
+}

@@ -35,7 +35,7 @@ CGleis* ElementAtPoint(const CTrackDoc& doc, float x, float y) {
 
 bool RunPropertiesCommand(CTrackView& view) {
     CTrackDoc* doc = view.GetDocument();
-    if (!doc || (doc->m_nMarkedCount == 0 && doc->GetCurrentPos() == nullptr))
+    if (!doc || (doc->MarkedCount() == 0 && doc->GetCurrentPos() == nullptr))
         return false;
     SheetRunner runner;
     runner.prepare = [&view](CEigenschaftenDlg& sheet) {
@@ -57,7 +57,7 @@ void InstallPropertiesCommand(CTrackView& view) {
     commands.On(ID_EDIT_PROPERTIES, [&view] { RunPropertiesCommand(view); });
     commands.OnUpdate(ID_EDIT_PROPERTIES, [&view](platform::CommandUi& ui) {
         const CTrackDoc* doc = view.GetDocument();
-        ui.Enable(doc && (doc->m_nMarkedCount > 0 || doc->GetCurrentPos() != nullptr));
+        ui.Enable(doc && (doc->MarkedCount() > 0 || doc->GetCurrentPos() != nullptr));
     });
     view.SetDoubleClickHandler([&view](QMouseEvent& event) {
         CTrackDoc* doc = view.GetDocument();
@@ -68,11 +68,8 @@ void InstallPropertiesCommand(CTrackView& view) {
         if (!element)
             return false;
         // An element outside the marked ones is edited alone.
-        if (!element->m_bMarked) {
-            for (const auto& e : doc->Elements())
-                e->m_bMarked = false;
-            doc->m_nMarkedCount = 0;
-        }
+        if (!element->m_bMarked)
+            doc->ClearMarks();
         doc->SetCurrentPos(element);
         RunPropertiesCommand(view);
         return true;

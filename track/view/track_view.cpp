@@ -169,8 +169,8 @@ void CTrackView::OnInitialUpdate() {
     LogicalPoint storedScroll;
     if (m_pDoc) {
         m_map.SetAreaLimit(m_pDoc->GetAreaLimit());
-        storedZoom = m_pDoc->m_nStoredZoom;
-        storedScroll = {m_pDoc->m_storedScroll.x, m_pDoc->m_storedScroll.y};
+        storedZoom = m_pDoc->StoredZoom();
+        storedScroll = {m_pDoc->StoredScroll().x, m_pDoc->StoredScroll().y};
     }
     m_map.ApplyStoredZoom(storedZoom, storedScroll, GaugeClass());
     m_lastHint = 0;
@@ -208,9 +208,10 @@ void CTrackView::OnZoomOutCutout() {
 
 void CTrackView::OnZoomFullscreen() {
     PlanExtent extent;
-    if (m_pDoc)
-        extent = {m_pDoc->m_planExtents[0], m_pDoc->m_planExtents[1], m_pDoc->m_planExtents[2],
-                  m_pDoc->m_planExtents[3]};
+    if (m_pDoc) {
+        const std::array<int, 4>& e = m_pDoc->PlanExtents();
+        extent = {e[0], e[1], e[2], e[3]};
+    }
     m_map.FitToWindow(extent);
     SyncScrollBars();
     viewport()->update();
@@ -222,14 +223,14 @@ void CTrackView::OnDrawNew() {
 }
 
 void CTrackView::OnTracking() {
-    if (m_pDoc && m_pDoc->m_bCurrentEndFlag) {
-        const CVerbindPos* end = m_pDoc->GetCurrentEnd();
-        CenterOn(end->m_x, end->m_y, false);
+    if (m_pDoc && m_pDoc->IsCurrentEndSet()) {
+        const CVerbindPos& end = m_pDoc->CurrentEnd();
+        CenterOn(end.m_x, end.m_y, false);
     }
 }
 
 bool CTrackView::CanTrack() const {
-    return m_pDoc && m_pDoc->m_bCurrentEndFlag;
+    return m_pDoc && m_pDoc->IsCurrentEndSet();
 }
 
 void CTrackView::OnPageLayout() {
@@ -240,13 +241,6 @@ void CTrackView::OnPageLayout() {
 
 void CTrackView::OnUpdate(int hint, const int* planRect) {
     m_lastHint = hint;
-    // A change of the plan refreshes its end positions at once, so that hit tests never see stale
-    // ends, even while this view is hidden and draws nothing; the next drawing records them again.
-    if (m_pDoc && m_isCurrentView && (hint == 0 || (hint & 2))) {
-        m_pDoc->ClearEndPositions();
-        m_pDoc->RecalcAllEnds();
-        m_endsFresh = true;
-    }
     if (hint == 0 || hint == 4) {
         // The cached picture is redrawn as a whole; only the changed part of the window is shown anew.
         m_cacheValid = false;
@@ -264,6 +258,7 @@ void CTrackView::OnUpdate(int hint, const int* planRect) {
         viewport()->update();
     }
     m_changed = 1;
+    FollowCurrentEnd();
 }
 
 PlanPointF CTrackView::ClientToPlan(int px, int py) const {
@@ -482,7 +477,6 @@ QImage CTrackView::RenderToImage() {
     UpdateClientSize();
     QImage frame;
     ComposeFrame(frame);
-    AfterDrawing();
     return frame;
 }
 
@@ -491,8 +485,6 @@ void CTrackView::paintEvent(QPaintEvent*) {
     ComposeFrame(frame);
     QPainter painter(viewport());
     painter.drawImage(0, 0, frame);
-    if (m_trackPending || m_areaCheckPending)
-        QMetaObject::invokeMethod(this, &CTrackView::AfterDrawing, Qt::QueuedConnection);
 }
 
 void CTrackView::resizeEvent(QResizeEvent* event) {
@@ -595,7 +587,7 @@ void CTrackView::focusInEvent(QFocusEvent* event) {
     if (m_pDoc) {
         CTrackDocApp& app = TheTrackDocApp();
         if (app.m_pCurrentDoc != m_pDoc) {
-            app.SetPrintOrientation(m_pDoc->m_bPortrait);
+            app.SetPrintOrientation(m_pDoc->IsPortrait());
             app.m_pCurrentDoc = m_pDoc;
         }
     }

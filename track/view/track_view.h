@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -153,10 +154,6 @@ public:
     void SetPlanExtent(bool markedOnly);
     // Hangs an element on the mouse for moving (symbol bar drags, new elements placed by mouse).
     void BeginMoveElement(CGleis* element, float offsetX, float offsetY);
-    // Follow-ups of a drawing that must not run inside a paint: automatic tracking and the
-    // question about elements outside the planning square.
-    void AfterDrawing();
-    void CheckPlanningArea();
     // Plan pass statistics of the last drawing (elements handed to the interpreter).
     int DrawnItemCount() const { return m_planPainter.DrawnItemCount(); }
     // The additional-information box of the current element as last drawn (plan mm), for dragging.
@@ -226,6 +223,19 @@ public:
     // Point handles of the current drawn item, or with `corners` the corners of the current
     // picture: the last one under a logical point (-1 none).
     int HitTestHandles(LogicalPoint logical, bool corners = false) const;
+    // The handles the last drawing collected for the current item (or the corners of a picture,
+    // or the points a handle drag is editing): point i, the number of points, and the midpoint
+    // handles that follow them.
+    const PlanPointF& HandlePoint(std::size_t i) const { return m_points[i]; }
+    int HandleCount() const { return m_pointCount; }
+    int ExtraHandles() const { return m_extraHandles; }
+    // The arc angle (degrees) of the segment a two-click placement draws; its command sets it.
+    void SetArcAngle(float degrees) { m_arcAngle = degrees; }
+    bool CrosshairShown() const { return m_crosshairShown != 0; }
+    // The distance pane's text: the distance between the last two plain clicks.
+    const std::string& DistanceText() const { return m_distanceText; }
+    // The hint of the last update of the plan, 4 once it has been drawn.
+    int LastHint() const { return m_lastHint; }
 
     // Click operations and their services (mouse_clicks.cpp).
     // Modes 1 and 2 first try the framework edges (2: only within an edge's length); where none
@@ -284,6 +294,9 @@ protected:
 private:
     void SyncScrollBars();
     void UpdateClientSize();
+    // After an update of the plan: with automatic tracking, a current end outside the middle two
+    // thirds of the window is brought to its middle.
+    void FollowCurrentEnd();
     void RenderPlan(QImage& target, bool full);
     void ComposeFrame(QImage& frame);
 
@@ -305,10 +318,6 @@ private:
     QRect m_infoRect;
     bool m_isCurrentView = true;
     bool m_initialUpdateDone = false;
-    bool m_trackPending = false;
-    bool m_areaCheckPending = false;
-    bool m_inAreaCheck = false;
-    bool m_endsFresh = false;
     // The current position that the cached picture shows highlighted.
     struct CurrentPositionKey {
         CGleis* element = nullptr;
@@ -386,10 +395,11 @@ private:
     bool DragMouseMove(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
     bool DragButtonUp(DevicePoint point);
     void FinishAlongAlignment();
-    void CancelAlongAlignment();
     void CancelDrags();
     void DrawDragFeedback(platform::Device& dc);
-    void FinishInsertedElement(CGleis* element);
+    // The "New origin" dialog for a piece placed by the mouse: the values it hands back, none on
+    // Cancel.
+    std::optional<CTrackDoc::PlacedPieceValues> AskPlacedPiece(const CGleis& element);
     // A turnout just placed by the mouse: the accessories sheet when the application asks for it.
     void OfferTurnoutAccessories();
     bool HoverHandles(LogicalPoint logical);
@@ -406,25 +416,16 @@ private:
     MouseFeedback m_feedback;
     bool m_clickSeen = false; // a plain click has set m_lastClick
 
-public:
-    // Fields shared with the drawing and mouse code.
+    // State shared by the drawing and mouse code.
     std::array<char, 10> m_xText{};
     std::array<char, 10> m_yText{};
     DevicePoint m_dragScrollStart;
     DevicePoint m_rubberAnchor;
     int m_changed = 0;
     int m_lastHint = 0;
-    int m_pageWidth = 0;
-    int m_pageHeight = 0;
-    int m_pageColumns = 0;
-    int m_pageRows = 0;
     int m_pageLayout = 0;
-    int m_printSectorStep = 0;
     std::array<int, 4> m_printExtent{};
-    std::array<int, 4> m_margins{};
-    int m_printDirect = 0;
     int m_moving = 0;
-    std::array<int, 4> m_moveBounds{};
     int m_moveCaptured = 0;
     PlanPointF m_grabPoint;
     int m_moveStarted = 0;
@@ -434,7 +435,6 @@ public:
     LogicalPoint m_lastClick;
     std::string m_distanceText;
     TextFontRequest m_textFont;
-    std::array<int, 7> m_flexState{};
     int m_hotPoint = -1;
     float m_arcAngle = 0.0f;
     int m_segmentStyle = 0;
@@ -442,23 +442,9 @@ public:
     std::array<PlanPointF, 160> m_points{};
     int m_extraHandles = 0;
     PlanPointF m_firstPoint;
-    PlanPointF m_pointerPlan;
-    std::array<PlanPointF, 80> m_flexPoints{};
     int m_cornerHit = -1;
     int m_hoverEnd = 0;
-    int m_noTrackOnce = 0;
     QImage m_infoBitmap; // 300 x 200: the floating info box is an overlay, this holds its picture
-    std::array<CGleis*, 80> m_catenaryPoles{};
-    int m_catenaryFirstSide = 0;
-    std::uint16_t m_catenaryPoleKey = 0;
-    float m_catenaryDistance = 0.0f;
-    int m_catenaryShowAgain = 0;
-    PlanPointF m_catenaryLastPole;
-    float m_catenaryLastAngle = 0.0f;
-    CGleis* m_catenaryWire = nullptr;
     int m_crosshairShown = 0;
     DevicePoint m_crosshairPoint;
-    int m_printPage = 0;
-    int m_catenaryState = 0;
-    float m_printZoom = 0.0f;
 };
