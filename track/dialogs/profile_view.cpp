@@ -93,7 +93,7 @@ void ProfileView::paintEvent(QPaintEvent*) {
         }
         uint32_t colour = p.element->m_colour;
         if ((colour == 0 || colour == 1) && doc)
-            colour = colour == 1 ? 0 : doc->m_layerColour[size_t(std::clamp(p.element->m_nLayer, 0, 98))];
+            colour = colour == 1 ? 0 : doc->Layers()[size_t(std::clamp(p.element->m_nLayer, 0, 98))].colour;
         QPen strip(platform::ToQColor(colour), 2,
                    (p.flags & HeightProfile::kTunnel) ? Qt::DotLine : Qt::SolidLine);
         painter.setPen(strip);

@@ -63,7 +63,7 @@ void CDarstellDlg::FillLayers(const CTrackDoc& doc) {
     }
     for (int i = 0; i < CTrackDoc::kLayers; ++i) {
         m_layerOfIndex.push_back(i);
-        const std::string& name = doc.m_layerName[size_t(i)];
+        const std::string& name = doc.Layers()[size_t(i)].name;
         m_layerNames.push_back(std::to_string(i) + (name.empty() ? "" : ": " + name));
     }
     layerIndex = 0;

@@ -102,7 +102,7 @@ TEST_F(EndHitTest, GridAnswersAsTheWalkOverEveryRecord) {
         e->m_bMarked = i % 5 == 0;
         elements.push_back(e);
     }
-    doc.m_layerVisibility[12] = 0; // a hidden layer
+    doc.Layers()[12].visibility = 0; // a hidden layer
     doc.RecalcAllEnds();
     ExpectSameAnswers(doc, rng, "new plan");
 

@@ -182,7 +182,7 @@ int CTrackDoc::SelectIdentical(uint16_t key, bool allLayers, int* counter) {
             e->m_bMarked = true;
             ++m_nMarkedCount;
             if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
-                m_layerVisibility[static_cast<size_t>(e->m_nLayer)] = 1;
+                Layers()[static_cast<size_t>(e->m_nLayer)].visibility = 1;
             if (counter != nullptr && (m_nMarkedCount == 1 || m_nMarkedCount == *counter))
                 remembered = e.get();
         }
@@ -339,7 +339,7 @@ bool CTrackDoc::OnEditPasteWithLayers() {
     }
     for (const auto& e : TheTrackDocApp().m_listClipboard)
         if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
-            m_layerVisibility[static_cast<size_t>(e->m_nLayer)] = 1;
+            Layers()[static_cast<size_t>(e->m_nLayer)].visibility = 1;
     return Paste(true, 0);
 }
 

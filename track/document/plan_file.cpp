@@ -195,16 +195,16 @@ uint64_t CTrackDoc::PreviewPlanKey() {
     // and the view's scroll position and zoom.
     platform::ArchiveWriter block;
     block.WriteByte(static_cast<uint8_t>(m_nGleisSystem));
-    const std::array<int, kLayers> counters = m_layerCounter;
+    const std::array<int, kLayers> counters = m_layers.Column(&PlanLayer::count);
     CPlanViewLink* const view = m_pView;
     const platform::Point scroll = m_storedScroll;
     const int zoom = m_nStoredZoom;
-    m_layerCounter.fill(0);
+    m_layers.Fill(&PlanLayer::count, 0);
     m_pView = nullptr;
     m_storedScroll = {};
     m_nStoredZoom = 0;
     WriteSettingsBlock(block);
-    m_layerCounter = counters;
+    m_layers.SetColumn(&PlanLayer::count, counters);
     m_pView = view;
     m_storedScroll = scroll;
     m_nStoredZoom = zoom;
@@ -233,15 +233,7 @@ void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar) {
     ar.WriteByte(static_cast<uint8_t>(m_nItemNumberMode));
     ar.WriteByte(m_bAutoTracking ? 1 : 0);
     ar.WriteByte(m_bAdditionalInfo ? 1 : 0);
-    for (int i = 0; i < kLayers; ++i) {
-        const uint8_t visibility = m_layerVisibility[i];
-        ar.WriteByte(v <= 80 ? (visibility != 0 ? 1 : 0) : visibility);
-        std::string text(4, '\0');
-        text[1] = static_cast<char>(m_layerColour[i] & 0xFF);
-        text[2] = static_cast<char>((m_layerColour[i] >> 8) & 0xFF);
-        text[3] = static_cast<char>((m_layerColour[i] >> 16) & 0xFF);
-        ar.WriteString(text + m_layerName[i]);
-    }
+    m_layers.WriteNames(ar, v);
     ar.WriteWord(0);
     platform::Point scroll = m_storedScroll;
     int zoomWord = m_nStoredZoom + 1;
@@ -265,29 +257,10 @@ void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar) {
     ar.WriteByte(m_n3dStartOption);
     ar.WriteWord(static_cast<uint16_t>(m_nRibCutTracks));
     ar.WriteBytes(m_currentViewRecord.data(), m_currentViewRecord.size());
-    for (int i = 0; i < kLayers; ++i) {
-        ar.WriteByte(static_cast<uint8_t>(m_layerEL[i]));
-        ar.WriteByte(m_layer3D[i] == 0 ? 0 : (m_layerSim[i] != 0 ? 1 : 3));
-        if (v <= 80) {
-            uint8_t bits = 0;
-            for (int k = 0; k < kSavedViews; ++k)
-                if (m_viewLayerVisibility[k][i] != 0)
-                    bits = static_cast<uint8_t>(bits | (1 << k));
-            ar.WriteByte(bits);
-        } else {
-            ar.WriteByte(static_cast<uint8_t>(m_layerFixed[i]));
-            for (int k = 0; k < kSavedViews; ++k)
-                ar.WriteByte(m_viewLayerVisibility[k][i]);
-        }
-    }
-    for (int k = 0; k < kSavedViews; ++k) {
-        ar.WriteWord(m_viewFlags[k]);
-        ar.WriteByte(static_cast<uint8_t>(m_viewUsed[k]));
-        ar.WriteByte(static_cast<uint8_t>(m_viewLayer[k]));
-    }
+    m_layers.WriteSwitches(ar, v, m_savedViews);
+    m_savedViews.WriteSlots(ar);
     ar.WriteWord(m_wDisplayFilter);
-    for (int layer : m_standardLayers)
-        ar.WriteWord(static_cast<uint16_t>(layer));
+    m_layers.WriteStandardLayers(ar);
     ar.WriteWord(static_cast<uint16_t>(m_nBallastDistance));
     ar.WriteShort(static_cast<int16_t>(m_nReferenceHeight));
     ar.WriteInt(m_n3dOriginX);
@@ -297,10 +270,7 @@ void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar) {
     ar.WriteZeros(91 * 2);
     if (v > 61) {
         ar.WriteByte(m_bCreateBridges);
-        for (int i = 0; i < kLayers; ++i) {
-            ar.WriteByte(m_layerOrder[i]);
-            ar.WriteShort(static_cast<int16_t>(m_layerCounter[i]));
-        }
+        m_layers.WriteOrderAndCounts(ar);
         ar.WriteByte(m_nItemNumberMode == 2 ? 1 : 0);
         ar.WriteByte(m_bPortrait ? 1 : 0);
     }
@@ -316,13 +286,7 @@ void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar) {
     if (v > 90) {
         ar.WriteByte(app.m_bFwkDateiMelden ? 1 : 0);
         ar.WriteWord(static_cast<uint16_t>(m_nFrameThickness));
-        for (int k = 0; k < kSavedViews; ++k) {
-            ar.WriteFloat(m_viewZoom[k]);
-            ar.WriteString(m_viewName[k]);
-            ar.WriteInt(m_viewPosition[k].x);
-            ar.WriteInt(m_viewPosition[k].y);
-            ar.WriteBytes(m_viewEL[k].data(), m_viewEL[k].size());
-        }
+        m_savedViews.WriteDetails(ar);
     }
     if (!snapshot)
         m_strVersionTag = VersionTagOf(v);
@@ -379,20 +343,6 @@ void CTrackDoc::Serialize(platform::ArchiveReader& ar) {
                         m_strVersionTag == VersionTagOf(140) && platform::ShownMessageCount() == messages;
 }
 
-void CTrackDoc::ReadSettingsLayerName(int layer, const std::string& text) {
-    if (layer < 0 || layer >= kLayers)
-        return;
-    if (text.empty()) {
-        m_layerName[layer].clear();
-    } else if (text[0] != '\0') {
-        m_layerName[layer] = text;
-    } else {
-        auto at = [&text](size_t i) { return i < text.size() ? static_cast<uint8_t>(text[i]) : 0; };
-        m_layerColour[layer] = static_cast<uint32_t>(at(1) | (at(2) << 8) | (at(3) << 16));
-        m_layerName[layer] = text.size() > 4 ? text.substr(4) : std::string();
-    }
-}
-
 void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
     const CTrackDocApp& app = TheTrackDocApp();
     const uint8_t first = ar.ReadByte();
@@ -411,13 +361,7 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
     m_nItemNumberMode = ar.ReadByte();
     m_bAutoTracking = ar.ReadByte() != 0;
     m_bAdditionalInfo = ar.ReadByte() != 0;
-    for (int i = 0; i < layerCount; ++i) {
-        const uint8_t visibility = ar.ReadByte();
-        const std::string text = ar.ReadString();
-        if (i < kLayers)
-            m_layerVisibility[i] = visibility;
-        ReadSettingsLayerName(i, text);
-    }
+    m_layers.ReadNames(ar, layerCount);
     // A snapshot carries neither zoom nor scroll position: stepping back keeps the ones the plan
     // was opened with, so that a plan saved without a window gives the same file again.
     const int keptZoom = m_nStoredZoom;
@@ -450,33 +394,12 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
         m_n3dStartOption = ar.ReadByte();
         m_nRibCutTracks = ar.ReadWord();
         ar.ReadBytes(m_currentViewRecord.data(), m_currentViewRecord.size());
-        const bool bits = VersionTagBelow(tag, "9.0");
-        for (int i = 0; i < kLayers; ++i) {
-            m_layerEL[i] = ar.ReadByte();
-            const uint8_t state = ar.ReadByte();
-            m_layer3D[i] = state & 1;
-            m_layerSim[i] = (state & 2) == 0 ? m_layer3D[i] : 0;
-            if (bits) {
-                const uint8_t views = ar.ReadByte();
-                for (int k = 0; k < kSavedViews; ++k)
-                    m_viewLayerVisibility[k][i] = (views >> k) & 1;
-            } else {
-                m_layerFixed[i] = ar.ReadByte();
-                for (int k = 0; k < kSavedViews; ++k)
-                    m_viewLayerVisibility[k][i] = ar.ReadByte();
-            }
-        }
-        for (int k = 0; k < kSavedViews; ++k) {
-            m_viewFlags[k] = ar.ReadWord();
-            m_viewUsed[k] = ar.ReadByte();
-            m_viewLayer[k] = ar.ReadByte();
-        }
+        m_layers.ReadSwitches(ar, VersionTagBelow(tag, "9.0"), m_savedViews);
+        m_savedViews.ReadSlots(ar);
         m_wDisplayFilter = ar.ReadWord();
         if (VersionTagBelow(tag, "7.0"))
             m_wDisplayFilter |= 0x80;
-        for (int i = 0; i < 5; ++i)
-            m_standardLayers[i] = ar.ReadWord();
-        m_standardLayers[5] = ar.ReadShort();
+        m_layers.ReadStandardLayers(ar);
         m_nBallastDistance = ar.ReadWord();
         m_nReferenceHeight = ar.ReadShort();
         m_n3dOriginX = ar.ReadInt();
@@ -492,10 +415,7 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
     m_nAreaLimit = 15000;
     if (atLeast("7.0")) {
         m_bCreateBridges = ar.ReadByte();
-        for (int i = 0; i < kLayers; ++i) {
-            m_layerOrder[i] = ar.ReadByte();
-            m_layerCounter[i] = ar.ReadShort();
-        }
+        m_layers.ReadOrderAndCounts(ar);
         ar.ReadByte();
         m_bPortrait = ar.ReadByte() != 0;
     }
@@ -511,13 +431,7 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
     if (atLeast("A.0")) {
         ar.ReadByte();
         m_nFrameThickness = ar.ReadWord();
-        for (int k = 0; k < kSavedViews; ++k) {
-            m_viewZoom[k] = ar.ReadFloat();
-            m_viewName[k] = ar.ReadString();
-            m_viewPosition[k].x = ar.ReadInt();
-            m_viewPosition[k].y = ar.ReadInt();
-            ar.ReadBytes(m_viewEL[k].data(), m_viewEL[k].size());
-        }
+        m_savedViews.ReadDetails(ar);
     }
     if (!app.IsWinNT4OrLater() && m_nAreaLimit != 15000) {
         platform::ShowMessage(IDS_PLAN_FROM_NEWER_WINDOWS, platform::MB_OK | platform::MB_ICONEXCLAMATION);

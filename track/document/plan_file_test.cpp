@@ -139,12 +139,12 @@ protected:
         t->m_extraByte = 7;
         CGleis* s = doc.AddElement(kSymbol, 310, 10, 0, 0, 5, 0);
         s->m_pAnchor1 = t;
-        doc.m_layerName[3] = "Tracks";
-        doc.m_layerColour[3] = 0x00C08040;
-        doc.m_layerVisibility[4] = 2;
-        doc.m_layerFixed[5] = 1;
-        doc.m_viewUsed[1] = 1;
-        doc.m_viewName[1] = "North";
+        doc.Layers()[3].name = "Tracks";
+        doc.Layers()[3].colour = 0x00C08040;
+        doc.Layers()[4].visibility = 2;
+        doc.Layers()[5].fixed = 1;
+        doc.SavedViews()[1].used = 1;
+        doc.SavedViews()[1].name = "North";
         doc.m_moduleNames[2] = "Module";
         doc.m_strProfilePath = "profile.prf";
         doc.m_cameraNames[0] = "Cam";
@@ -421,7 +421,7 @@ TEST_F(PlanFileTest, ReadsAnUntaggedOldPlan) {
 
     platform::MessageRecorder messages{platform::IDYES};
     CTrackDoc doc;
-    doc.m_layerColour[0] = 0x00ABCDEF;
+    doc.Layers()[0].colour = 0x00ABCDEF;
     ASSERT_TRUE(Load(doc, h.b));
     ASSERT_EQ(doc.GetElementCount(), 4);
     POSITION pos = doc.GetFirstElementPosition();
@@ -444,10 +444,10 @@ TEST_F(PlanFileTest, ReadsAnUntaggedOldPlan) {
     EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_BOTH_RAILS_CONNECTED));
     EXPECT_EQ(doc.m_nCurrentLayer, 50);
     EXPECT_EQ(doc.m_nItemNumberMode, 3);
-    EXPECT_EQ(doc.m_layerName[0], "Alpha");
-    EXPECT_EQ(doc.m_layerColour[0], 0x00ABCDEFu) << "a name without NUL keeps the colour";
-    EXPECT_EQ(doc.m_layerName[1], "Beta");
-    EXPECT_EQ(doc.m_layerColour[1], 0x00332211u);
+    EXPECT_EQ(doc.Layers()[0].name, "Alpha");
+    EXPECT_EQ(doc.Layers()[0].colour, 0x00ABCDEFu) << "a name without NUL keeps the colour";
+    EXPECT_EQ(doc.Layers()[1].name, "Beta");
+    EXPECT_EQ(doc.Layers()[1].colour, 0x00332211u);
     EXPECT_EQ(doc.m_nStoredZoom, 35) << "no tag: only the old zoom slot";
     EXPECT_EQ(doc.m_storedScroll, (platform::Point{7, 8}));
     EXPECT_EQ(doc.GetAreaLimit(), 15000);
@@ -496,10 +496,10 @@ TEST_F(PlanFileTest, OlderFormatsKeepWhatTheyCanHold) {
         EXPECT_EQ(back.m_strProfilePath, c.profile ? "profile.prf" : "");
         EXPECT_EQ(back.m_moduleNames[2], c.modules ? "Module" : "");
         EXPECT_EQ(back.GetAreaLimit(), c.modules ? 60000 : 15000);
-        EXPECT_EQ(back.m_layerVisibility[4], c.version <= 80 ? 1 : 2);
-        EXPECT_EQ(back.m_layerFixed[5], c.version <= 80 ? 0 : 1);
-        EXPECT_EQ(back.m_layerName[3], "Tracks");
-        EXPECT_EQ(back.m_layerColour[3], 0x00C08040u);
+        EXPECT_EQ(back.Layers()[4].visibility, c.version <= 80 ? 1 : 2);
+        EXPECT_EQ(back.Layers()[5].fixed, c.version <= 80 ? 0 : 1);
+        EXPECT_EQ(back.Layers()[3].name, "Tracks");
+        EXPECT_EQ(back.Layers()[3].colour, 0x00C08040u);
         EXPECT_EQ(back.m_strVersionTag, VersionTagOf(c.version));
         if (c.elements == 5) {
             EXPECT_EQ(e[2]->m_colour2, 0x0000FFu) << "palette index of the cable colour";

@@ -27,25 +27,25 @@ int CTrackDoc::GetLayerOfMenuEntry(int n) const {
     if (n < 0)
         return -1;
     for (int i = 0; i < kLayers; ++i) {
-        const int layer = m_layerOrder[std::size_t(i)];
-        if (layer >= 0 && layer < kLayers && m_layerEL[std::size_t(layer)] != 0 && n-- == 0)
+        const int layer = Layers()[std::size_t(i)].order;
+        if (layer >= 0 && layer < kLayers && Layers()[std::size_t(layer)].inMenu != 0 && n-- == 0)
             return layer;
     }
     return -1;
 }
 
 void CTrackDoc::CountElementsPerLayer() {
-    m_layerCounter.fill(0);
+    Layers().Fill(&PlanLayer::count, 0);
     for (const auto& e : m_elements)
         if (e->m_nLayer >= 0 && e->m_nLayer < kLayers)
-            ++m_layerCounter[std::size_t(e->m_nLayer)];
-    m_layerCountStamp = {ElementGeneration(), CheckPointCount(), m_elements.size()};
+            ++Layers()[std::size_t(e->m_nLayer)].count;
+    Layers().countStamp = {ElementGeneration(), CheckPointCount(), m_elements.size()};
 }
 
 void CTrackDoc::RefreshLayerCounts() {
     // Every way a command changes an element's layer ends in a checkpoint or makes new elements.
     const std::array<std::uint64_t, 3> now{ElementGeneration(), CheckPointCount(), m_elements.size()};
-    if (now != m_layerCountStamp)
+    if (now != Layers().countStamp)
         CountElementsPerLayer();
 }
 
@@ -53,7 +53,7 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
     const int layer = GetLayerOfMenuEntry(n);
     if (layer < 0)
         return false;
-    uint8_t& visibility = m_layerVisibility[std::size_t(layer)];
+    uint8_t& visibility = Layers()[std::size_t(layer)].visibility;
     PlanEdit edit(*this, UndoAction::Layers);
     if (shift) {
         // The framework layer never becomes the current one.
@@ -94,29 +94,29 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
 }
 
 int CTrackDoc::RecallSavedView(int slot, bool free) {
-    if (slot < 0 || slot >= kSavedViews || m_viewUsed[std::size_t(slot)] == 0)
+    if (slot < 0 || slot >= kSavedViews || SavedViews()[std::size_t(slot)].used == 0)
         return -1;
     const std::size_t v = std::size_t(slot);
     PlanEdit edit(*this, free ? UndoAction::DeleteView : UndoAction::Layers);
     edit.Changed();
     if (free) {
-        m_viewUsed[v] = 0;
+        SavedViews()[v].used = 0;
         edit.Commit(0);
         return -1;
     }
-    m_layerVisibility = m_viewLayerVisibility[v];
-    if (m_viewZoom[v] != FLT_MAX)
+    Layers().SetColumn(&PlanLayer::visibility, SavedViews()[v].layerVisibility);
+    if (SavedViews()[v].zoom != FLT_MAX)
         for (int i = 0; i < kLayers; ++i)
-            m_layerEL[std::size_t(i)] = m_viewEL[v][std::size_t(i)];
-    const std::uint16_t flags = m_viewFlags[v];
+            Layers()[std::size_t(i)].inMenu = SavedViews()[v].layerInMenu[std::size_t(i)];
+    const std::uint16_t flags = SavedViews()[v].flags;
     m_wDisplayFilter = flags;
     for (int i = 0; i < int(std::size(kItemNumberBits)); ++i)
         if ((flags & kItemNumberBits[i]) == kItemNumberBits[i])
             m_nItemNumberMode = i;
     m_b3dHeights = (flags & 0x4000) != 0;
     m_bAdditionalInfo = (flags & 0x8000) != 0;
-    if (m_viewLayer[v] >= 0 && m_viewLayer[v] < kLayers)
-        m_nCurrentLayer = m_viewLayer[v];
+    if (SavedViews()[v].layer >= 0 && SavedViews()[v].layer < kLayers)
+        m_nCurrentLayer = SavedViews()[v].layer;
     return edit.Commit(0) ? flags : -1;
 }
 
@@ -127,9 +127,9 @@ void CTrackDoc::SaveView(int slot, const std::string& name, bool showConnections
     const std::size_t v = std::size_t(slot);
     PlanEdit edit(*this, UndoAction::SaveView);
     edit.Changed();
-    m_viewLayerVisibility[v] = m_layerVisibility;
+    SavedViews()[v].layerVisibility = Layers().Column(&PlanLayer::visibility);
     for (int i = 0; i < kLayers; ++i)
-        m_viewEL[v][std::size_t(i)] = uint8_t(m_layerEL[std::size_t(i)]);
+        SavedViews()[v].layerInMenu[std::size_t(i)] = uint8_t(Layers()[std::size_t(i)].inMenu);
     std::uint16_t flags = std::uint16_t(m_wDisplayFilter & 0x00FF);
     if (showConnections)
         flags |= 0x0800;
@@ -138,12 +138,12 @@ void CTrackDoc::SaveView(int slot, const std::string& name, bool showConnections
         flags |= 0x4000;
     if (m_bAdditionalInfo)
         flags |= 0x8000;
-    m_viewFlags[v] = flags;
-    m_viewLayer[v] = m_nCurrentLayer;
-    m_viewPosition[v] = scroll;
-    m_viewZoom[v] = zoom;
-    m_viewName[v] = name;
-    m_viewUsed[v] = 1;
+    SavedViews()[v].flags = flags;
+    SavedViews()[v].layer = m_nCurrentLayer;
+    SavedViews()[v].position = scroll;
+    SavedViews()[v].zoom = zoom;
+    SavedViews()[v].name = name;
+    SavedViews()[v].used = 1;
     edit.Commit(0);
 }
 

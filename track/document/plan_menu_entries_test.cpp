@@ -24,8 +24,8 @@ TEST_F(MenuEntriesTest, SearchWalksOnceRoundThroughLegendsAndTexts) {
     CGleis* legend = Add(kLegend, 1);
     CGleis* hidden = Add(kStraight, 2, "Bahnhof Hidden");
     CGleis* b = Add(kStraight, 1, "bahnhof sued\\more");
-    doc.m_layerVisibility[2] = 0;
-    doc.m_layerVisibility[1] = 1;
+    doc.Layers()[2].visibility = 0;
+    doc.Layers()[1].visibility = 1;
     struct Step {
         const char* text;
         bool matchCase;
@@ -51,10 +51,10 @@ TEST_F(MenuEntriesTest, SearchWalksOnceRoundThroughLegendsAndTexts) {
 }
 
 TEST_F(MenuEntriesTest, LayerEntriesFollowTheDisplayOrderAndTheirKeys) {
-    doc.m_layerEL.fill(0);
+    doc.Layers().Fill(&PlanLayer::inMenu, 0);
     for (int i = 0; i < CTrackDoc::kLayers; ++i)
-        doc.m_layerOrder[std::size_t(i)] = uint8_t(CTrackDoc::kLayers - 1 - i);
-    doc.m_layerEL[3] = doc.m_layerEL[7] = doc.m_layerEL[0] = 1;
+        doc.Layers()[std::size_t(i)].order = uint8_t(CTrackDoc::kLayers - 1 - i);
+    doc.Layers()[3].inMenu = doc.Layers()[7].inMenu = doc.Layers()[0].inMenu = 1;
     // Display order 98 ... 0: the entries are layers 7, 3 and 0, then none.
     EXPECT_EQ(doc.GetLayerOfMenuEntry(0), 7);
     EXPECT_EQ(doc.GetLayerOfMenuEntry(1), 3);
@@ -63,8 +63,8 @@ TEST_F(MenuEntriesTest, LayerEntriesFollowTheDisplayOrderAndTheirKeys) {
     EXPECT_FALSE(doc.OnLayerMenuEntry(3, false, false, false));
 
     doc.m_nCurrentLayer = 3;
-    doc.m_layerVisibility[7] = 1;
-    doc.m_layerVisibility[0] = 1;
+    doc.Layers()[7].visibility = 1;
+    doc.Layers()[0].visibility = 1;
     CGleis* onSeven = Add(kStraight, 7);
     doc.SetCurrentPos(onSeven);
     struct Case {
@@ -85,7 +85,7 @@ TEST_F(MenuEntriesTest, LayerEntriesFollowTheDisplayOrderAndTheirKeys) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(doc.OnLayerMenuEntry(c.entry, c.shift, c.ctrl, c.alt), c.changed) << c.entry;
-        EXPECT_EQ(doc.m_layerVisibility[std::size_t(c.layer)], c.visibility) << c.entry;
+        EXPECT_EQ(doc.Layers()[std::size_t(c.layer)].visibility, c.visibility) << c.entry;
         EXPECT_EQ(doc.GetCurrentLayer(), c.currentLayer) << c.entry;
     }
     // Hiding the current element's layer leaves no current element; Ctrl moves the element.
@@ -101,16 +101,16 @@ TEST_F(MenuEntriesTest, LayerEntriesFollowTheDisplayOrderAndTheirKeys) {
 }
 
 TEST_F(MenuEntriesTest, ASavedViewBringsBackLayersFilterAndItemNumbers) {
-    doc.m_viewUsed[1] = 1;
-    doc.m_viewLayerVisibility[1].fill(1);
-    doc.m_viewLayerVisibility[1][5] = 0;
-    doc.m_viewFlags[1] = 0x00F0 | 0x1000 | 0x4000;
-    doc.m_viewLayer[1] = 12;
-    doc.m_viewZoom[1] = FLT_MAX;
+    doc.SavedViews()[1].used = 1;
+    doc.SavedViews()[1].layerVisibility.fill(1);
+    doc.SavedViews()[1].layerVisibility[5] = 0;
+    doc.SavedViews()[1].flags = 0x00F0 | 0x1000 | 0x4000;
+    doc.SavedViews()[1].layer = 12;
+    doc.SavedViews()[1].zoom = FLT_MAX;
     doc.m_bAdditionalInfo = true;
     EXPECT_EQ(doc.RecallSavedView(0, false), -1); // a free slot
     EXPECT_EQ(doc.RecallSavedView(1, false), 0x50F0);
-    EXPECT_EQ(doc.m_layerVisibility[5], 0);
+    EXPECT_EQ(doc.Layers()[5].visibility, 0);
     EXPECT_EQ(doc.m_wDisplayFilter, 0x50F0);
     EXPECT_EQ(doc.m_nItemNumberMode, 2);
     EXPECT_TRUE(doc.m_b3dHeights);
@@ -122,7 +122,7 @@ TEST_F(MenuEntriesTest, ASavedViewBringsBackLayersFilterAndItemNumbers) {
     doc.m_bAdditionalInfo = true;
     doc.m_wDisplayFilter = 0xFF3C;
     doc.SaveView(3, "Hof", true, {10, -20}, 1.5f);
-    EXPECT_EQ(doc.m_viewFlags[3], 0x003C | 0x0800 | 0x2400 | 0x8000);
+    EXPECT_EQ(doc.SavedViews()[3].flags, 0x003C | 0x0800 | 0x2400 | 0x8000);
     EXPECT_EQ(doc.GetSavedViewName(3), "Hof");
     doc.m_nItemNumberMode = 0;
     doc.RecallSavedView(3, false);

@@ -139,7 +139,7 @@ platform::ColorRef CPlanPainter::ItemColour(const CGleis& element, const CGleisD
     const ViewSettings& s = Settings();
     platform::ColorRef c = 0;
     if (m_pDoc && element.m_nLayer >= 0 && element.m_nLayer < CTrackDoc::kLayers)
-        c = m_pDoc->m_layerColour[static_cast<std::size_t>(element.m_nLayer)];
+        c = m_pDoc->Layers()[static_cast<std::size_t>(element.m_nLayer)].colour;
     if (m_heightColouring) {
         const int range = std::max(1, m_heightMax - m_heightMin);
         int j;
@@ -468,7 +468,7 @@ void CPlanPainter::DrawCurrentPosition(platform::Device& dc) {
     status += "/";
     const int layer = element->m_nLayer;
     const std::string& layerName = layer >= 0 && layer < CTrackDoc::kLayers
-                                       ? doc.m_layerName[static_cast<std::size_t>(layer)]
+                                       ? doc.Layers()[static_cast<std::size_t>(layer)].name
                                        : std::string();
     std::snprintf(text, sizeof text, " %i", layer + 1);
     std::string label =
@@ -769,7 +769,7 @@ void CPlanPainter::DrawLayers(platform::Device& dc, CTrackDoc* recordEnds, bool 
                 m_layerBuckets[static_cast<std::size_t>(layer)].push_back(e.get());
         }
         for (int l = 0; l < CTrackDoc::kLayers; ++l)
-            doc.m_layerCounter[static_cast<std::size_t>(l)] =
+            doc.Layers()[static_cast<std::size_t>(l)].count =
                 static_cast<int>(m_layerBuckets[static_cast<std::size_t>(l)].size());
     }
 
@@ -835,7 +835,7 @@ std::array<int, CTrackDoc::kLayers> CPlanPainter::LayerDrawOrder(const CTrackDoc
     std::array<bool, CTrackDoc::kLayers> seen{};
     bool valid = true;
     for (int i = 0; i < CTrackDoc::kLayers && valid; ++i) {
-        const int l = doc.m_layerOrder[static_cast<std::size_t>(i)];
+        const int l = doc.Layers()[static_cast<std::size_t>(i)].order;
         if (l >= CTrackDoc::kLayers || seen[static_cast<std::size_t>(l)])
             valid = false;
         else

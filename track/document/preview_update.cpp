@@ -298,7 +298,7 @@ void CountPreviewLayers(CTrackDoc& doc) {
     for (const auto& e : doc.Elements())
         if (e->m_nLayer >= 0 && e->m_nLayer < CTrackDoc::kLayers)
             ++counts[static_cast<size_t>(e->m_nLayer)];
-    doc.m_layerCounter = counts;
+    doc.Layers().SetColumn(&PlanLayer::count, counts);
 }
 
 void DrawPreviewPicture(CTrackDoc& doc, const ViewSettings& settings, const PreviewMapping& mapping,

@@ -22,10 +22,6 @@
 
 namespace {
 
-bool ValidLayer(int layer) {
-    return layer >= 0 && layer < CTrackDoc::kLayers;
-}
-
 CGleisDef* FindDef(uint16_t key) {
     CGleisDef* def = nullptr;
     return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
@@ -51,7 +47,7 @@ CTrackDoc::CTrackDoc(CGleisDef* def) : CUndoHistory(4, 16384) {
     m_bTemporary = true;
     m_nAreaLimit = 15000;
     m_n3dStartOption = 9;
-    m_layer3D[0] = 1;
+    Layers()[0].in3d = 1;
     m_bCreateBridges = 1;
     m_nBallastDistance = 0;
     ClearEndPositions();
@@ -109,23 +105,9 @@ CTrackDoc::~CTrackDoc() {
 void CTrackDoc::InitDefaults() {
     m_endMap.reserve(499);
     m_nCurrentLayer = 9;
-    m_layerVisibility.fill(1);
-    for (int i = 0; i < kLayers; ++i) {
-        m_layerEL[i] = i < 30 ? 1 : 0;
-        m_layerOrder[i] = static_cast<uint8_t>(i);
-        m_layerName[i] =
-            i == 0 ? std::string("Layer 1/Framework layer") : platform::FormatC("Layer %i", i + 1);
-    }
-    m_layer3D.fill(1);
-    m_layerSim.fill(1);
-    m_layerFixed.fill(0);
-    m_layerCounter.fill(0);
-    m_viewZoom.fill(FLT_MAX);
-    for (int i = 0; i < kSavedViews; ++i)
-        m_viewName[i] = platform::FormatC("View %i", i + 1);
+    m_savedViews.Reset();
     CTrackDocApp& app = TheTrackDocApp();
-    m_layerFixed[0] = app.m_bPlatteFest ? 1 : 0;
-    m_layerColour.fill(app.m_defaultLayerColour);
+    m_layers.Reset(app.m_defaultLayerColour, app.m_bPlatteFest);
     m_nGleisSystem = app.GetGaugeClass();
     m_nAreaLimit = app.IsWinNT4OrLater() ? 60000 : 15000;
     ClearEndPositions();
@@ -155,28 +137,25 @@ void CTrackDoc::SetCurrentPos(POSITION pos) {
 }
 
 std::string CTrackDoc::GetSavedViewName(int slot) const {
-    if (slot < 0 || slot >= kSavedViews || m_viewUsed[slot] == 0)
+    if (slot < 0 || slot >= kSavedViews || SavedViews()[slot].used == 0)
         return "?";
-    return m_viewName[slot];
+    return SavedViews()[slot].name;
 }
 
 bool CTrackDoc::IsLayerFixed(int layer) const {
-    return ValidLayer(layer) && m_layerFixed[layer];
+    return m_layers.IsFixed(layer);
 }
 
 bool CTrackDoc::IsLayerShown(int layer) const {
-    return ValidLayer(layer) && m_layerVisibility[layer] == 1;
+    return m_layers.IsShown(layer);
 }
 
 bool CTrackDoc::IsLayerNotHidden(int layer) const {
-    return ValidLayer(layer) && m_layerVisibility[layer] != 0;
+    return m_layers.IsNotHidden(layer);
 }
 
 int CTrackDoc::GetLayerDisplayIndex(int layer) const {
-    for (int i = 0; i < kLayers; ++i)
-        if (m_layerOrder[i] == layer)
-            return i;
-    return -1;
+    return m_layers.DisplayIndex(layer);
 }
 
 CGleisDef* CTrackDoc::GetSelectedDef() const {

@@ -7,7 +7,9 @@
 #include "platform/gdi/gdi_types.h"
 #include "track/document/end_grid.h"
 #include "track/document/gleis.h"
+#include "track/document/layer_table.h"
 #include "track/document/plan_point.h"
+#include "track/document/saved_views.h"
 #include "track/document/undo_history.h"
 #include "track/document/verbind_pos.h"
 #include "track/library/geometry.h"
@@ -422,7 +424,7 @@ public:
     // hidden) changes the plan with one undo step; false when nothing changed.
     int GetLayerOfMenuEntry(int n) const;
     bool OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt);
-    // m_layerCounter for the whole plan. The refresh counts again only when an element came,
+    // The layers' element counts for the whole plan. The refresh counts again only when an element came,
     // went or moved in the list (ElementGeneration) or a change was recorded (CheckPointCount)
     // since the last count.
     void CountElementsPerLayer();
@@ -449,27 +451,10 @@ public:
 
     // Layers.
     int m_nCurrentLayer = 9;
-    std::array<uint8_t, kLayers> m_layerVisibility{}; // 0 hidden, 1 shown, 2 inactive
-    std::array<int, kLayers> m_layerEL{};
-    std::array<int, kLayers> m_layer3D{};
-    std::array<int, kLayers> m_layerSim{};
-    std::array<int, kLayers> m_layerFixed{};
-    std::array<std::string, kLayers> m_layerName;
-    std::array<uint32_t, kLayers> m_layerColour{};
-    std::array<uint8_t, kLayers> m_layerOrder{};
-    std::array<int, kLayers> m_layerCounter{};
-    std::array<std::uint64_t, 3> m_layerCountStamp{~std::uint64_t{0}, 0, 0};
-    std::array<int, 6> m_standardLayers{};
-
-    // Saved views.
-    std::array<std::array<uint8_t, kLayers>, kSavedViews> m_viewLayerVisibility{};
-    std::array<int, kSavedViews> m_viewUsed{};
-    std::array<int, kSavedViews> m_viewLayer{};
-    std::array<uint16_t, kSavedViews> m_viewFlags{};
-    std::array<std::array<uint8_t, kLayers>, kSavedViews> m_viewEL{};
-    std::array<platform::Point, kSavedViews> m_viewPosition{};
-    std::array<float, kSavedViews> m_viewZoom{};
-    std::array<std::string, kSavedViews> m_viewName;
+    LayerTable& Layers() { return m_layers; }
+    const LayerTable& Layers() const { return m_layers; }
+    SavedViewTable& SavedViews() { return m_savedViews; }
+    const SavedViewTable& SavedViews() const { return m_savedViews; }
 
     // Current element and ends.
     POSITION m_posCurrent = nullptr;
@@ -610,9 +595,10 @@ private:
     // Gives every element its docking distance to the elements whose distance is already 0 (at
     // most `limit` anchor steps; -1 for none) in one pass per step.
     void LabelDockingSteps(int limit);
-    void ReadSettingsLayerName(int layer, const std::string& text);
 
     ElementList m_elements;
+    LayerTable m_layers;
+    SavedViewTable m_savedViews;
     std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash> m_endMap;
     std::vector<CVerbindPos*> m_arrHitCandidates;
     // The records of m_endMap by position, for the hit tests (end_grid.h).

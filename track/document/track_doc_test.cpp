@@ -17,15 +17,15 @@ TEST_F(TrackDocTest, NewPlanDefaults) {
     CTrackDoc doc;
     doc.OnNewDocument();
     EXPECT_EQ(doc.GetCurrentLayer(), 9);
-    EXPECT_EQ(doc.m_layerName[0], "Layer 1/Framework layer");
-    EXPECT_EQ(doc.m_layerName[98], "Layer 99");
-    EXPECT_EQ(doc.m_layerEL[29], 1);
-    EXPECT_EQ(doc.m_layerEL[30], 0);
+    EXPECT_EQ(doc.Layers()[0].name, "Layer 1/Framework layer");
+    EXPECT_EQ(doc.Layers()[98].name, "Layer 99");
+    EXPECT_EQ(doc.Layers()[29].inMenu, 1);
+    EXPECT_EQ(doc.Layers()[30].inMenu, 0);
     EXPECT_TRUE(doc.IsLayerFixed(0));
     EXPECT_FALSE(doc.IsLayerFixed(1));
     EXPECT_EQ(doc.GetAreaLimit(), 60000);
     EXPECT_EQ(doc.GetSavedViewName(0), "?");
-    doc.m_viewUsed[2] = 1;
+    doc.SavedViews()[2].used = 1;
     EXPECT_EQ(doc.GetSavedViewName(2), "View 3");
     EXPECT_EQ(doc.GetSavedViewName(7), "?");
     EXPECT_EQ(doc.GetLevelLimit(), 10) << "the application's undo levels";
@@ -109,7 +109,7 @@ TEST_F(TrackDocTest, EndHitTestPrefersTheNearestAndCollectsCandidates) {
         refCandidate |= p->m_nEnd == 0 && p->m_pElement == a;
     EXPECT_TRUE(refCandidate);
     // Hidden layers are not hit.
-    doc.m_layerVisibility[0] = 2;
+    doc.Layers()[0].visibility = 2;
     EXPECT_EQ(doc.HitTestEnd(99, 3, true, 60), nullptr);
 }
 
@@ -283,8 +283,8 @@ TEST_F(TrackDocTest, MoveConfirmationCollectsItsReasons) {
     CTrackDoc doc;
     CGleis* fixed = doc.AddElement(kStraight, 0, 0, 0, 0, 1, kFlagFixed);
     fixed->m_bMarked = true;
-    doc.m_layerFixed[1] = 1;
-    doc.m_layerVisibility[1] = 2;
+    doc.Layers()[1].fixed = 1;
+    doc.Layers()[1].visibility = 2;
     platform::MessageRecorder answers{platform::IDNO, platform::IDYES};
     EXPECT_FALSE(doc.ConfirmMoveMarked());
     ASSERT_EQ(answers.Count(), 1u);
@@ -356,7 +356,7 @@ TEST_F(TrackDocTest, FrameworkEdgesSnapsAndCoverage) {
     EXPECT_FALSE(doc.IsOverFramework(0, 100, 0, 100, 100, 0, 5));
     // A piece that starts outside the strip and ends in it is over it on the way.
     EXPECT_TRUE(doc.IsOverFramework(0, 200, -1.2f, 100, 0, -0.4f, 5));
-    doc.m_layerVisibility[0] = 0;
+    doc.Layers()[0].visibility = 0;
     doc.CollectFrameworkEdges(0);
     EXPECT_TRUE(doc.FrameworkEdges().empty()) << "plates on hidden layers give no edges";
 }

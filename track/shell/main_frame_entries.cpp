@@ -183,8 +183,8 @@ void CMainFrame::RegisterEntryCommands() {
             ui.Enable(layer >= 0);
             ui.SetCheck(layer >= 0 && doc->IsLayerNotHidden(layer) ? 1 : 0);
             const LayerEntryLook look =
-                layer >= 0 ? LayerEntryLook{layer, doc->m_layerColour[std::size_t(layer)],
-                                            doc->m_layerVisibility[std::size_t(layer)],
+                layer >= 0 ? LayerEntryLook{layer, doc->Layers()[std::size_t(layer)].colour,
+                                            doc->Layers()[std::size_t(layer)].visibility,
                                             doc->IsLayerFixed(layer), doc->GetCurrentLayer() == layer}
                            : LayerEntryLook{};
             // The picture is drawn again only when what it shows changed, or while the program was
@@ -198,7 +198,7 @@ void CMainFrame::RegisterEntryCommands() {
                     action->setIcon(QIcon(LayerEntryPicture(look, m_app.m_bLargeButtons)));
             }
             if (layer >= 0)
-                ui.SetText(doc->m_layerName[std::size_t(layer)]);
+                ui.SetText(doc->Layers()[std::size_t(layer)].name);
         });
 
     // The saved views: a click shows one (with Ctrl it is deleted).
@@ -210,7 +210,7 @@ void CMainFrame::RegisterEntryCommands() {
                     [this](platform::CommandUi& ui) {
                         const int slot = int(ui.id - ID_VIEW_SAVED_FIRST);
                         const CTrackDoc* doc = m_app.m_pActiveDoc;
-                        ui.Enable(doc && doc->m_viewUsed[std::size_t(slot)] != 0);
+                        ui.Enable(doc && doc->SavedViews()[std::size_t(slot)].used != 0);
                         if (doc)
                             ui.SetText(ReplaceFirst(platform::LoadString(IDS_SHOW_SAVED_VIEW), "%1",
                                                     doc->GetSavedViewName(slot)));
@@ -306,13 +306,13 @@ void CMainFrame::RecallSavedView(int slot, Qt::KeyboardModifiers mods) {
     m_app.m_settings.ShowAnschluesse = (flags & 0x0800) ? 1 : 0;
     const std::size_t v = std::size_t(slot);
     CTrackView* view = m_app.m_pActiveView;
-    if (view && doc->m_viewZoom[v] != FLT_MAX && doc->m_viewZoom[v] > 0.0f &&
+    if (view && doc->SavedViews()[v].zoom != FLT_MAX && doc->SavedViews()[v].zoom > 0.0f &&
         (m_app.m_settings.AnsichtPosition || (mods & Qt::ShiftModifier))) {
         // The view takes the slot's zoom about its middle, then the slot's place.
-        const float ratio = doc->m_viewZoom[v] / view->GetZoom();
-        view->Mapping().SetScreenZoom(doc->m_viewZoom[v]);
+        const float ratio = doc->SavedViews()[v].zoom / view->GetZoom();
+        view->Mapping().SetScreenZoom(doc->SavedViews()[v].zoom);
         view->ZoomBy(ratio);
-        view->ScrollToLogical({doc->m_viewPosition[v].x, doc->m_viewPosition[v].y});
+        view->ScrollToLogical({doc->SavedViews()[v].position.x, doc->SavedViews()[v].position.y});
     }
     m_app.UpdateAllPlans();
 }
@@ -323,7 +323,7 @@ void CMainFrame::SaveView(int slot) {
     if (!doc || !view || slot < 0 || slot >= CTrackDoc::kSavedViews)
         return;
     CSaveViewDlg dlg;
-    dlg.m_strDescription = doc->m_viewName[std::size_t(slot)];
+    dlg.m_strDescription = doc->SavedViews()[std::size_t(slot)].name;
     m_app.ToggleGleisBarForDialog();
     const int result = dlg.DoModal();
     m_app.ToggleGleisBarForDialog();
@@ -343,7 +343,7 @@ QString CMainFrame::EntryPrompt(unsigned id) const {
         const int layer = doc->GetLayerOfMenuEntry(int(id - ID_LAYER_ENTRY_FIRST));
         if (layer < 0)
             return Text(IDS_LAYER_UNDEFINED);
-        return "'" + Utf8(doc->m_layerName[std::size_t(layer)]) + "'" +
+        return "'" + Utf8(doc->Layers()[std::size_t(layer)].name) + "'" +
                Text(layer == 0 ? IDS_LAYER_VISIBLE : IDS_LAYER_VISIBLE_CURRENT);
     }
     if (id >= ID_VIEW_SAVED_FIRST && id < ID_VIEW_SAVED_FIRST + CTrackDoc::kSavedViews) {
@@ -364,8 +364,8 @@ QString CMainFrame::EntryToolTip(unsigned id) const {
     if (doc && id >= ID_LAYER_ENTRY_FIRST && id <= ID_LAYER_ENTRY_LAST) {
         const int layer = doc->GetLayerOfMenuEntry(int(id - ID_LAYER_ENTRY_FIRST));
         if (layer >= 0)
-            return Utf8(doc->m_layerName[std::size_t(layer)]) + " (" +
-                   QString::number(doc->m_layerCounter[std::size_t(layer)]) + ")";
+            return Utf8(doc->Layers()[std::size_t(layer)].name) + " (" +
+                   QString::number(doc->Layers()[std::size_t(layer)].count) + ")";
     }
     if (doc && id >= ID_VIEW_SAVED_FIRST && id < ID_VIEW_SAVED_FIRST + CTrackDoc::kSavedViews) {
         const std::string name = doc->GetSavedViewName(int(id - ID_VIEW_SAVED_FIRST));
@@ -402,7 +402,7 @@ QString CMainFrame::CandidateText(const CTrackDoc& doc, const CVerbindPos& candi
     const CGleisDef* def = TheApp().FindGleisDef(e->m_nKey);
     std::string name = def ? def->m_strDesignation : std::string();
     const std::string layer =
-        doc.m_layerName[std::size_t(std::clamp(e->m_nLayer, 0, CTrackDoc::kLayers - 1))].substr(0, 20);
+        doc.Layers()[std::size_t(std::clamp(e->m_nLayer, 0, CTrackDoc::kLayers - 1))].name.substr(0, 20);
     std::string text;
     if (candidate.m_nEnd > 0) {
         // Ends pointing left get the arrow in front, the others behind the name.

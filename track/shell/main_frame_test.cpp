@@ -943,9 +943,9 @@ TEST_F(FrameTest, LayerCountsFollowEveryChangeOfThePlan) {
     auto app = Start();
     CMainFrame& frame = *app->GetMainFrame();
     CTrackDoc& doc = *app->m_pActiveDoc;
-    doc.m_layerEL.fill(0);
-    doc.m_layerEL[0] = doc.m_layerEL[4] = 1;
-    doc.m_layerName[4] = "Gleise";
+    doc.Layers().Fill(&PlanLayer::inMenu, 0);
+    doc.Layers()[0].inMenu = doc.Layers()[4].inMenu = 1;
+    doc.Layers()[4].name = "Gleise";
     doc.CheckPoint(UndoAction::NewPlan); // the layers as the plan's start, for the undo below
     const int entry = doc.GetLayerOfMenuEntry(0) == 4 ? 0 : 1;
     POSITION at = doc.GetFirstElementPosition();
@@ -984,7 +984,7 @@ TEST_F(FrameTest, LayerCountsFollowEveryChangeOfThePlan) {
         step.act();
         app->RunIdle();
         frame.UpdateCommandUi();
-        EXPECT_EQ(doc.m_layerCounter, counted()) << step.name;
+        EXPECT_EQ(doc.Layers().Column(&PlanLayer::count), counted()) << step.name;
         EXPECT_EQ(frame.FindAction(ID_LAYER_ENTRY_FIRST + unsigned(entry))->toolTip().toStdString(),
                   "Gleise (" + std::to_string(step.onLayer4) + ")")
             << step.name;
@@ -996,16 +996,16 @@ TEST_F(FrameTest, LayerEntriesAndSavedViewsShowThePlansNamesInPromptsAndTips) {
     auto app = Start();
     CMainFrame& frame = *app->GetMainFrame();
     CTrackDoc& doc = *app->m_pActiveDoc;
-    doc.m_layerEL.fill(0);
-    doc.m_layerEL[0] = doc.m_layerEL[4] = 1;
-    doc.m_layerName[0] = "Rahmen";
-    doc.m_layerName[4] = "Gleise";
+    doc.Layers().Fill(&PlanLayer::inMenu, 0);
+    doc.Layers()[0].inMenu = doc.Layers()[4].inMenu = 1;
+    doc.Layers()[0].name = "Rahmen";
+    doc.Layers()[4].name = "Gleise";
     for (POSITION pos = doc.GetFirstElementPosition(); pos;)
         doc.GetNextElement(pos)->m_nLayer = 4;
     doc.CheckPoint(UndoAction::NewPlan); // recorded as every change of the plan is
-    doc.m_layerVisibility[4] = 0;
-    doc.m_viewUsed[0] = 1;
-    doc.m_viewName[0] = "Bahnhof";
+    doc.Layers()[4].visibility = 0;
+    doc.SavedViews()[0].used = 1;
+    doc.SavedViews()[0].name = "Bahnhof";
     app->RunIdle();
     frame.UpdateCommandUi();
     // The entries follow the display order of the layers whose "EL" is set.
@@ -1043,7 +1043,7 @@ TEST_F(FrameTest, LayerEntriesAndSavedViewsShowThePlansNamesInPromptsAndTips) {
     EXPECT_FALSE(frame.FindAction(gleise)->isChecked());
     EXPECT_EQ(frame.FindAction(gleise)->text(), "Gleise");
     ASSERT_TRUE(frame.ExecuteCommand(gleise));
-    EXPECT_EQ(doc.m_layerVisibility[4], 1);
+    EXPECT_EQ(doc.Layers()[4].visibility, 1);
     frame.UpdateCommandUi();
     EXPECT_TRUE(frame.FindAction(gleise)->isChecked());
     // Without a plan window the prompts are empty.
@@ -1072,7 +1072,7 @@ TEST_F(FrameTest, AViewIsSavedUnderItsNameAndComesBackWithItsZoom) {
     EXPECT_EQ(dialogs.Records()[0].shown.at(CSaveViewDlg::kDescription), "View 3");
     EXPECT_EQ(doc.GetSavedViewName(2), "Bahnhof");
     const float zoom = view->GetZoom();
-    doc.m_layerVisibility[9] = 0;
+    doc.Layers()[9].visibility = 0;
     view->OnZoomIn();
     ASSERT_NE(view->GetZoom(), zoom);
     frame.UpdateCommandUi();
@@ -1080,9 +1080,9 @@ TEST_F(FrameTest, AViewIsSavedUnderItsNameAndComesBackWithItsZoom) {
     EXPECT_EQ(frame.FindAction(ID_VIEW_SAVED_FIRST + 2)->text(), "Show 'Bahnhof' view");
     // Shown again: the layers come back; the zoom only with Shift ("AnsichtPosition" is off).
     frame.RecallSavedView(2, Qt::NoModifier);
-    EXPECT_EQ(doc.m_layerVisibility[9], 1);
+    EXPECT_EQ(doc.Layers()[9].visibility, 1);
     EXPECT_NE(view->GetZoom(), zoom);
-    const platform::Point saved = doc.m_viewPosition[2];
+    const platform::Point saved = doc.SavedViews()[2].position;
     frame.RecallSavedView(2, Qt::ShiftModifier);
     EXPECT_FLOAT_EQ(view->GetZoom(), zoom);
     EXPECT_EQ(view->GetScrollPosition().x, saved.x);

@@ -162,7 +162,7 @@ TEST_F(IndexedDrawingTest, LayerCountsFollowALayerChangeUnderARepaint) {
         std::array<int, CTrackDoc::kLayers> counts{};
         for (const auto& e : doc->Elements())
             ++counts[static_cast<std::size_t>(e->m_nLayer)];
-        EXPECT_TRUE(doc->m_layerCounter == counts);
+        EXPECT_TRUE(doc->Layers().Column(&PlanLayer::count) == counts);
     };
     RenderViewAt(*indexed, 6.0f, -230, 150);
     RenderViewAt(*indexed, 6.0f, -230, 150);

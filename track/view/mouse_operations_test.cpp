@@ -135,13 +135,13 @@ int InkAround(const QImage& image, QPoint centre) {
 TEST_F(MouseTest, DraggedPieceIsDrawnOnlyWhereItGoes) {
     const QPoint home = At(450, 300), away = At(650, 450), end = At(400, 300);
     // What the grid alone leaves in the two boxes.
-    const uint8_t shown = doc.m_layerVisibility[9];
-    doc.m_layerVisibility[9] = 0;
+    const uint8_t shown = doc.Layers()[9].visibility;
+    doc.Layers()[9].visibility = 0;
     doc.UpdateAllViews(0);
     const QImage empty = view->RenderToImage();
     const int gridAtHome = InkAround(empty, home), gridAway = InkAround(empty, away);
     const int gridAtEnd = InkAround(empty, end);
-    doc.m_layerVisibility[9] = shown;
+    doc.Layers()[9].visibility = shown;
     doc.UpdateAllViews(0);
     ASSERT_GT(InkAround(view->RenderToImage(), home), gridAtHome);
     Press(home);

@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(app->FindGleisDef(23188), nullptr);
         doc = std::make_unique<CTrackDoc>();
         doc->OnNewDocument();
-        doc->m_layerColour.fill(kLayerColour);
+        doc->Layers().Fill(&PlanLayer::colour, kLayerColour);
         settings.gridOn = false;
     }
 
@@ -126,7 +126,7 @@ TEST_F(PlanDrawingTest, StraightKeepsItsBodyWhenZoomedFarOut) {
 TEST_F(PlanDrawingTest, CurrentElementKeepsItsBodyColour) {
     CGleis* a = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 3, 0);
     doc->AddElement(23188, 0.0f, 100.0f, 0.0f, 0, 4, 0);
-    doc->m_layerColour[4] = platform::Rgb(0, 0, 200);
+    doc->Layers()[4].colour = platform::Rgb(0, 0, 200);
     doc->SetCurrentPos(a);
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 50.0f);
@@ -328,7 +328,7 @@ TEST_F(PlanDrawingTest, TrackBedPassDrawsUnderTheLayersPieces) {
 TEST_F(PlanDrawingTest, HiddenLayerAndClippedElementsAreNotDrawnButKeepTheirEnds) {
     CGleis* hidden = doc->AddElement(23188, 0.0f, 0.0f, 0.0f, 0, 5, 0);
     CGleis* far = doc->AddElement(23188, 5000.0f, 5000.0f, 0.0f, 0, 3, 0);
-    doc->m_layerVisibility[5] = 0;
+    doc->Layers()[5].visibility = 0;
     doc->RecalcAllEnds(); // as the edits that placed them did
     auto view = MakeView(*doc);
     Show(*view, 2.0f, 94.0f, 0.0f);
@@ -396,7 +396,7 @@ TEST_F(PlanDrawingTest, LinePenOfPlainTunnelAndDockedElements) {
         settings.tunnelDashed = c.dashed;
         settings.tunnelOutlineInLayerColour = false;
         settings.tunnelIntensity = 10; // the tunnel keeps its layer colour
-        doc->m_layerColour.fill(0);
+        doc->Layers().Fill(&PlanLayer::colour, 0);
         const auto pens = RecordPass(*view, false, 4, "SelectPen");
         EXPECT_GE(std::count(pens.begin(), pens.end(), c.pen), 1) << c.pen;
         if (std::string_view(c.pen).find("user") == std::string_view::npos) {
@@ -652,7 +652,7 @@ TEST_F(PlanDrawingTest, FreehandLineInHeightShowsHeightAndRise) {
         {0x0008, 40, 10030, "\"40 /-10\"", "/h=40-10/"},
         {0, 40, 12, nullptr, "Line/4-"},
     };
-    doc->m_layerName[3] = "Scenery";
+    doc->Layers()[3].name = "Scenery";
     for (const Case& c : cases) {
         line->m_wFlags = c.flags;
         line->m_nHeight0 = c.h0;
@@ -721,7 +721,7 @@ TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
     view->RenderToImage();
     EXPECT_EQ(status.rfind(name, 0), 0u) << status;
     EXPECT_TRUE(status.ends_with("/Layer 4")) << status; // the name already holds " 4"
-    doc->m_layerName[3] = "Station";
+    doc->Layers()[3].name = "Station";
     view->OnUpdate(4);
     view->RenderToImage();
     EXPECT_TRUE(status.ends_with("/4-Station")) << status;
