@@ -22,7 +22,7 @@ void ProfileView::Layout() {
     originX = area.left() + 5;
     const int width = std::max(1, area.width() - 11);
     const CTrackDoc* doc = h.Document();
-    lowest = doc ? doc->m_nReferenceHeight : 0;
+    lowest = doc ? doc->Settings3d().referenceHeight : 0;
     highest = lowest;
     if (!doc && !h.points.empty())
         lowest = highest = h.points.front().startHeight;

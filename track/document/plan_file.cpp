@@ -248,38 +248,23 @@ void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar) {
     ar.WriteInt(scroll.y);
     ar.WriteString(VersionTagOf(v));
     ar.WriteWord(static_cast<uint16_t>(zoomWord));
-    ar.WriteBytes(m_cameraRecords.data(), v <= 80 ? 145 : m_cameraRecords.size());
-    if (v > 80)
-        for (const std::string& name : m_cameraNames)
-            ar.WriteString(name);
-    ar.WriteBytes(m_lightValues.data(), m_lightValues.size());
-    ar.WriteByte(m_nTerrain);
-    ar.WriteByte(m_n3dStartOption);
-    ar.WriteWord(static_cast<uint16_t>(m_nRibCutTracks));
-    ar.WriteBytes(m_currentViewRecord.data(), m_currentViewRecord.size());
+    m_settings3d.WriteCameras(ar, v);
+    m_settings3d.WriteTerrainAndView(ar);
     m_layers.WriteSwitches(ar, v, m_savedViews);
     m_savedViews.WriteSlots(ar);
     ar.WriteWord(m_wDisplayFilter);
     m_layers.WriteStandardLayers(ar);
-    ar.WriteWord(static_cast<uint16_t>(m_nBallastDistance));
-    ar.WriteShort(static_cast<int16_t>(m_nReferenceHeight));
-    ar.WriteInt(m_n3dOriginX);
-    ar.WriteInt(m_n3dOriginY);
-    ar.WriteWord(static_cast<uint16_t>(m_nRibCutRoads));
-    ar.WriteWord(static_cast<uint16_t>(m_nRibCutSpecial));
+    m_settings3d.WriteGroundAndRibs(ar);
     ar.WriteZeros(91 * 2);
     if (v > 61) {
-        ar.WriteByte(m_bCreateBridges);
+        ar.WriteByte(m_settings3d.createBridges);
         m_layers.WriteOrderAndCounts(ar);
         ar.WriteByte(m_nItemNumberMode == 2 ? 1 : 0);
         ar.WriteByte(m_bPortrait ? 1 : 0);
     }
     if (v > 70) {
         ar.WriteWord(static_cast<uint16_t>(m_nAreaLimit));
-        for (int i = 0; i < kModules; ++i) {
-            ar.WriteString(m_moduleNames[i]);
-            ar.WriteDword(m_moduleTimes[i]);
-        }
+        m_modules.Write(ar);
     }
     if (v > 80)
         ar.WriteString(m_strProfilePath);
@@ -377,54 +362,33 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
     auto atLeast = [&tag](std::string_view t) { return !VersionTagBelow(tag, t); };
     if (atLeast("5.1")) {
         m_nStoredZoom = ar.ReadWord() - 1;
-        const size_t cameraBytes = VersionTagBelow(tag, "9.0") ? 145 : m_cameraRecords.size();
-        m_cameraRecords.fill(0);
-        ar.ReadBytes(m_cameraRecords.data(), cameraBytes);
-        if (atLeast("9.0"))
-            for (std::string& name : m_cameraNames)
-                name = ar.ReadString();
-        ar.ReadBytes(m_lightValues.data(), m_lightValues.size());
+        m_settings3d.ReadCameras(ar, VersionTagBelow(tag, "9.0"));
     }
     if (IsInSnapshot()) {
         m_nStoredZoom = keptZoom;
         m_storedScroll = keptScroll;
     }
     if (atLeast("6.1")) {
-        m_nTerrain = ar.ReadByte();
-        m_n3dStartOption = ar.ReadByte();
-        m_nRibCutTracks = ar.ReadWord();
-        ar.ReadBytes(m_currentViewRecord.data(), m_currentViewRecord.size());
+        m_settings3d.ReadTerrainAndView(ar);
         m_layers.ReadSwitches(ar, VersionTagBelow(tag, "9.0"), m_savedViews);
         m_savedViews.ReadSlots(ar);
         m_wDisplayFilter = ar.ReadWord();
         if (VersionTagBelow(tag, "7.0"))
             m_wDisplayFilter |= 0x80;
         m_layers.ReadStandardLayers(ar);
-        m_nBallastDistance = ar.ReadWord();
-        m_nReferenceHeight = ar.ReadShort();
-        m_n3dOriginX = ar.ReadInt();
-        m_n3dOriginY = ar.ReadInt();
-        m_nRibCutRoads = ar.ReadWord();
-        if (m_nRibCutRoads == 0)
-            m_nRibCutRoads = 60;
-        m_nRibCutSpecial = ar.ReadWord();
-        if (m_nRibCutSpecial == 0)
-            m_nRibCutSpecial = m_nRibCutTracks;
+        m_settings3d.ReadGroundAndRibs(ar);
         ar.Skip(91 * 2);
     }
     m_nAreaLimit = 15000;
     if (atLeast("7.0")) {
-        m_bCreateBridges = ar.ReadByte();
+        m_settings3d.createBridges = ar.ReadByte();
         m_layers.ReadOrderAndCounts(ar);
         ar.ReadByte();
         m_bPortrait = ar.ReadByte() != 0;
     }
     if (atLeast("7.1")) {
         m_nAreaLimit = ar.ReadWord();
-        for (int i = 0; i < kModules; ++i) {
-            m_moduleNames[i] = ar.ReadString();
-            m_moduleTimes[i] = ar.ReadDword();
-        }
+        m_modules.Read(ar);
     }
     if (atLeast("9.0"))
         m_strProfilePath = ar.ReadString();

@@ -145,9 +145,9 @@ protected:
         doc.Layers()[5].fixed = 1;
         doc.SavedViews()[1].used = 1;
         doc.SavedViews()[1].name = "North";
-        doc.m_moduleNames[2] = "Module";
+        doc.Modules()[2].name = "Module";
         doc.m_strProfilePath = "profile.prf";
-        doc.m_cameraNames[0] = "Cam";
+        doc.Settings3d().cameraNames[0] = "Cam";
     }
 
     // The file of records in the current format: the writer lays the elements out, then their
@@ -492,9 +492,9 @@ TEST_F(PlanFileTest, OlderFormatsKeepWhatTheyCanHold) {
         EXPECT_EQ(t->m_endAttr[3], c.flagsHigh ? 8 : 0);
         EXPECT_EQ(t->m_extraByte, c.extraByte ? 7 : 0);
         EXPECT_EQ(s->m_pAnchor1, c.anchors ? t : nullptr);
-        EXPECT_EQ(back.m_cameraNames[0], c.cameraNames ? "Cam" : "");
+        EXPECT_EQ(back.Settings3d().cameraNames[0], c.cameraNames ? "Cam" : "");
         EXPECT_EQ(back.m_strProfilePath, c.profile ? "profile.prf" : "");
-        EXPECT_EQ(back.m_moduleNames[2], c.modules ? "Module" : "");
+        EXPECT_EQ(back.Modules()[2].name, c.modules ? "Module" : "");
         EXPECT_EQ(back.GetAreaLimit(), c.modules ? 60000 : 15000);
         EXPECT_EQ(back.Layers()[4].visibility, c.version <= 80 ? 1 : 2);
         EXPECT_EQ(back.Layers()[5].fixed, c.version <= 80 ? 0 : 1);
@@ -572,15 +572,15 @@ TEST_F(PlanFileTest, UndoSnapshotIsTheCurrentFormatAndKeepsTheTag) {
 
 TEST_F(PlanFileTest, RibCutOutsOfZeroReadAsDefaults) {
     CTrackDoc doc;
-    doc.m_nRibCutTracks = 77;
-    doc.m_nRibCutRoads = 0;
-    doc.m_nRibCutSpecial = 0;
+    doc.Settings3d().ribCutTracks = 77;
+    doc.Settings3d().ribCutRoads = 0;
+    doc.Settings3d().ribCutSpecial = 0;
     doc.m_wDisplayFilter = 0x0001;
     doc.m_nStoredZoom = 34;
     CTrackDoc back;
     ASSERT_TRUE(Load(back, Store(doc, 61)));
-    EXPECT_EQ(back.m_nRibCutRoads, 60);
-    EXPECT_EQ(back.m_nRibCutSpecial, 77);
+    EXPECT_EQ(back.Settings3d().ribCutRoads, 60);
+    EXPECT_EQ(back.Settings3d().ribCutSpecial, 77);
     EXPECT_EQ(back.m_wDisplayFilter, 0x0081) << "tags below \"7.0\" show streets";
     EXPECT_EQ(back.m_nStoredZoom, 34);
     EXPECT_EQ(back.GetAreaLimit(), 15000);

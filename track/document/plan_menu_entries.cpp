@@ -209,7 +209,7 @@ bool CTrackDoc::CheckModules() {
         }
     for (std::size_t i = 0; i < used.size(); ++i)
         if (!used[i])
-            m_moduleNames[i].clear();
+            Modules()[i].name.clear();
     return any;
 }
 
@@ -224,12 +224,5 @@ void CTrackDoc::SelectModule(int module) {
 
 std::vector<int> CTrackDoc::ModulesByName() {
     CheckModules();
-    std::vector<int> modules;
-    for (int i = 0; i < kModules; ++i)
-        if (!m_moduleNames[std::size_t(i)].empty())
-            modules.push_back(i);
-    std::stable_sort(modules.begin(), modules.end(), [this](int a, int b) {
-        return m_moduleNames[std::size_t(a)] < m_moduleNames[std::size_t(b)];
-    });
-    return modules;
+    return m_modules.UsedSlotsByName();
 }

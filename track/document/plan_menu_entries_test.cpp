@@ -138,11 +138,11 @@ TEST_F(MenuEntriesTest, ModulesAreListedByNameAndSelected) {
     Add(kStraight, 1);
     a->m_extraByte = 3;
     b->m_extraByte = 1;
-    doc.m_moduleNames[0] = "Zeche";
-    doc.m_moduleNames[2] = "Bahnhof";
-    doc.m_moduleNames[4] = "unused";
+    doc.Modules()[0].name = "Zeche";
+    doc.Modules()[2].name = "Bahnhof";
+    doc.Modules()[4].name = "unused";
     EXPECT_EQ(doc.ModulesByName(), (std::vector<int>{2, 0}));
-    EXPECT_TRUE(doc.m_moduleNames[4].empty());
+    EXPECT_TRUE(doc.Modules()[4].name.empty());
     doc.SelectModule(3);
     EXPECT_TRUE(a->m_bMarked);
     EXPECT_FALSE(b->m_bMarked);

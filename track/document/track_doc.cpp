@@ -46,10 +46,10 @@ CTrackDoc::CTrackDoc(CGleisDef* def) : CUndoHistory(4, 16384) {
     InitDefaults();
     m_bTemporary = true;
     m_nAreaLimit = 15000;
-    m_n3dStartOption = 9;
+    Settings3d().startOption = 9;
     Layers()[0].in3d = 1;
-    m_bCreateBridges = 1;
-    m_nBallastDistance = 0;
+    Settings3d().createBridges = 1;
+    Settings3d().ballastDistance = 0;
     ClearEndPositions();
     CGleis* element = AddElement(def->m_nKey, 0.0f, 0.0f, 0.0f, 0, 0, kFlagItemNumber);
     TheTrackDocApp().DuplicateOwnSymbol(element);

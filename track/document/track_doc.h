@@ -8,6 +8,8 @@
 #include "track/document/end_grid.h"
 #include "track/document/gleis.h"
 #include "track/document/layer_table.h"
+#include "track/document/module_table.h"
+#include "track/document/plan_3d_settings.h"
 #include "track/document/plan_point.h"
 #include "track/document/saved_views.h"
 #include "track/document/undo_history.h"
@@ -65,9 +67,9 @@ class CTrackDoc : public CUndoHistory {
 public:
     static constexpr int kLayers = 99;
     static constexpr int kSavedViews = 5;
-    static constexpr int kCameraRecords = 20;
-    static constexpr int kCameraRecordSize = 29;
-    static constexpr int kModules = 255;
+    static constexpr int kCameraRecords = Plan3dSettings::kCameraRecords;
+    static constexpr int kCameraRecordSize = Plan3dSettings::kCameraRecordSize;
+    static constexpr int kModules = ModuleTable::kSize;
     // Element numbers in plan files and undo snapshots are 16-bit: a plan holds at most this
     // many elements, so that every link it stores names the right element.
     static constexpr int kMaxElements = 65535;
@@ -472,20 +474,8 @@ public:
     std::string m_strVersionTag;
 
     uint16_t m_wDisplayFilter = 0xFFFF;
-    std::array<uint8_t, kCameraRecords * kCameraRecordSize> m_cameraRecords{};
-    std::array<std::string, kCameraRecords> m_cameraNames;
-    std::array<uint8_t, kCameraRecordSize> m_currentViewRecord{};
-    std::array<uint8_t, 20> m_lightValues{};
-    int m_n3dOriginX = 0;
-    int m_n3dOriginY = 0;
-    uint8_t m_n3dStartOption = 0;
-    uint8_t m_nTerrain = 4;
-    int m_nRibCutTracks = 90;
-    int m_nRibCutSpecial = 60;
-    int m_nRibCutRoads = 60;
-    uint8_t m_bCreateBridges = 0;
-    int m_nBallastDistance = 80;
-    int m_nReferenceHeight = 0;
+    Plan3dSettings& Settings3d() { return m_settings3d; }
+    const Plan3dSettings& Settings3d() const { return m_settings3d; }
     bool m_bPortrait = false;
 
     int m_nItemNumberMode = 1;
@@ -503,8 +493,8 @@ public:
     bool m_bAdditionalInfo = true;
     std::filesystem::path m_companionPath;
     std::string m_strProfilePath;
-    std::array<std::string, kModules> m_moduleNames;
-    std::array<uint32_t, kModules> m_moduleTimes{};
+    ModuleTable& Modules() { return m_modules; }
+    const ModuleTable& Modules() const { return m_modules; }
     bool m_bElectricTest = false;
     bool m_bCablesDirty = true;
     bool m_bCircuitsDirty = true;
@@ -599,6 +589,8 @@ private:
     ElementList m_elements;
     LayerTable m_layers;
     SavedViewTable m_savedViews;
+    Plan3dSettings m_settings3d;
+    ModuleTable m_modules;
     std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash> m_endMap;
     std::vector<CVerbindPos*> m_arrHitCandidates;
     // The records of m_endMap by position, for the hit tests (end_grid.h).

@@ -539,7 +539,7 @@ void CMainFrame::FillModuleList(QMenu& menu) {
     for (std::size_t i = 0; i < m_moduleMap.size() && i <= ID_MODULE_SELECT_LAST - ID_MODULE_SELECT_FIRST;
          ++i) {
         QAction* action = CommandAction(ID_MODULE_SELECT_FIRST + unsigned(i));
-        action->setText(Utf8(doc.m_moduleNames[std::size_t(m_moduleMap[i])]));
+        action->setText(Utf8(doc.Modules()[std::size_t(m_moduleMap[i])].name));
         action->setStatusTip(EntryPrompt(ID_MODULE_SELECT_FIRST + unsigned(i)));
         menu.addAction(action);
     }
@@ -548,10 +548,10 @@ void CMainFrame::FillModuleList(QMenu& menu) {
 std::string CMainFrame::ModuleEntryText(const CTrackDoc& doc, int module) {
     if (module < 0 || module >= CTrackDoc::kModules)
         return {};
-    std::string name = doc.m_moduleNames[std::size_t(module)];
+    std::string name = doc.Modules()[std::size_t(module)].name;
     name = name.substr(0, name.find('\n'));
     // The join time in the user's notation; the program's own notation comes back afterwards.
-    const std::time_t when = std::time_t(doc.m_moduleTimes[std::size_t(module)]);
+    const std::time_t when = std::time_t(doc.Modules()[std::size_t(module)].time);
     char time[128] = {};
     const char* current = std::setlocale(LC_TIME, nullptr);
     const std::string kept = current ? current : "C";

@@ -1203,8 +1203,8 @@ TEST_F(FrameTest, SelectModuleListsThePlansModulesByName) {
 
     CGleis* first = doc.GetElement(doc.GetFirstElementPosition());
     first->m_extraByte = 2;
-    doc.m_moduleNames[1] = "Zeche\nmore";
-    doc.m_moduleNames[6] = "no element";
+    doc.Modules()[1].name = "Zeche\nmore";
+    doc.Modules()[6].name = "no element";
     frame.FillModuleList(*list);
     ASSERT_EQ(list->actions().size(), 1);
     QAction* entry = list->actions().front();
