@@ -3,6 +3,8 @@
 
 #include "platform/base/archive.h"
 #include "track/document/layer_table.h"
+#include "track/document/module_table.h"
+#include "track/document/plan_3d_settings.h"
 #include "track/document/saved_views.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +190,97 @@ TEST(SavedViewTableTest, SlotsAndDetailsComeBackFromTheirBytes) {
     back.ReadDetails(r);
     EXPECT_EQ(r.Remaining(), 0u);
     EXPECT_EQ(back, views);
+}
+
+Plan3dSettings Sample3d() {
+    Plan3dSettings s;
+    for (std::size_t i = 0; i < s.cameraRecords.size(); ++i)
+        s.cameraRecords[i] = static_cast<uint8_t>(i * 7 + 1);
+    s.cameraNames[0] = "Front";
+    s.cameraNames[19] = "Last";
+    s.currentViewRecord[28] = 0x99;
+    s.lightValues[19] = 0x42;
+    s.originX = -123456;
+    s.originY = 654321;
+    s.startOption = 9;
+    s.terrain = 2;
+    s.ribCutTracks = 77;
+    s.ribCutSpecial = 55;
+    s.ribCutRoads = 44;
+    s.ballastDistance = 65535;
+    s.referenceHeight = -300;
+    return s;
+}
+
+platform::ArchiveWriter Written3d(const Plan3dSettings& s, int version) {
+    platform::ArchiveWriter w;
+    s.WriteCameras(w, version);
+    s.WriteTerrainAndView(w);
+    s.WriteGroundAndRibs(w);
+    return w;
+}
+
+Plan3dSettings Read3d(const platform::ArchiveWriter& w, bool before90) {
+    Plan3dSettings back;
+    back.cameraRecords.fill(0xEE);
+    platform::ArchiveReader r = ReaderOf(w);
+    back.ReadCameras(r, before90);
+    back.ReadTerrainAndView(r);
+    back.ReadGroundAndRibs(r);
+    EXPECT_EQ(r.Remaining(), 0u);
+    return back;
+}
+
+TEST(Plan3dSettingsTest, SettingsComeBackFromTheirBytes) {
+    const Plan3dSettings s = Sample3d();
+    EXPECT_EQ(Read3d(Written3d(s, 140), false), s);
+}
+
+TEST(Plan3dSettingsTest, OlderFormatsKeepFiveCamerasWithoutNames) {
+    const Plan3dSettings s = Sample3d();
+    const platform::ArchiveWriter w = Written3d(s, 80);
+    EXPECT_EQ(w.Bytes().size(), Written3d(s, 90).Bytes().size() - (20 * 29 - 145) - (6 + 5 + 18))
+        << "no names, 145 bytes";
+    const Plan3dSettings back = Read3d(w, true);
+    EXPECT_EQ(back.cameraRecords[144], s.cameraRecords[144]);
+    EXPECT_EQ(back.cameraRecords[145], 0) << "the records an old file lacks are cleared";
+    EXPECT_EQ(back.cameraNames[0], "");
+    EXPECT_EQ(back.lightValues, s.lightValues);
+    EXPECT_EQ(back.referenceHeight, -300);
+}
+
+TEST(Plan3dSettingsTest, RibCutOutsOfZeroReadAsTheirDefaults) {
+    Plan3dSettings s = Sample3d();
+    s.ribCutRoads = 0;
+    s.ribCutSpecial = 0;
+    const Plan3dSettings back = Read3d(Written3d(s, 140), false);
+    EXPECT_EQ(back.ribCutRoads, 60);
+    EXPECT_EQ(back.ribCutSpecial, 77) << "the tracks' cut-out";
+}
+
+TEST(ModuleTableTest, UsedSlotsComeByNameAndTheTableBackFromItsBytes) {
+    ModuleTable modules;
+    modules[7].name = "Bahnhof";
+    modules[7].time = 0x12345678;
+    modules[2].name = "Zeche";
+    modules[254].name = "Bahnhof";
+    EXPECT_EQ(modules.UsedSlotsByName(), (std::vector<int>{7, 254, 2}));
+    EXPECT_TRUE(modules.IsUsed(254));
+    EXPECT_FALSE(modules.IsUsed(3));
+    EXPECT_FALSE(modules.IsUsed(255));
+    EXPECT_FALSE(modules.IsUsed(-1));
+
+    platform::ArchiveWriter w;
+    modules.Write(w);
+    ModuleTable back;
+    platform::ArchiveReader r = ReaderOf(w);
+    back.Read(r);
+    EXPECT_EQ(r.Remaining(), 0u);
+    EXPECT_EQ(back, modules);
+
+    std::vector<uint8_t> cut(w.Bytes().begin(), w.Bytes().end() - 1);
+    platform::ArchiveReader shortReader{std::span<const uint8_t>(cut)};
+    EXPECT_THROW(back.Read(shortReader), platform::ArchiveError);
 }
 
 } // namespace
