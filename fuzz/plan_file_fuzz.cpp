@@ -50,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // What was read must store in every format and read back from the current one.
     for (int version : {61, 70, 80, 90, 100, 110, 140}) {
-        app->m_nFileVersionCode = version;
         platform::ArchiveWriter out;
-        doc.Serialize(out);
+        doc.WritePlanFile(out, version);
         if (version != 140)
             continue;
         CTrackDoc back;
@@ -61,6 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (back.GetElementCount() != doc.GetElementCount())
             std::abort();
     }
-    app->m_nFileVersionCode = 140;
     return 0;
 }

@@ -137,11 +137,13 @@ void WriteBodyAfterPreview(platform::ArchiveWriter& ar, std::span<const uint8_t>
 } // namespace
 
 void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
-    CTrackDocApp& app = TheTrackDocApp();
+    WritePlanFile(ar, 140);
+}
+
+void CTrackDoc::WritePlanFile(platform::ArchiveWriter& ar, int fileVersion, bool h02l) {
+    // An undo step is always the current format, whatever a save asked for.
     if (IsInSnapshot()) {
-        app.m_nFileVersionCode = 140;
-        app.m_bH02L = false;
-        WritePlanBody(ar);
+        WritePlanBody(ar, 140, false);
         return;
     }
     // A plan saved without a window carries the same picture, drawn with the default settings.
@@ -150,7 +152,7 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     if (!m_previewCache)
         m_previewCache = std::make_unique<PreviewCache>();
     PreviewCache& cache = *m_previewCache;
-    if (app.m_nFileVersionCode >= 100) {
+    if (fileVersion >= 100) {
         // The plan is stored before its picture is drawn, which needs its elements numbered; what
         // drawing counts into the settings block is counted first.
         RecalcExtents();
@@ -161,8 +163,9 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
         // The picture's place is kept free and filled in when it is drawn.
         const size_t pictureStart = ar.Tell();
         ar.WriteZeros(kPreviewBlockBytes);
-        WritePlanBody(ar);
-        const std::vector<uint8_t>& bits = cache.memory->Draw(*this, settings, mapping, PreviewPlanKey());
+        WritePlanBody(ar, fileVersion, h02l);
+        const std::vector<uint8_t>& bits =
+            cache.memory->Draw(*this, settings, mapping, PreviewPlanKey(fileVersion));
         platform::ArchiveWriter block;
         WriteSmallPreviewBlock(block, bits, 200, mapping.vw, mapping.vh);
         PatchBytes(ar, pictureStart, block.Bytes());
@@ -172,7 +175,7 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     if (m_previewCache->valid) {
         // Unchanged since the last save: the picture is the same, only its offset is fixed up.
         platform::ArchiveWriter body;
-        WritePlanBody(body);
+        WritePlanBody(body, fileVersion, h02l);
         if (m_previewCache->Matches(settings, body.Bytes())) {
             RecalcExtents();
             const size_t bodyStart = ar.Tell() + m_previewCache->block.size();
@@ -184,13 +187,13 @@ void CTrackDoc::Serialize(platform::ArchiveWriter& ar) {
     const size_t pictureStart = ar.Tell();
     WritePreviewBitmap(*this, settings, ar);
     const size_t bodyStart = ar.Tell();
-    WritePlanBody(ar);
+    WritePlanBody(ar, fileVersion, h02l);
     const std::span<const uint8_t> all(ar.Bytes());
     m_previewCache->Remember(settings, all.subspan(pictureStart, bodyStart - pictureStart),
                              all.subspan(bodyStart));
 }
 
-uint64_t CTrackDoc::PreviewPlanKey() {
+uint64_t CTrackDoc::PreviewPlanKey(int fileVersion) {
     // The settings block as the picture may read it: without the layer counts (of the elements)
     // and the view's scroll position and zoom.
     platform::ArchiveWriter block;
@@ -203,7 +206,7 @@ uint64_t CTrackDoc::PreviewPlanKey() {
     m_pView = nullptr;
     m_storedScroll = {};
     m_nStoredZoom = 0;
-    WriteSettingsBlock(block);
+    WriteSettingsBlock(block, fileVersion);
     m_layers.SetColumn(&PlanLayer::count, counters);
     m_pView = view;
     m_storedScroll = scroll;
@@ -214,18 +217,17 @@ uint64_t CTrackDoc::PreviewPlanKey() {
     return HashPreviewBytes(block.Bytes().data(), block.Bytes().size());
 }
 
-void CTrackDoc::WritePlanBody(platform::ArchiveWriter& ar) {
-    const CTrackDocApp& app = TheTrackDocApp();
-    ar.WriteByte(static_cast<uint8_t>(app.m_bH02L ? 3 : m_nGleisSystem));
-    const bool ownNumbers = StoreGleisList(*this, ar, app.m_nFileVersionCode);
-    WriteSettingsBlock(ar);
+void CTrackDoc::WritePlanBody(platform::ArchiveWriter& ar, int fileVersion, bool h02l) {
+    ar.WriteByte(static_cast<uint8_t>(h02l ? 3 : m_nGleisSystem));
+    const bool ownNumbers = StoreGleisList(*this, ar, fileVersion);
+    WriteSettingsBlock(ar, fileVersion);
     WriteOwnSymbolBlock(*this, ar, ownNumbers);
 }
 
-void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar) {
+void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar, int fileVersion) {
     const CTrackDocApp& app = TheTrackDocApp();
     const bool snapshot = IsInSnapshot();
-    const int v = snapshot ? 140 : app.m_nFileVersionCode;
+    const int v = snapshot ? 140 : fileVersion;
     ar.WriteByte(kSettingsMarker);
     ar.WriteByte(kLayers);
     ar.WriteByte(static_cast<uint8_t>(m_nCurrentLayer));
@@ -499,7 +501,7 @@ void CTrackDoc::LoadPlanProfile() {
     app.LoadProfileFile(profile);
 }
 
-bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {
+bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path, int fileVersion, bool h02l) {
     if (!HasPlanExtension(path)) {
         platform::ShowMessage(IDS_NEED_TRA_EXTENSION, platform::MB_OK);
         return false;
@@ -509,7 +511,7 @@ bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {
         // gathered into fresh memory each time.
         platform::ArchiveWriter ar(m_previewCache ? std::move(m_previewCache->buffer)
                                                   : platform::ByteBuffer());
-        Serialize(ar);
+        WritePlanFile(ar, fileVersion, h02l);
         ar.SaveToFile(path);
         if (m_previewCache)
             m_previewCache->buffer = ar.TakeBytes();
@@ -524,15 +526,10 @@ bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path) {
 }
 
 bool CTrackDoc::DoSave(const std::filesystem::path& path, int fileVersionCode, bool h02l) {
-    CTrackDocApp& app = TheTrackDocApp();
     if (!IsKnownFileVersion(fileVersionCode))
         fileVersionCode = 140;
-    app.m_nFileVersionCode = fileVersionCode;
-    app.m_bH02L = h02l && (fileVersionCode == 80 || fileVersionCode == 70 || fileVersionCode == 61);
-    const bool ok = OnSaveDocument(path);
-    app.m_nFileVersionCode = 140;
-    app.m_bH02L = false;
-    if (!ok)
+    h02l = h02l && (fileVersionCode == 80 || fileVersionCode == 70 || fileVersionCode == 61);
+    if (!OnSaveDocument(path, fileVersionCode, h02l))
         return false;
     m_path = path;
     m_strTitle = path.filename().string();

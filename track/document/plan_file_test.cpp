@@ -76,12 +76,8 @@ class PlanFileTest : public PlanTest {
 protected:
     // The plan as the file writer stores it in the given format, without preview.
     Bytes Store(CTrackDoc& doc, int version, bool h02l = false) {
-        app().m_nFileVersionCode = version;
-        app().m_bH02L = h02l;
         platform::ArchiveWriter ar;
-        doc.Serialize(ar);
-        app().m_nFileVersionCode = 140;
-        app().m_bH02L = false;
+        doc.WritePlanFile(ar, version, h02l);
         return WithoutPreview(ar.TakeBytes());
     }
 
@@ -557,7 +553,6 @@ TEST_F(PlanFileTest, UndoSnapshotIsTheCurrentFormatAndKeepsTheTag) {
     CPreviewOnlyView view;
     doc.SetTrackView(&view);
     doc.m_strVersionTag = "9.0";
-    app().m_nFileVersionCode = 61;
     doc.m_nStoredZoom = 34;
     doc.m_storedScroll = {120, 80};
     doc.CheckPoint(UndoAction::NewPlan);
@@ -767,6 +762,35 @@ TEST_F(PlanFileTest, OpenAndSaveThroughFiles) {
     EXPECT_EQ(messages.Last().flags, platform::MB_OK | platform::MB_ICONERROR);
     EXPECT_FALSE(wrong.OnOpenDocument(Root() / "absent.tra"));
     EXPECT_EQ(messages.Count(), 2u);
+}
+
+// A save writes the format it is given, "H0 2L" only where the format offers it, and leaves
+// nothing behind for the next store, which is the current format again.
+TEST_F(PlanFileTest, SaveWritesTheFormatItIsGiven) {
+    CTrackDoc doc;
+    BuildSample(doc);
+    struct Case {
+        int version;
+        bool h02l;
+        int written;
+        bool writtenH02l;
+    };
+    const Case cases[] = {
+        {140, false, 140, false}, {110, true, 110, false}, {90, false, 90, false},
+        {80, true, 80, true},     {61, true, 61, true},    {55, true, 140, false},
+    };
+    const auto path = Root() / "format.tra";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(doc.DoSave(path, c.version, c.h02l)) << c.version;
+        std::ifstream in(path, std::ios::binary);
+        const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const Bytes body = WithoutPreview(file);
+        EXPECT_EQ(body, Store(doc, c.written, c.writtenH02l)) << c.version;
+        EXPECT_EQ(body[0], c.writtenH02l ? 3 : doc.GetGleisSystem()) << c.version;
+        platform::ArchiveWriter next;
+        doc.Serialize(next);
+        EXPECT_EQ(WithoutPreview(next.TakeBytes()), Store(doc, 140)) << c.version;
+    }
 }
 
 // Files that are no plan are refused with a message that says what is wrong; none of them
@@ -1312,10 +1336,8 @@ TEST_F(PlanFileTest, PreviewOfAnUnchangedPlanIsWrittenAgainAsItWas) {
         doc.AddElement(kSymbol, 50, 300, 0.5f, 0, 4, 0);
     };
     auto save = [this](CTrackDoc& doc, int version = 140) {
-        app().m_nFileVersionCode = version;
         platform::ArchiveWriter ar;
-        doc.Serialize(ar);
-        app().m_nFileVersionCode = 140;
+        doc.WritePlanFile(ar, version);
         return ar.TakeBytes();
     };
     SettingsView view;

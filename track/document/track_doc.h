@@ -89,8 +89,9 @@ public:
     bool OnNewDocument();
     // Reads a ".tra" plan file; false (with a message) when it cannot be opened.
     bool OnOpenDocument(const std::filesystem::path& path);
-    // Writes the plan atomically; false (with a message) when it cannot be written.
-    bool OnSaveDocument(const std::filesystem::path& path);
+    // Writes the plan atomically in the given format (see DoSave); false (with a message) when it
+    // cannot be written.
+    bool OnSaveDocument(const std::filesystem::path& path, int fileVersion = 140, bool h02l = false);
     // Save (path given) or Save As (no path) in the format chosen: code 140, 110, 100, 90, 80, 70
     // or 61, with "H0 2L" for the formats that offer it. The file dialog comes later; the caller
     // passes its answer.
@@ -116,10 +117,13 @@ public:
     // number its record names, and no message shown on the way.
     bool LoadIsRepeatable() const { return m_bLoadRepeatable; }
 
-    // The plan file as bytes: blocks 1 to 5 (Serialize with a storing / loading archive).
+    // The plan file as bytes: blocks 1 to 5 (Serialize with a storing / loading archive). Storing
+    // writes the current format; WritePlanFile writes the one given: 140, 110, 100, 90, 80, 70 or
+    // 61, with gauge class byte 3 when h02l is set.
     void Serialize(platform::ArchiveWriter& ar) override;
     void Serialize(platform::ArchiveReader& ar) override;
-    void WriteSettingsBlock(platform::ArchiveWriter& ar);
+    void WritePlanFile(platform::ArchiveWriter& ar, int fileVersion, bool h02l = false);
+    void WriteSettingsBlock(platform::ArchiveWriter& ar, int fileVersion);
     void ReadSettingsBlock(platform::ArchiveReader& ar);
     // Reads blocks 1 and 2; returns the gauge class and keeps the plan's system code.
     static int ReadPlanHeader(platform::ArchiveReader& ar);
@@ -605,9 +609,9 @@ private:
     std::unique_ptr<PreviewCache> m_previewCache;
     // Gauge byte, element list, settings block and own-symbol block: the plan file after its
     // preview.
-    void WritePlanBody(platform::ArchiveWriter& ar);
+    void WritePlanBody(platform::ArchiveWriter& ar, int fileVersion, bool h02l);
     // A hash of what the preview picture may read of the plan beyond its elements.
-    uint64_t PreviewPlanKey();
+    uint64_t PreviewPlanKey(int fileVersion);
     std::vector<CPlanViewLink*> m_views;
     bool m_bModified = false;
     bool m_bLoadRepeatable = false;

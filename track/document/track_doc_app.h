@@ -55,10 +55,6 @@ public:
     // ("AutoAndocken"); the shell overrides it.
     virtual bool DocksNewAccessories() const { return false; }
 
-    // Format of every plan-file writer: 140, 110, 100, 90, 80, 70 or 61.
-    int m_nFileVersionCode = 140;
-    // Write gauge class byte 3 ("H0 2L" formats).
-    bool m_bH02L = false;
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;
     // Result of the last companion ".trs" read (selects the missing-symbol message).
