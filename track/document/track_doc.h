@@ -5,6 +5,7 @@
 // history of the plan.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/current_position.h"
 #include "track/document/end_grid.h"
 #include "track/document/gleis.h"
 #include "track/document/layer_table.h"
@@ -145,10 +146,10 @@ public:
 
     // Accessors.
     int GetCurrentLayer() const { return m_nCurrentLayer; }
-    POSITION GetCurrentPos() const { return m_posCurrent; }
+    POSITION GetCurrentPos() const { return m_current.element; }
     void SetCurrentPos(POSITION pos);
-    CVerbindPos* GetCurrentEnd() { return &m_currentEnd; }
-    CGleis* GetLastInserted() const { return m_pLastInserted; }
+    CVerbindPos* GetCurrentEnd() { return &m_current.end; }
+    CGleis* GetLastInserted() const { return m_current.lastInserted; }
     void SetCircuitsDirty() { m_bCircuitsDirty = true; }
     int GetGleisSystem() const { return m_nGleisSystem; }
     std::string GetSavedViewName(int slot) const;
@@ -273,7 +274,7 @@ public:
     // undo checkpoint at its end, and a command that is cancelled or refused leaves the plan as it
     // was. A command called while another edit runs becomes part of that edit's step.
     // Current end and insertion.
-    bool HasCurrentEnd() const { return m_bCurrentEndFlag && m_currentEnd.m_pElement != nullptr; }
+    bool HasCurrentEnd() const { return m_current.HasEnd(); }
     CVerbindPos* LookupEndPosition(POSITION element, int end) const;
     // Makes a copy of the record the current end; nullptr only clears the current end.
     void SetCurrentEnd(const CVerbindPos* end);
@@ -463,12 +464,8 @@ public:
     const SavedViewTable& SavedViews() const { return m_savedViews; }
 
     // Current element and ends.
-    POSITION m_posCurrent = nullptr;
-    CVerbindPos m_currentEnd;
-    CVerbindPos m_secondEnd;
-    CVerbindPos* m_pLastRecordedEnd = nullptr;
-    CGleis* m_pLastInserted = nullptr;
-    bool m_bCurrentEndFlag = false;
+    CurrentPosition& Current() { return m_current; }
+    const CurrentPosition& Current() const { return m_current; }
     int m_nMarkedCount = 0;
 
     int m_nGleisSystem = 0; // gauge class of the plan
@@ -594,6 +591,7 @@ private:
     LayerTable m_layers;
     SavedViewTable m_savedViews;
     Plan3dSettings m_settings3d;
+    CurrentPosition m_current;
     ModuleTable m_modules;
     std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash> m_endMap;
     std::vector<CVerbindPos*> m_arrHitCandidates;
