@@ -566,7 +566,7 @@ MarkState SaveMarks(CTrackDoc& doc) {
 void RestoreMarks(CTrackDoc& doc, const MarkState& s) {
     for (auto [e, marked] : s.marks)
         e->m_bMarked = marked;
-    doc.m_posCurrent = s.current;
+    doc.Current().element = s.current;
     doc.m_nMarkedCount = s.markedCount;
 }
 
@@ -592,7 +592,7 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     const MarkState before = SaveMarks(doc);
     const bool profile = r.Has(kPageProfile);
     if (profile) {
-        doc.m_posCurrent = targets.front();
+        doc.Current().element = targets.front();
         targets.front()->m_bMarked = false;
         doc.m_nMarkedCount = 0;
         r.profile.Build();
@@ -713,7 +713,7 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     }
     if (g.layer >= 0 && g.layer < CTrackDoc::kLayers && !doc.IsLayerShown(g.layer)) {
         ClearMarks(doc);
-        doc.m_posCurrent = nullptr;
+        doc.Current().element = nullptr;
     }
     if (profile)
         ClearMarks(doc);

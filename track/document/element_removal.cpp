@@ -53,20 +53,20 @@ void CTrackDoc::RemoveElements(std::span<const POSITION> elements, bool recalcEx
         if (IsBeingRemoved(e->m_pAnchor2))
             e->m_pAnchor2 = nullptr;
     }
-    if (IsBeingRemoved(m_posCurrent))
+    if (IsBeingRemoved(Current().element))
         SetCurrentPos(nullptr);
-    if (IsBeingRemoved(m_pLastInserted))
-        m_pLastInserted = nullptr;
+    if (IsBeingRemoved(Current().lastInserted))
+        Current().lastInserted = nullptr;
     if (IsBeingRemoved(m_posDockTarget))
         m_posDockTarget = nullptr;
     if (IsBeingRemoved(m_pLastFound))
         m_pLastFound = nullptr;
-    if (m_pLastRecordedEnd != nullptr && IsBeingRemoved(m_pLastRecordedEnd->m_pElement))
-        m_pLastRecordedEnd = nullptr;
-    if (IsBeingRemoved(m_currentEnd.m_pElement))
-        m_currentEnd.m_pElement = nullptr;
-    if (IsBeingRemoved(m_secondEnd.m_pElement))
-        m_secondEnd.m_pElement = nullptr;
+    if (Current().lastRecordedEnd != nullptr && IsBeingRemoved(Current().lastRecordedEnd->m_pElement))
+        Current().lastRecordedEnd = nullptr;
+    if (IsBeingRemoved(Current().end.m_pElement))
+        Current().end.m_pElement = nullptr;
+    if (IsBeingRemoved(Current().secondEnd.m_pElement))
+        Current().secondEnd.m_pElement = nullptr;
     std::erase_if(m_editTouched, IsBeingRemoved);
     // Their end records go too: a record of a deleted element would be a dangling position.
     std::erase_if(m_arrHitCandidates, [&](const CVerbindPos* p) { return IsBeingRemoved(p->m_pElement); });

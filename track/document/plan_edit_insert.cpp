@@ -85,21 +85,21 @@ CVerbindPos* CTrackDoc::LookupEndPosition(POSITION element, int end) const {
 
 void CTrackDoc::SetCurrentEnd(const CVerbindPos* end) {
     if (end == nullptr || end->m_pElement == nullptr) {
-        m_bCurrentEndFlag = false;
+        Current().endSet = false;
         return;
     }
-    m_bCurrentEndFlag = true;
-    m_posCurrent = nullptr;
-    m_currentEnd = *end;
+    Current().endSet = true;
+    Current().element = nullptr;
+    Current().end = *end;
 }
 
 void CTrackDoc::SetCurrentEndToLastRecorded() {
-    SetCurrentEnd(m_pLastRecordedEnd);
+    SetCurrentEnd(Current().lastRecordedEnd);
 }
 
 void CTrackDoc::TakeLastRecordedEndOf(CGleis* element) {
-    m_bCurrentEndFlag = false;
-    if (m_pLastRecordedEnd != nullptr && m_pLastRecordedEnd->m_pElement == element)
+    Current().endSet = false;
+    if (Current().lastRecordedEnd != nullptr && Current().lastRecordedEnd->m_pElement == element)
         SetCurrentEndToLastRecorded();
     else
         SetCurrentPos(element);
@@ -107,11 +107,11 @@ void CTrackDoc::TakeLastRecordedEndOf(CGleis* element) {
 
 bool CTrackDoc::CycleCurrentEnd(bool backwards) {
     if (HasCurrentEnd()) {
-        POSITION e = m_currentEnd.m_pElement;
+        POSITION e = Current().end.m_pElement;
         const int n = EndCountOf(e->m_nKey);
         if (n < 1)
             return false;
-        int k = m_currentEnd.m_nEnd;
+        int k = Current().end.m_nEnd;
         k = backwards ? (k <= 1 ? n : k - 1) : (k >= n ? 1 : k + 1);
         const CVerbindPos* next = LookupEndPosition(e, k);
         if (next == nullptr)
@@ -126,13 +126,13 @@ bool CTrackDoc::CycleCurrentEnd(bool backwards) {
     int chosen = backwards ? count - 1 : 0;
     if (!backwards) {
         for (int i = 0; i <= count - 2; ++i)
-            if (c[static_cast<size_t>(i)]->m_pElement == m_posCurrent) {
+            if (c[static_cast<size_t>(i)]->m_pElement == Current().element) {
                 chosen = i + 1;
                 break;
             }
     } else {
         for (int i = count - 1; i >= 1; --i)
-            if (c[static_cast<size_t>(i)]->m_pElement == m_posCurrent) {
+            if (c[static_cast<size_t>(i)]->m_pElement == Current().element) {
                 chosen = i - 1;
                 break;
             }
@@ -168,13 +168,13 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
         edit->Changed();
         if (edit->Commit(hint))
             return hint;
-        m_pLastInserted = nullptr; // the plan went back to its last step
+        Current().lastInserted = nullptr; // the plan went back to its last step
         return -1;
     };
-    m_pLastInserted = nullptr;
+    Current().lastInserted = nullptr;
     const int ends = EndCountOf(symbol);
     auto takeEnds = [&](CGleis* e) {
-        m_pLastRecordedEnd = nullptr;
+        Current().lastRecordedEnd = nullptr;
         RecalcElementEnds(e);
         TakeLastRecordedEndOf(e);
     };
@@ -185,12 +185,12 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
         if (e == nullptr)
             return -1; // the plan is full; the user was told
         takeEnds(e);
-        m_pLastInserted = e;
+        Current().lastInserted = e;
         return finish(2);
     }
 
-    CGleis* r = m_currentEnd.m_pElement;
-    const int c = m_currentEnd.m_nEnd - 1;
+    CGleis* r = Current().end.m_pElement;
+    const int c = Current().end.m_nEnd - 1;
     const bool joined = LinkAt(r, c) != nullptr;
     // The attached end is the new piece's slot `variant`: a slot it does not have is refused.
     if (variant < 0 || variant >= ends)
@@ -199,7 +199,7 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
         return -1;
 
     if (!joined) {
-        CGleis* e = AddElement(symbol, m_currentEnd.m_x, m_currentEnd.m_y, m_currentEnd.m_angle, variant,
+        CGleis* e = AddElement(symbol, Current().end.m_x, Current().end.m_y, Current().end.m_angle, variant,
                                layer, static_cast<uint16_t>(r->m_wFlags & kInheritedFlags));
         if (e == nullptr)
             return -1;
@@ -214,7 +214,7 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
         } else {
             takeEnds(e);
         }
-        m_pLastInserted = e;
+        Current().lastInserted = e;
         return finish(m_bElectricTest ? 0 : 2);
     }
 
@@ -267,9 +267,9 @@ int CTrackDoc::InsertElementAtCurrentEnd(uint16_t symbol, int variant, int layer
     DeleteLooseWires();
     RecalcMarkedEnds();
     SetCircuitsDirty();
-    m_bCurrentEndFlag = false;
+    Current().endSet = false;
     SetCurrentEnd(LookupEndPosition(e, far.m_nEnd));
-    m_pLastInserted = e;
+    Current().lastInserted = e;
     ClearMarks();
     if (edit)
         edit->SetAction(UndoAction::InsertTrack);
@@ -313,15 +313,15 @@ void CTrackDoc::ToggleConnectionAtCurrentEnd() {
     if (!HasCurrentEnd())
         return Beep();
     PlanEdit edit(*this, UndoAction::LinkDisconnect);
-    if (IsEndFree(&m_currentEnd)) {
-        if (!ConnectEnd(&m_currentEnd, false))
+    if (IsEndFree(&Current().end)) {
+        if (!ConnectEnd(&Current().end, false))
             return Beep();
         edit.Changed();
         edit.Commit(4);
         return;
     }
-    CGleis* r = m_currentEnd.m_pElement;
-    const int c = m_currentEnd.m_nEnd - 1;
+    CGleis* r = Current().end.m_pElement;
+    const int c = Current().end.m_nEnd - 1;
     CGleis* s = LinkAt(r, c);
     if (s == nullptr)
         return; // an open end on a hidden layer: neither free nor joined

@@ -195,9 +195,9 @@ int CTrackDoc::SelectIdentical(uint16_t key, bool allLayers, int* counter) {
 }
 
 void CTrackDoc::OnSelectIdentical() {
-    if (m_posCurrent == nullptr)
+    if (Current().element == nullptr)
         return Beep();
-    const uint16_t key = m_posCurrent->m_nKey;
+    const uint16_t key = Current().element->m_nKey;
     const int n = SelectIdentical(key, false, nullptr);
     if (n > 0) {
         const std::string text =
@@ -258,7 +258,7 @@ CGleis* CTrackDoc::FindCarrierTrack(POSITION element) const {
 // Clipboard ------------------------------------------------------------------------------------
 
 bool CTrackDoc::CanCopy() const {
-    return m_nMarkedCount > 0 || m_posCurrent != nullptr;
+    return m_nMarkedCount > 0 || Current().element != nullptr;
 }
 
 bool CTrackDoc::CanPaste() const {
@@ -289,12 +289,12 @@ void CloneMarkedToClipboard(CTrackDoc& doc) {
 } // namespace
 
 bool CTrackDoc::OnEditCopy() {
-    if (m_nMarkedCount == 0 && m_posCurrent == nullptr) {
+    if (m_nMarkedCount == 0 && Current().element == nullptr) {
         Beep();
         return false;
     }
     if (m_nMarkedCount == 0) {
-        m_posCurrent->m_bMarked = true;
+        Current().element->m_bMarked = true;
         m_nMarkedCount = 1;
         MarkDockedAccessories();
         CloneMarkedToClipboard(*this);
@@ -309,9 +309,9 @@ bool CTrackDoc::OnEditCopy() {
 
 bool CTrackDoc::CutMarked() {
     if (m_nMarkedCount == 0) {
-        if (m_posCurrent == nullptr)
+        if (Current().element == nullptr)
             return false;
-        m_posCurrent->m_bMarked = true;
+        Current().element->m_bMarked = true;
         m_nMarkedCount = 1;
     }
     MarkDockedAccessories();
@@ -354,7 +354,7 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
     for (const auto& e : app.m_listClipboard)
         sources.push_back(e.get());
 
-    if (HasCurrentEnd() && IsEndFree(&m_currentEnd)) {
+    if (HasCurrentEnd() && IsEndFree(&Current().end)) {
         // The joints are tried on copies of the clipboard whose ends go into a scratch plan, so
         // that a cancelled paste leaves the clipboard and this plan as they were.
         CTrackDoc scratch(nullptr, nullptr);
@@ -366,7 +366,7 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
             copies.push_back(raw);
             return raw;
         });
-        const int base = m_currentEnd.m_pElement->EndHeight(*this, m_currentEnd.m_nEnd - 1);
+        const int base = Current().end.m_pElement->EndHeight(*this, Current().end.m_nEnd - 1);
         std::vector<CVerbindPos> candidates;
         for (CGleis* e : copies) {
             e->m_extraByte = tag;
@@ -383,7 +383,7 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
         }
         if (!candidates.empty()) {
             PlanEdit edit(*this, UndoAction::Paste);
-            const CVerbindPos target = m_currentEnd;
+            const CVerbindPos target = Current().end;
             bool pasted = false;
             if (CEditPrompts* prompts = CurrentEditPrompts())
                 prompts->BeginPaste();
@@ -417,16 +417,16 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
                         return raw;
                     });
                     CGleis* joined = remap.at(K.m_pElement);
-                    CGleis* r = m_currentEnd.m_pElement;
+                    CGleis* r = Current().end.m_pElement;
                     SetLink(joined, K.m_nEnd - 1, r);
-                    SetLink(r, m_currentEnd.m_nEnd - 1, joined);
-                    PropagateHeight(r, m_currentEnd.m_nEnd - 1, base);
+                    SetLink(r, Current().end.m_nEnd - 1, joined);
+                    PropagateHeight(r, Current().end.m_nEnd - 1, base);
                     if (!keepLayers)
                         app.m_bClipboardHasOwnLayers = false;
                     CGleis* last = nullptr;
                     for (CGleis* e : copies) {
                         last = remap.at(e);
-                        m_pLastRecordedEnd = nullptr;
+                        Current().lastRecordedEnd = nullptr;
                         RecalcElementEnds(last);
                     }
                     TakeLastRecordedEndOf(last);
@@ -455,8 +455,8 @@ bool CTrackDoc::Paste(bool keepLayers, uint8_t tag) {
     const CGleis* first = sources.front();
     const float dx = 30000.0f - first->m_x;
     const float dy = 30000.0f - first->m_y;
-    m_currentEnd = CVerbindPos(30000.0f, 30000.0f, 0.0f, 0, nullptr);
-    m_bCurrentEndFlag = false;
+    Current().end = CVerbindPos(30000.0f, 30000.0f, 0.0f, 0, nullptr);
+    Current().endSet = false;
     ClearMarks();
     const auto remap = CloneInto(sources, [&](std::unique_ptr<CGleis> copy) {
         copy->m_x += dx;
@@ -512,7 +512,7 @@ platform::Rect* CTrackDoc::RemoveElement(platform::Rect* out, POSITION pos) {
     pos->GetExtendedBounds(out);
     RemoveElement(pos);
     RecalcExtents();
-    m_bCurrentEndFlag = false;
+    Current().endSet = false;
     // The neighbour's freed end becomes the current end, when its record exists.
     const CVerbindPos* freed = neighbour != nullptr ? FindEndPosition(neighbour, end) : nullptr;
     if (freed != nullptr)
@@ -523,7 +523,7 @@ platform::Rect* CTrackDoc::RemoveElement(platform::Rect* out, POSITION pos) {
 }
 
 bool CTrackDoc::CanDelete() const {
-    return m_nMarkedCount > 0 || m_posCurrent != nullptr || HasCurrentEnd();
+    return m_nMarkedCount > 0 || Current().element != nullptr || HasCurrentEnd();
 }
 
 bool CTrackDoc::DeleteSelected(bool checkpoint) {
@@ -534,7 +534,7 @@ bool CTrackDoc::DeleteSelected(bool checkpoint) {
     int hint = 0;
     int rect[4] = {};
     if (m_nMarkedCount == 0) {
-        POSITION target = HasCurrentEnd() ? m_currentEnd.m_pElement : m_posCurrent;
+        POSITION target = HasCurrentEnd() ? Current().end.m_pElement : Current().element;
         if (target == nullptr) {
             Beep();
             return false;
@@ -569,7 +569,7 @@ bool CTrackDoc::DeleteSelected(bool checkpoint) {
 }
 
 bool CTrackDoc::CanDeleteAndContinue() const {
-    const CGleis* r = m_posCurrent;
+    const CGleis* r = Current().element;
     return r != nullptr && EndCountOf(r->m_nKey) == 2 && r->m_arrEndLinks.size() >= 2 &&
            r->m_arrEndLinks[0] != nullptr && r->m_arrEndLinks[1] != nullptr;
 }
@@ -580,7 +580,7 @@ bool CTrackDoc::DeleteAndContinue(const CGleisDef* replacement) {
         return false;
     }
     PlanEdit edit(*this, UndoAction::RemoveAndTracking);
-    CGleis* r = m_posCurrent;
+    CGleis* r = Current().element;
     CGleis* a = r->m_arrEndLinks[0];
     CGleis* b = r->m_arrEndLinks[1];
     const int slotA = a->GetEndIndexTo(r);

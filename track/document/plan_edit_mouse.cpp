@@ -223,7 +223,7 @@ void CTrackDoc::DropElementByMouse(
     RecalcElementEnds(element);
     edit.Touch(element);
     if (inserted) {
-        m_pLastInserted = element;
+        Current().lastInserted = element;
         // A piece with ends gets the "New origin" dialog, which may place it anew.
         if (def != nullptr && def->GetStateCount() > 0 && askPlace) {
             UpdateAllViews(1);
@@ -302,8 +302,8 @@ void CTrackDoc::DropElementByMouse(
 }
 
 float CTrackDoc::GrabMarkedItems(float x, float y) {
-    m_moveStart = CVerbindPos(x, y, m_currentEnd.m_angle, 0, nullptr);
-    return m_currentEnd.m_angle;
+    m_moveStart = CVerbindPos(x, y, Current().end.m_angle, 0, nullptr);
+    return Current().end.m_angle;
 }
 
 void CTrackDoc::MoveMarkedItems(const CVerbindPos& from, const CVerbindPos& to) {
@@ -313,9 +313,9 @@ void CTrackDoc::MoveMarkedItems(const CVerbindPos& from, const CVerbindPos& to) 
     AlignElementsToEnd(from.m_x, from.m_y, from.m_angle, &to, false);
     DeleteLooseWires();
     RecalcMarkedEnds();
-    m_currentEnd.m_x = to.m_x;
-    m_currentEnd.m_y = to.m_y;
-    m_currentEnd.m_angle = to.m_angle;
+    Current().end.m_x = to.m_x;
+    Current().end.m_y = to.m_y;
+    Current().end.m_angle = to.m_angle;
     SetCircuitsDirty();
     RecalcExtents();
     // The step is EndItemMove's: items kept on the mouse may be dropped again.
@@ -356,7 +356,7 @@ void CTrackDoc::CancelMoveAlongAlignment() {
 }
 
 bool CTrackDoc::MoveMarkedOntoEnd(const CVerbindPos* hit) {
-    const CVerbindPos from = m_currentEnd;
+    const CVerbindPos from = Current().end;
     const bool suitable = hit != nullptr && hit->m_nEnd >= 1 && HasCurrentEnd() &&
                           hit->m_pElement != from.m_pElement && IsEndFree(hit) && !hit->m_pElement->m_bMarked;
     bool moved = false;

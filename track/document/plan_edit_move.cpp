@@ -95,7 +95,7 @@ void CTrackDoc::MoveTrackPlan(float dx, float dy, float angleDeg) {
         SetModifiedFlag();
     }
     if (HasCurrentEnd())
-        move(m_currentEnd.m_x, m_currentEnd.m_y, m_currentEnd.m_angle);
+        move(Current().end.m_x, Current().end.m_y, Current().end.m_angle);
     UpdateAllViews(0);
 }
 
@@ -129,8 +129,8 @@ void CTrackDoc::AlignElementsToEnd(float x0, float y0, float angle0, const CVerb
         e->m_rcBounds = platform::Rect{}; // measured again when needed
     }
     if (all) {
-        m_currentEnd.m_x -= x0 + target->m_x;
-        m_currentEnd.m_y -= y0 + target->m_y;
+        Current().end.m_x -= x0 + target->m_x;
+        Current().end.m_y -= y0 + target->m_y;
     }
 }
 
@@ -145,10 +145,10 @@ void CTrackDoc::RecalcMarkedEnds() {
 
 CGleis* CTrackDoc::GetRotatableElement() const {
     CGleis* e = nullptr;
-    if (HasCurrentEnd() && IsEndFree(&m_currentEnd))
-        e = m_currentEnd.m_pElement;
-    else if (m_posCurrent != nullptr)
-        e = m_posCurrent;
+    if (HasCurrentEnd() && IsEndFree(&Current().end))
+        e = Current().end.m_pElement;
+    else if (Current().element != nullptr)
+        e = Current().element;
     if (e == nullptr)
         return nullptr;
     const CGleisDef* def = FindDef(e->m_nKey);
@@ -183,23 +183,23 @@ bool CTrackDoc::RotateCurrentElement() {
         }
         // The new piece goes in first, at the neighbour's end opened for it; the old one is removed
         // only when that worked.
-        const CVerbindPos savedEnd = m_currentEnd;
-        const bool savedFlag = m_bCurrentEndFlag;
-        const POSITION savedCurrent = m_posCurrent;
+        const CVerbindPos savedEnd = Current().end;
+        const bool savedFlag = Current().endSet;
+        const POSITION savedCurrent = Current().element;
         e->m_arrEndLinks[static_cast<size_t>(i)] = nullptr;
         nb->m_arrEndLinks[static_cast<size_t>(back)] = nullptr;
         SetCurrentEnd(at);
         const int hint = InsertElementAtCurrentEnd(e->m_nKey, newVariant, e->m_nLayer, false);
-        if (hint < 0 || m_pLastInserted == nullptr) {
+        if (hint < 0 || Current().lastInserted == nullptr) {
             e->m_arrEndLinks[static_cast<size_t>(i)] = nb;
             nb->m_arrEndLinks[static_cast<size_t>(back)] = e;
-            m_currentEnd = savedEnd;
-            m_bCurrentEndFlag = savedFlag;
-            m_posCurrent = savedCurrent;
+            Current().end = savedEnd;
+            Current().endSet = savedFlag;
+            Current().element = savedCurrent;
             Beep();
             return false;
         }
-        result = m_pLastInserted;
+        result = Current().lastInserted;
         result->m_colour = e->m_colour;
         result->m_wFlags = e->m_wFlags;
         result->m_fExtraFloat = e->m_fExtraFloat;
@@ -217,7 +217,7 @@ bool CTrackDoc::RotateCurrentElement() {
     }
     if (n == 2)
         m_bCurveDirection = result->m_nVariant == 1;
-    m_pLastRecordedEnd = nullptr;
+    Current().lastRecordedEnd = nullptr;
     RecalcElementEnds(result);
     result->CalcBounds(FindDef(result->m_nKey));
     TakeLastRecordedEndOf(result);
@@ -249,8 +249,8 @@ POSITION CTrackDoc::MoveElementInZOrder(CGleis* element, bool toFront) {
 
 bool CTrackDoc::ChangeZOrder(bool toFront) {
     PlanEdit edit(*this, UndoAction::ZPosition);
-    if (m_posCurrent != nullptr) {
-        MoveElementInZOrder(m_posCurrent, toFront);
+    if (Current().element != nullptr) {
+        MoveElementInZOrder(Current().element, toFront);
     } else {
         std::vector<CGleis*> marked;
         for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it)
@@ -268,7 +268,7 @@ bool CTrackDoc::ChangeZOrder(bool toFront) {
 }
 
 bool CTrackDoc::CanMove() const {
-    return HasCurrentEnd() || m_posCurrent != nullptr || m_nMarkedCount > 0;
+    return HasCurrentEnd() || Current().element != nullptr || m_nMarkedCount > 0;
 }
 
 bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
@@ -278,10 +278,10 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
     }
     CVerbindPos pivot;
     enum class Kind { End, Element, Marked } kind;
-    CGleis* current = m_posCurrent;
+    CGleis* current = Current().element;
     if (HasCurrentEnd()) {
         kind = Kind::End;
-        pivot = m_currentEnd;
+        pivot = Current().end;
         ClearMarks();
         MarkGroup(pivot.m_pElement, -1);
     } else if (current != nullptr) {
@@ -323,9 +323,9 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
     }
     CountMarked();
     m_moveStart = pivot;
-    m_posCurrent = nullptr;
+    Current().element = nullptr;
     // The dialog's reference point is the current-end record.
-    m_currentEnd = pivot;
+    Current().end = pivot;
     UpdateAllViews(4);
 
     // The step covers the move and the new current element or end, which a dropped step clears.
@@ -387,7 +387,7 @@ bool CTrackDoc::MoveGroup(bool mouse, float angleDeg, int dx, int dy) {
 }
 
 bool CTrackDoc::OnTurn180() {
-    CGleis* current = m_posCurrent;
+    CGleis* current = Current().element;
     CGleisDef* def = current != nullptr ? FindDef(current->m_nKey) : nullptr;
     if (def != nullptr && def->m_strDesignation == "Platte") {
         float a = 0, b = 0, c = 0, d = 0, e = 0;
@@ -500,9 +500,9 @@ bool CTrackDoc::StartMoveAlongAlignment() {
         return false;
     }
     m_alignMove = AlignMoveState{};
-    m_alignMove.start = m_currentEnd;
-    CGleis* q = m_currentEnd.m_pElement;
-    const int a = m_currentEnd.m_nEnd - 1;
+    m_alignMove.start = Current().end;
+    CGleis* q = Current().end.m_pElement;
+    const int a = Current().end.m_nEnd - 1;
     CGleis* r = LinkAt(q, a);
     if (r != nullptr) {
         const int b = r->GetEndJoinedTo(q, a);
@@ -549,7 +549,7 @@ bool CTrackDoc::StartMoveAlongAlignment() {
         m_alignMove.movingEnd = *m;
         SetCurrentEnd(m);
     } else {
-        m_alignMove.movingEnd = m_currentEnd;
+        m_alignMove.movingEnd = Current().end;
     }
     if (MoveGroup(true, 360.0f, 0, 0)) {
         m_bMoveAlongAlignment = true;

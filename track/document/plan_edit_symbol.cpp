@@ -105,7 +105,7 @@ Outcome CTrackDoc::InsertDefinition(const CGleisDef& def) {
     if (HasCurrentEnd() || GetElementCount() == 0) {
         // A joint takes no piece from the bar: it would open the plan at a place the user did not
         // choose to open.
-        if (HasCurrentEnd() && LinkAt(m_currentEnd.m_pElement, m_currentEnd.m_nEnd - 1) != nullptr)
+        if (HasCurrentEnd() && LinkAt(Current().end.m_pElement, Current().end.m_nEnd - 1) != nullptr)
             return Refuse(*this);
         PlanEdit edit(*this, UndoAction::AddTrack);
         const int hint = InsertAtFreeEnd(*this, edit, def, variant);
@@ -166,7 +166,7 @@ void CTrackDoc::TakeAsRecovered(const std::string& title) {
 }
 
 void CTrackDoc::ShiftAtCurrentEnd(float dx, float dy, float angleDeg) {
-    CVerbindPos& r = m_currentEnd;
+    CVerbindPos& r = Current().end;
     const CVerbindPos target(r.m_x + dx, r.m_y + dy, r.m_angle + angleDeg * kDegToRad, r.m_nEnd,
                              r.m_pElement);
     AlignElementsToEnd(r.m_x, r.m_y, r.m_angle, &target, false);

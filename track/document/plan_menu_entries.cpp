@@ -66,8 +66,8 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
         for (auto& e : m_elements)
             if (e->m_bMarked)
                 moved.push_back(e.get());
-        if (moved.empty() && !HasCurrentEnd() && m_posCurrent != nullptr)
-            moved.push_back(m_posCurrent);
+        if (moved.empty() && !HasCurrentEnd() && Current().element != nullptr)
+            moved.push_back(Current().element);
         if (moved.empty())
             return false;
         edit.SetAction(UndoAction::Properties);
@@ -84,7 +84,7 @@ bool CTrackDoc::OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt) {
     }
     edit.Changed();
     // The current element does not stay on a layer that no longer shows it.
-    CGleis* current = HasCurrentEnd() ? m_currentEnd.m_pElement : m_posCurrent;
+    CGleis* current = HasCurrentEnd() ? Current().end.m_pElement : Current().element;
     if (current != nullptr) {
         CGleisDef* def = nullptr;
         if (!IsLayerShown(current->m_nLayer) || !IsShownByFilter(current, &def))

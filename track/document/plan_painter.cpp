@@ -327,7 +327,7 @@ void CPlanPainter::DrawItemMarks(CGleis& element, const CGleisDef& def, platform
         dc.SelectBrush(oldBrush);
         return;
     }
-    const CVerbindPos* currentEnd = m_pDoc->m_bCurrentEndFlag ? &m_pDoc->m_currentEnd : nullptr;
+    const CVerbindPos* currentEnd = m_pDoc->Current().endSet ? &m_pDoc->Current().end : nullptr;
     const int openDiameter = Round(marker / 2.8f * zoom);
     const bool openVisible = openDiameter * pxPerUnit >= 1.0;
     for (int i = 0; i < ends && i < static_cast<int>(element.m_arrEndLinks.size()); ++i) {
@@ -420,13 +420,13 @@ void CPlanPainter::DrawCurrentPosition(platform::Device& dc) {
     CTrackDoc& doc = *m_pDoc;
     const ViewSettings& s = Settings();
     const float zoom = Zoom();
-    if (!(doc.m_bCurrentEndFlag && doc.m_currentEnd.m_pElement != nullptr) && doc.GetCurrentPos() == nullptr)
+    if (!(doc.Current().endSet && doc.Current().end.m_pElement != nullptr) && doc.GetCurrentPos() == nullptr)
         return;
     const platform::PenGuard pen(
         dc, platform::Pen::Solid(Round(static_cast<float>(s.lineWidth) * zoom), s.selectionColour));
     char text[160];
-    if (doc.m_bCurrentEndFlag && doc.m_currentEnd.m_pElement != nullptr) {
-        const CVerbindPos& end = doc.m_currentEnd;
+    if (doc.Current().endSet && doc.Current().end.m_pElement != nullptr) {
+        const CVerbindPos& end = doc.Current().end;
         m_infoEnd = end;
         m_hasInfoEnd = true;
         DrawShapeAt(dc, m_endMarkerShape.data(), end.m_x, end.m_y, end.m_angle);

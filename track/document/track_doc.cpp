@@ -132,8 +132,8 @@ bool CTrackDoc::OnNewDocument() {
 }
 
 void CTrackDoc::SetCurrentPos(POSITION pos) {
-    m_posCurrent = pos;
-    m_bCurrentEndFlag = false;
+    Current().element = pos;
+    Current().endSet = false;
 }
 
 std::string CTrackDoc::GetSavedViewName(int slot) const {
@@ -159,7 +159,7 @@ int CTrackDoc::GetLayerDisplayIndex(int layer) const {
 }
 
 CGleisDef* CTrackDoc::GetSelectedDef() const {
-    return m_posCurrent != nullptr ? FindDef(m_posCurrent->m_nKey) : nullptr;
+    return Current().element != nullptr ? FindDef(Current().element->m_nKey) : nullptr;
 }
 
 POSITION CTrackDoc::GetFirstElementPosition() const {
@@ -213,13 +213,13 @@ void CTrackDoc::RemoveElement(POSITION pos) {
 
 void CTrackDoc::DeleteContents() {
     m_arrHitCandidates.clear();
-    m_pLastRecordedEnd = nullptr;
-    m_posCurrent = nullptr;
-    m_pLastInserted = nullptr;
+    Current().lastRecordedEnd = nullptr;
+    Current().element = nullptr;
+    Current().lastInserted = nullptr;
     m_posDockTarget = nullptr;
     m_pLastFound = nullptr;
-    m_currentEnd.m_pElement = nullptr;
-    m_secondEnd.m_pElement = nullptr;
+    Current().end.m_pElement = nullptr;
+    Current().secondEnd.m_pElement = nullptr;
     // The end map keeps no records of deleted elements: it would hand out stale positions.
     m_endMap.clear();
     m_endGrid.Reset();
@@ -241,8 +241,8 @@ CVerbindPos* CTrackDoc::SetEndPosition(float x, float y, float angle, uint8_t en
     CVerbindPos* raw = record.get();
     auto it = m_endMap.find(key);
     if (it != m_endMap.end()) {
-        if (m_pLastRecordedEnd == it->second.get())
-            m_pLastRecordedEnd = nullptr;
+        if (Current().lastRecordedEnd == it->second.get())
+            Current().lastRecordedEnd = nullptr;
         std::erase(m_arrHitCandidates, it->second.get());
         m_endGrid.Remove(it->second.get());
         it->second = std::move(record);
@@ -251,7 +251,7 @@ CVerbindPos* CTrackDoc::SetEndPosition(float x, float y, float angle, uint8_t en
     }
     m_endGrid.Add(raw);
     if (end != 0)
-        m_pLastRecordedEnd = raw;
+        Current().lastRecordedEnd = raw;
     return raw;
 }
 
@@ -273,7 +273,7 @@ void CTrackDoc::ClearEndPositions() {
     m_endMap.clear();
     m_endGrid.Reset();
     m_arrHitCandidates.clear();
-    m_pLastRecordedEnd = nullptr;
+    Current().lastRecordedEnd = nullptr;
     const int half = m_nAreaLimit / 2;
     m_planExtents = {half, -half, half, -half};
     m_markedExtents = m_planExtents;
@@ -284,8 +284,8 @@ void CTrackDoc::RemoveEndPositions(POSITION element) {
         auto it = m_endMap.find(EndKey{static_cast<uint8_t>(end), element});
         if (it == m_endMap.end())
             break;
-        if (m_pLastRecordedEnd == it->second.get())
-            m_pLastRecordedEnd = nullptr;
+        if (Current().lastRecordedEnd == it->second.get())
+            Current().lastRecordedEnd = nullptr;
         std::erase(m_arrHitCandidates, it->second.get());
         m_endGrid.Remove(it->second.get());
         m_endMap.erase(it);
@@ -630,7 +630,7 @@ bool CTrackDoc::IsDockedTo(const CGleis* element, POSITION anchor) const {
 bool CTrackDoc::DockMarkedSymbols(bool apply) {
     bool any = false;
     for (auto& e : m_elements) {
-        if (!e->m_bMarked && e.get() != m_posCurrent)
+        if (!e->m_bMarked && e.get() != Current().element)
             continue;
         if (!IsDockable(FindDef(e->m_nKey), *e))
             continue;
@@ -644,7 +644,7 @@ bool CTrackDoc::DockMarkedSymbols(bool apply) {
 bool CTrackDoc::DetachMarkedSymbols(bool apply) {
     bool any = false;
     for (auto& e : m_elements) {
-        if (!e->m_bMarked && e.get() != m_posCurrent)
+        if (!e->m_bMarked && e.get() != Current().element)
             continue;
         if (!IsDockable(FindDef(e->m_nKey), *e) || e->m_pAnchor1 == nullptr)
             continue;
@@ -690,8 +690,8 @@ void CTrackDoc::OnDetachDockedSymbols() {
 }
 
 void CTrackDoc::OnShowDockingSymbol() {
-    if (m_posCurrent != nullptr)
-        SetCurrentPos(m_posCurrent->m_pAnchor1);
+    if (Current().element != nullptr)
+        SetCurrentPos(Current().element->m_pAnchor1);
 }
 
 // Framework edges ----------------------------------------------------------------------------
@@ -721,7 +721,7 @@ void CTrackDoc::CollectFrameworkEdges(float offset) {
             m_arrFrameworkEdges.push_back({cx + dx, cy + dy, cx - dx, cy - dy, nullptr});
         } else if (IsLayerShown(e->m_nLayer)) {
             const FrameworkEdge edge{cx + dx, cy + dy, cx - dx, cy - dy, e.get()};
-            if (e.get() == m_posCurrent)
+            if (e.get() == Current().element)
                 m_arrFrameworkEdges.insert(m_arrFrameworkEdges.begin(), edge);
             else
                 m_arrFrameworkEdges.push_back(edge);

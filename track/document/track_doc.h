@@ -504,8 +504,8 @@ public:
     // (plan_edit_mouse.cpp). The view collects clicks and points; each function below that
     // changes the plan is one undo step (PlanEdit) unless it says otherwise.
     int MarkedCount() const { return m_nMarkedCount; }
-    bool IsCurrentEndSet() const { return m_bCurrentEndFlag; }
-    const CVerbindPos& CurrentEnd() const { return m_currentEnd; }
+    bool IsCurrentEndSet() const { return Current().endSet; }
+    const CVerbindPos& CurrentEnd() const { return Current().end; }
     const std::array<int, 4>& PlanExtents() const { return m_planExtents; }
     const std::array<int, 4>& MarkedExtents() const { return m_markedExtents; }
     int StoredZoom() const { return m_nStoredZoom; }

@@ -56,9 +56,9 @@ TEST_F(TrackDocTest, RecordingAnEndTwiceKeepsTheNewerRecord) {
     CVerbindPos* newer = doc.SetEndPosition(3, 4, 0, 2, e, false);
     EXPECT_EQ(doc.EndPositions().size(), 1u);
     EXPECT_EQ(doc.FindEndPosition(e, 2), newer);
-    EXPECT_EQ(doc.m_pLastRecordedEnd, newer);
+    EXPECT_EQ(doc.Current().lastRecordedEnd, newer);
     doc.SetEndPosition(9, 9, 0, 0, e, true);
-    EXPECT_EQ(doc.m_pLastRecordedEnd, newer) << "the reference point is no recorded end";
+    EXPECT_EQ(doc.Current().lastRecordedEnd, newer) << "the reference point is no recorded end";
     EXPECT_EQ(doc.m_planExtents[1], 3) << "noExtents leaves the extents";
 }
 
@@ -214,7 +214,7 @@ TEST_F(TrackDocTest, RemovingManyAtOnceClearsWhatNamesThem) {
     e[3]->m_bMarked = e[1]->m_bMarked = true;
     doc.m_nMarkedCount = 2;
     doc.SetCurrentPos(e[4]);
-    doc.m_currentEnd.m_pElement = e[3];
+    doc.Current().end.m_pElement = e[3];
     doc.HitTestEnd(400, 0, true, 60);
     ASSERT_FALSE(doc.HitCandidates().empty());
 
@@ -223,7 +223,7 @@ TEST_F(TrackDocTest, RemovingManyAtOnceClearsWhatNamesThem) {
     EXPECT_EQ(doc.GetElementCount(), 3);
     EXPECT_EQ(doc.m_nMarkedCount, 1);
     EXPECT_EQ(doc.GetCurrentPos(), nullptr);
-    EXPECT_EQ(doc.m_currentEnd.m_pElement, nullptr);
+    EXPECT_EQ(doc.Current().end.m_pElement, nullptr);
     EXPECT_EQ(e[0]->m_pAnchor1, nullptr);
     EXPECT_EQ(e[2]->m_pAnchor2, nullptr);
     EXPECT_EQ(e[2]->m_arrEndLinks[1], nullptr);

@@ -136,7 +136,7 @@ TEST_F(AccessoryTest, AfterAnInsertTheSheetOffersTheRememberedChoice) {
     std::vector<AccessoryRow> rows = BuildAccessoryRows(doc, *earlier, true);
     rows[3].ticked = true;
     ApplyAccessoryRows(doc, earlier, rows);
-    doc.m_pLastInserted = turnout;
+    doc.Current().lastInserted = turnout;
     EXPECT_FALSE(AskTurnoutAccessories(doc, sheet)); // the application does not ask
     app().SetAccessoryDialogAfterInsert(true);
     ASSERT_TRUE(AskTurnoutAccessories(doc, sheet));

@@ -694,8 +694,8 @@ TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
 
     const CVerbindPos* end = doc->FindEndPosition(b, 2);
     ASSERT_NE(end, nullptr);
-    doc->m_currentEnd = *end;
-    doc->m_bCurrentEndFlag = true;
+    doc->Current().end = *end;
+    doc->Current().endSet = true;
     view->OnUpdate(4);
     view->RenderToImage();
     EXPECT_EQ(status, "x=376.6, y=0.0/ 0.0\xB0/ h=0");
@@ -710,7 +710,7 @@ TEST_F(PlanDrawingTest, CurrentEndAndElementGiveTheStatusText) {
     ASSERT_NE(joint, nullptr);
     a->m_arrEndLinks[1] = b;
     b->m_arrEndLinks[0] = a;
-    doc->m_currentEnd = *joint;
+    doc->Current().end = *joint;
     view->OnUpdate(4);
     view->RenderToImage();
     EXPECT_EQ(status, "x=188.3, y=0.0/ 0.0\xB0 (180.0)/ h=0");
