@@ -4,6 +4,8 @@
 #include "platform/base/c_number.h"
 #include "track/document/saved_views.h"
 
+static_assert(SavedView::kLayers == LayerTable::kSize, "a saved view covers every layer");
+
 int LayerTable::DisplayIndex(int layer) const {
     for (std::size_t i = 0; i < size(); ++i)
         if ((*this)[i].order == layer)

@@ -66,8 +66,8 @@ struct FrameworkEdge {
 
 class CTrackDoc : public CUndoHistory {
 public:
-    static constexpr int kLayers = 99;
-    static constexpr int kSavedViews = 5;
+    static constexpr int kLayers = LayerTable::kSize;
+    static constexpr int kSavedViews = SavedViewTable::kSize;
     static constexpr int kCameraRecords = Plan3dSettings::kCameraRecords;
     static constexpr int kCameraRecordSize = Plan3dSettings::kCameraRecordSize;
     static constexpr int kModules = ModuleTable::kSize;
@@ -431,7 +431,7 @@ public:
     // hidden) changes the plan with one undo step; false when nothing changed.
     int GetLayerOfMenuEntry(int n) const;
     bool OnLayerMenuEntry(int n, bool shift, bool ctrl, bool alt);
-    // The layers' element counts for the whole plan. The refresh counts again only when an element came,
+    // Counts the elements of every layer. The refresh counts again only when an element came,
     // went or moved in the list (ElementGeneration) or a change was recorded (CheckPointCount)
     // since the last count.
     void CountElementsPerLayer();
