@@ -2,12 +2,15 @@
 // whole-column access of their tables.
 
 #include "platform/base/archive.h"
+#include "track/document/current_position.h"
+#include "track/document/gleis.h"
 #include "track/document/layer_table.h"
 #include "track/document/module_table.h"
 #include "track/document/plan_3d_settings.h"
 #include "track/document/saved_views.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -281,6 +284,23 @@ TEST(ModuleTableTest, UsedSlotsComeByNameAndTheTableBackFromItsBytes) {
     std::vector<uint8_t> cut(w.Bytes().begin(), w.Bytes().end() - 1);
     platform::ArchiveReader shortReader{std::span<const uint8_t>(cut)};
     EXPECT_THROW(back.Read(shortReader), platform::ArchiveError);
+}
+
+TEST(CurrentPositionTest, AnEndCountsOnlyWhenSetAndNamingAnElement) {
+    const auto piece = std::make_unique<CGleis>();
+    CGleis* const element = piece.get();
+    struct Case {
+        bool set;
+        CGleis* element;
+        bool hasEnd;
+    };
+    for (const Case c :
+         {Case{false, element, false}, Case{true, nullptr, false}, Case{true, element, true}}) {
+        CurrentPosition current;
+        current.endSet = c.set;
+        current.end.m_pElement = c.element;
+        EXPECT_EQ(current.HasEnd(), c.hasEnd) << c.set;
+    }
 }
 
 } // namespace
