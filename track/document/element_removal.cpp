@@ -138,7 +138,7 @@ bool CTrackDoc::DeleteElementsOutsideArea(bool doDelete) {
     for (auto& e : m_elements)
         e->m_nDockSteps = -1;
     bool any = false;
-    for (const auto& [key, p] : m_endMap) {
+    for (const auto& [key, p] : EndPositions()) {
         if (p->m_pElement == nullptr)
             continue;
         if (p->m_x < -half || p->m_x > half || p->m_y < -half || p->m_y > half) {

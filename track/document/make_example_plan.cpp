@@ -22,7 +22,7 @@ public:
     float GetZoom() const override { return kZoom; }
     platform::Point GetScrollPosition() const override {
         constexpr double kPixelsPerUnit = 96.0 / 254.0;
-        const auto& e = m_doc.m_planExtents;
+        const auto& e = m_doc.PlanExtents();
         const double cx = (e[0] + e[1]) / 2.0 * kZoom;
         const double cy = (e[2] + e[3]) / 2.0 * kZoom;
         const int h = static_cast<int>(kZoom * static_cast<float>(m_doc.GetAreaLimit()) / 2.0f);

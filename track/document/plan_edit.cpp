@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 PlanEdit::PlanEdit(CTrackDoc& doc, UndoAction action) : m_doc(doc), m_outer(doc.m_pEdit), m_action(action) {
+    m_doc.EnsureEnds();
     m_doc.m_pEdit = this;
 }
 

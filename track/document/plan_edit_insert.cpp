@@ -283,7 +283,7 @@ bool CTrackDoc::ConnectEnd(const CVerbindPos* end, bool testOnly) {
     const int b = end->m_nEnd - 1;
     const float td = ConnectDistanceTolerance();
     const float ta = ConnectAngleTolerance();
-    for (const auto& [key, record] : m_endMap) {
+    for (const auto& [key, record] : EndPositions()) {
         const CVerbindPos& r = *record;
         if (r.m_pElement == p || r.m_nEnd == 0 || r.m_pElement == nullptr)
             continue;

@@ -257,7 +257,7 @@ void CTrackDoc::DropElementByMouse(
             const CVerbindPos from = *own;
             const CVerbindPos* best = nullptr;
             float bestDistance = reach;
-            for (const auto& [key, record] : m_endMap) {
+            for (const auto& [key, record] : EndPositions()) {
                 const CVerbindPos& r = *record;
                 if (r.m_pElement == element || r.m_pElement == nullptr || r.m_nEnd == 0 || !IsEndFree(&r))
                     continue;
@@ -428,7 +428,7 @@ bool CTrackDoc::ChangeItemShape(CGleis& element, std::string shape, bool ownText
 bool CTrackDoc::MoveOriginTo(float x, float y) {
     // Every end must stay inside the planning square; a point that would push one out is refused.
     const float half = static_cast<float>(m_nAreaLimit / 2);
-    for (const auto& [key, record] : m_endMap) {
+    for (const auto& [key, record] : EndPositions()) {
         if (record->m_pElement == nullptr)
             continue;
         const float ex = record->m_x - x, ey = record->m_y - y;

@@ -75,8 +75,9 @@ void SetEditBeep(std::function<void()> beep) {
 }
 
 void CTrackDoc::MoveTrackPlan(float dx, float dy, float angleDeg) {
-    const float cx = static_cast<float>(m_planExtents[0] + m_planExtents[1]) / 2.0f;
-    const float cy = static_cast<float>(m_planExtents[2] + m_planExtents[3]) / 2.0f;
+    const std::array<int, 4>& extents = PlanExtents();
+    const float cx = static_cast<float>(extents[0] + extents[1]) / 2.0f;
+    const float cy = static_cast<float>(extents[2] + extents[3]) / 2.0f;
     const float h = -angleDeg * kDegToRad;
     const float c = std::cos(h), s = std::sin(h);
     auto move = [&](float& x, float& y, float& angle) {
@@ -571,7 +572,7 @@ const CVerbindPos* CTrackDoc::FindAlignedFreeEnd(const CVerbindPos& dragged, flo
     const CVerbindPos* best = nullptr;
     float bestLateral = FLT_MAX;
     const float c = std::cos(dragged.m_angle), s = std::sin(dragged.m_angle);
-    for (const auto& [key, record] : m_endMap) {
+    for (const auto& [key, record] : EndPositions()) {
         const CVerbindPos& r = *record;
         // The marked items are the ones being moved: their own ends are no partners.
         if (r.m_nEnd == 0 || r.m_pElement == nullptr || r.m_pElement->m_bMarked)

@@ -468,9 +468,8 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
             platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
-    // A plan just read has no end records yet: all of them are made once here.
-    ClearEndPositions();
-    RecalcAllEnds();
+    // A plan just read has no end records yet: they are made when first asked for.
+    RecordEndsOnDemand();
     m_path = path;
     m_strTitle = path.filename().string();
     SetModifiedFlag(false);
@@ -506,6 +505,8 @@ bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path, int fileVersio
         platform::ShowMessage(IDS_NEED_TRA_EXTENSION, platform::MB_OK);
         return false;
     }
+    // The preview picture and its extents are those of a plan whose ends are recorded.
+    EnsureEnds();
     try {
         // The buffer of the last save is written into again: a large plan's bytes are not
         // gathered into fresh memory each time.

@@ -522,8 +522,8 @@ TEST_F(PlanFileTest, GaugeClassByteAndPreview) {
     ASSERT_GT(file.size(), 5003u);
     EXPECT_EQ(file[0], 0xC8);
     EXPECT_EQ(file[1], 200) << "wider than high";
-    const double w = doc.m_planExtents[1] - doc.m_planExtents[0] + 20;
-    const double h = doc.m_planExtents[3] - doc.m_planExtents[2] + 20;
+    const double w = doc.PlanExtents()[1] - doc.PlanExtents()[0] + 20;
+    const double h = doc.PlanExtents()[3] - doc.PlanExtents()[2] + 20;
     EXPECT_EQ(file[2], std::max(1, static_cast<int>(h / w * 200)));
     EXPECT_EQ(file[5003], 0) << "gauge class after the preview";
     int black = 0;

@@ -849,6 +849,8 @@ std::array<int, CTrackDoc::kLayers> CPlanPainter::LayerDrawOrder(const CTrackDoc
 }
 
 void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
+    if (m_pDoc != nullptr)
+        m_pDoc->EnsureEnds();
     m_pass = pass;
     const float zoom = pass.zoom;
     const bool printing = dc.IsPrinting();

@@ -278,10 +278,11 @@ PreviewMapping PreviewMappingOf(const CTrackDoc& doc) {
     // width still fits an int.
     auto held = [](int v) { return std::clamp(v, -kPreviewReach, kPreviewReach); };
     PreviewMapping m;
-    m.minX = held(doc.m_planExtents[0]) - 10;
-    const int maxX = held(doc.m_planExtents[1]) + 10;
-    const int minY = held(doc.m_planExtents[2]) - 10;
-    m.maxY = held(doc.m_planExtents[3]) + 10;
+    const std::array<int, 4>& extents = doc.PlanExtents();
+    m.minX = held(extents[0]) - 10;
+    const int maxX = held(extents[1]) + 10;
+    const int minY = held(extents[2]) - 10;
+    m.maxY = held(extents[3]) + 10;
     m.w = maxX - m.minX;
     m.h = m.maxY - minY;
     m.vw = kSide;

@@ -224,6 +224,7 @@ void CTrackDoc::DeleteContents() {
     m_endMap.clear();
     m_endGrid.Reset();
     m_editTouched.clear();
+    m_bEndsPending = false;
     while (!m_elements.empty())
         m_elements.pop_front();
 }
@@ -256,11 +257,13 @@ CVerbindPos* CTrackDoc::SetEndPosition(float x, float y, float angle, uint8_t en
 }
 
 CVerbindPos* CTrackDoc::FindEndPosition(POSITION element, uint8_t end) const {
+    EnsureEnds();
     auto it = m_endMap.find(EndKey{end, element});
     return it == m_endMap.end() ? nullptr : it->second.get();
 }
 
 const EndPositionGrid& CTrackDoc::CurrentEndGrid() const {
+    EnsureEnds();
     if (m_endGrid.IsStale()) {
         m_endGrid.Reset();
         for (const auto& [key, record] : m_endMap)
@@ -303,10 +306,22 @@ bool CTrackDoc::IsEndFree(const CVerbindPos* p) const {
 }
 
 void CTrackDoc::RecalcElementEnds(CGleis* element) {
+    EnsureEnds();
     CGleisDef* def = FindDef(element->m_nKey);
     if (def == nullptr)
         return;
     RunShapeForEnds(*this, *def, *element);
+}
+
+void CTrackDoc::RecordEndsOnDemand() {
+    ClearEndPositions();
+    m_bEndsPending = true;
+}
+
+void CTrackDoc::RecordPendingEnds() {
+    m_bEndsPending = false;
+    ClearEndPositions();
+    RecalcAllEnds();
 }
 
 void CTrackDoc::RecalcAllEnds() {
@@ -503,7 +518,7 @@ CGleis* CTrackDoc::HitTestElementOrigin(float x, float y) {
 
 CVerbindPos* CTrackDoc::HitTestCatenaryMast(float x, float y, CVerbindPos** tubeHit) {
     *tubeHit = nullptr;
-    for (const auto& [key, rec] : m_endMap) {
+    for (const auto& [key, rec] : EndPositions()) {
         if (rec->m_nEnd != 0 || rec->m_pElement == nullptr)
             continue;
         CGleis* e = rec->m_pElement;
@@ -859,8 +874,7 @@ void CTrackDoc::Undo() {
     CUndoHistory::Undo();
     SetCurrentPos(nullptr);
     m_nMarkedCount = 0;
-    ClearEndPositions();
-    RecalcAllEnds();
+    RecordEndsOnDemand();
     SetCircuitsDirty();
     SetModifiedFlag();
 }
@@ -868,8 +882,7 @@ void CTrackDoc::Undo() {
 void CTrackDoc::OnEditRedo() {
     CUndoHistory::Redo();
     SetCurrentPos(nullptr);
-    ClearEndPositions();
-    RecalcAllEnds();
+    RecordEndsOnDemand();
     SetCircuitsDirty();
 }
 
@@ -877,8 +890,7 @@ void CTrackDoc::RestoreLastStep() {
     RestoreCurrent();
     SetCurrentPos(nullptr);
     m_nMarkedCount = 0;
-    ClearEndPositions();
-    RecalcAllEnds();
+    RecordEndsOnDemand();
     SetCircuitsDirty();
     UpdateAllViews(0);
 }

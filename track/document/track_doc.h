@@ -197,9 +197,18 @@ public:
     CVerbindPos* SetEndPosition(float x, float y, float angle, uint8_t end, POSITION element, bool noExtents);
     CVerbindPos* FindEndPosition(POSITION element, uint8_t end) const;
     const std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash>& EndPositions() const {
+        EnsureEnds();
         return m_endMap;
     }
     void ClearEndPositions();
+    // The ends of a plan just read or reloaded are recorded when something first asks for them (a
+    // hit test, an edit, a lookup), not while the plan is read: opening and Undo stay as fast as
+    // reading, and nothing ever sees a stale record.
+    void RecordEndsOnDemand();
+    void EnsureEnds() const {
+        if (m_bEndsPending)
+            const_cast<CTrackDoc*>(this)->RecordPendingEnds();
+    }
     void RemoveEndPositions(POSITION element);
     bool IsEndFree(const CVerbindPos* p) const;
     // Runs the element's description without a device, recording its ends.
@@ -506,8 +515,15 @@ public:
     int MarkedCount() const { return m_nMarkedCount; }
     bool IsCurrentEndSet() const { return Current().endSet; }
     const CVerbindPos& CurrentEnd() const { return Current().end; }
-    const std::array<int, 4>& PlanExtents() const { return m_planExtents; }
-    const std::array<int, 4>& MarkedExtents() const { return m_markedExtents; }
+    // The extents grow with every end recorded, so they wait for the ends too.
+    const std::array<int, 4>& PlanExtents() const {
+        EnsureEnds();
+        return m_planExtents;
+    }
+    const std::array<int, 4>& MarkedExtents() const {
+        EnsureEnds();
+        return m_markedExtents;
+    }
     int StoredZoom() const { return m_nStoredZoom; }
     platform::Point StoredScroll() const { return m_storedScroll; }
     bool IsPortrait() const { return m_bPortrait; }
@@ -603,6 +619,9 @@ private:
     // The innermost edit running (plan_edit.h) and the elements its step has touched so far.
     PlanEdit* m_pEdit = nullptr;
     std::vector<CGleis*> m_editTouched;
+    // The end map is empty and waits for RecordPendingEnds (RecordEndsOnDemand).
+    bool m_bEndsPending = false;
+    void RecordPendingEnds();
     // The preview block of the last save and what it was drawn from (plan_preview.cpp).
     std::unique_ptr<PreviewCache> m_previewCache;
     // Gauge byte, element list, settings block and own-symbol block: the plan file after its

@@ -517,3 +517,37 @@ TEST_F(TrackDocTest, EveryViewOfThePlanHearsOfItsChanges) {
     EXPECT_EQ(c.hints, std::vector<int>{4});
     EXPECT_EQ(doc.Views().size(), 2u);
 }
+
+// A plan just opened or reloaded records its ends when first asked, so every reader sees what
+// recording them at once gives: the records and the saved file with its preview.
+TEST_F(TrackDocTest, EndsOfAnOpenedOrReloadedPlanAreThereWhenAsked) {
+    CTrackDoc doc;
+    doc.OnNewDocument();
+    doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
+    CGleis* b = doc.AddElement(kStraight, 1000, 2000, 1.0f, 0, 9, 0);
+    // The reference: every end recorded at once, as a plan just read had it before.
+    doc.ClearEndPositions();
+    doc.RecalcAllEnds();
+    doc.CheckPoint(UndoAction::AddTrack);
+    const std::string saved = SavedPlanBytes(doc);
+    const auto path = Root() / "ends.tra";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    auto expectEnds = [&](CTrackDoc& d, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(d.EndPositions().size(), doc.EndPositions().size());
+        const CGleis* second = d.Elements().back().get();
+        ASSERT_NE(d.FindEndPosition(const_cast<CGleis*>(second), 1), nullptr);
+        EXPECT_EQ(d.FindEndPosition(const_cast<CGleis*>(second), 1)->m_x, doc.FindEndPosition(b, 1)->m_x);
+    };
+    CTrackDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    expectEnds(opened, "opened");
+    EXPECT_TRUE(SavedPlanBytes(opened) == saved) << "the same bytes, preview included";
+    CTrackDoc reloaded;
+    ASSERT_TRUE(reloaded.OnOpenDocument(path));
+    EXPECT_TRUE(SavedPlanBytes(reloaded) == saved) << "saved before anything asked for the ends";
+    reloaded.CheckPoint(UndoAction::Scroll);
+    reloaded.Undo();
+    expectEnds(reloaded, "after Undo");
+    std::filesystem::remove(path);
+}
