@@ -103,8 +103,6 @@ public:
     int Count() const { return m_count; }
 
 private:
-    void SelectInside(CTrackView& view, bool onlyWithStates);
-
     int m_count = 0;
     std::array<PlanPointF, kMaxPoints> m_plan{};
 };

@@ -2,32 +2,13 @@
 // square, the rubber line runs from the last corner to the pointer, Delete takes the last corner
 // back, and a double click marks the pieces whose reference points lie inside the area.
 
-#include "track/document/gleis.h"
-#include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
-#include "track/library/gleis_def.h"
 #include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
 #include <QCursor>
 #include <QKeyEvent>
 #include <span>
-
-namespace {
-
-// Even-odd test of a point against a closed polygon.
-bool InsidePolygon(std::span<const PlanPointF> polygon, float x, float y) {
-    bool inside = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const PlanPointF& p = polygon[i];
-        const PlanPointF& q = polygon[j];
-        if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x)
-            inside = !inside;
-    }
-    return inside;
-}
-
-} // namespace
 
 void PointEntryOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
     CTrackDoc& doc = Doc(view);
@@ -80,7 +61,9 @@ bool PointEntryOperation::DoubleClick(CTrackView& view, unsigned flags) {
     if (m_count > 2) {
         if (doc.MarkedCount() > 0)
             doc.ClearMarks();
-        SelectInside(view, (flags & (CTrackView::kMouseCtrl | CTrackView::kMouseShift)) != 0);
+        doc.MarkInArea(std::span<const PlanPointF>(m_plan.data(), static_cast<size_t>(m_count)),
+                       (flags & (CTrackView::kMouseCtrl | CTrackView::kMouseShift)) != 0);
+        ShowMarkedLength(view);
         doc.UpdateAllViews(0);
     } else {
         ShowStatus(view, "");
@@ -91,27 +74,6 @@ bool PointEntryOperation::DoubleClick(CTrackView& view, unsigned flags) {
     UnsetCursor(view);
     Repaint(view);
     return true;
-}
-
-void PointEntryOperation::SelectInside(CTrackView& view, bool onlyWithStates) {
-    CTrackDoc& doc = Doc(view);
-    const std::span<const PlanPointF> polygon(m_plan.data(), static_cast<size_t>(m_count));
-    for (const auto& [key, record] : doc.EndPositions()) {
-        const CVerbindPos& r = *record;
-        CGleis* e = r.m_pElement;
-        if (r.m_nEnd != 0 || e == nullptr || e->m_bMarked || !doc.IsLayerNotHidden(e->m_nLayer))
-            continue;
-        if (!InsidePolygon(polygon, r.m_x, r.m_y))
-            continue;
-        const CGleisDef* def = plan_edit::FindDef(e->m_nKey);
-        if (onlyWithStates && (def == nullptr || def->GetStateCount() == 0))
-            continue;
-        e->m_bMarked = true;
-    }
-    doc.CountMarked();
-    doc.SetCurrentPos(nullptr);
-    doc.RecalcExtents();
-    ShowMarkedLength(view);
 }
 
 bool PointEntryOperation::KeyFirst(const QKeyEvent& event) const {

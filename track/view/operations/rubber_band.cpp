@@ -2,10 +2,7 @@
 // lie inside it (with Shift only turnouts and crossings); a band shorter than 60 mm is a click on
 // empty space, which deselects.
 
-#include "track/document/gleis.h"
-#include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
-#include "track/library/gleis_def.h"
 #include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
@@ -54,21 +51,6 @@ void RubberBandOperation::Release(CTrackView& view, unsigned flags, DevicePoint)
     const float x1 = static_cast<float>(std::max(f.bandFrom.x, f.bandTo.x)) / zoom;
     const float y0 = static_cast<float>(std::min(f.bandFrom.y, f.bandTo.y)) / zoom;
     const float y1 = static_cast<float>(std::max(f.bandFrom.y, f.bandTo.y)) / zoom;
-    doc.ClearMarks();
-    const bool switchesOnly = (flags & CTrackView::kMouseShift) != 0;
-    for (const auto& e : doc.Elements()) {
-        if (!doc.IsLayerNotHidden(e->m_nLayer) || doc.IsLayerFixed(e->m_nLayer))
-            continue;
-        if (e->m_x < x0 || e->m_x > x1 || e->m_y < y0 || e->m_y > y1)
-            continue;
-        const CGleisDef* def = plan_edit::FindDef(e->m_nKey);
-        if (switchesOnly && (def == nullptr || def->GetStateCount() < 3))
-            continue;
-        e->m_bMarked = true;
-    }
-    doc.CountMarked();
-    doc.SetCurrentPos(nullptr);
-    doc.SetCurrentEnd(nullptr);
-    doc.RecalcExtents();
+    doc.MarkInRectangle(x0, y0, x1, y1, (flags & CTrackView::kMouseShift) != 0);
     doc.UpdateAllViews(0);
 }
