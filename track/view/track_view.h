@@ -164,7 +164,8 @@ public:
     const InfoBox& GetInfoBox() const { return m_planPainter.GetInfoBox(); }
     // Status text of the current position after the last drawing (cp1252).
     const std::string& GetStatusText() const { return m_statusText; }
-    // Whether this is the active view of the program (only it recomputes the document's ends).
+    // Whether this is the active view of the program: only it shows the current position and
+    // follows the current end.
     void SetCurrentView(bool current) { m_isCurrentView = current; }
 
     // Renders the plan and the overlays as the screen shows them into an image of the client size.
@@ -366,15 +367,15 @@ private:
     // "Marked length:" with the length of the marked pieces that have states.
     void ShowMarkedLength();
     void DrawMouseFeedback(platform::Device& dc);
-    // Click operations (mouse_clicks.cpp): each handler's branch answers whether it took the input.
+    // The commands that arm the click operations, and the other buttons (mouse_clicks.cpp).
     void RegisterClickCommands();
     // Capture for an operation that a command arms: the symbol bar is hidden until it ends.
     void ArmFromCommand();
     void ShowSymbolBarAgain();
     void DrawClickFeedback(platform::Device& dc);
     void ButtonAction(DevicePoint point);
-    // Drags (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a ruler, the
-    // label, point handles and picture corners, and the end of a piece placed by BeginMoveElement.
+    // How the drags begin (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a
+    // ruler, the label, point handles and picture corners.
     void RegisterDragCommands();
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
@@ -387,7 +388,8 @@ private:
     MouseFeedback m_feedback;
     bool m_clickSeen = false; // a plain click has set m_lastClick
 
-    // State shared by the drawing and mouse code.
+    // State of the view shared by its drawing and its mouse code; the handles are those the last
+    // drawing collected for the current item.
     std::array<char, 10> m_xText{};
     std::array<char, 10> m_yText{};
     int m_changed = 0;
