@@ -390,6 +390,24 @@ TEST_F(ClickTest, ChainedPlacementStartsEachPieceWhereTheLastEndedAndRecordsOneS
     EXPECT_EQ(doc.GetElementCount(), 3);
 }
 
+TEST_F(ClickTest, ArmingAnotherOperationEndsTheRunningOneAsEscapeWould) {
+    doc.CheckPoint(UndoAction::AddTrack);
+    view->ArmTwoClickPlacement(Recording(true));
+    for (PlanPointF p : {PlanPointF{100, 100}, {200, 100}, {200, 200}})
+        Click(At(p.x, p.y));
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack);
+    // One operation at a time: the chain ends with its step before the next one runs.
+    view->ArmSingleClickPlacement({false, UndoAction::AddTrack, [](PlanPointF) { return false; }});
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertDimension);
+    EXPECT_EQ(ThePendingOperation().As<TwoClickOperation>(), nullptr);
+    EXPECT_NE(ThePendingOperation().As<SingleClickOperation>(), nullptr);
+    EXPECT_TRUE(view->HoldsCapture());
+    EXPECT_FALSE(view->Feedback().rubber);
+    Escape();
+    EXPECT_EQ(ThePendingOperation().operation, nullptr);
+}
+
 TEST_F(ClickTest, SingleClickPlacementOutsideThePlanningSquareBeepsAndStaysArmed) {
     view->Mapping().SetAreaLimit(1000);
     view->Mapping().SetScrollSizes();
