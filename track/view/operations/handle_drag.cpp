@@ -104,8 +104,10 @@ void HandleDragOperation::Apply(CTrackView& view) {
                         UndoAction::ChangeFreehandLine);
 }
 
-void HandleDragOperation::Release(CTrackView& view, unsigned, DevicePoint) {
-    Feedback(view).handleLine = false;
+void HandleEditOperation::Release(CTrackView& view, unsigned, DevicePoint) {
+    MouseFeedback& f = Feedback(view);
+    f.handleLine = false;
+    f.handleClosed = false;
     ReleaseCapture(view);
     UnsetCursor(view);
     if (m_moved)
@@ -113,7 +115,7 @@ void HandleDragOperation::Release(CTrackView& view, unsigned, DevicePoint) {
     Repaint(view);
 }
 
-void HandleDragOperation::Cancel(CTrackView& view) {
+void HandleEditOperation::Cancel(CTrackView& view) {
     RedrawPlan(view);
     HandleCount(view) = 0;
     ExtraHandles(view) = 0;

@@ -214,32 +214,39 @@ private:
     bool m_moved = false;
 };
 
-// A point handle of the current drawn item follows the mouse (handle_drag.cpp).
-class HandleDragOperation : public MouseOperation {
+// The drags that edit the handles the last drawing collected for the current item: a release
+// after a move writes them back into the item (one step); cancelled, the handles go back to what
+// the drawing collected (handle_drag.cpp).
+class HandleEditOperation : public MouseOperation {
 public:
-    explicit HandleDragOperation(int hotPoint) : m_hot(hotPoint) {}
-    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Cancel(CTrackView& view) override;
 
-private:
-    void Apply(CTrackView& view);
-
-    int m_hot;
+protected:
+    virtual void Apply(CTrackView& view) = 0;
     bool m_moved = false;
 };
 
+// A point handle of the current drawn item follows the mouse (handle_drag.cpp).
+class HandleDragOperation : public HandleEditOperation {
+public:
+    explicit HandleDragOperation(int hotPoint) : m_hot(hotPoint) {}
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+
+private:
+    void Apply(CTrackView& view) override;
+
+    int m_hot;
+};
+
 // A corner of the current picture follows the mouse (picture_resize.cpp).
-class PictureResizeOperation : public MouseOperation {
+class PictureResizeOperation : public HandleEditOperation {
 public:
     explicit PictureResizeOperation(int corner) : m_corner(corner) {}
     void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
-    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
-    void Cancel(CTrackView& view) override;
 
 private:
-    void Apply(CTrackView& view);
+    void Apply(CTrackView& view) override;
 
     int m_corner;
-    bool m_moved = false;
 };

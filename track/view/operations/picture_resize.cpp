@@ -74,20 +74,3 @@ void PictureResizeOperation::Apply(CTrackView& view) {
                               platform::FormatC("AG%i,%i,%.4f,%i,%s,#", width, height, third, number, path),
                               false, at, UndoAction::ImageSize);
 }
-
-void PictureResizeOperation::Release(CTrackView& view, unsigned, DevicePoint) {
-    MouseFeedback& f = Feedback(view);
-    f.handleLine = false;
-    f.handleClosed = false;
-    ReleaseCapture(view);
-    UnsetCursor(view);
-    if (m_moved)
-        Apply(view);
-    Repaint(view);
-}
-
-void PictureResizeOperation::Cancel(CTrackView& view) {
-    RedrawPlan(view);
-    HandleCount(view) = 0;
-    ExtraHandles(view) = 0;
-}
