@@ -29,11 +29,15 @@ function(brambel_expose_headers name)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${CMAKE_BINARY_DIR}/include/${name})
   if(NOT ARG_HEADERS)
-    file(GLOB ARG_HEADERS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    # The folder's headers and those of its subfolders (track/view/operations).
+    file(GLOB ARG_HEADERS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
   endif()
   file(REMOVE_RECURSE ${root}) # headers that went are no longer offered
   file(MAKE_DIRECTORY ${root}/${folder})
   foreach(header IN LISTS ARG_HEADERS)
+    get_filename_component(subfolder ${root}/${folder}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${subfolder})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
   endforeach()
   target_include_directories(${name} PUBLIC ${root})

@@ -26,8 +26,12 @@ LAYERS = {
     "track/library": _PLATFORM_LOW,
     "track/document": ["track/library"] + _PLATFORM_LOW,
     "track/dialogs": ["track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
-    "track/view": ["track/dialogs", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
-    "track/shell": ["track/view", "track/dialogs", "track/document", "track/library", "platform/ui"]
+    "track/view": ["track/view/operations", "track/dialogs", "track/document", "track/library", "platform/ui"]
+    + _PLATFORM_LOW,
+    # The view's mouse operations, one file per family: part of the view layer.
+    "track/view/operations": ["track/view", "track/dialogs", "track/document", "track/library", "platform/ui"]
+    + _PLATFORM_LOW,
+    "track/shell": ["track/view", "track/view/operations", "track/dialogs", "track/document", "track/library", "platform/ui"]
     + _PLATFORM_LOW,
     "bench": ["track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "fuzz": ["track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace {
@@ -35,6 +36,18 @@ void PutEndOnto(CGleis& element, const CVerbindPos& from, const CVerbindPos& to)
     element.m_x = to.m_x + dx * c - dy * s;
     element.m_y = to.m_y + dx * s + dy * c;
     element.m_angle = NormWinkel(element.m_angle + turn);
+}
+
+// Even-odd test of a point against a closed polygon.
+bool InsidePolygon(std::span<const PlanPointF> polygon, float x, float y) {
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const PlanPointF& p = polygon[i];
+        const PlanPointF& q = polygon[j];
+        if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x)
+            inside = !inside;
+    }
+    return inside;
 }
 
 // The plan as the connection search sees it, A the current end and B the clicked one; what the
@@ -144,6 +157,44 @@ void CTrackDoc::MarkElement(CGleis* element, bool marked) {
         return;
     element->m_bMarked = marked;
     m_nMarkedCount += marked ? 1 : -1;
+}
+
+void CTrackDoc::MarkInRectangle(float x0, float y0, float x1, float y1, bool switchesOnly) {
+    ClearMarks();
+    for (const auto& e : m_elements) {
+        if (!IsLayerNotHidden(e->m_nLayer) || IsLayerFixed(e->m_nLayer))
+            continue;
+        if (e->m_x < x0 || e->m_x > x1 || e->m_y < y0 || e->m_y > y1)
+            continue;
+        const CGleisDef* def = plan_edit::FindDef(e->m_nKey);
+        if (switchesOnly && (def == nullptr || def->GetStateCount() < 3))
+            continue;
+        e->m_bMarked = true;
+    }
+    CountMarked();
+    SetCurrentPos(nullptr);
+    SetCurrentEnd(nullptr);
+    RecalcExtents();
+}
+
+void CTrackDoc::MarkInArea(std::span<const PlanPointF> polygon, bool onlyWithStates) {
+    if (polygon.empty())
+        return;
+    for (const auto& [key, record] : m_endMap) {
+        const CVerbindPos& r = *record;
+        CGleis* e = r.m_pElement;
+        if (r.m_nEnd != 0 || e == nullptr || e->m_bMarked || !IsLayerNotHidden(e->m_nLayer))
+            continue;
+        if (!InsidePolygon(polygon, r.m_x, r.m_y))
+            continue;
+        const CGleisDef* def = plan_edit::FindDef(e->m_nKey);
+        if (onlyWithStates && (def == nullptr || def->GetStateCount() == 0))
+            continue;
+        e->m_bMarked = true;
+    }
+    CountMarked();
+    SetCurrentPos(nullptr);
+    RecalcExtents();
 }
 
 bool CTrackDoc::JoinEndByClick(const CVerbindPos& end, int hint) {

@@ -535,6 +535,14 @@ public:
     bool IsPasteHanging() const { return m_bPasteHanging; }
     // Marks or unmarks one element, the marked count following (marks are no undo step).
     void MarkElement(CGleis* element, bool marked);
+    // The marks of the rubber band: exactly the elements whose reference points lie in the
+    // rectangle (plan mm) on layers neither hidden nor fixed, with switchesOnly only those with
+    // three ends or more; no current element or end.
+    void MarkInRectangle(float x0, float y0, float x1, float y1, bool switchesOnly);
+    // The marks of an area entered by points: the pieces whose reference points lie inside the
+    // closed polygon on layers not hidden (onlyWithStates: those with ends) are marked too; no
+    // current element.
+    void MarkInArea(std::span<const PlanPointF> polygon, bool onlyWithStates);
     // A click on a free end with automatic joining on: the end is joined to a free end that
     // meets it ("Link / Disconnect"); false when none did. hint goes to the views.
     bool JoinEndByClick(const CVerbindPos& end, int hint);

@@ -16,6 +16,7 @@
 #include "track/shell/ruler_splitter.h"
 #include "track/shell/startup_test_fixture.h"
 #include "track/shell/track_child_wnd.h"
+#include "track/view/operations/operations.h"
 #include "track/view/pending_operation.h"
 #include "track/view/track_view.h"
 
@@ -193,7 +194,7 @@ TEST_F(FrameTest, UndoAndRedoNameTheirStepAndRefreshTheViews) {
     ASSERT_EQ(ThePendingOperation().owner, view);
     undo->trigger();
     EXPECT_EQ(ThePendingOperation().owner, nullptr);
-    EXPECT_FALSE(ThePendingOperation().Distance);
+    EXPECT_EQ(ThePendingOperation().operation, nullptr);
     EXPECT_EQ(doc.GetElementCount(), before - 1);
     EXPECT_EQ(view->LastHint(), 0); // the view heard of it
     frame.UpdateCommandUi();
@@ -338,7 +339,8 @@ TEST_F(FrameTest, ClickOperationsAreArmedFromTheMenuAndButtonsFollowTheSettings)
     ASSERT_TRUE(select->isEnabled());
     select->trigger();
     EXPECT_TRUE(view->HoldsCapture());
-    EXPECT_EQ(ThePendingOperation().PointCount, 0);
+    ASSERT_NE(ThePendingOperation().As<PointEntryOperation>(), nullptr);
+    EXPECT_EQ(ThePendingOperation().As<PointEntryOperation>()->Count(), 0);
     view->CancelPendingOperation();
 
     // With the context menu off the right button, "RButton" 2 centres the plan on the click.

@@ -8,6 +8,7 @@
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
 #include "track/view/mouse_test_fixture.h"
+#include "track/view/operations/operations.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -212,7 +213,8 @@ TEST_F(ClickTest, DockingPutsTheSelectedSymbolOnTheClickedElement) {
         view->Commands().Dispatch(ID_EDIT_DOCK_SYMBOL);
         ASSERT_TRUE(view->HoldsCapture());
         Move(miss);
-        EXPECT_EQ(ThePendingOperation().DockTarget, nullptr);
+        ASSERT_NE(ThePendingOperation().As<DockOperation>(), nullptr);
+        EXPECT_EQ(ThePendingOperation().As<DockOperation>()->Target(), nullptr);
         const int beeps = doc.BeepCount();
         Click(miss);
         EXPECT_EQ(doc.BeepCount(), beeps + 1);
@@ -221,7 +223,8 @@ TEST_F(ClickTest, DockingPutsTheSelectedSymbolOnTheClickedElement) {
     }
     view->Commands().Dispatch(ID_EDIT_DOCK_SYMBOL);
     Move(At(450, 300));
-    EXPECT_EQ(ThePendingOperation().DockTarget, loose);
+    ASSERT_NE(ThePendingOperation().As<DockOperation>(), nullptr);
+    EXPECT_EQ(ThePendingOperation().As<DockOperation>()->Target(), loose);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::BitmapCursor);
     Click(At(450, 300));
     EXPECT_FALSE(view->HoldsCapture());
@@ -260,7 +263,7 @@ TEST_F(ClickTest, AreaSelectionMarksWhatTheEnteredPolygonEncloses) {
         }
         DoubleClick(At(c.points.back().x, c.points.back().y), c.mods);
         EXPECT_FALSE(view->HoldsCapture()) << c.name;
-        EXPECT_EQ(ThePendingOperation().PointCount, -1) << c.name;
+        EXPECT_EQ(ThePendingOperation().As<PointEntryOperation>(), nullptr) << c.name;
         EXPECT_EQ(doc.CountMarked(), c.marked) << c.name;
     }
     EXPECT_TRUE(loose->m_bMarked);
@@ -275,11 +278,12 @@ TEST_F(ClickTest, PointEntryOutsideThePlanningSquareOnlyBeepsAndStopsAtEightyPoi
     const int beeps = doc.BeepCount();
     Click(At(600, 0));
     EXPECT_EQ(doc.BeepCount(), beeps + 1);
-    EXPECT_EQ(ThePendingOperation().PointCount, 0);
+    ASSERT_NE(ThePendingOperation().As<PointEntryOperation>(), nullptr);
+    EXPECT_EQ(ThePendingOperation().As<PointEntryOperation>()->Count(), 0);
     EXPECT_TRUE(view->HoldsCapture());
     for (int i = 0; i < 81; ++i)
         Click(At(static_cast<float>(i * 5), static_cast<float>(i % 2) * 50));
-    EXPECT_EQ(ThePendingOperation().PointCount, 80);
+    EXPECT_EQ(ThePendingOperation().As<PointEntryOperation>()->Count(), 80);
     EXPECT_EQ(doc.BeepCount(), beeps + 1);
 }
 
@@ -307,10 +311,11 @@ TEST_F(ClickTest, TwoClickPlacementTakesTheFirstPointAndTheSecondAxisParallelWit
     view->ArmTwoClickPlacement(Recording());
     ASSERT_TRUE(view->HoldsCapture());
     Move(At(100, 200));
-    EXPECT_EQ(ThePendingOperation().TwoClickStep, 1);
+    ASSERT_NE(ThePendingOperation().As<TwoClickOperation>(), nullptr);
+    EXPECT_EQ(ThePendingOperation().As<TwoClickOperation>()->Step(), 1);
     EXPECT_TRUE(view->Feedback().marker);
     Click(At(100, 200));
-    EXPECT_EQ(ThePendingOperation().TwoClickStep, 2);
+    EXPECT_EQ(ThePendingOperation().As<TwoClickOperation>()->Step(), 2);
     Move(At(400, 230), Qt::ShiftModifier);
     ASSERT_TRUE(view->Feedback().rubber);
     EXPECT_FLOAT_EQ(view->Feedback().rubberTo.y, 200.0f);
@@ -370,7 +375,8 @@ TEST_F(ClickTest, ChainedPlacementStartsEachPieceWhereTheLastEndedAndRecordsOneS
     const int beeps = doc.BeepCount();
     Click(At(600, 0)); // outside the planning square: a beep, still waiting for the first point
     EXPECT_EQ(doc.BeepCount(), beeps + 1);
-    EXPECT_EQ(ThePendingOperation().TwoClickStep, 0);
+    ASSERT_NE(ThePendingOperation().As<TwoClickOperation>(), nullptr);
+    EXPECT_EQ(ThePendingOperation().As<TwoClickOperation>()->Step(), 0);
     for (PlanPointF p : {PlanPointF{100, 100}, {200, 100}, {200, 200}})
         Click(At(p.x, p.y));
     ASSERT_EQ(placed.size(), 2u);
@@ -382,6 +388,24 @@ TEST_F(ClickTest, ChainedPlacementStartsEachPieceWhereTheLastEndedAndRecordsOneS
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertDimension);
     doc.Undo(); // both pieces go in one step
     EXPECT_EQ(doc.GetElementCount(), 3);
+}
+
+TEST_F(ClickTest, ArmingAnotherOperationEndsTheRunningOneAsEscapeWould) {
+    doc.CheckPoint(UndoAction::AddTrack);
+    view->ArmTwoClickPlacement(Recording(true));
+    for (PlanPointF p : {PlanPointF{100, 100}, {200, 100}, {200, 200}})
+        Click(At(p.x, p.y));
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack);
+    // One operation at a time: the chain ends with its step before the next one runs.
+    view->ArmSingleClickPlacement({false, UndoAction::AddTrack, [](PlanPointF) { return false; }});
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertDimension);
+    EXPECT_EQ(ThePendingOperation().As<TwoClickOperation>(), nullptr);
+    EXPECT_NE(ThePendingOperation().As<SingleClickOperation>(), nullptr);
+    EXPECT_TRUE(view->HoldsCapture());
+    EXPECT_FALSE(view->Feedback().rubber);
+    Escape();
+    EXPECT_EQ(ThePendingOperation().operation, nullptr);
 }
 
 TEST_F(ClickTest, SingleClickPlacementOutsideThePlanningSquareBeepsAndStaysArmed) {

@@ -10,6 +10,7 @@
 #include "track/library/reserved_keys.h"
 #include "track/library/track_app_base.h"
 #include "track/view/mouse_test_fixture.h"
+#include "track/view/operations/operations.h"
 
 #include <cmath>
 #include <cstdio>
@@ -49,17 +50,18 @@ TEST_F(DragTest, MoveAlongTheAlignmentSlidesTheSideAndShowsTheFacingEnd) {
     messages.QueueAnswer(platform::IDYES);
     ASSERT_TRUE(view->Commands().Dispatch(ID_EDIT_MOVE_ALONG_ALIGNMENT));
     ASSERT_TRUE(view->HoldsCapture());
-    EXPECT_TRUE(ThePendingOperation().MoveAlongAlignment);
+    ASSERT_NE(ThePendingOperation().As<MoveItemsOperation>(), nullptr);
+    EXPECT_TRUE(ThePendingOperation().As<MoveItemsOperation>()->AlongAlignment());
     EXPECT_TRUE(b->m_bMarked);
     EXPECT_FALSE(a->m_bMarked);
 
     // Hovering over b's free far end offers it; the click chooses it and its release does nothing.
     Hover(At(200, 0));
-    ASSERT_TRUE(ThePendingOperation().AlignHoverEnd.has_value());
+    ASSERT_TRUE(ThePendingOperation().As<MoveItemsOperation>()->HoverEnd().has_value());
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
     Click(At(200, 0));
-    ASSERT_TRUE(ThePendingOperation().AlignEnd.has_value());
-    EXPECT_EQ(ThePendingOperation().AlignEnd->m_pElement, b);
+    ASSERT_TRUE(ThePendingOperation().As<MoveItemsOperation>()->ChosenEnd().has_value());
+    EXPECT_EQ(ThePendingOperation().As<MoveItemsOperation>()->ChosenEnd()->m_pElement, b);
     EXPECT_TRUE(view->HoldsCapture());
 
     // The grabbed side follows the pointer projected onto the x axis, its far end approaching.
@@ -119,7 +121,7 @@ TEST_F(DragTest, NewPointZeroFromTheRulerMovesThePlanAndKeepsItOnTheScreen) {
     const QPoint chosen = At(100, 0);
     Press(QPoint(-1, -1)); // as a ruler hands its press to the view
     ASSERT_TRUE(view->HoldsCapture());
-    EXPECT_TRUE(ThePendingOperation().NewOrigin);
+    EXPECT_NE(ThePendingOperation().As<NewOriginOperation>(), nullptr);
     Drag(chosen);
     EXPECT_EQ(view->GetStatusText(), "Define point 0/0");
     view->RenderToImage(); // the axes through the point are painted over the picture
@@ -184,11 +186,11 @@ TEST_F(DragTest, TheLabelOfTheCurrentElementIsDraggedToANewPlace) {
 
     // On the reference point the piece is picked up, not its label 40 mm away.
     Press(At(450, 300));
-    EXPECT_FALSE(ThePendingOperation().LabelDrag);
+    EXPECT_EQ(ThePendingOperation().As<LabelDragOperation>(), nullptr);
     Release(At(450, 300));
 
     Press(At(box.x, box.y));
-    ASSERT_TRUE(ThePendingOperation().LabelDrag);
+    ASSERT_NE(ThePendingOperation().As<LabelDragOperation>(), nullptr);
     const QPoint drop = At(box.x - 30, box.y + 50);
     Drag(drop);
     view->RenderToImage();
@@ -299,7 +301,7 @@ TEST_F(DragTest, DraggedPointHandlesRewriteTheItemAsOneStep) {
         EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
 
         Press(At(100, -150));
-        ASSERT_TRUE(ThePendingOperation().HandleDrag);
+        ASSERT_NE(ThePendingOperation().As<HandleDragOperation>(), nullptr);
         Drag(At(160, -150));
         view->RenderToImage(); // the edited polyline is painted over the picture
         Release(At(160, -150));
@@ -360,7 +362,7 @@ TEST_F(DragTest, AMidpointOfAFullItemAddsNoPoint) {
     EXPECT_EQ(view->HandleCount(), 80);
     // A point of the full item still moves.
     Press(At(points[1].x, points[1].y));
-    EXPECT_TRUE(ThePendingOperation().HandleDrag);
+    EXPECT_NE(ThePendingOperation().As<HandleDragOperation>(), nullptr);
     Drag(At(points[1].x, points[1].y - 40));
     Release(At(points[1].x, points[1].y - 40));
     EXPECT_EQ(doc.UndoCount(), steps + 1);
@@ -385,7 +387,7 @@ TEST_F(DragTest, ACableIsReshapedByItsInnerPointsOnly) {
     }
     EXPECT_EQ(view->HitTestHandles({100, -150}), 2);
     Press(At(100, -150));
-    ASSERT_TRUE(ThePendingOperation().HandleDrag);
+    ASSERT_NE(ThePendingOperation().As<HandleDragOperation>(), nullptr);
     Drag(At(130, -120));
     Release(At(130, -120));
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::ChangeFreehandLine);
@@ -435,7 +437,7 @@ TEST_F(DragTest, APictureCornerResizesItKeepingItsProportions) {
         EXPECT_EQ(
             view->HitTestHandles({ViewMapping::RoundToInt(corner.x), ViewMapping::RoundToInt(corner.y)}), -1);
         Press(At(corner.x, corner.y));
-        ASSERT_TRUE(ThePendingOperation().ImageResize);
+        ASSERT_NE(ThePendingOperation().As<PictureResizeOperation>(), nullptr);
         Drag(At(c.toX, c.toY));
         view->RenderToImage(); // the outline follows over the picture
         Release(At(c.toX, c.toY));

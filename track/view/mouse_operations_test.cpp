@@ -5,6 +5,7 @@
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
 #include "track/view/mouse_test_fixture.h"
+#include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -314,8 +315,7 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
             EXPECT_FALSE(view->Feedback().band) << c.name;
             EXPECT_EQ(view->Feedback().dragElement, nullptr) << c.name;
             EXPECT_FALSE(view->Feedback().rubber) << c.name;
-            EXPECT_EQ(ThePendingOperation().PointCount, -1) << c.name;
-            EXPECT_EQ(ThePendingOperation().TwoClickStep, -1) << c.name;
+            EXPECT_EQ(ThePendingOperation().operation, nullptr) << c.name;
         }
     }
     // Escape with nothing pending still shows the idle status text.
@@ -384,7 +384,7 @@ TEST_F(MouseTest, MoveToTrackPutsTheGroupOntoTheClickedFreeEnd) {
 TEST_F(MouseTest, DraggingAtTheBorderScrollsOnlyAfterThePointerWasAwayFromIt) {
     const DevicePoint start = view->Mapping().GetDeviceScrollPosition();
     Press(QPoint(795, 300)); // at the right border, on empty space: a band
-    ASSERT_TRUE(ThePendingOperation().RubberBand);
+    ASSERT_NE(ThePendingOperation().As<RubberBandOperation>(), nullptr);
     ThePendingOperation().AutoScrollArmed = false; // as a freshly armed operation has it
     Drag(QPoint(796, 300));
     EXPECT_EQ(view->Mapping().GetDeviceScrollPosition(), start);
@@ -414,7 +414,8 @@ TEST_F(MouseTest, TransferPropertiesGivesEachClickedElementTheLayerAndColour) {
     for (CGleis* target : {a, b}) {
         const QPoint p = At(target->m_x + 50, 0);
         Send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
-        EXPECT_EQ(ThePendingOperation().TransferTarget, target);
+        ASSERT_NE(ThePendingOperation().As<TransferPropertiesOperation>(), nullptr);
+        EXPECT_EQ(ThePendingOperation().As<TransferPropertiesOperation>()->Target(), target);
         Click(p);
         EXPECT_EQ(target->m_nLayer, 3);
         EXPECT_EQ(target->m_colour, 0x0000FFu);
@@ -513,7 +514,7 @@ TEST_F(MouseTest, AnOperationBelongsToOneViewAndEndsWithIt) {
                       Qt::NoModifier);
     QApplication::sendEvent(second->viewport(), &press);
     EXPECT_FALSE(view->HoldsCapture());
-    EXPECT_FALSE(ThePendingOperation().Distance);
+    EXPECT_EQ(ThePendingOperation().As<DistanceOperation>(), nullptr);
     second->CancelPendingOperation();
 
     // Losing the focus ends it; so does closing the view.
@@ -525,5 +526,5 @@ TEST_F(MouseTest, AnOperationBelongsToOneViewAndEndsWithIt) {
     ASSERT_TRUE(second->HoldsCapture());
     second.reset();
     EXPECT_EQ(ThePendingOperation().owner, nullptr);
-    EXPECT_FALSE(ThePendingOperation().Distance);
+    EXPECT_EQ(ThePendingOperation().As<DistanceOperation>(), nullptr);
 }

@@ -1,12 +1,11 @@
 #pragma once
-// The pending mouse operation of the planner: which operation a command armed, for which view,
-// and the overlay state its feedback is drawn from. There is one set for the program; only the
-// view that owns it (the view that holds the capture) reads mouse input as input of the
-// operation.
+// What the mouse operations (track/view/operations) share with the view: the placements that
+// commands define, the settings they read and the feedback the view draws over the plan.
 
 #include "track/document/plan_point.h"
 #include "track/document/undo_action.h"
 #include "track/document/verbind_pos.h"
+#include "track/view/operations/mouse_operation.h"
 #include "track/view/view_mapping.h"
 
 #include <array>
@@ -26,7 +25,7 @@ struct TwoClickPlacement {
     bool chained = false;                   // the second point starts the next piece (sides of a framework)
     UndoAction undoCode = UndoAction::None; // step after the placement (chained: after the last piece)
     // Places the piece from `first` by (dx, dy) with the arc angle (degrees); false when nothing
-    // was placed.
+    // was placed. It runs inside the document's placement (CTrackDoc::PlacePieceByMouse).
     std::function<bool(PlanPointF first, float dx, float dy, float arcAngle)> place;
 };
 
@@ -37,65 +36,6 @@ struct SingleClickPlacement {
     // Places the item at the plan point; false when nothing was placed.
     std::function<bool(PlanPointF at)> place;
 };
-
-struct PendingOperation {
-    // The view that holds the capture; no operation is pending without one.
-    CTrackView* owner = nullptr;
-
-    // Operations armed by commands.
-    bool Distance = false;    // the next clicked end is measured against the current end
-    bool AutoConnect = false; // the next clicked end is joined to the current end by library pieces
-    bool MovingItems = false; // the marked items follow the mouse (Move with mouse)
-    bool ItemsMoved = false;  // a move by mouse changed the plan
-    bool MoveToTrack = false; // the marked items go onto the track end clicked next
-    // Move along the alignment (with MovingItems): the items slide along the direction the
-    // current end had when the move was armed. The free end of a marked element under the
-    // pointer, the one chosen by a click, and the free end found facing the chosen one after the
-    // last move, with its distance from it.
-    bool MoveAlongAlignment = false;
-    float AlignAngle = 0.0f;
-    std::optional<CVerbindPos> AlignHoverEnd;
-    std::optional<CVerbindPos> AlignEnd;
-    float AlignFacingDistance = 0.0f;
-    bool AlignClickTaken = false; // the button-up of the click that chose the end does nothing else
-    // Properties of the current element go to each element clicked: 0 off, 1 armed, 2 armed and at
-    // least one element changed.
-    int TransferProperties = 0;
-    CGleis* TransferTarget = nullptr; // the element under the pointer that would take them
-    bool DockSymbol = false;          // the marked symbols are docked to the element clicked next
-    CGleis* DockTarget = nullptr;     // the element under the pointer that would take them
-    // Point entry: -1 none, else the number of points entered (client pixels, kept for the
-    // feedback; their plan points are the view's m_points).
-    int PointCount = -1;
-    std::array<DevicePoint, 80> Points{};
-    // Two-click placements: -1 off, 0 armed, 1 marker following the mouse, 2 first point fixed.
-    int TwoClickStep = -1;
-    int PartsPlaced = 0; // pieces placed by the running two-click placement
-    TwoClickPlacement TwoClick;
-    SingleClickPlacement SingleClick; // armed while its place is set
-    // Operations started by a button-down.
-    bool Panning = false;    // the plan follows the mouse (Ctrl held at the click)
-    bool RubberBand = false; // rectangle selection
-    bool RubberBandWide = false;
-    bool NewOrigin = false;   // a click on a ruler: the next release defines the point 0/0
-    bool LabelDrag = false;   // the current element's additional-information label follows the mouse
-    bool HandleDrag = false;  // a point handle of the current free-form item follows the mouse
-    bool ImageResize = false; // a corner of the current picture follows the mouse
-    // Set once the pointer has been inside the client area away from its border; cleared when an
-    // operation is armed, so that an operation armed at the border does not scroll at once.
-    bool AutoScrollArmed = false;
-
-    bool IsArmedBy(const CTrackView* view) const { return owner != nullptr && owner == view; }
-    // Every operation flag off and no owner; AutoScrollArmed is left as it is.
-    void Clear() {
-        const bool scroll = AutoScrollArmed;
-        *this = PendingOperation{};
-        AutoScrollArmed = scroll;
-    }
-};
-
-// The program's pending operation.
-PendingOperation& ThePendingOperation();
 
 // Settings that the mouse operations read; the shell fills them from its settings.
 struct MouseSettings {
@@ -162,8 +102,10 @@ struct MouseFeedback {
     // The point that becomes the new point 0/0 (plan mm).
     bool origin = false;
     PlanPointF originAt;
-    // Handle and picture-corner drags: the edited points (the view's m_points) as a polyline.
+    // Handle and picture-corner drags: the edited points (the view's handles) as a polyline,
+    // closed on its first corner for a picture.
     bool handleLine = false;
+    bool handleClosed = false;
 
     // A feedback equal to a fresh one draws nothing.
     bool operator==(const MouseFeedback&) const = default;

@@ -8,6 +8,7 @@
 #include "track/library/gleis_def.h"
 #include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
+#include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ PlanPaintPass CTrackView::MakePass(const platform::Device& dc) const {
     pass.zoomSlot = m_map.m_zoomSlot;
     pass.numberZoom = m_map.m_zoom[1];
     // A piece on the mouse is drawn only as its ghost, once it has left its place.
-    if (m_moving && m_feedback.dragMoved)
+    if (m_feedback.dragElement != nullptr && m_feedback.dragMoved)
         pass.lifted = m_feedback.dragElement;
     pass.clip = GetClipBox(dc);
     pass.printExtent = m_printExtent;
@@ -120,18 +121,17 @@ void CTrackView::SetPlanExtent(bool markedOnly) {
 void CTrackView::BeginMoveElement(CGleis* element, float offsetX, float offsetY) {
     if (m_pDoc == nullptr || element == nullptr)
         return;
+    if (HoldsCapture())
+        CancelPendingOperation(); // one operation at a time
     m_pDoc->SetCurrentPos(element);
     m_pDoc->ClearMarks();
-    Capture();
-    m_moving = 1;
-    m_moveCaptured = 1;
-    m_moveStarted = 1;
-    m_grabPoint = {offsetX, offsetY};
     m_feedback.dragElement = element;
     m_feedback.dragX = element->m_x;
     m_feedback.dragY = element->m_y;
     m_feedback.dragAngle = element->m_angle;
     m_feedback.dragMoved = false;
+    Arm(std::make_unique<ElementDragOperation>(PlanPointF{offsetX, offsetY}, LogicalPoint{}, true, true),
+        false);
 }
 
 bool CTrackView::BendFlexTurnout(int delta) {

@@ -524,10 +524,14 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
 }
 
 void CTrackView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton &&
-        ClickDoubleClick(((event->modifiers() & Qt::ShiftModifier) ? kMouseShift : 0u) |
-                         ((event->modifiers() & Qt::ControlModifier) ? kMouseCtrl : 0u)))
-        return;
+    if (event->button() == Qt::LeftButton && HoldsCapture()) {
+        const unsigned flags = ((event->modifiers() & Qt::ShiftModifier) ? kMouseShift : 0u) |
+                               ((event->modifiers() & Qt::ControlModifier) ? kMouseCtrl : 0u);
+        bool taken = false;
+        RunOperation([&](MouseOperation& operation) { taken = operation.DoubleClick(*this, flags); });
+        if (taken)
+            return;
+    }
     if (m_doubleClick && m_doubleClick(*event))
         return;
     QAbstractScrollArea::mouseDoubleClickEvent(event);
@@ -535,15 +539,13 @@ void CTrackView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CTrackView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    m_dragScrollStart = {p.x(), p.y()};
     const PlanPointF plan = ClientToPlan(p.x(), p.y());
-    m_bandPrev = plan;
     std::snprintf(m_xText.data(), m_xText.size(), "%+06i", ViewMapping::RoundToInt(plan.x));
     std::snprintf(m_yText.data(), m_yText.size(), "%+06i", ViewMapping::RoundToInt(plan.y));
     OnMouseMove(((event->buttons() & Qt::LeftButton) ? kMouseLeft : 0u) |
                     ((event->modifiers() & Qt::ShiftModifier) ? kMouseShift : 0u) |
                     ((event->modifiers() & Qt::ControlModifier) ? kMouseCtrl : 0u),
-                m_dragScrollStart);
+                {p.x(), p.y()});
     if (m_pointerSink)
         m_pointerSink(plan.x, plan.y);
     QAbstractScrollArea::mouseMoveEvent(event);

@@ -49,6 +49,9 @@ struct TextFontRequest {
 // interpreter. Inverting feedback of the mouse operations is drawn over a cached picture of the plan.
 class CTrackView : public QAbstractScrollArea, public CPlanViewLink {
     Q_OBJECT
+    // The operations' window onto the view (operations/mouse_operation.h).
+    friend class MouseOperation;
+
 public:
     explicit CTrackView(CTrackDoc* pDoc, QWidget* parent = nullptr);
     ~CTrackView() override;
@@ -161,7 +164,8 @@ public:
     const InfoBox& GetInfoBox() const { return m_planPainter.GetInfoBox(); }
     // Status text of the current position after the last drawing (cp1252).
     const std::string& GetStatusText() const { return m_statusText; }
-    // Whether this is the active view of the program (only it recomputes the document's ends).
+    // Whether this is the active view of the program: only it shows the current position and
+    // follows the current end.
     void SetCurrentView(bool current) { m_isCurrentView = current; }
 
     // Renders the plan and the overlays as the screen shows them into an image of the client size.
@@ -229,8 +233,14 @@ public:
     const PlanPointF& HandlePoint(std::size_t i) const { return m_points[i]; }
     int HandleCount() const { return m_pointCount; }
     int ExtraHandles() const { return m_extraHandles; }
-    // The arc angle (degrees) of the segment a two-click placement draws; its command sets it.
-    void SetArcAngle(float degrees) { m_arcAngle = degrees; }
+    // The arc angle (degrees) of the segment the running two-click placement draws; its command
+    // sets it.
+    void SetArcAngle(float degrees);
+    // The "New origin" dialog for a piece placed by the mouse: the values it hands back, none on
+    // Cancel.
+    std::optional<CTrackDoc::PlacedPieceValues> AskPlacedPiece(const CGleis& element);
+    // A turnout just placed by the mouse: the accessories sheet when the application asks for it.
+    void OfferTurnoutAccessories();
     bool CrosshairShown() const { return m_crosshairShown != 0; }
     // The distance pane's text: the distance between the last two plain clicks.
     const std::string& DistanceText() const { return m_distanceText; }
@@ -346,104 +356,52 @@ private:
     void Capture();
     void ReleaseCapture();
     void ShowStatus(const std::string& text);
-    // Ends whatever operation is pending and hands the pending operation over for a new one,
-    // with auto-scroll not armed.
-    PendingOperation& BeginNewOperation();
+    // Ends whatever operation is pending, with auto-scroll not armed for the next one.
+    void BeginNewOperation();
+    // Makes the operation the pending one of this view (fromCommand: the symbol bar is hidden
+    // until it ends).
+    void Arm(std::unique_ptr<MouseOperation> operation, bool fromCommand);
+    // Runs a handler of this view's operation; an operation that ends in it is deleted afterwards.
+    void RunOperation(const std::function<void(MouseOperation&)>& handler);
+    void ClickPick(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
     // "Marked length:" with the length of the marked pieces that have states.
     void ShowMarkedLength();
-    void ClickPick(unsigned flags, PlanPointF plan, LogicalPoint logical);
-    void DropElement();
-    void MeasureDistance(PlanPointF plan);
-    void ConnectAutomatically(PlanPointF plan);
-    void FinishRubberBand(unsigned flags);
-    void GrabMarked(PlanPointF plan);
-    void FollowWithMarked(unsigned flags, PlanPointF plan);
-    void DropMarked();
-    void MoveMarkedToTrack(PlanPointF plan);
-    CGleis* TransferTargetAt(PlanPointF plan);
-    void TransferPropertiesTo(PlanPointF plan);
     void DrawMouseFeedback(platform::Device& dc);
-    // Click operations (mouse_clicks.cpp): each handler's branch answers whether it took the input.
+    // The commands that arm the click operations, and the other buttons (mouse_clicks.cpp).
     void RegisterClickCommands();
     // Capture for an operation that a command arms: the symbol bar is hidden until it ends.
     void ArmFromCommand();
     void ShowSymbolBarAgain();
-    bool ClickButtonDown(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
-    bool ClickMouseMove(unsigned flags, DevicePoint point);
-    bool ClickDoubleClick(unsigned flags);
-    void CancelClickOperations();
     void DrawClickFeedback(platform::Device& dc);
-    void AddEnteredPoint(DevicePoint point, PlanPointF plan, LogicalPoint logical);
-    void SelectTrackSection(std::span<const PlanPointF> polygon, bool onlyWithStates);
-    void ShowRubberSegment(PlanPointF from, PlanPointF to);
-    void TwoClickMove(unsigned flags, DevicePoint point);
-    void TwoClickDown(unsigned flags, DevicePoint point, LogicalPoint logical);
-    void FinishTwoClick();
-    CGleis* DockTargetAt(PlanPointF plan);
-    void DockAt(PlanPointF plan);
     void ButtonAction(DevicePoint point);
-    // The smallest distance between the track through the end and the element's track bodies;
-    // `fallback` when the element draws none.
-    double ClearanceOfTracks(const CVerbindPos& from, const CGleis& element, double fallback) const;
-    // Drags (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a ruler, the
-    // label, point handles and picture corners, and the end of a piece placed by BeginMoveElement.
+    // How the drags begin (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a
+    // ruler, the label, point handles and picture corners.
     void RegisterDragCommands();
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
-    bool TakeAlignmentClick();
-    void FollowAlongAlignment(unsigned flags, PlanPointF plan);
-    bool DragMouseMove(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
-    bool DragButtonUp(DevicePoint point);
-    void FinishAlongAlignment();
-    void CancelDrags();
     void DrawDragFeedback(platform::Device& dc);
-    // The "New origin" dialog for a piece placed by the mouse: the values it hands back, none on
-    // Cancel.
-    std::optional<CTrackDoc::PlacedPieceValues> AskPlacedPiece(const CGleis& element);
-    // A turnout just placed by the mouse: the accessories sheet when the application asks for it.
-    void OfferTurnoutAccessories();
     bool HoverHandles(LogicalPoint logical);
     bool BeginHandleDrag(LogicalPoint logical);
-    void FollowHandle(unsigned flags, PlanPointF plan);
     bool BeginCornerDrag(LogicalPoint logical);
-    void FollowCorner(PlanPointF plan);
-    // Writes the dragged picture size back into its description, the opposite corner kept.
-    void ResizePictureByHandle();
-    // Writes the edited points back into the current item's description: one undo step.
-    void ApplyEditedPolyline();
     MouseSettings m_mouseSettings;
     std::function<MouseSettings()> m_mouseSource;
     MouseFeedback m_feedback;
     bool m_clickSeen = false; // a plain click has set m_lastClick
 
-    // State shared by the drawing and mouse code.
+    // State of the view shared by its drawing and its mouse code; the handles are those the last
+    // drawing collected for the current item.
     std::array<char, 10> m_xText{};
     std::array<char, 10> m_yText{};
-    DevicePoint m_dragScrollStart;
-    DevicePoint m_rubberAnchor;
     int m_changed = 0;
     int m_lastHint = 0;
     int m_pageLayout = 0;
     std::array<int, 4> m_printExtent{};
-    int m_moving = 0;
-    int m_moveCaptured = 0;
-    PlanPointF m_grabPoint;
-    int m_moveStarted = 0;
-    DevicePoint m_bandStart;
-    LogicalPoint m_bandEnd;
-    PlanPointF m_bandPrev;
     LogicalPoint m_lastClick;
     std::string m_distanceText;
     TextFontRequest m_textFont;
-    int m_hotPoint = -1;
-    float m_arcAngle = 0.0f;
-    int m_segmentStyle = 0;
     int m_pointCount = 0;
     std::array<PlanPointF, 160> m_points{};
     int m_extraHandles = 0;
-    PlanPointF m_firstPoint;
-    int m_cornerHit = -1;
-    int m_hoverEnd = 0;
     QImage m_infoBitmap; // 300 x 200: the floating info box is an overlay, this holds its picture
     int m_crosshairShown = 0;
     DevicePoint m_crosshairPoint;

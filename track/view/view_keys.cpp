@@ -1,12 +1,12 @@
 // The plan view's keys: cancelling, scrolling, and moving or turning a loose piece.
 
 #include "track/document/track_doc.h"
+#include "track/view/operations/mouse_operation.h"
 #include "track/view/track_view.h"
 
 #include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -92,55 +92,20 @@ bool CTrackView::OnKeyDown(const QKeyEvent& event) {
 }
 
 bool CTrackView::OnOperationKey(const QKeyEvent& event) {
-    PendingOperation& pending = ThePendingOperation();
     if (!HoldsCapture())
         return false;
-    if (event.key() == Qt::Key_Delete) {
-        if (pending.PointCount <= 1)
-            return false;
-        // The rubber line now starts at the point before.
-        --pending.PointCount;
-        m_rubberAnchor = pending.Points[std::size_t(pending.PointCount - 1)];
-        m_feedback.entered.assign(m_points.begin(), m_points.begin() + pending.PointCount);
-        const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
-        OnMouseMove(0, {cursor.x(), cursor.y()});
-        viewport()->update();
-        return true;
-    }
-    if (pending.TwoClickStep > 1) {
-        int delta = 0;
-        bool middle = false;
-        switch (event.key()) {
-        case Qt::Key_Up:
-            delta = 120;
-            break;
-        case Qt::Key_PageUp:
-            delta = 120, middle = true;
-            break;
-        case Qt::Key_Down:
-            delta = -120;
-            break;
-        case Qt::Key_PageDown:
-            delta = -120, middle = true;
-            break;
-        default:
-            return false;
-        }
-        const QPointF at = viewport()->mapFromGlobal(QCursor::pos());
-        QWheelEvent wheel(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
-                          middle ? Qt::MiddleButton : Qt::NoButton, event.modifiers(), Qt::NoScrollPhase,
-                          false);
-        wheelEvent(&wheel);
-        return true;
-    }
-    return false;
+    bool taken = false;
+    RunOperation([&](MouseOperation& operation) { taken = operation.Key(*this, event); });
+    return taken;
 }
 
 bool CTrackView::event(QEvent* event) {
-    // Delete during point entry takes back a point instead of deleting the current element.
+    // Keys that the running operation takes before the menus' shortcuts (Delete during point
+    // entry takes back a point instead of deleting the current element).
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && HoldsCapture() && ThePendingOperation().PointCount > 1) {
+        PendingOperation& pending = ThePendingOperation();
+        if (HoldsCapture() && pending.operation && pending.operation->KeyFirst(*key)) {
             event->accept();
             return true;
         }

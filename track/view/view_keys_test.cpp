@@ -1,8 +1,10 @@
 // The plan view's keys on an offscreen view: a loose current piece moves and turns with the
 // arrows, one undo step each; a joined one, or none, scrolls the plan instead.
 
+#include "track/library/command_ids.h"
 #include "track/library/geometry.h"
 #include "track/view/mouse_test_fixture.h"
+#include "track/view/operations/operations.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -98,7 +100,6 @@ TEST_F(KeysTest, AZeroStepScrollsInsteadAndHalfStepPiecesTurnByHalf) {
 }
 
 TEST_F(KeysTest, DuringAPlacementKeysAreWheelNotchesAndDeleteTakesBackAPoint) {
-    PendingOperation& pending = ThePendingOperation();
     // What one notch of the wheel does to the plan, and ten with the middle button held.
     auto wheel = [this](int delta, Qt::MouseButtons buttons) {
         const int before = view->verticalScrollBar()->value();
@@ -113,8 +114,12 @@ TEST_F(KeysTest, DuringAPlacementKeysAreWheelNotchesAndDeleteTakesBackAPoint) {
     const int back = wheel(-120, Qt::NoButton), tenBack = wheel(-120, Qt::MiddleButton);
     ASSERT_NE(notch, 0);
     ASSERT_NE(tenNotches, notch);
-    pending.owner = view.get();
-    pending.TwoClickStep = 2;
+    TwoClickPlacement placement;
+    placement.place = [](PlanPointF, float, float, float) { return false; };
+    view->ArmTwoClickPlacement(placement);
+    Click(At(100, 200)); // the first point is fixed
+    ASSERT_NE(ThePendingOperation().As<TwoClickOperation>(), nullptr);
+    ASSERT_EQ(ThePendingOperation().As<TwoClickOperation>()->Step(), 2);
     struct Case {
         Qt::Key key;
         int moved;
@@ -127,25 +132,33 @@ TEST_F(KeysTest, DuringAPlacementKeysAreWheelNotchesAndDeleteTakesBackAPoint) {
         view->verticalScrollBar()->setValue(before);
     }
     // Before the first point is fixed the keys do what they always do.
-    pending.TwoClickStep = 1;
+    Escape();
+    view->ArmTwoClickPlacement(placement);
+    Move(At(100, 200));
+    ASSERT_EQ(ThePendingOperation().As<TwoClickOperation>()->Step(), 1);
     doc.SetCurrentPos(loose);
     Key(Qt::Key_Up);
     EXPECT_FLOAT_EQ(loose->m_y, 300.0f);
 
     // Point entry: Delete takes the last point back, down to the first one; the key is the
     // operation's before the menus' Delete sees it.
-    pending.TwoClickStep = -1;
-    pending.PointCount = 3;
+    Escape();
+    view->Commands().Dispatch(ID_EDIT_SELECT_TRACKS);
+    for (float x : {0.0f, 100.0f, 200.0f})
+        Click(At(x, -100));
+    const PointEntryOperation* entry = ThePendingOperation().As<PointEntryOperation>();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->Count(), 3);
     for (int expected : {2, 1, 1}) {
         QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &override);
-        EXPECT_EQ(override.isAccepted(), pending.PointCount > 1);
+        EXPECT_EQ(override.isAccepted(), entry->Count() > 1);
         Key(Qt::Key_Delete);
-        EXPECT_EQ(pending.PointCount, expected);
+        EXPECT_EQ(entry->Count(), expected);
         EXPECT_EQ(view->Feedback().entered.size(), std::size_t(expected)); // the polyline drawn
     }
     EXPECT_EQ(doc.GetElementCount(), 3);
-    pending.Clear();
+    Escape();
 }
 
 } // namespace

@@ -1,0 +1,252 @@
+#pragma once
+// The plan view's mouse operations, one family to a file of this folder.
+
+#include "track/document/verbind_pos.h"
+#include "track/view/operations/mouse_operation.h"
+#include "track/view/pending_operation.h"
+
+#include <optional>
+
+// ---- armed by a command ------------------------------------------------------------------------
+
+// Distance: the next clicked end is measured against the current end (distance.cpp).
+class DistanceOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+};
+
+// Automatic connection: the next clicked end is joined to the current end by library pieces
+// (auto_connect.cpp).
+class AutoConnectOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+};
+
+// Move with mouse: the marked items follow the mouse from a grab on one of them to the drop;
+// along the alignment they slide in the direction the current end had when the move was armed,
+// and a click on one of their free ends shows the free end that faces it (moving_items.cpp).
+class MoveItemsOperation : public MouseOperation {
+public:
+    explicit MoveItemsOperation(bool alongAlignment = false, float alignAngle = 0.0f)
+        : m_alongAlignment(alongAlignment), m_alignAngle(alignAngle) {}
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Cancel(CTrackView& view) override;
+    void DrawFeedback(CTrackView& view, platform::Device& dc) override;
+
+    bool AlongAlignment() const { return m_alongAlignment; }
+    // The free end of a moved element under the pointer, and the one a click chose.
+    const std::optional<CVerbindPos>& HoverEnd() const { return m_hoverEnd; }
+    const std::optional<CVerbindPos>& ChosenEnd() const { return m_chosenEnd; }
+
+private:
+    void Grab(CTrackView& view, PlanPointF plan);
+    void Follow(CTrackView& view, unsigned flags, PlanPointF plan);
+    void FollowAlongAlignment(CTrackView& view, unsigned flags, PlanPointF plan);
+    void Drop(CTrackView& view);
+
+    bool m_alongAlignment;
+    float m_alignAngle;
+    std::optional<CVerbindPos> m_hoverEnd;
+    std::optional<CVerbindPos> m_chosenEnd;
+    float m_facingDistance = 0.0f;
+    bool m_clickTaken = false; // the button-up of the click that chose the end does nothing else
+    bool m_itemsMoved = false; // a drop changed the plan
+    bool m_followed = false;   // the grabbed items have followed the mouse since the grab
+};
+
+// Move to track: the marked items go onto the track end clicked next (moving_items.cpp).
+class MoveToTrackOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+};
+
+// Transfer properties: those of the current element go to each element clicked
+// (transfer_properties.cpp).
+class TransferPropertiesOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    // The element under the pointer that would take them.
+    CGleis* Target() const { return m_target; }
+
+private:
+    CGleis* m_target = nullptr;
+};
+
+// Docking: the marked symbols dock to the element clicked next (docking.cpp).
+class DockOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    CGleis* Target() const { return m_target; }
+
+private:
+    CGleis* m_target = nullptr;
+};
+
+// Point entry: clicks enter the corners of an area, a double click marks the pieces inside, Delete
+// takes back the last corner (point_entry.cpp).
+class PointEntryOperation : public MouseOperation {
+public:
+    static constexpr int kMaxPoints = 80;
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool DoubleClick(CTrackView& view, unsigned flags) override;
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool KeyFirst(const QKeyEvent& event) const override;
+    void Cancel(CTrackView& view) override;
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+    std::array<PlanPointF, kMaxPoints> m_plan{};
+};
+
+// A placement defined by two clicks (two_click_placement.cpp).
+class TwoClickOperation : public MouseOperation {
+public:
+    explicit TwoClickOperation(TwoClickPlacement placement) : m_placement(std::move(placement)) {}
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    void Cancel(CTrackView& view) override;
+    // 0 armed, 1 marker following the mouse, 2 first point fixed.
+    int Step() const { return m_step; }
+    void SetArcAngle(float degrees) { m_arcAngle = degrees; }
+
+private:
+    void Finish(CTrackView& view);
+    void ShowSegment(CTrackView& view, PlanPointF to);
+
+    TwoClickPlacement m_placement;
+    int m_step = 0;
+    int m_partsPlaced = 0;
+    float m_arcAngle = 0.0f;
+    int m_segmentStyle = 0;
+    PlanPointF m_first;      // the first point (plan mm)
+    PlanPointF m_pointer;    // the pointer as last snapped
+    DevicePoint m_anchor;    // the first point's pixel
+    DevicePoint m_pointerPx; // the snapped pointer's pixel
+};
+
+// A placement defined by one click inside the planning square (single_click_placement.cpp).
+class SingleClickOperation : public MouseOperation {
+public:
+    explicit SingleClickOperation(SingleClickPlacement placement) : m_placement(std::move(placement)) {}
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+
+private:
+    SingleClickPlacement m_placement;
+};
+
+// ---- started by a button-down ----------------------------------------------------------------
+
+// A loose piece on the mouse, picked up by a click on its reference point or hung on it by the
+// symbol bar (inserted), until the release puts it down (element_drag.cpp).
+class ElementDragOperation : public MouseOperation {
+public:
+    // The piece is the feedback's dragElement; grab is its reference point minus the grab point.
+    ElementDragOperation(PlanPointF grab, LogicalPoint start, bool inserted, bool moved)
+        : m_grab(grab), m_start(start), m_inserted(inserted), m_moved(moved) {}
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Cancel(CTrackView& view) override;
+    void DrawFeedback(CTrackView& view, platform::Device& dc) override;
+
+private:
+    PlanPointF m_grab; // reference point minus the grab point
+    LogicalPoint m_start;
+    bool m_inserted;
+    bool m_moved; // the pointer has moved since the piece was picked up
+};
+
+// Panning: the plan follows the mouse while Ctrl was held at the click (panning.cpp).
+class PanningOperation : public MouseOperation {
+public:
+    PanningOperation(DevicePoint start, DevicePoint scroll) : m_start(start), m_scroll(scroll) {}
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Cancel(CTrackView& view) override;
+
+private:
+    DevicePoint m_start;
+    DevicePoint m_scroll; // where the scroll began, to go back to
+};
+
+// The rectangle selection; a short band is a click on empty space (rubber_band.cpp).
+class RubberBandOperation : public MouseOperation {
+public:
+    explicit RubberBandOperation(LogicalPoint start) : m_start(start) {}
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool Wide() const { return m_wide; }
+
+private:
+    LogicalPoint m_start;
+    bool m_wide = false;
+};
+
+// A press on a ruler: the release defines the new point 0/0 (new_origin.cpp).
+class NewOriginOperation : public MouseOperation {
+public:
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+
+private:
+    PlanPointF m_at;
+};
+
+// The current element's additional-information label follows the mouse (label_drag.cpp).
+class LabelDragOperation : public MouseOperation {
+public:
+    explicit LabelDragOperation(LogicalPoint start) : m_at(start) {}
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+
+private:
+    LogicalPoint m_at;
+    bool m_moved = false;
+};
+
+// The drags that edit the handles the last drawing collected for the current item: a release
+// after a move writes them back into the item (one step); cancelled, the handles go back to what
+// the drawing collected (handle_drag.cpp).
+class HandleEditOperation : public MouseOperation {
+public:
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Cancel(CTrackView& view) override;
+
+protected:
+    virtual void Apply(CTrackView& view) = 0;
+    bool m_moved = false;
+};
+
+// A point handle of the current drawn item follows the mouse (handle_drag.cpp).
+class HandleDragOperation : public HandleEditOperation {
+public:
+    explicit HandleDragOperation(int hotPoint) : m_hot(hotPoint) {}
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+
+private:
+    void Apply(CTrackView& view) override;
+
+    int m_hot;
+};
+
+// A corner of the current picture follows the mouse (picture_resize.cpp).
+class PictureResizeOperation : public HandleEditOperation {
+public:
+    explicit PictureResizeOperation(int corner) : m_corner(corner) {}
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+
+private:
+    void Apply(CTrackView& view) override;
+
+    int m_corner;
+};
