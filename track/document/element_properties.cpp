@@ -613,6 +613,9 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     bool textChanged = false;
 
     for (CGleis* e : targets) {
+        // A target may be turned (its connection direction) or changed in shape: its ends are
+        // recorded afresh with the step.
+        edit.Touch(e);
         CGleisDef* def = DefOf(e);
         const int ends = def ? def->m_nEndCount : -1;
         const uint32_t own = PropertyMaskOf(doc, *e, def);

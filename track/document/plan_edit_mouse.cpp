@@ -180,7 +180,7 @@ void CTrackDoc::MarkInRectangle(float x0, float y0, float x1, float y1, bool swi
 void CTrackDoc::MarkInArea(std::span<const PlanPointF> polygon, bool onlyWithStates) {
     if (polygon.empty())
         return;
-    for (const auto& [key, record] : m_endMap) {
+    for (const auto& [key, record] : EndPositions()) {
         const CVerbindPos& r = *record;
         CGleis* e = r.m_pElement;
         if (r.m_nEnd != 0 || e == nullptr || e->m_bMarked || !IsLayerNotHidden(e->m_nLayer))

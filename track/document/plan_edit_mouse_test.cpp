@@ -125,3 +125,11 @@ TEST_F(MouseEditTest, RefusedEditsTakeNoStepAndLeaveThePlanAsItWas) {
     EXPECT_EQ(doc.CheckPointCount(), steps);
     EXPECT_EQ(SavedPlanBytes(doc), before);
 }
+
+TEST_F(MouseEditTest, MarkingInAnAreaAfterAReloadFindsEveryPiece) {
+    doc.RestoreLastStep();
+    Refetch();
+    const PlanPointF all[] = {{-1000, -1000}, {1000, -1000}, {1000, 1000}, {-1000, 1000}};
+    doc.MarkInArea(all, false);
+    EXPECT_EQ(doc.MarkedCount(), 3);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/base/c_number.h"
 #include "track/document/gleis.h"
+#include "track/document/plan_edit.h"
 #include "track/document/track_doc.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
@@ -65,6 +66,11 @@ void PlaceTurnoutAccessories(CTrackDoc& doc, CGleis* turnout, bool create) {
         a->m_colour = turnout->m_colour;
         a->m_nLayer = turnout->m_nLayer;
         a->m_wFlags = uint16_t((a->m_wFlags & ~kFlagTunnel) | (turnout->m_wFlags & kFlagTunnel));
+        // Its ends follow it: with the running edit's other elements, or at once.
+        if (PlanEdit* edit = PlanEdit::Running(doc))
+            edit->Touch(a);
+        else
+            doc.RecalcElementEnds(a);
     }
 }
 

@@ -23,7 +23,7 @@ protected:
                3);
         for (uint16_t key : {kDrive, kDrive2, kDecoder, kLamp})
             AddDef(key, "Zubehoer", std::to_string(key), "", "S", 1, 0,
-                   "Accessory " + std::to_string(key) + "\n", "T0,5,T90,5,", 0);
+                   "Accessory " + std::to_string(key) + "\n", "AT0,5,T90,5,", 0);
         app().RebuildSymbolMaps();
         doc.InitNewPlan();
         turnout = doc.AddElement(kDriveTurnout, 0, 0, 0, 0, 4, kFlagTunnel);
@@ -120,6 +120,27 @@ TEST_F(AccessoryTest, ThePageAppearsForOneTurnoutWithRecordsAndCancelAddsNothing
     sheet.ok = false;
     ApplyProperties(doc, sheet);
     EXPECT_EQ(std::count(sheet.pages.begin(), sheet.pages.end(), kPageAccessories), 0);
+}
+
+// Accessories the sheet adds and places have their end records at once: they can be picked and
+// docked to before anything else records ends.
+TEST_F(AccessoryTest, AccessoriesPlacedByTheSheetHaveTheirEnds) {
+    doc.SetCurrentPos(turnout);
+    struct Sheet : PropertySheetRunner {
+        bool Run(CTrackDoc&, PropertyRequest& r) override {
+            for (AccessoryRow& row : r.accessories)
+                row.ticked = true;
+            return true;
+        }
+    } sheet;
+    ASSERT_TRUE(ApplyProperties(doc, sheet).ok);
+    CGleis* lamp = FindAccessory(doc, kLamp, turnout, 1);
+    ASSERT_NE(lamp, nullptr);
+    const CVerbindPos* at = doc.FindEndPosition(lamp, 0);
+    ASSERT_NE(at, nullptr);
+    EXPECT_NEAR(at->m_x, lamp->m_x, 0.01f);
+    const CVerbindPos* hit = doc.HitTestEnd(lamp->m_x, lamp->m_y, false, 2);
+    EXPECT_TRUE(hit != nullptr && hit->m_pElement == lamp);
 }
 
 TEST_F(AccessoryTest, AfterAnInsertTheSheetOffersTheRememberedChoice) {
