@@ -70,7 +70,10 @@ bool PlanEdit::Commit(int hint, const int* planRect) {
     touched.swap(m_doc.m_editTouched);
     for (CGleis* element : touched)
         m_doc.RecalcElementEnds(element);
-    switch (m_doc.AskAboutElementsOutsideArea()) {
+    // Pieces come, go or move where the views are told to draw anew (everything, or a new piece),
+    // and only then is the planning square checked, as drawing anew always checked it.
+    const bool redrawn = hint == 0 || (hint & 2) != 0;
+    switch (redrawn ? m_doc.AskAboutElementsOutsideArea() : CTrackDoc::AreaAnswer::Inside) {
     case CTrackDoc::AreaAnswer::Keep:
         m_changed = true;
         RollBack();

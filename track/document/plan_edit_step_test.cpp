@@ -150,4 +150,10 @@ TEST_F(PlanEditStepTest, ElementsOutsideThePlanningSquareAreAskedAboutAfterTheEd
         EXPECT_EQ(SavedPlanBytes(doc), before);
     }
     EXPECT_EQ(doc.UndoCount(), steps + 1) << "only the accepted edit took a step";
+    // An edit the views show by its rectangle alone (a joint, a turn in place) is not asked about.
+    platform::MessageRecorder messages;
+    PlanEdit edit(doc, UndoAction::LinkDisconnect);
+    edit.Touch(doc.AddElement(kStraight, 40000, 0, 0, 0, 9, 0));
+    EXPECT_TRUE(edit.Commit(4));
+    EXPECT_EQ(messages.Count(), 0u);
 }
