@@ -37,6 +37,7 @@ class PlanEdit;
 struct AutoConnectSettings;
 struct FlexParams;
 struct FlexPieceValues;
+struct HelixValues;
 struct ViewSettings;
 struct PreviewCache;
 
@@ -602,7 +603,7 @@ public:
     bool PutDownPastedItems(const PlanPointF* at);
     // The bend of a flexible turnout as the wheel sets it; its ends follow (no step).
     void SetFlexTurnoutBend(CGleis& element, float bend);
-    // ---- Flex track (flex_builder.cpp) -------------------------------------------------------
+    // ---- Flex track and helix (flex_builder.cpp, helix_builder.cpp) -------------------------
     // The parameters a flex definition carries, with the kind mirrored on request.
     void GetFlexSymbolParams(FlexParams* out, const CGleisDef* def, bool mirror) const;
     // The parameters of a flex piece continuing the current end: the track system's current flex
@@ -626,6 +627,15 @@ public:
     // nothing changed and no step, when there is no current end or it is joined; message 36 when
     // no own number is free.
     bool InsertFlexPiece(const FlexPieceValues& values);
+    // The helix dialog's values to start from: the remembered ones, the current layer as the
+    // level, the tunnel on and the height of the current end as the start height.
+    HelixValues HelixPreset() const;
+    // A helix at the free current end (helix_builder.h), one step "Helix": each spiral of library
+    // curves or flex pieces of at most 345 degrees rises evenly from the start to the end height
+    // and ends in the exit track. Refused with a beep, nothing changed and no step, without a free
+    // current end, with no turn at all or with a library curve of no angle. When no own number is
+    // free (message 36) the helix keeps what it laid; a helix that laid nothing takes no step.
+    bool InsertHelix(const HelixValues& values);
     // ---- end of flex track ----
     // Right after a plan was opened and shown: elements outside the planning square are offered
     // for deletion, as an edit would; Cancel leaves them, as the undo of nothing did.
