@@ -38,6 +38,7 @@ struct AutoConnectSettings;
 struct FlexParams;
 struct FlexPieceValues;
 struct HelixValues;
+struct TransitionValues;
 struct ViewSettings;
 struct PreviewCache;
 
@@ -603,7 +604,8 @@ public:
     bool PutDownPastedItems(const PlanPointF* at);
     // The bend of a flexible turnout as the wheel sets it; its ends follow (no step).
     void SetFlexTurnoutBend(CGleis& element, float bend);
-    // ---- Flex track and helix (flex_builder.cpp, helix_builder.cpp) -------------------------
+    // ---- Flex track, helix, transition curve (flex_builder.cpp, helix_builder.cpp,
+    // transition_curve.cpp) ------------------------------------------------------------------
     // The parameters a flex definition carries, with the kind mirrored on request.
     void GetFlexSymbolParams(FlexParams* out, const CGleisDef* def, bool mirror) const;
     // The parameters of a flex piece continuing the current end: the track system's current flex
@@ -636,6 +638,13 @@ public:
     // current end, with no turn at all or with a library curve of no angle. When no own number is
     // free (message 36) the helix keeps what it laid; a helix that laid nothing takes no step.
     bool InsertHelix(const HelixValues& values);
+    // A transition curve at the free current end (or the insert point), as one step "Add track";
+    // a curve into straight is laid turned about, its curved end at the current end. Refused
+    // with a beep at a joined end; message 36 when no own number is free. Radii of a pair too
+    // close for a piece give message 302: Retry when the user wants to try other values, Ended
+    // when not; neither changes anything.
+    enum class TransitionOutcome { Inserted, Refused, Retry, Ended };
+    TransitionOutcome InsertTransitionCurve(const TransitionValues& values);
     // ---- end of flex track ----
     // Right after a plan was opened and shown: elements outside the planning square are offered
     // for deletion, as an edit would; Cancel leaves them, as the undo of nothing did.
