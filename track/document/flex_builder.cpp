@@ -391,3 +391,20 @@ bool CTrackDoc::InsertFlexPiece(const FlexPieceValues& values) {
         return false;
     return edit.Commit(hint);
 }
+
+CGleis* CTrackDoc::PlaceFlexPieceByMouse(const FlexPieceValues& values, float x, float y) {
+    if (HasCurrentEnd()) {
+        Beep(); // at a current end the piece continues it (InsertFlexPiece)
+        return nullptr;
+    }
+    const std::array<float, 3> insertPoint = m_insertPoint;
+    m_insertPoint = {x, y, 0.0f};
+    const int hint = LayFlexPiece(*this, values);
+    m_insertPoint = insertPoint;
+    CGleis* piece = hint < 0 ? nullptr : GetLastInserted();
+    // The piece follows the mouse: no end of it is current until it is dropped.
+    SetCurrentEnd(nullptr);
+    if (piece != nullptr)
+        UpdateAllViews(0);
+    return piece;
+}

@@ -4,6 +4,7 @@
 #include "platform/base/c_number.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
+#include "track/document/element_properties.h"
 #include "track/document/flex_builder.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/gleis_def.h"
@@ -394,6 +395,7 @@ TEST_F(FlexPlanTest, AGenericPieceTakesTheNamesOfItsType) {
     EXPECT_EQ(def->m_strModelFile, "18xB");
     EXPECT_EQ(def->m_strDescription.rfind("B60,Dp+,b,PNK-7.50,400.0,", 0), 0u) << def->m_strDescription;
     EXPECT_TRUE(def->m_strText == "Flexgleis R400/15\xB0\n");
+    EXPECT_TRUE(IsEditableFlexPiece(*def)) << "the flex page edits it";
 }
 
 // Undo takes the piece and its definition away: the plan file is as before and the number is
@@ -410,4 +412,40 @@ TEST_F(FlexPlanTest, UndoTakesThePieceAndItsDefinition) {
     EXPECT_EQ(app().GetGleisList().GetSize(), definitions);
     EXPECT_EQ(app().FindFreeOwnNumber(), 55000);
     EXPECT_TRUE(SavedPlanBytes(*doc) == before);
+}
+
+// Without a current end the piece is placed for the mouse: no step until it is dropped, and a
+// cancelled move takes it away with its definition.
+TEST_F(FlexPlanTest, APieceForTheMouseMakesItsStepAtTheDrop) {
+    StartLine();
+    doc->SetCurrentEnd(nullptr);
+    const std::string before = SavedPlanBytes(*doc);
+    const int definitions = app().GetGleisList().GetSize();
+    const size_t steps = doc->UndoCount();
+    CGleis* piece = doc->PlaceFlexPieceByMouse(Curve(500.0f, 30.0f, 1), 300.0f, 200.0f);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->m_x, 300.0f);
+    EXPECT_EQ(piece->m_y, 200.0f);
+    EXPECT_EQ(piece->m_angle, 0.0f);
+    EXPECT_FALSE(doc->HasCurrentEnd());
+    EXPECT_EQ(doc->UndoCount(), steps);
+    doc->DropDraggedDefinition();
+    EXPECT_EQ(doc->GetElementCount(), 1);
+    EXPECT_EQ(app().GetGleisList().GetSize(), definitions);
+    EXPECT_TRUE(SavedPlanBytes(*doc) == before);
+    EXPECT_EQ(app().FindFreeOwnNumber(), 55000);
+
+    piece = doc->PlaceFlexPieceByMouse(Curve(500.0f, 30.0f, 1), 300.0f, 200.0f);
+    ASSERT_NE(piece, nullptr);
+    doc->DropElementByMouse(piece, 400.0f, 250.0f, 0.0f, true, false, {}, {});
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack);
+    EXPECT_EQ(doc->GetElementCount(), 2);
+
+    // At a current end the piece continues it instead.
+    doc->SetCurrentEnd(doc->LookupEndPosition(piece, 2));
+    const int beeps = doc->BeepCount();
+    EXPECT_EQ(doc->PlaceFlexPieceByMouse(Curve(500.0f, 30.0f, 1), 0.0f, 0.0f), nullptr);
+    EXPECT_EQ(doc->BeepCount(), beeps + 1);
+    EXPECT_EQ(doc->GetElementCount(), 2);
 }

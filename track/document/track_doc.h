@@ -629,6 +629,12 @@ public:
     // nothing changed and no step, when there is no current end or it is joined; message 36 when
     // no own number is free.
     bool InsertFlexPiece(const FlexPieceValues& values);
+    // The flex page's piece when there is no current end: put at x, y (angle 0) on the current
+    // layer for the view's move of a piece, as PlaceDraggedDefinition does, with no step. The drop
+    // (DropElementByMouse, inserted) makes the step "Add track"; DropDraggedDefinition takes the
+    // piece away again with its definition. nullptr with a beep at a current end, with message
+    // 36 when no own number is free.
+    CGleis* PlaceFlexPieceByMouse(const FlexPieceValues& values, float x, float y);
     // The helix dialog's values to start from: the remembered ones, the current layer as the
     // level, the tunnel on and the height of the current end as the start height.
     HelixValues HelixPreset() const;
