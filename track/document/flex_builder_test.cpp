@@ -254,6 +254,13 @@ TEST_F(FlexPlanTest, ACurveAtTheCurrentEndTravelsWithThePlan) {
     EXPECT_EQ(end.m_pElement, flex);
     EXPECT_NEAR(std::hypot(end.m_x - 100.0f, end.m_y), 2.0f * 500.0f * std::sin(15.0f * 0.01745329f), 0.1f);
     ASSERT_TRUE(doc->DoSave(Path()));
+    {
+        std::ifstream in(Path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string name = "Flexgleis R500/30\xB0\n";
+        // In the own-symbol block: the name line as one archive string, one byte for the degree.
+        EXPECT_NE(bytes.find(std::string(1, static_cast<char>(name.size())) + name), std::string::npos);
+    }
 
     doc = std::make_unique<CTrackDoc>();
     EXPECT_EQ(app().FindGleisDef(55000), nullptr) << "the closed plan's piece took its definition along";
