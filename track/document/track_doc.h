@@ -35,6 +35,10 @@ class CGleisDef;
 class CTrackDocApp;
 class PlanEdit;
 struct AutoConnectSettings;
+struct FlexParams;
+struct FlexPieceValues;
+struct HelixValues;
+struct TransitionValues;
 struct ViewSettings;
 struct PreviewCache;
 
@@ -600,6 +604,54 @@ public:
     bool PutDownPastedItems(const PlanPointF* at);
     // The bend of a flexible turnout as the wheel sets it; its ends follow (no step).
     void SetFlexTurnoutBend(CGleis& element, float bend);
+    // ---- Flex track, helix, transition curve (flex_builder.cpp, helix_builder.cpp,
+    // transition_curve.cpp) ------------------------------------------------------------------
+    // The parameters a flex definition carries, with the kind mirrored on request.
+    void GetFlexSymbolParams(FlexParams* out, const CGleisDef* def, bool mirror) const;
+    // The parameters of a flex piece continuing the current end: the track system's current flex
+    // piece, or the kind the flexible-turnout table gives for the current end's piece and end
+    // (mirror 1 takes the other hand).
+    void GetFlexTurnoutParams(FlexParams* out, int mirror) const;
+    // A flex straight (angleDeg <= 0, radiusOrLength its length) or curve. With a symbol number a
+    // definition under it joins the library and its piece goes to the current end (or the insert
+    // point) with variant `mirror` (a straight is never mirrored); returns the insert's hint, -1
+    // when nothing was put in, and then the definition is gone again. With symbol 0 base is
+    // rewritten in place. The parameters come from base when given, else GetFlexTurnoutParams.
+    // Runs in the caller's edit; without one no step is taken.
+    int MakeFlexSymbol(uint16_t symbol, float radiusOrLength, float angleDeg, int mirror, int layer,
+                       CGleisDef* base);
+    // Turns def into a generic flex piece: type 1 street, 2 path, 3 water (MakeGenericFlexDefinition).
+    void MakeGenericFlexSymbol(CGleisDef* def, int type, int width, int listIndex);
+    // Whether an own number is free for a flex piece; message 36 when none is. The flex page asks
+    // before it opens.
+    bool HasFreeFlexNumber() const;
+    // The flex page's piece at the free current end, as one step "Add track". Refused with a beep,
+    // nothing changed and no step, when there is no current end or it is joined; message 36 when
+    // no own number is free.
+    bool InsertFlexPiece(const FlexPieceValues& values);
+    // The flex page's piece when there is no current end: put at x, y (angle 0) on the current
+    // layer for the view's move of a piece, as PlaceDraggedDefinition does, with no step. The drop
+    // (DropElementByMouse, inserted) makes the step "Add track"; DropDraggedDefinition takes the
+    // piece away again with its definition. nullptr with a beep at a current end, with message
+    // 36 when no own number is free.
+    CGleis* PlaceFlexPieceByMouse(const FlexPieceValues& values, float x, float y);
+    // The helix dialog's values to start from: the remembered ones, the current layer as the
+    // level, the tunnel on and the height of the current end as the start height.
+    HelixValues HelixPreset() const;
+    // A helix at the free current end (helix_builder.h), one step "Helix": each spiral of library
+    // curves or flex pieces of at most 345 degrees rises evenly from the start to the end height
+    // and ends in the exit track. Refused with a beep, nothing changed and no step, without a free
+    // current end, with no turn at all or with a library curve of no angle. When no own number is
+    // free (message 36) the helix keeps what it laid; a helix that laid nothing takes no step.
+    bool InsertHelix(const HelixValues& values);
+    // A transition curve at the free current end (or the insert point), as one step "Add track";
+    // a curve into straight is laid turned about, its curved end at the current end. Refused
+    // with a beep at a joined end; message 36 when no own number is free. Radii of a pair too
+    // close for a piece give message 302: Retry when the user wants to try other values, Ended
+    // when not; neither changes anything.
+    enum class TransitionOutcome { Inserted, Refused, Retry, Ended };
+    TransitionOutcome InsertTransitionCurve(const TransitionValues& values);
+    // ---- end of flex track ----
     // Right after a plan was opened and shown: elements outside the planning square are offered
     // for deletion, as an edit would; Cancel leaves them, as the undo of nothing did.
     void CheckPlanningAreaAfterOpen();

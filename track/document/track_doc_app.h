@@ -54,6 +54,9 @@ public:
     // Whether an accessory put at a piece's end from the symbol bar is docked to that piece
     // ("AutoAndocken"); the shell overrides it.
     virtual bool DocksNewAccessories() const { return false; }
+    // The flex piece of the track system that new flex track is made of ("AktFlexgleis"); the
+    // shell overrides it.
+    virtual int CurrentFlexIndex() const { return 0; }
 
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;

@@ -46,6 +46,7 @@ constexpr unsigned IDS_PROFILE_WRONG_EXTENSION = 279;
 constexpr unsigned IDS_MOVE_PROTECTED = 280;
 constexpr unsigned IDS_FWK_NAME_TOO_LONG = 281;
 constexpr unsigned IDS_BOTH_RAILS_CONNECTED = 301;
+constexpr unsigned IDS_EASEMENT_RADII_TOO_CLOSE = 302;
 // Names of the feeder terminals on a track's left rail, centre conductor and right rail.
 constexpr unsigned IDS_FEEDER_LEFT = 315;
 constexpr unsigned IDS_FEEDER_CENTRE = 316;

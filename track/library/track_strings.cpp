@@ -181,6 +181,9 @@ constexpr platform::StringEntry kStrings[] = {
      "marked as electrically connected with this tracks?\nIn case of doubt you should chose \"Yes\", because "
      "these tracks are dlivered with this connection.\nThis setting can be made in the menu Options | "
      "Settings | Divers at any time."},
+    {IDS_EASEMENT_RADII_TOO_CLOSE,
+     "An easement curve with this data couldn't be created because the radii don't differ enough. \n\nTry it "
+     "again with new data?"},
     {IDS_FEEDER_LEFT, "Left"},
     {IDS_FEEDER_CENTRE, "Center"},
     {IDS_FEEDER_RIGHT, "Right"},

@@ -197,6 +197,7 @@ public:
     CTrackView* m_pActiveView = nullptr;
 
     void SwitchOnConnectionDisplay() override;
+    int CurrentFlexIndex() const override { return m_settings.AktFlexgleis; }
     bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
     void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
     bool DocksNewAccessories() const override { return m_settings.AutoAndocken != 0; }
