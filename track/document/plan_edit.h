@@ -7,8 +7,9 @@
 //     return edit.Commit(0);
 //
 // The commit records the ends of every element touched afresh, asks about elements outside the
-// planning square, marks the circuits for recomputation, sets the modified flag, updates the
-// views and takes the checkpoint, exactly once. An edit that ends without a commit (refused,
+// planning square (where the views are told to draw everything or a new piece), marks the
+// circuits for recomputation, sets the modified flag, updates the views and takes the
+// checkpoint, exactly once. An edit that ends without a commit (refused,
 // cancelled, an exception) after it changed the plan puts the plan back as the last step left
 // it and takes no step. Edits nest: an edit opened while another runs on the same document
 // (a command made of other commands) hands what it touched to the outer one, whose commit alone
