@@ -1,6 +1,7 @@
 #include "track/dialogs/edit_dialogs.h"
 
 #include "platform/base/c_number.h"
+#include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/document/track_doc.h"
 
@@ -31,5 +32,15 @@ bool CEditDialogs::RunMovePlanDialog(CTrackDoc& doc, MoveValues& values) {
     values.angleDeg = 0.0f;
     values.dx = dlg.m_fRelX;
     values.dy = dlg.m_fRelY;
+    return true;
+}
+
+bool CEditDialogs::RunHelixDialog(CTrackDoc& doc, HelixValues& values) {
+    CHelixDlg dlg(doc, values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    values = dlg.Values();
     return true;
 }

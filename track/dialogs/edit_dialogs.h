@@ -19,6 +19,7 @@ public:
     bool RunMoveDialog(CTrackDoc& doc, MoveValues& values) override;
     // The whole plan's move: dx, dy and no turn; false on Cancel.
     bool RunMovePlanDialog(CTrackDoc& doc, MoveValues& values) override;
+    bool RunHelixDialog(CTrackDoc& doc, HelixValues& values) override;
 
 private:
     int* m_pImmediate;
@@ -26,5 +27,6 @@ private:
     CPasteDlg m_paste;
 };
 
-// Registers the forms of the move and paste dialogs.
+// Registers the forms of the move, paste and helix dialogs (and the others the editing
+// commands open).
 void RegisterEditForms(platform::QtModalRunner& runner);

@@ -5,6 +5,7 @@
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
+#include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/paste_dlg.h"
@@ -278,6 +279,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
         BuildPasteForm(form, static_cast<CPasteDlg&>(dialog));
     });
     RegisterAutoConnectForm(runner);
+    RegisterHelixForm(runner);
     RegisterNewOriginForm(runner);
     RegisterSaveViewForm(runner);
 }

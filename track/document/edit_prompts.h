@@ -7,6 +7,7 @@
 #include <string>
 
 class CTrackDoc;
+struct HelixValues;
 
 // Button results of the paste dialog.
 inline constexpr int kPasteContinue = 135;
@@ -33,6 +34,9 @@ public:
     virtual bool RunMoveDialog(CTrackDoc& doc, MoveValues& values) = 0;
     // Asks how far to move the whole plan (no turn); false on Cancel.
     virtual bool RunMovePlanDialog(CTrackDoc& /*doc*/, MoveValues& /*values*/) { return false; }
+    // Asks for the helix at the current end, starting from the values given; they are the
+    // user's on OK. False on Cancel.
+    virtual bool RunHelixDialog(CTrackDoc& /*doc*/, HelixValues& /*values*/) { return false; }
 };
 
 // The implementation in use, or nullptr.

@@ -2,7 +2,9 @@
 
 #include "track/document/helix_builder.h"
 
+#include "platform/base/c_number.h"
 #include "platform/base/message_service.h"
+#include "track/document/edit_prompts.h"
 #include "track/document/height_profile.h"
 #include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
@@ -212,4 +214,22 @@ bool CTrackDoc::InsertHelix(const HelixValues& values) {
         return false;
     }
     return edit.Commit(0);
+}
+
+bool CTrackDoc::OnInsertHelix() {
+    if (!HasCurrentEnd() || LinkAt(Current().end.m_pElement, Current().end.m_nEnd - 1) != nullptr) {
+        Beep(); // a helix starts at a free end
+        return false;
+    }
+    HelixValues values = HelixPreset();
+    CEditPrompts* prompts = CurrentEditPrompts();
+    const bool ok = prompts != nullptr && prompts->RunHelixDialog(*this, values);
+    platform::UseCNumericLocale();
+    if (!ok)
+        return false;
+    HelixValues& remembered = RememberedHelixValues();
+    remembered = values;
+    remembered.hasParallelEnd = false; // the end belongs to this plan and this moment
+    remembered.parallelEnd = CVerbindPos();
+    return InsertHelix(values);
 }

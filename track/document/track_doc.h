@@ -644,6 +644,9 @@ public:
     // current end, with no turn at all or with a library curve of no angle. When no own number is
     // free (message 36) the helix keeps what it laid; a helix that laid nothing takes no step.
     bool InsertHelix(const HelixValues& values);
+    // Insert/Helix: the helix dialog (CEditPrompts) from HelixPreset, then InsertHelix with the
+    // values of OK, which are remembered. Without a free current end: a beep and no dialog.
+    bool OnInsertHelix();
     // A transition curve at the free current end (or the insert point), as one step "Add track";
     // a curve into straight is laid turned about, its curved end at the current end. Refused
     // with a beep at a joined end; message 36 when no own number is free. Radii of a pair too

@@ -106,6 +106,8 @@ constexpr unsigned IDS_CONNECTION_COLUMN = 341;
 constexpr unsigned IDS_CONNECTION_INCOMPLETE = 373;
 constexpr unsigned IDS_TRACK_COLOUR_DELETE = 412;
 constexpr unsigned IDS_SELECT_FILE = 413;
+constexpr unsigned IDS_PARALLEL_END_FOUND = 415;
+constexpr unsigned IDS_PARALLEL_END_MISSING = 416;
 constexpr unsigned IDS_CURSOR_KEYS_NOTE = 430;
 constexpr unsigned IDS_LINK_MAY_RUN = 28700;
 

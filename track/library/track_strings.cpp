@@ -217,6 +217,8 @@ constexpr platform::StringEntry kStrings[] = {
      "the colour of the connection and make an input for the name of the connection!"},
     {IDS_TRACK_COLOUR_DELETE, "The different track color can be deleted by clicking on the color field."},
     {IDS_SELECT_FILE, "Select file"},
+    {IDS_PARALLEL_END_FOUND, "+++ Connection for parallel track available +++"},
+    {IDS_PARALLEL_END_MISSING, "+++ No connection found for parallel track +++"},
     {IDS_CURSOR_KEYS_NOTE, "Note: Cursor keys move track plan"},
     {IDS_LINK_MAY_RUN, "The linked file can be run as a program:\n%s\n\nOpen it anyway?"},
     {IDS_MAINTENANCE_MISSING, "The maintenance tool is not installed: \"%s\" was not found."},

@@ -3,6 +3,8 @@
 
 #include "platform/gdi/qt_test_environment.h"
 #include "platform/ui/command_target.h"
+#include "track/document/edit_prompts.h"
+#include "track/document/helix_builder.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/command_ids.h"
 #include "track/view/track_view.h"
@@ -80,4 +82,34 @@ TEST_F(EditCommandsTest, TabStepsThroughTheEndsOfTheCurrentPiece) {
     EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 1);
     QTest::keyClick(view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 3);
+}
+
+// Insert/Helix is always offered; it asks for the helix at a free current end (here the answer
+// is a flex helix of one turn) and beeps without one.
+TEST_F(EditCommandsTest, InsertHelixAsksAtAFreeEndAndBeepsWithoutOne) {
+    struct Prompts : CEditPrompts {
+        int helixRuns = 0;
+        int RunPasteDialog(CTrackDoc&, const std::string&) override { return platform::IDCANCEL; }
+        bool RunMoveDialog(CTrackDoc&, MoveValues&) override { return false; }
+        bool RunHelixDialog(CTrackDoc&, HelixValues& values) override {
+            ++helixRuns;
+            values.turns = 1;
+            values.quarterTurns = 0;
+            values.endHeight = values.startHeight + 60;
+            return true;
+        }
+    } prompts;
+    ScopedEditPrompts scope(prompts);
+    EXPECT_TRUE(Enabled(ID_INSERT_HELIX));
+    ASSERT_TRUE(route.Dispatch(ID_INSERT_HELIX));
+    EXPECT_EQ(prompts.helixRuns, 0);
+    EXPECT_EQ(doc.BeepCount(), 1);
+    EXPECT_EQ(doc.GetElementCount(), 0);
+    doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true);
+    ASSERT_TRUE(route.Dispatch(ID_INSERT_HELIX));
+    EXPECT_EQ(prompts.helixRuns, 1);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Helix);
+    EXPECT_EQ(doc.GetElementCount(), 1 + 2 + 1); // 345 and 15 degrees of flex, the exit
+    EXPECT_EQ(RememberedHelixValues().turns, 1);
+    RememberedHelixValues() = HelixValues();
 }
