@@ -3,6 +3,7 @@
 #include "platform/base/c_number.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
+#include "track/dialogs/transition_curve_dlg.h"
 #include "track/document/track_doc.h"
 
 int CEditDialogs::RunPasteDialog(CTrackDoc& /*doc*/, const std::string& hint) {
@@ -37,6 +38,16 @@ bool CEditDialogs::RunMovePlanDialog(CTrackDoc& doc, MoveValues& values) {
 
 bool CEditDialogs::RunHelixDialog(CTrackDoc& doc, HelixValues& values) {
     CHelixDlg dlg(doc, values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    values = dlg.Values();
+    return true;
+}
+
+bool CEditDialogs::RunTransitionCurveDialog(CTrackDoc& /*doc*/, TransitionValues& values) {
+    CTransitionCurveDlg dlg(values);
     const int result = dlg.Run();
     platform::UseCNumericLocale();
     if (result != platform::IDOK)

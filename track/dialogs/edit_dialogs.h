@@ -20,6 +20,7 @@ public:
     // The whole plan's move: dx, dy and no turn; false on Cancel.
     bool RunMovePlanDialog(CTrackDoc& doc, MoveValues& values) override;
     bool RunHelixDialog(CTrackDoc& doc, HelixValues& values) override;
+    bool RunTransitionCurveDialog(CTrackDoc& doc, TransitionValues& values) override;
 
 private:
     int* m_pImmediate;
@@ -27,6 +28,6 @@ private:
     CPasteDlg m_paste;
 };
 
-// Registers the forms of the move, paste and helix dialogs (and the others the editing
+// Registers the forms of the move, paste, helix and transition-curve dialogs (and the others the editing
 // commands open).
 void RegisterEditForms(platform::QtModalRunner& runner);

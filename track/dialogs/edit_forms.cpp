@@ -10,6 +10,7 @@
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/paste_dlg.h"
 #include "track/dialogs/save_view_dlg.h"
+#include "track/dialogs/transition_curve_dlg.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -282,4 +283,5 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterHelixForm(runner);
     RegisterNewOriginForm(runner);
     RegisterSaveViewForm(runner);
+    RegisterTransitionCurveForm(runner);
 }

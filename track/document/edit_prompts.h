@@ -8,6 +8,7 @@
 
 class CTrackDoc;
 struct HelixValues;
+struct TransitionValues;
 
 // Button results of the paste dialog.
 inline constexpr int kPasteContinue = 135;
@@ -37,6 +38,9 @@ public:
     // Asks for the helix at the current end, starting from the values given; they are the
     // user's on OK. False on Cancel.
     virtual bool RunHelixDialog(CTrackDoc& /*doc*/, HelixValues& /*values*/) { return false; }
+    // Asks for the transition curve, starting from the values given; they are the user's on
+    // OK. False on Cancel.
+    virtual bool RunTransitionCurveDialog(CTrackDoc& /*doc*/, TransitionValues& /*values*/) { return false; }
 };
 
 // The implementation in use, or nullptr.

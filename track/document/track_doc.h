@@ -654,6 +654,14 @@ public:
     // when not; neither changes anything.
     enum class TransitionOutcome { Inserted, Refused, Retry, Ended };
     TransitionOutcome InsertTransitionCurve(const TransitionValues& values);
+    // The transition dialog's values to start from: kind and direction as last chosen, angle
+    // and radii from the application's setting.
+    TransitionValues TransitionPreset() const;
+    // Insert/Flex symbol/Transition curve: the transition dialog (CEditPrompts) from
+    // TransitionPreset, the values of OK stored back, then InsertTransitionCurve; message 302
+    // answered Yes opens the dialog again. Without a free current end: a beep and no dialog;
+    // message 36 and no dialog when no own number is free.
+    bool OnInsertTransitionCurve();
     // ---- end of flex track ----
     // Right after a plan was opened and shown: elements outside the planning square are offered
     // for deletion, as an edit would; Cancel leaves them, as the undo of nothing did.

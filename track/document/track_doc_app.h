@@ -57,6 +57,13 @@ public:
     // The flex piece of the track system that new flex track is made of ("AktFlexgleis"); the
     // shell overrides it.
     virtual int CurrentFlexIndex() const { return 0; }
+    // The transition curve's angle, radius at the beginning and radius at the end ("Uebogen"):
+    // the dialog's preset, stored back on OK; the shell overrides both.
+    virtual std::array<float, 3> TransitionCurveSetting() const { return m_transitionCurveSetting; }
+    virtual void SetTransitionCurveSetting(const std::array<float, 3>& values) {
+        m_transitionCurveSetting = values;
+    }
+    std::array<float, 3> m_transitionCurveSetting{30.0f, 360.0f, 360.0f};
 
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;

@@ -4,10 +4,12 @@
 
 #include "platform/base/c_number.h"
 #include "platform/base/message_service.h"
+#include "track/document/edit_prompts.h"
 #include "track/document/flex_builder.h"
 #include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
 #include "track/library/string_ids.h"
@@ -212,4 +214,48 @@ CTrackDoc::TransitionOutcome CTrackDoc::InsertTransitionCurve(const TransitionVa
     edit.Changed();
     return edit.Commit(shape.workingType == 1 ? 0 : hint) ? TransitionOutcome::Inserted
                                                           : TransitionOutcome::Refused;
+}
+
+TransitionValues CTrackDoc::TransitionPreset() const {
+    const TransitionValues& last = RememberedTransitionValues();
+    const std::array<float, 3> setting = TheTrackDocApp().TransitionCurveSetting();
+    TransitionValues values;
+    values.type = last.type;
+    values.direction = last.direction;
+    values.angle = setting[0];
+    values.radiusStart = setting[1];
+    values.radiusEnd = setting[2];
+    return values;
+}
+
+bool CTrackDoc::OnInsertTransitionCurve() {
+    if (!HasCurrentEnd() || LinkAt(Current().end.m_pElement, Current().end.m_nEnd - 1) != nullptr) {
+        Beep(); // a transition curve continues a free end
+        return false;
+    }
+    if (TheTrackApp().FindFreeOwnNumber() == 0) {
+        platform::ShowMessage(IDS_FLEX_MEMORY_FULL, platform::MB_OK);
+        return false;
+    }
+    TransitionValues values = TransitionPreset();
+    for (;;) {
+        CEditPrompts* prompts = CurrentEditPrompts();
+        const bool ok = prompts != nullptr && prompts->RunTransitionCurveDialog(*this, values);
+        platform::UseCNumericLocale();
+        if (!ok)
+            return false;
+        TransitionValues& last = RememberedTransitionValues();
+        last.type = values.type;
+        last.direction = values.direction;
+        TheTrackDocApp().SetTransitionCurveSetting({values.angle, values.radiusStart, values.radiusEnd});
+        switch (InsertTransitionCurve(values)) {
+        case TransitionOutcome::Inserted:
+            return true;
+        case TransitionOutcome::Retry:
+            continue; // the user tries other radii
+        case TransitionOutcome::Refused:
+        case TransitionOutcome::Ended:
+            return false;
+        }
+    }
 }

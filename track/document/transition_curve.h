@@ -46,6 +46,6 @@ std::string TransitionText(const TransitionShape& shape, float angleDeg);
 // The length of the piece's polyline in mm.
 float TransitionLength(const TransitionShape& shape);
 
-// The dialog's values as the user left them last; angle and radii are the "Uebogen" setting,
-// which the shell reads at start and writes at the end.
+// The dialog's kind and direction as the user left them last (angle and radii are the
+// application's setting, CTrackDocApp::TransitionCurveSetting).
 TransitionValues& RememberedTransitionValues();

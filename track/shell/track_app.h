@@ -198,6 +198,10 @@ public:
 
     void SwitchOnConnectionDisplay() override;
     int CurrentFlexIndex() const override { return m_settings.AktFlexgleis; }
+    std::array<float, 3> TransitionCurveSetting() const override { return m_settings.Uebogen; }
+    void SetTransitionCurveSetting(const std::array<float, 3>& values) override {
+        m_settings.Uebogen = values;
+    }
     bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
     void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
     bool DocksNewAccessories() const override { return m_settings.AutoAndocken != 0; }

@@ -626,6 +626,23 @@ TEST_F(StartupTest, PropertiesSwitchOnTheConnectionDisplayAndKeepTheAccessoryCho
     EXPECT_EQ(ini.GetInt("Settings", "Weichenzubehoerdialog", -1), 0);
 }
 
+// The transition curve's preset is the "Uebogen" setting, and what the dialog stores back is
+// written when the program ends.
+TEST_F(StartupTest, TheTransitionCurveSettingIsReadAndWrittenBack) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.ini"), "[Settings]\r\nUebogen=15.5,500,250\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    CTrackDocApp& docApp = *app;
+    EXPECT_EQ(docApp.TransitionCurveSetting(), (std::array<float, 3>{15.5f, 500.0f, 250.0f}));
+    docApp.SetTransitionCurveSetting({20.0f, 600.0f, 400.5f});
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetString("Settings", "Uebogen"), "20.000000,600.000000,400.500000");
+}
+
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     WriteProgram("mae_z.trl", TinyLibrary(8500));

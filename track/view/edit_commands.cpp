@@ -86,9 +86,11 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EDIT_SELECT_IDENTICAL, [&d] { d.OnSelectIdentical(); },
         [&d] { return d.GetCurrentPos() != nullptr; });
-    // Always offered: without a free current end the command beeps.
+    // Always offered: without a free current end the commands beep.
     command(
         ID_INSERT_HELIX, [&d] { d.OnInsertHelix(); }, [] { return true; });
+    command(
+        ID_INSERT_TRANSITION_CURVE, [&d] { d.OnInsertTransitionCurve(); }, [] { return true; });
     command(
         ID_EXTRAS_REQUIRED_ITEMS, [&d] { d.OnRequiredItemNumbers(); }, hasElements);
     command(

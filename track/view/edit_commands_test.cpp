@@ -6,6 +6,7 @@
 #include "track/document/edit_prompts.h"
 #include "track/document/helix_builder.h"
 #include "track/document/plan_test_fixture.h"
+#include "track/document/transition_curve.h"
 #include "track/library/command_ids.h"
 #include "track/view/track_view.h"
 
@@ -112,4 +113,32 @@ TEST_F(EditCommandsTest, InsertHelixAsksAtAFreeEndAndBeepsWithoutOne) {
     EXPECT_EQ(doc.GetElementCount(), 1 + 2 + 1); // 345 and 15 degrees of flex, the exit
     EXPECT_EQ(RememberedHelixValues().turns, 1);
     RememberedHelixValues() = HelixValues();
+}
+
+// The transition curve is always offered; it asks at a free current end (here for a curve of
+// 30 degrees into radius 500) and beeps without one.
+TEST_F(EditCommandsTest, InsertTransitionCurveAsksAtAFreeEndAndBeepsWithoutOne) {
+    struct Prompts : CEditPrompts {
+        int runs = 0;
+        int RunPasteDialog(CTrackDoc&, const std::string&) override { return platform::IDCANCEL; }
+        bool RunMoveDialog(CTrackDoc&, MoveValues&) override { return false; }
+        bool RunTransitionCurveDialog(CTrackDoc&, TransitionValues& values) override {
+            ++runs;
+            values.radiusEnd = 500.0f;
+            return true;
+        }
+    } prompts;
+    ScopedEditPrompts scope(prompts);
+    EXPECT_TRUE(Enabled(ID_INSERT_TRANSITION_CURVE));
+    ASSERT_TRUE(route.Dispatch(ID_INSERT_TRANSITION_CURVE));
+    EXPECT_EQ(prompts.runs, 0);
+    EXPECT_EQ(doc.BeepCount(), 1);
+    EXPECT_EQ(doc.GetElementCount(), 0);
+    doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true);
+    CGleis* straight = doc.GetLastInserted();
+    ASSERT_TRUE(route.Dispatch(ID_INSERT_TRANSITION_CURVE));
+    EXPECT_EQ(prompts.runs, 1);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AddTrack);
+    EXPECT_EQ(doc.GetElementCount(), 2);
+    EXPECT_EQ(doc.GetLastInserted()->m_arrEndLinks[0], straight);
 }
