@@ -144,7 +144,7 @@ public:
             bool isNumber = false;
             int result = b->objectName().toInt(&isNumber);
             if (isNumber && result >= IDOK && result <= IDNO && !qobject_cast<QCheckBox*>(b) &&
-                !qobject_cast<QRadioButton*>(b))
+                !qobject_cast<QRadioButton*>(b) && !b->property(kKeepsDialogOpen).toBool())
                 connect(b, &QAbstractButton::clicked, this, [this, result] { done(result); });
         }
     }

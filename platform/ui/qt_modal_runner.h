@@ -13,6 +13,10 @@ class QWidget;
 
 namespace platform {
 
+// A button whose object name is a result but that acts inside the dialog carries this property
+// set to true; it does not end the dialog.
+inline constexpr char kKeepsDialogOpen[] = "keepsDialogOpen";
+
 class QtModalRunner : public ModalRunner {
 public:
     // Puts the controls of the dialog into the empty form (with buttons whose object names are
