@@ -1,6 +1,7 @@
 #include "track/dialogs/edit_dialogs.h"
 
 #include "platform/base/c_number.h"
+#include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/transition_curve_dlg.h"
@@ -48,6 +49,26 @@ bool CEditDialogs::RunHelixDialog(CTrackDoc& doc, HelixValues& values) {
 
 bool CEditDialogs::RunTransitionCurveDialog(CTrackDoc& /*doc*/, TransitionValues& values) {
     CTransitionCurveDlg dlg(values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    values = dlg.Values();
+    return true;
+}
+
+bool CEditDialogs::RunGradeDialog(CTrackDoc& /*doc*/, GradeValues& values) {
+    CGradeDlg dlg(values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    values = dlg.Values();
+    return true;
+}
+
+bool CEditDialogs::RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& values) {
+    CCheckGradeDlg dlg(values);
     const int result = dlg.Run();
     platform::UseCNumericLocale();
     if (result != platform::IDOK)

@@ -21,6 +21,8 @@ public:
     bool RunMovePlanDialog(CTrackDoc& doc, MoveValues& values) override;
     bool RunHelixDialog(CTrackDoc& doc, HelixValues& values) override;
     bool RunTransitionCurveDialog(CTrackDoc& doc, TransitionValues& values) override;
+    bool RunGradeDialog(CTrackDoc& doc, GradeValues& values) override;
+    bool RunCheckGradeDialog(CTrackDoc& doc, GradeCheckValues& values) override;
 
 private:
     int* m_pImmediate;
@@ -28,6 +30,6 @@ private:
     CPasteDlg m_paste;
 };
 
-// Registers the forms of the move, paste, helix and transition-curve dialogs (and the others the editing
-// commands open).
+// Registers the forms of the move, paste, helix, transition-curve and grade dialogs (and the others
+// the editing commands open).
 void RegisterEditForms(platform::QtModalRunner& runner);

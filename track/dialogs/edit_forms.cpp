@@ -5,6 +5,7 @@
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
+#include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
@@ -280,6 +281,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
         BuildPasteForm(form, static_cast<CPasteDlg&>(dialog));
     });
     RegisterAutoConnectForm(runner);
+    RegisterGradeForms(runner);
     RegisterHelixForm(runner);
     RegisterNewOriginForm(runner);
     RegisterSaveViewForm(runner);

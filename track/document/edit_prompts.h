@@ -10,6 +10,19 @@ class CTrackDoc;
 struct HelixValues;
 struct TransitionValues;
 
+// The grade calculator: track length (cm) and grade (%); the height follows from them.
+struct GradeValues {
+    float length = 0.0f;
+    float grade = 0.0f;
+};
+
+// The grade check: the largest tolerated grade (%) and whether only pieces on layers that are not
+// hidden are checked.
+struct GradeCheckValues {
+    float maxGrade = 0.0f;
+    bool shownLayersOnly = false;
+};
+
 // Button results of the paste dialog.
 inline constexpr int kPasteContinue = 135;
 inline constexpr int kPasteTurn = 136;
@@ -41,6 +54,11 @@ public:
     // Asks for the transition curve, starting from the values given; they are the user's on
     // OK. False on Cancel.
     virtual bool RunTransitionCurveDialog(CTrackDoc& /*doc*/, TransitionValues& /*values*/) { return false; }
+    // The grade calculator, starting from the values given; they are the user's on Close. False
+    // when it was left otherwise.
+    virtual bool RunGradeDialog(CTrackDoc& /*doc*/, GradeValues& /*values*/) { return false; }
+    // Asks for the grade check's limit, starting from the values given; false on Cancel.
+    virtual bool RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& /*values*/) { return false; }
 };
 
 // The implementation in use, or nullptr.

@@ -663,6 +663,21 @@ public:
     // message 36 and no dialog when no own number is free.
     bool OnInsertTransitionCurve();
     // ---- end of flex track ----
+    // ---- grades (grade_check.cpp) ----
+    // The nominal length in mm of the marked pieces (false) or of all but generated track
+    // (true); a piece with more than two ends counts half.
+    float GetTrackLength(bool all) const;
+    // Marks every piece steeper than `maxGrade` percent (the marks before are cleared once one is
+    // found) and, with one found, clears the current element; no plan change, no step. With
+    // `shownLayersOnly` pieces on hidden layers are left out. Returns the count.
+    int MarkSteeperPieces(float maxGrade, bool shownLayersOnly);
+    // Extras/Calculate grade: the calculator (CEditPrompts) with the marked length in cm and the
+    // grade setting; a grade above 0.01 on Close is stored back. The plan stays as it is.
+    void OnCalculateGrade();
+    // Extras/Check grade: the limit and the layer switch from their settings, stored back on
+    // OK, then MarkSteeperPieces and message 140. Cancel does nothing. Returns the count, -1 on
+    // Cancel.
+    int OnCheckGrade();
     // Right after a plan was opened and shown: elements outside the planning square are offered
     // for deletion, as an edit would; Cancel leaves them, as the undo of nothing did.
     void CheckPlanningAreaAfterOpen();

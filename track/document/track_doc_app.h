@@ -64,6 +64,15 @@ public:
         m_transitionCurveSetting = values;
     }
     std::array<float, 3> m_transitionCurveSetting{30.0f, 360.0f, 360.0f};
+    // The grade in percent that the grade calculator and the grade check start from
+    // ("Steigung"), and whether the check skips hidden layers ("CheckSteigung"); the shell
+    // overrides them.
+    virtual float GradeSetting() const { return m_fGradeSetting; }
+    virtual void SetGradeSetting(float percent) { m_fGradeSetting = percent; }
+    virtual bool GradeCheckShownLayersOnly() const { return m_bGradeCheckShownLayersOnly; }
+    virtual void SetGradeCheckShownLayersOnly(bool on) { m_bGradeCheckShownLayersOnly = on; }
+    float m_fGradeSetting = 3.0f;
+    bool m_bGradeCheckShownLayersOnly = false;
 
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;

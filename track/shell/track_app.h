@@ -202,6 +202,10 @@ public:
     void SetTransitionCurveSetting(const std::array<float, 3>& values) override {
         m_settings.Uebogen = values;
     }
+    float GradeSetting() const override { return m_settings.Steigung; }
+    void SetGradeSetting(float percent) override { m_settings.Steigung = percent; }
+    bool GradeCheckShownLayersOnly() const override { return m_settings.CheckSteigung != 0; }
+    void SetGradeCheckShownLayersOnly(bool on) override { m_settings.CheckSteigung = on ? 1 : 0; }
     bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
     void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
     bool DocksNewAccessories() const override { return m_settings.AutoAndocken != 0; }

@@ -643,6 +643,26 @@ TEST_F(StartupTest, TheTransitionCurveSettingIsReadAndWrittenBack) {
     EXPECT_EQ(ini.GetString("Settings", "Uebogen"), "20.000000,600.000000,400.500000");
 }
 
+// The grade commands start from "Steigung" (tenths of a percent in the file) and "CheckSteigung",
+// and what they store back is written when the program ends.
+TEST_F(StartupTest, TheGradeSettingsAreReadAndWrittenBack) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.ini"), "[Settings]\r\nSteigung=45\r\nCheckSteigung=1\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    CTrackDocApp& docApp = *app;
+    EXPECT_FLOAT_EQ(docApp.GradeSetting(), 4.5f);
+    EXPECT_TRUE(docApp.GradeCheckShownLayersOnly());
+    docApp.SetGradeSetting(2.5f);
+    docApp.SetGradeCheckShownLayersOnly(false);
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetInt("Settings", "Steigung", -1), 25);
+    EXPECT_EQ(ini.GetInt("Settings", "CheckSteigung", -1), 0);
+}
+
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     WriteProgram("mae_z.trl", TinyLibrary(8500));

@@ -91,6 +91,11 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_INSERT_HELIX, [&d] { d.OnInsertHelix(); }, [] { return true; });
     command(
         ID_INSERT_TRANSITION_CURVE, [&d] { d.OnInsertTransitionCurve(); }, [] { return true; });
+    // The grade commands change no plan: the calculator only computes, the check only marks.
+    command(
+        ID_CALCULATE_GRADE, [&d] { d.OnCalculateGrade(); }, [] { return true; });
+    command(
+        ID_CHECK_GRADE, [&d] { d.OnCheckGrade(); }, [] { return true; });
     command(
         ID_EXTRAS_REQUIRED_ITEMS, [&d] { d.OnRequiredItemNumbers(); }, hasElements);
     command(

@@ -142,3 +142,23 @@ TEST_F(EditCommandsTest, InsertTransitionCurveAsksAtAFreeEndAndBeepsWithoutOne) 
     EXPECT_EQ(doc.GetElementCount(), 2);
     EXPECT_EQ(doc.GetLastInserted()->m_arrEndLinks[0], straight);
 }
+
+// Both grade commands are always offered and open their dialogs; neither changes the plan.
+TEST_F(EditCommandsTest, GradeCommandsOpenTheirDialogs) {
+    struct Prompts : CEditPrompts {
+        int gradeRuns = 0, checkRuns = 0;
+        int RunPasteDialog(CTrackDoc&, const std::string&) override { return platform::IDCANCEL; }
+        bool RunMoveDialog(CTrackDoc&, MoveValues&) override { return false; }
+        bool RunGradeDialog(CTrackDoc&, GradeValues&) override { return ++gradeRuns, false; }
+        bool RunCheckGradeDialog(CTrackDoc&, GradeCheckValues&) override { return ++checkRuns, false; }
+    } prompts;
+    ScopedEditPrompts scope(prompts);
+    const size_t steps = doc.UndoCount();
+    for (unsigned id : {ID_CALCULATE_GRADE, ID_CHECK_GRADE}) {
+        EXPECT_TRUE(Enabled(id));
+        ASSERT_TRUE(route.Dispatch(id));
+    }
+    EXPECT_EQ(prompts.gradeRuns, 1);
+    EXPECT_EQ(prompts.checkRuns, 1);
+    EXPECT_EQ(doc.UndoCount(), steps);
+}
