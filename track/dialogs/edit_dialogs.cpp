@@ -7,6 +7,20 @@
 #include "track/dialogs/transition_curve_dlg.h"
 #include "track/document/track_doc.h"
 
+namespace {
+
+// Runs a dialog that starts from values and hands them back changed on OK.
+template <class Dialog, class Values> bool RunForValues(Dialog& dlg, Values& values) {
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    values = dlg.Values();
+    return true;
+}
+
+} // namespace
+
 int CEditDialogs::RunPasteDialog(CTrackDoc& /*doc*/, const std::string& hint) {
     m_paste.m_strHint = hint;
     return m_paste.DoModal();
@@ -39,40 +53,20 @@ bool CEditDialogs::RunMovePlanDialog(CTrackDoc& doc, MoveValues& values) {
 
 bool CEditDialogs::RunHelixDialog(CTrackDoc& doc, HelixValues& values) {
     CHelixDlg dlg(doc, values);
-    const int result = dlg.Run();
-    platform::UseCNumericLocale();
-    if (result != platform::IDOK)
-        return false;
-    values = dlg.Values();
-    return true;
+    return RunForValues(dlg, values);
 }
 
 bool CEditDialogs::RunTransitionCurveDialog(CTrackDoc& /*doc*/, TransitionValues& values) {
     CTransitionCurveDlg dlg(values);
-    const int result = dlg.Run();
-    platform::UseCNumericLocale();
-    if (result != platform::IDOK)
-        return false;
-    values = dlg.Values();
-    return true;
+    return RunForValues(dlg, values);
 }
 
 bool CEditDialogs::RunGradeDialog(CTrackDoc& /*doc*/, GradeValues& values) {
     CGradeDlg dlg(values);
-    const int result = dlg.Run();
-    platform::UseCNumericLocale();
-    if (result != platform::IDOK)
-        return false;
-    values = dlg.Values();
-    return true;
+    return RunForValues(dlg, values);
 }
 
 bool CEditDialogs::RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& values) {
     CCheckGradeDlg dlg(values);
-    const int result = dlg.Run();
-    platform::UseCNumericLocale();
-    if (result != platform::IDOK)
-        return false;
-    values = dlg.Values();
-    return true;
+    return RunForValues(dlg, values);
 }
