@@ -31,11 +31,6 @@ int Limited(int index, std::size_t size) {
     return std::clamp(index, 0, std::max(0, static_cast<int>(size) - 1));
 }
 
-bool HasFlexTrack() {
-    const std::string first = FlexTrackField(0);
-    return !first.empty() && first.front() != '0';
-}
-
 } // namespace
 
 CHelixDlg::CHelixDlg(CTrackDoc& doc, const HelixValues& values) : Dialog(kId), m_doc(doc), m_preset(values) {
@@ -123,8 +118,9 @@ void CHelixDlg::FillTrackLists() {
             m_exitList.push_back({def->m_strDesignation + " - " + def->GetTitle(), false, r});
         }
     }
-    if (HasFlexTrack()) {
-        const std::string text = FlexTrackField(3 * TheTrackDocApp().CurrentFlexIndex()) + " - Flexgleis";
+    if (TheTrackApp().HasFlexTrack()) {
+        const std::string text =
+            TheTrackApp().GetFlexTrackField(3 * TheTrackDocApp().CurrentFlexIndex()) + " - Flexgleis";
         m_spiralList.push_back({text, true, {}});
         m_exitList.push_back({text, true, {}});
     }

@@ -8,7 +8,6 @@
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
-#include "track/library/app_helpers.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
 #include "track/library/string_ids.h"
@@ -271,17 +270,6 @@ void MakeGenericFlexDefinition(CGleisDef& def, int type, int width, int listInde
     def.m_strDescription = platform::FormatC("B%i,", width) + rest;
 }
 
-std::string FlexTrackField(int index) {
-    std::string list;
-    const CTrackAppBase& app = TheTrackApp();
-    for (char letter : {'F', 'G', 'H', 'I'}) {
-        const std::string& part = app.GetLibTextParam(letter);
-        if (!part.empty())
-            list += (list.empty() ? "" : ",") + part;
-    }
-    return GetCommaField(list.empty() ? "0" : list, index);
-}
-
 FlexPieceValues& RememberedFlexValues() {
     static FlexPieceValues values;
     return values;
@@ -299,9 +287,9 @@ void CTrackDoc::GetFlexTurnoutParams(FlexParams* out, int mirror) const {
         return;
     const int i = TheTrackDocApp().CurrentFlexIndex();
     FlexParams params;
-    params.designation = FlexTrackField(3 * i);
-    params.secondName = FlexTrackField(3 * i + 1);
-    params.modelFile = FlexTrackField(3 * i + 2);
+    params.designation = TheTrackApp().GetFlexTrackField(3 * i);
+    params.secondName = TheTrackApp().GetFlexTrackField(3 * i + 1);
+    params.modelFile = TheTrackApp().GetFlexTrackField(3 * i + 2);
     params.widthCode = TheTrackApp().GetLibParam('c');
     *out = params;
     if (!Current().endSet || Current().end.m_pElement == nullptr)

@@ -73,10 +73,6 @@ void RewriteFlexDefinition(CGleisDef& def, const FlexParams& params, float radiu
 // what follows its "B" code. Other types keep the names and only set the width.
 void MakeGenericFlexDefinition(CGleisDef& def, int type, int width, int listIndex);
 
-// The field of the track system's flex list (header texts F to I joined, three fields per flex
-// piece: designation, second name, model file; "0" when the system has none).
-std::string FlexTrackField(int index);
-
 // What the flex page hands back for one piece.
 struct FlexPieceValues {
     float radiusOrLength = 500.0f;

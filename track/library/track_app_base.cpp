@@ -2,6 +2,7 @@
 
 #include "platform/base/folders.h"
 #include "platform/image/dib_file.h"
+#include "track/library/app_helpers.h"
 #include "track/library/string_ids.h"
 
 #include <stdexcept>
@@ -134,6 +135,26 @@ const std::string& CTrackAppBase::GetLibTextParam(char letter) const {
     if (letter < 'A' || letter > 'Z')
         return kEmpty;
     return m_strLibParam[static_cast<std::size_t>(letter - 'A')];
+}
+
+std::string CTrackAppBase::FlexTrackList() const {
+    std::string list;
+    for (char letter : {'F', 'G', 'H', 'I'}) {
+        const std::string& part = GetLibTextParam(letter);
+        if (part.empty())
+            continue;
+        list += (list.empty() ? "" : ",") + part;
+    }
+    return list.empty() ? "0" : list;
+}
+
+bool CTrackAppBase::HasFlexTrack() const {
+    const std::string list = FlexTrackList();
+    return !list.empty() && list.front() != '0';
+}
+
+std::string CTrackAppBase::GetFlexTrackField(int index) const {
+    return GetCommaField(FlexTrackList(), index);
 }
 
 void CTrackAppBase::ResetLibParams() {

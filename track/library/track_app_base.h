@@ -58,6 +58,11 @@ public:
     // Header parameters: floats 'a'-'z', texts 'A'-'Z'. Other letters read as 0 / empty.
     float GetLibParam(char letter) const;
     const std::string& GetLibTextParam(char letter) const;
+    // The flex track of the current library: the header parameters F to I joined, three fields per
+    // flex piece (menu text, value, kind of ties); "0" first when the system has none.
+    std::string FlexTrackList() const;
+    bool HasFlexTrack() const;
+    std::string GetFlexTrackField(int index) const;
     void ResetLibParams();
 
     // Lookups of the loaded library.

@@ -4,7 +4,6 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/string_table.h"
 #include "track/document/track_doc.h"
-#include "track/library/app_helpers.h"
 #include "track/library/command_ids.h"
 #include "track/library/string_ids.h"
 #include "track/shell/about_box.h"
@@ -162,26 +161,6 @@ void CTrackApp::RegisterCommands() {
                 ui.SetText(platform::LoadString(IDS_NO_FLEX_TRACK));
         }
     });
-}
-
-std::string CTrackApp::FlexTrackList() const {
-    std::string list;
-    for (char letter : {'F', 'G', 'H', 'I'}) {
-        const std::string& part = m_strLibParam[std::size_t(letter - 'A')];
-        if (part.empty())
-            continue;
-        list += (list.empty() ? "" : ",") + part;
-    }
-    return list.empty() ? "0" : list;
-}
-
-bool CTrackApp::HasFlexTrack() const {
-    const std::string list = FlexTrackList();
-    return !list.empty() && list.front() != '0';
-}
-
-std::string CTrackApp::GetFlexTrackField(int index) const {
-    return GetCommaField(FlexTrackList(), index);
 }
 
 void CTrackApp::SetStatusText(unsigned stringId) {

@@ -232,11 +232,6 @@ public:
     void ApplyRulers();
     void OnViewRuler();
     void UpdateModuleMenu();
-    // The flex track of the current library: the header parameters F to I joined, three fields per
-    // flex piece (menu text, value, kind of ties); "0" first when the system has none.
-    std::string FlexTrackList() const;
-    bool HasFlexTrack() const;
-    std::string GetFlexTrackField(int index) const;
     // Saves a modified active plan to "AUTOSAVE.TRA" in the data folder; it stays modified.
     void AutosavePlan();
     void OnAppAbout();
