@@ -2,6 +2,7 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/form_helpers.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -66,16 +67,10 @@ bool CAutoVerbindDlg::OnOK() {
     return true;
 }
 
+using dialog_forms::Named;
+using dialog_forms::Qt8;
+
 namespace {
-
-template <class W> W* Named(W* w, int id) {
-    w->setObjectName(QString::number(id));
-    return w;
-}
-
-QString Qt8(const std::string& cp1252) {
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
 
 void BuildAutoConnectForm(QDialog& form, CAutoVerbindDlg& dlg) {
     form.setWindowTitle("Connect tracks automatically");

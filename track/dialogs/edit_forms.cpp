@@ -5,6 +5,7 @@
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
+#include "track/dialogs/form_helpers.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
@@ -26,16 +27,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+using dialog_forms::Find;
+using dialog_forms::Named;
+
 namespace {
-
-template <class W> W* Named(W* w, int id) {
-    w->setObjectName(QString::number(id));
-    return w;
-}
-
-template <class W> W* Find(QDialog& form, int id) {
-    return form.findChild<W*>(QString::number(id));
-}
 
 // The direction preview: the X and Y axes of the shift as arrows, the X axis labelled.
 class DirectionPreview : public QWidget {

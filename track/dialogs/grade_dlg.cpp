@@ -147,6 +147,7 @@ void CCheckGradeDlg::DoDataExchange(platform::DataExchange& dx) {
 
 #include "platform/base/cp1252.h"
 #include "platform/ui/numeric_edit.h"
+#include "track/dialogs/form_helpers.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -159,12 +160,9 @@ void CCheckGradeDlg::DoDataExchange(platform::DataExchange& dx) {
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
+using dialog_forms::Named;
 
-template <class W> W* Named(W* w, int id) {
-    w->setObjectName(QString::number(id));
-    return w;
-}
+namespace {
 
 QLabel* Label(const char* text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);

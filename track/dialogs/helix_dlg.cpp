@@ -387,6 +387,7 @@ bool CHelixDlg::OnOK() {
 #include "platform/base/cp1252.h"
 #include "platform/ui/numeric_edit.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/form_helpers.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -402,20 +403,11 @@ bool CHelixDlg::OnOK() {
 #include <QTimer>
 #include <QVBoxLayout>
 
+using dialog_forms::Find;
+using dialog_forms::Named;
+using dialog_forms::Qt8;
+
 namespace {
-
-template <class W> W* Named(W* w, int id) {
-    w->setObjectName(QString::number(id));
-    return w;
-}
-
-template <class W> W* Find(QDialog& form, int id) {
-    return form.findChild<W*>(QString::number(id));
-}
-
-QString Qt8(const std::string& cp1252) {
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
 
 std::string TextOf(const QLineEdit* e) {
     return platform::Utf8ToCp1252(e->text().toStdString());

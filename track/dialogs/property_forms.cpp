@@ -7,6 +7,7 @@
 #include "platform/ui/numeric_edit.h"
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/file_link.h"
+#include "track/dialogs/form_helpers.h"
 #include "track/dialogs/profile_view.h"
 #include "track/dialogs/property_pages.h"
 #include "track/document/track_doc.h"
@@ -29,11 +30,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
+using dialog_forms::Qt8;
 
-QString Qt8(const std::string& cp1252) {
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
+namespace {
 
 // Names a control of a page by the sheet's id for it.
 template <class W> W* Named(W* w, int page, int id) {

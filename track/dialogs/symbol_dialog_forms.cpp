@@ -2,6 +2,7 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/form_helpers.h"
 #include "track/dialogs/symbol_cell.h"
 #include "track/dialogs/symbol_dialogs.h"
 #include "track/library/gleis_def.h"
@@ -20,11 +21,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
+using dialog_forms::Qt8;
 
-QString Qt8(const std::string& cp1252) {
-    return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
-}
+namespace {
 
 QPushButton* Button(QWidget* parent, int id, const char* text) {
     auto* b = new QPushButton(text, parent);

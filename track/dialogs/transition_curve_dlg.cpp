@@ -2,6 +2,7 @@
 
 #include "platform/base/c_number.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/form_helpers.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -66,12 +67,9 @@ void CTransitionCurveDlg::DoDataExchange(platform::DataExchange& dx) {
 
 // ---- The window form -------------------------------------------------------------------
 
-namespace {
+using dialog_forms::Named;
 
-template <class W> W* Named(W* w, int id) {
-    w->setObjectName(QString::number(id));
-    return w;
-}
+namespace {
 
 void BuildTransitionCurveForm(QDialog& form, CTransitionCurveDlg& dlg) {
     using D = CTransitionCurveDlg;
