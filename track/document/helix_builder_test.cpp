@@ -56,18 +56,7 @@ protected:
         return v;
     }
     // The pieces laid after the start straight, in the order they were joined.
-    std::vector<CGleis*> Run() const {
-        std::vector<CGleis*> run;
-        const CGleis* previous = start;
-        CGleis* e = start->m_arrEndLinks[1];
-        while (e != nullptr) {
-            run.push_back(e);
-            CGleis* next = e->m_arrEndLinks[0] == previous ? e->m_arrEndLinks[1] : e->m_arrEndLinks[0];
-            previous = e;
-            e = next;
-        }
-        return run;
-    }
+    std::vector<CGleis*> Run() const { return JoinedRun(start); }
     static float Sweep(const CGleis* e) {
         const CGleisDef* def = TheTrackApp().FindGleisDef(e->m_nKey);
         float half = 0.0f, radius = 0.0f;

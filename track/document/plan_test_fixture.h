@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // Keys of the test library.
 enum TestKey : uint16_t {
@@ -69,6 +70,20 @@ protected:
 
     ScopedTrackApp<CTrackDocApp> m_app;
 };
+
+// The two-end pieces joined one after the other behind start's second end, in that order.
+inline std::vector<CGleis*> JoinedRun(const CGleis* start) {
+    std::vector<CGleis*> run;
+    const CGleis* previous = start;
+    CGleis* e = start->m_arrEndLinks[1];
+    while (e != nullptr) {
+        run.push_back(e);
+        CGleis* next = e->m_arrEndLinks[0] == previous ? e->m_arrEndLinks[1] : e->m_arrEndLinks[0];
+        previous = e;
+        e = next;
+    }
+    return run;
+}
 
 // Every field of every element (floats exactly, links and anchors as list places) and the
 // number of library definitions: two states that differ anywhere give different texts.
