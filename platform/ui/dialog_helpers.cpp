@@ -1,5 +1,7 @@
 #include "platform/ui/dialog_helpers.h"
 
+#include "platform/base/c_number.h"
+
 #include <QLocale>
 #include <QString>
 #include <charconv>
@@ -9,6 +11,11 @@
 namespace platform {
 
 namespace {
+
+char UserSeparator() {
+    const QString sep = QLocale().decimalPoint();
+    return sep.size() == 1 && sep[0].unicode() < 128 ? char(sep[0].unicode()) : '.';
+}
 
 // The first `limit` characters, blanks at the start skipped.
 std::string Head(const std::string& text) {
@@ -42,8 +49,7 @@ int ReadIntClamped(const std::string& text, int min, int max) {
 
 float ReadFloatClamped(const std::string& text, float min, float max) {
     const std::string head = Head(text);
-    const QString sepText = QLocale().decimalPoint();
-    const char sep = sepText.size() == 1 && sepText[0].unicode() < 128 ? char(sepText[0].unicode()) : '.';
+    const char sep = UserSeparator();
     // The leading number: sign, digits, one separator (the user's or '.'), digits.
     std::string number;
     size_t i = 0;
@@ -87,6 +93,33 @@ std::string FormatFloatG(float value) {
             if (c == '.')
                 c = sep.toLatin1().isEmpty() ? '.' : sep.toLatin1()[0];
     return text;
+}
+
+std::string FormatFloatFixed(float value, int decimals) {
+    std::string text = FormatC("%.*f", decimals, static_cast<double>(value));
+    const char sep = UserSeparator();
+    for (char& c : text)
+        if (c == '.')
+            c = sep;
+    return text;
+}
+
+bool ParseWholeFloat(std::string text, float& out) {
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    text = text.substr(first, last - first + 1);
+    const char sep = UserSeparator();
+    for (char& c : text)
+        if (c == sep)
+            c = '.';
+    std::size_t used = 0;
+    const double v = StrToDouble(text, &used);
+    if (used != text.size() || !std::isfinite(v))
+        return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 } // namespace platform

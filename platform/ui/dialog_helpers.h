@@ -17,5 +17,10 @@ float ReadFloatClamped(const std::string& text, float min, float max);
 float SnapToStep(float value, float step);
 // The value as "%g" would write it, with the user's decimal separator.
 std::string FormatFloatG(float value);
+// The value with that many decimals ("%.1f" for one), with the user's decimal separator.
+std::string FormatFloatFixed(float value, int decimals);
+// The whole text (blanks around it allowed) as one finite number, in the user's notation or the
+// "C" one; false, out untouched, for anything else.
+bool ParseWholeFloat(std::string text, float& out);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -48,6 +49,28 @@ TEST(DialogHelpers, SnapsToAStepAndNeverDividesByZero) {
     EXPECT_EQ(FormatFloatG(SnapToStep(0.26f, 0.1f)), "0.3");
     EXPECT_FLOAT_EQ(SnapToStep(-1.24f, 0.5f), -1.0f);
     EXPECT_FLOAT_EQ(SnapToStep(0.26f, 0.0f), 0.26f);
+}
+
+TEST(DialogHelpers, WholeNumbersInTheUsersNotation) {
+    const QLocale before;
+    for (const QLocale::Language language : {QLocale::English, QLocale::German}) {
+        QLocale::setDefault(QLocale(language));
+        const bool comma = language == QLocale::German;
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        struct Case {
+            const char* text;
+            bool ok;
+            float value;
+        } cases[] = {{" 2.5 ", true, 2.5f}, {"-3", true, -3.0f}, {"2,5", comma, 2.5f},
+                     {"2.5x", false, 0.0f}, {"", false, 0.0f},   {"inf", false, 0.0f}};
+        for (const Case& c : cases) {
+            float out = -1.0f;
+            EXPECT_EQ(ParseWholeFloat(c.text, out), c.ok) << c.text;
+            EXPECT_FLOAT_EQ(out, c.ok ? c.value : -1.0f) << c.text;
+        }
+        EXPECT_EQ(FormatFloatFixed(3.25f, 1), comma ? "3,2" : "3.2");
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(NumericEdit, FiltersTypedCharacters) {

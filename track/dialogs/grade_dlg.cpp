@@ -1,49 +1,22 @@
 #include "track/dialogs/grade_dlg.h"
 
 #include "platform/base/c_number.h"
+#include "platform/ui/dialog_helpers.h"
 #include "platform/ui/qt_modal_runner.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace {
 
-char UserSeparator() {
-    const QString sep = QLocale().decimalPoint();
-    return sep.size() == 1 && sep[0].unicode() < 128 ? char(sep[0].unicode()) : '.';
-}
-
 // "%.1f" in the user's notation.
 std::string OneDecimal(float value) {
-    std::string text = platform::FormatC("%.1f", static_cast<double>(value));
-    for (char& c : text)
-        if (c == '.')
-            c = UserSeparator();
-    return text;
-}
-
-// A whole text as a number, in the user's notation or the "C" one.
-bool ParseNumber(std::string text, float& out) {
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    text = text.substr(first, last - first + 1);
-    for (char& c : text)
-        if (c == UserSeparator())
-            c = '.';
-    std::size_t used = 0;
-    const double v = platform::StrToDouble(text, &used);
-    if (used != text.size() || !std::isfinite(v))
-        return false;
-    out = static_cast<float>(v);
-    return true;
+    return platform::FormatFloatFixed(value, 1);
 }
 
 // Reads a float edit within 0..max into `value`; false with the message otherwise.
 bool TakeNumber(const std::string& text, float max, float& value, std::string& error) {
     float v = 0.0f;
-    if (!ParseNumber(text, v)) {
+    if (!platform::ParseWholeFloat(text, v)) {
         error = "Please enter a number.";
         return false;
     }

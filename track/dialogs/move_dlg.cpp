@@ -1,6 +1,7 @@
 #include "track/dialogs/move_dlg.h"
 
 #include "platform/base/c_number.h"
+#include "platform/ui/dialog_helpers.h"
 #include "track/document/track_doc.h"
 #include "track/library/geometry.h"
 
@@ -12,18 +13,9 @@ constexpr float kDegPerRad = kRadToDeg;
 } // namespace
 
 bool CMoveDlg::ParseNumber(std::string text, float& out) {
+    // A comma is a decimal point here whatever the user's notation.
     std::replace(text.begin(), text.end(), ',', '.');
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    text = text.substr(first, last - first + 1);
-    std::size_t used = 0;
-    const double v = platform::StrToDouble(text, &used);
-    if (used != text.size() || !std::isfinite(v))
-        return false;
-    out = static_cast<float>(v);
-    return true;
+    return platform::ParseWholeFloat(std::move(text), out);
 }
 
 int CMoveDlg::s_open = 0;
