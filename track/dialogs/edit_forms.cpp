@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+using dialog_forms::AddOkCancel;
 using dialog_forms::Find;
 using dialog_forms::Named;
 
@@ -116,13 +117,7 @@ void BuildMoveForm(QDialog& form, CMoveDlg& dlg) {
         ++column;
     }
     top->addWidget(rotate);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = Named(new QPushButton("OK", &form), platform::IDOK);
-    ok->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(Named(new QPushButton("Cancel", &form), platform::IDCANCEL));
-    top->addLayout(buttons);
+    AddOkCancel(form, *top);
 
     auto edit = [&form](int id) { return Find<QLineEdit>(form, id); };
     auto check = [&form](int id) { return Find<QCheckBox>(form, id); };

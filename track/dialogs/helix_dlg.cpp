@@ -403,6 +403,7 @@ bool CHelixDlg::OnOK() {
 #include <QTimer>
 #include <QVBoxLayout>
 
+using dialog_forms::AddOkCancel;
 using dialog_forms::Find;
 using dialog_forms::Named;
 using dialog_forms::Qt8;
@@ -508,13 +509,7 @@ void BuildHelixForm(QDialog& form, CHelixDlg& dlg) {
 
     auto* top = new QVBoxLayout(&form);
     top->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = Named(new QPushButton("OK", &form), platform::IDOK);
-    ok->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(Named(new QPushButton("Cancel", &form), platform::IDCANCEL));
-    top->addLayout(buttons);
+    QPushButton* ok = AddOkCancel(form, *top);
 
     // Writes what the dialog computed into the controls, all but the one the user is typing in;
     // the change notices are off meanwhile.

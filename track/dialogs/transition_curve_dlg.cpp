@@ -67,6 +67,7 @@ void CTransitionCurveDlg::DoDataExchange(platform::DataExchange& dx) {
 
 // ---- The window form -------------------------------------------------------------------
 
+using dialog_forms::AddOkCancel;
 using dialog_forms::Named;
 
 namespace {
@@ -118,13 +119,7 @@ void BuildTransitionCurveForm(QDialog& form, CTransitionCurveDlg& dlg) {
     }
     top->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = Named(new QPushButton("OK", &form), platform::IDOK);
-    ok->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(Named(new QPushButton("Cancel", &form), platform::IDCANCEL));
-    top->addLayout(buttons);
+    AddOkCancel(form, *top);
 
     QDoubleSpinBox* start = spins[0];
     QDoubleSpinBox* end = spins[1];
