@@ -30,21 +30,14 @@ void PlanEdit::Touch(CGleis* element) {
     if (element == nullptr)
         return;
     m_changed = true;
-    std::vector<CGleis*>& touched = m_doc.m_editTouched;
-    if (std::find(touched.begin(), touched.end(), element) == touched.end())
-        touched.push_back(element);
+    // Repeats are dropped once, at the commit: touching stays constant time per element.
+    m_doc.m_editTouched.push_back(element);
 }
 
 void PlanEdit::TouchMarked() {
-    // One pass, however many are marked: a large group is touched in linear time.
-    std::vector<CGleis*>& touched = m_doc.m_editTouched;
-    const std::unordered_set<const CGleis*> already(touched.begin(), touched.end());
-    for (const auto& e : m_doc.Elements()) {
-        if (!e->m_bMarked || already.count(e.get()) != 0)
-            continue;
-        m_changed = true;
-        touched.push_back(e.get());
-    }
+    for (const auto& e : m_doc.Elements())
+        if (e->m_bMarked)
+            Touch(e.get());
 }
 
 void PlanEdit::RollBack() {
@@ -68,8 +61,11 @@ bool PlanEdit::Commit(int hint, const int* planRect) {
     }
     std::vector<CGleis*> touched;
     touched.swap(m_doc.m_editTouched);
+    std::unordered_set<const CGleis*> recorded;
+    recorded.reserve(touched.size());
     for (CGleis* element : touched)
-        m_doc.RecalcElementEnds(element);
+        if (recorded.insert(element).second)
+            m_doc.RecalcElementEnds(element);
     // Pieces come, go or move where the views are told to draw anew (everything, or a new piece),
     // and only then is the planning square checked, as drawing anew always checked it.
     const bool redrawn = hint == 0 || (hint & 2) != 0;
