@@ -70,3 +70,11 @@ bool CEditDialogs::RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& val
     CCheckGradeDlg dlg(values);
     return RunForValues(dlg, values);
 }
+
+// ---- flex page ----
+
+// ---- parallel track and bend ----
+
+// ---- radius connection, image size ----
+
+// ---- flex by mouse ----

@@ -23,6 +23,10 @@ public:
     bool RunTransitionCurveDialog(CTrackDoc& doc, TransitionValues& values) override;
     bool RunGradeDialog(CTrackDoc& doc, GradeValues& values) override;
     bool RunCheckGradeDialog(CTrackDoc& doc, GradeCheckValues& values) override;
+    // ---- flex page ----
+    // ---- parallel track and bend ----
+    // ---- radius connection, image size ----
+    // ---- flex by mouse ----
 
 private:
     int* m_pImmediate;

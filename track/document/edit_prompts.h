@@ -59,6 +59,10 @@ public:
     virtual bool RunGradeDialog(CTrackDoc& /*doc*/, GradeValues& /*values*/) { return false; }
     // Asks for the grade check's limit, starting from the values given; false on Cancel.
     virtual bool RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& /*values*/) { return false; }
+    // ---- flex page ----
+    // ---- parallel track and bend ----
+    // ---- radius connection, image size ----
+    // ---- flex by mouse ----
 };
 
 // The implementation in use, or nullptr.

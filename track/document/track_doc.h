@@ -663,6 +663,10 @@ public:
     // message 36 and no dialog when no own number is free.
     bool OnInsertTransitionCurve();
     // ---- end of flex track ----
+    // ---- flex page, properties of flex pieces, replace flex ----
+    // ---- parallel track, bending, track sections, complex slope ----
+    // ---- connection with a given radius ----
+    // ---- flex symbols by mouse: points, divide, combine ----
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.

@@ -96,6 +96,10 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_CALCULATE_GRADE, [&d] { d.OnCalculateGrade(); }, [] { return true; });
     command(
         ID_CHECK_GRADE, [&d] { d.OnCheckGrade(); }, [] { return true; });
+    // ---- flex page, replace flex ----
+    // ---- parallel track, bending, track sections ----
+    // ---- radius connection ----
+    // ---- flex by mouse ----
     command(
         ID_EXTRAS_REQUIRED_ITEMS, [&d] { d.OnRequiredItemNumbers(); }, hasElements);
     command(

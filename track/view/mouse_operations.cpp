@@ -158,6 +158,10 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_TRANSFER_PROPERTIES,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetCurrentPos() != nullptr); });
+    // ---- flex page (a piece on the mouse) ----
+    // ---- radius connection ----
+    // ---- flex input and change ----
+    // ---- flex divide, combine, turnout bend ----
     RegisterClickCommands();
     RegisterDragCommands();
 }

@@ -107,6 +107,9 @@ struct MouseFeedback {
     bool handleLine = false;
     bool handleClosed = false;
 
+    // ---- flex input and change ----
+    // ---- flex divide, combine, turnout bend ----
+
     // A feedback equal to a fresh one draws nothing.
     bool operator==(const MouseFeedback&) const = default;
 };

@@ -272,6 +272,11 @@ public:
     void RequestCrosshair(DevicePoint point);
     void OnMButtonDown(unsigned flags, DevicePoint point);
 
+    // ---- flex page (public) ----
+    // ---- radius connection (public) ----
+    // ---- flex input and change (public) ----
+    // ---- flex divide, combine, turnout bend (public) ----
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -377,6 +382,10 @@ private:
     // How the drags begin (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a
     // ruler, the label, point handles and picture corners.
     void RegisterDragCommands();
+    // ---- flex page (a piece on the mouse) ----
+    // ---- radius connection ----
+    // ---- flex input and change ----
+    // ---- flex divide, combine, turnout bend ----
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
     void DrawDragFeedback(platform::Device& dc);

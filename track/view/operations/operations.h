@@ -250,3 +250,9 @@ private:
 
     int m_corner;
 };
+
+// ---- radius connection ----
+
+// ---- flex input and change ----
+
+// ---- flex divide, combine, turnout bend ----
