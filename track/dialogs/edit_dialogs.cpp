@@ -4,6 +4,7 @@
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
+#include "track/dialogs/property_pages.h"
 #include "track/dialogs/transition_curve_dlg.h"
 #include "track/document/track_doc.h"
 
@@ -72,6 +73,19 @@ bool CEditDialogs::RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& val
 }
 
 // ---- flex page ----
+
+bool CEditDialogs::RunFlexPage(CTrackDoc& /*doc*/, FlexPageValues& values) {
+    // The Properties sheet with the flex page alone.
+    CEigenschaftenDlg sheet;
+    static_cast<FlexPageValues&>(sheet.flex) = values;
+    sheet.AddPage(&sheet.flex);
+    const int result = sheet.DoModal();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    values = sheet.flex;
+    return true;
+}
 
 // ---- parallel track and bend ----
 

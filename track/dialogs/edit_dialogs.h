@@ -24,6 +24,7 @@ public:
     bool RunGradeDialog(CTrackDoc& doc, GradeValues& values) override;
     bool RunCheckGradeDialog(CTrackDoc& doc, GradeCheckValues& values) override;
     // ---- flex page ----
+    bool RunFlexPage(CTrackDoc& doc, FlexPageValues& values) override;
     // ---- parallel track and bend ----
     // ---- radius connection, image size ----
     // ---- flex by mouse ----

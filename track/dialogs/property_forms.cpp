@@ -531,6 +531,18 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                 case kPageAccessories:
                     BuildAccessories(tab, sheet.accessories);
                     break;
+                case kPageFlex:
+                    BuildFlexPageForm(tab, sheet.flex);
+                    break;
+                case kPageElevation:
+                    BuildElevationPageForm(tab, sheet.elevation);
+                    break;
+                case kPageLegend:
+                    BuildLegendPageForm(tab, sheet.legend);
+                    break;
+                case kPageDimension:
+                    BuildDimensionPageForm(tab, sheet.dimension);
+                    break;
                 default:
                     break;
                 }

@@ -443,6 +443,14 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
         return &camera;
     case kPageAccessories:
         return &accessories;
+    case kPageFlex:
+        return &flex;
+    case kPageElevation:
+        return &elevation;
+    case kPageLegend:
+        return &legend;
+    case kPageDimension:
+        return &dimension;
     default:
         return nullptr;
     }
@@ -463,6 +471,10 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     static_cast<CameraValues&>(sheet.camera) = r.camera;
     static_cast<ImageValues&>(sheet.image) = r.image;
     static_cast<ConnectionValues&>(sheet.connection) = r.connection;
+    static_cast<FlexPageValues&>(sheet.flex) = r.flex;
+    sheet.elevation.height = r.elevation;
+    static_cast<LegendValues&>(sheet.legend) = r.legend;
+    sheet.dimension.text = r.dimension;
     sheet.profile.profile = r.profile;
     sheet.accessories.rows = r.accessories;
     sheet.accessories.showAutomatically = r.accessoryDialogAfterInsert;
@@ -485,6 +497,10 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     r.camera = sheet.camera;
     r.image = sheet.image;
     r.connection = sheet.connection;
+    r.flex = sheet.flex;
+    r.elevation = sheet.elevation.height;
+    r.legend = sheet.legend;
+    r.dimension = sheet.dimension.text;
     r.profile = sheet.profile.profile;
     r.accessories = sheet.accessories.rows;
     r.accessoryDialogAfterInsert = sheet.accessories.showAutomatically;

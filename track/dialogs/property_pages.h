@@ -4,6 +4,7 @@
 // their ranges; the window forms of the pages are in property_forms.cpp.
 
 #include "platform/ui/property_sheet.h"
+#include "track/dialogs/flex_pages.h"
 #include "track/document/element_properties.h"
 
 #include <array>
@@ -165,6 +166,10 @@ public:
     CAnschlussDlg connection;
     CKameraposDlg camera;
     CWeichenzubehoerDlg accessories;
+    CFlexgleisDlg flex;
+    CHoeheDlg elevation;
+    CBeschriftDlg legend;
+    CBemassungDlg dimension;
     CGleis* element = nullptr; // the sheet opens beside it
     CTrackDoc* document = nullptr;
 

@@ -60,6 +60,9 @@ public:
     // Asks for the grade check's limit, starting from the values given; false on Cancel.
     virtual bool RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& /*values*/) { return false; }
     // ---- flex page ----
+    // The flex page alone in the Properties sheet, starting from the values given; they are
+    // the user's on OK. False on Cancel.
+    virtual bool RunFlexPage(CTrackDoc& /*doc*/, struct FlexPageValues& /*values*/) { return false; }
     // ---- parallel track and bend ----
     // ---- radius connection, image size ----
     // ---- flex by mouse ----

@@ -460,6 +460,14 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
                 r.image.Parse(def->m_strDescription);
             if (def && Has(m, kPmConnection))
                 r.connection.Parse(def->m_strDescription, e.m_angle);
+            if (def && Has(m, kPmFlex))
+                r.flex = FlexPageValuesOf(doc, e, *def);
+            if (def && Has(m, kPmElevation))
+                r.elevation = ElevationOfDescription(def->m_strDescription);
+            if (def && Has(m, kPmLegend))
+                r.legend.Parse(def->m_strDescription);
+            if (def && Has(m, kPmDimension))
+                DimensionTextOf(def->m_strDescription, &r.dimension);
         } else {
             MergeGeneral(r.general, g);
             MergeElectrical(r.electrical, el);
@@ -477,15 +485,20 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         }
         r.symbol3d.mode = 2;
     }
-    // Pages in the order of the tabs. The pages of legends, freehand lines, height markers,
-    // structures, platforms, dimensions, backdrops, roof pitches and flex symbols are not offered
-    // here; their elements show the pages below.
+    // Pages in the order of the tabs. The pages of freehand lines, structures, platforms,
+    // backdrops and roof pitches are not offered here; their elements show the pages below.
+    if (Has(mask, kPmLegend))
+        r.pages.push_back(kPageLegend);
+    if (Has(mask, kPmElevation))
+        r.pages.push_back(kPageElevation);
     if (Has(mask, kPmCamera))
         r.pages.push_back(kPageCamera);
     if (Has(mask, kPmImage))
         r.pages.push_back(kPageImage);
     if (Has(mask, kPmConnection))
         r.pages.push_back(kPageConnection);
+    if (Has(mask, kPmDimension))
+        r.pages.push_back(kPageDimension);
     if (!Has(mask, kPmText))
         r.general.info.clear();
     if (!Has(mask, kPmFileLink))
@@ -495,6 +508,8 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
     r.pages.push_back(kPageGeneral);
     if (Has(mask, kPmElectrical))
         r.pages.push_back(kPageElectrical);
+    if (Has(mask, kPmFlex))
+        r.pages.push_back(kPageFlex);
     if (Has(mask, kPmProfile))
         r.pages.push_back(kPageProfile);
     if (Has(mask, kPmPiece3d))
@@ -546,6 +561,10 @@ struct Shown {
     CameraValues camera;
     ImageValues image;
     ConnectionValues connection;
+    FlexPageValues flex;
+    int elevation = 0;
+    LegendValues legend;
+    std::string dimension;
 };
 
 struct MarkState {
@@ -585,7 +604,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     if (targets.empty())
         return result;
     const bool marked = doc.m_nMarkedCount > 0;
-    const Shown shown{r.general, r.electrical, r.piece3d, r.symbol3d, r.camera, r.image, r.connection};
+    const Shown shown{r.general,    r.electrical, r.piece3d,   r.symbol3d, r.camera,   r.image,
+                      r.connection, r.flex,       r.elevation, r.legend,   r.dimension};
 
     // The profile page works on its element alone: it becomes current and the marks go, for the
     // run only. Whatever the sheet does to marks is undone on Cancel.
@@ -611,6 +631,7 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     const uint32_t mask = r.mask;
     const GeneralValues& g = r.general;
     bool textChanged = false;
+    bool deleted = false;
 
     for (CGleis* e : targets) {
         // A target may be turned (its connection direction) or changed in shape: its ends are
@@ -708,6 +729,22 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             WriteSymbolHeight(r.symbol3d, e, def);
             PassHeightsOn(doc, e, true);
         }
+        if (r.Has(kPageFlex) && def && IsEditableFlexPiece(*def))
+            ApplyFlexPage(doc, *e, r.flex, shown.flex);
+        if (r.Has(kPageElevation) && r.elevation != shown.elevation && def)
+            SetOwnDescription(doc, e, WithElevation(def->m_strDescription, r.elevation));
+        if (r.Has(kPageDimension) && r.dimension != shown.dimension && def)
+            SetOwnDescription(doc, e, WithDimensionText(def->m_strDescription, r.dimension));
+        if (r.Has(kPageLegend) && r.legend != shown.legend) {
+            const std::string legend = r.legend.Result();
+            if (legend.front() == ',') {
+                // A legend left without text goes: the page is only offered for one element.
+                doc.DeleteSelected(true);
+                deleted = true;
+                continue;
+            }
+            SetOwnDescription(doc, e, "AS" + legend);
+        }
         if (r.Has(kPageAccessories)) {
             ApplyAccessoryRows(doc, e, r.accessories);
             TheTrackDocApp().SetAccessoryDialogAfterInsert(r.accessoryDialogAfterInsert == 1);
@@ -725,11 +762,11 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         return result;
     }
     int level = marked ? 2 : 1;
-    if (textChanged || r.Has(kPageImage) || doc.m_bElectricTest || profile)
+    if (textChanged || r.Has(kPageImage) || doc.m_bElectricTest || profile || deleted)
         level = std::max(level, 2);
     if (r.Has(kPageCamera))
         level = std::max(level, 3);
     result.redraw = level;
-    result.element = targets.back();
+    result.element = deleted ? nullptr : targets.back();
     return result;
 }

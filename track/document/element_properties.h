@@ -6,6 +6,7 @@
 // dialog layer through PropertySheetRunner; the page values here are plain members.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/flex_page.h"
 #include "track/document/height_profile.h"
 #include "track/document/turnout_accessories.h"
 
@@ -71,6 +72,10 @@ enum PropertyPageId : int {
     kPageConnection = 404,
     kPageConnections = 420,
     kPageCamera = 422,
+    kPageFlex = 135,
+    kPageElevation = 139,
+    kPageLegend = 141,
+    kPageDimension = 428,
 };
 
 // The page mask of one element by its kind.
@@ -187,6 +192,10 @@ struct PropertyRequest {
     CameraValues camera;
     ImageValues image;
     ConnectionValues connection;
+    FlexPageValues flex;                   // an editable flex piece
+    int elevation = 0;                     // a height marker's height (mm)
+    LegendValues legend;                   // a legend's text and font
+    std::string dimension;                 // the text of a dimension, as typed
     std::vector<AccessoryRow> accessories; // the accessories page of one turnout
     int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert
     bool Has(int page) const;

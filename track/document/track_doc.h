@@ -664,6 +664,20 @@ public:
     bool OnInsertTransitionCurve();
     // ---- end of flex track ----
     // ---- flex page, properties of flex pieces, replace flex ----
+    // The flex page's preset for Insert/Flex symbol: the remembered values; the kind -1 (the
+    // kind of the end it continues) at a current end, else track when the system has flex track
+    // and street when not; the parameters of GetFlexTurnoutParams.
+    struct FlexPageValues FlexPagePreset() const;
+    // Insert/Flex symbol/Straight/Curve: message 36 and no page when no own number is free, a
+    // beep at a joined current end. Then the flex page (CEditPrompts::RunFlexPage) from
+    // FlexPagePreset, its values remembered on OK. At the current end the piece continues it
+    // (InsertFlexPiece, one step); without one it is put at x, y for the view's move of a piece
+    // (PlaceFlexPieceByMouse) and handed back in onMouse.
+    struct FlexInsertOutcome {
+        bool laid = false;
+        CGleis* onMouse = nullptr;
+    };
+    FlexInsertOutcome OnInsertFlexSymbol(float x, float y);
     // ---- parallel track, bending, track sections, complex slope ----
     // ---- connection with a given radius ----
     // ---- flex symbols by mouse: points, divide, combine ----

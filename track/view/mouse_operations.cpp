@@ -159,6 +159,9 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.OnUpdate(ID_EDIT_TRANSFER_PROPERTIES,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetCurrentPos() != nullptr); });
     // ---- flex page (a piece on the mouse) ----
+    // Always offered: at a joined end the command beeps.
+    m_commands.On(ID_INSERT_FLEX_STRAIGHT_CURVE, [this] { InsertFlexSymbol(); });
+    m_commands.OnUpdate(ID_INSERT_FLEX_STRAIGHT_CURVE, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- radius connection ----
     // ---- flex input and change ----
     // ---- flex divide, combine, turnout bend ----

@@ -273,6 +273,10 @@ public:
     void OnMButtonDown(unsigned flags, DevicePoint point);
 
     // ---- flex page (public) ----
+    // Insert/Flex symbol/Straight/Curve (Ctrl+R): the flex page and its piece at the current end,
+    // or, without one, the piece at the mouse hung on it (flex_page_command.cpp). True when a
+    // piece was laid or hung.
+    bool InsertFlexSymbol();
     // ---- radius connection (public) ----
     // ---- flex input and change (public) ----
     // ---- flex divide, combine, turnout bend (public) ----
@@ -383,6 +387,8 @@ private:
     // ruler, the label, point handles and picture corners.
     void RegisterDragCommands();
     // ---- flex page (a piece on the mouse) ----
+    // The new flex piece follows the mouse; cancelled, it goes again with its definition.
+    void BeginMoveFlexPiece(CGleis* piece);
     // ---- radius connection ----
     // ---- flex input and change ----
     // ---- flex divide, combine, turnout bend ----
