@@ -247,6 +247,11 @@ TEST_F(FlexPagesTest, ANewRadiusRebuildsTheCurveAndUndoesToTheSameFile) {
     EXPECT_EQ(DefOf(flex).m_strDesignation, "St_80");
     EXPECT_EQ(DefOf(flex).m_strDescription.rfind("B80,Dp+,b,BL125.0,", 0), 0u)
         << DefOf(flex).m_strDescription;
+    // Another kind chosen: the piece becomes that generic piece, its shape kept.
+    ASSERT_TRUE(Properties(flex, {{F(814), "3"}}).ok);
+    EXPECT_EQ(DefOf(flex).m_strDesignation, "Wa_80");
+    EXPECT_EQ(DefOf(flex).m_strModelFile, "18xw");
+    EXPECT_EQ(DefOf(flex).m_fLength, 250.0f);
 }
 
 TEST_F(FlexPagesTest, MarkersLegendsAndDimensionsTakeThePagesValues) {

@@ -3,7 +3,6 @@
 #include "platform/base/c_number.h"
 #include "track/document/edit_prompts.h"
 #include "track/document/gleis.h"
-#include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
