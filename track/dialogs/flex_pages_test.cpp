@@ -203,6 +203,9 @@ TEST_F(FlexPagesTest, ANewRadiusRebuildsTheCurveAndUndoesToTheSameFile) {
     curve.listIndex = 1;
     ASSERT_TRUE(doc.InsertFlexPiece(curve));
     CGleis* flex = doc.GetLastInserted();
+    ASSERT_EQ(doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true), 2);
+    CGleis* after = doc.GetLastInserted();
+    ASSERT_EQ(flex->m_arrEndLinks[1], after);
     const std::string before = SavedPlanBytes(doc);
     ASSERT_NE(before.find("Flexgleis R500/30\xB0\n"), std::string::npos);
 
@@ -225,9 +228,13 @@ TEST_F(FlexPagesTest, ANewRadiusRebuildsTheCurveAndUndoesToTheSameFile) {
     ASSERT_NE(end, nullptr);
     EXPECT_NEAR(std::hypot(end->m_x - flex->m_x, end->m_y - flex->m_y),
                 800.0f * std::sin(15.0f * 0.01745329f), 0.1f);
-    const std::string after = SavedPlanBytes(doc);
-    EXPECT_NE(after.find("Flexgleis R400/30\xB0\n"), std::string::npos);
-    EXPECT_EQ(after.find("Flexgleis R500/30\xB0\n"), std::string::npos);
+    // The straight behind it no longer meets its far end: the joint goes on both sides.
+    EXPECT_EQ(flex->m_arrEndLinks[1], nullptr);
+    EXPECT_EQ(after->m_arrEndLinks[0], nullptr);
+    EXPECT_NE(flex->m_arrEndLinks[0], nullptr) << "the start stays joined";
+    const std::string changed = SavedPlanBytes(doc);
+    EXPECT_NE(changed.find("Flexgleis R400/30\xB0\n"), std::string::npos);
+    EXPECT_EQ(changed.find("Flexgleis R500/30\xB0\n"), std::string::npos);
 
     doc.Undo();
     EXPECT_TRUE(SavedPlanBytes(doc) == before);

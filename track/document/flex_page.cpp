@@ -3,6 +3,7 @@
 #include "platform/base/c_number.h"
 #include "track/document/edit_prompts.h"
 #include "track/document/gleis.h"
+#include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -13,6 +14,10 @@
 #include <cmath>
 
 // ---- flex piece ----
+
+namespace {
+constexpr float kJointTolerance = 0.5f; // mm between two ends that still meet
+} // namespace
 
 bool FlexPageValues::SameAs(const FlexPageValues& o) const {
     return radius == o.radius && angle == o.angle && kind == o.kind && width == o.width && shape == o.shape &&
@@ -69,6 +74,34 @@ FlexPageValues FlexPageValuesOf(const CTrackDoc& doc, const CGleis& element, con
     return v;
 }
 
+namespace {
+
+// A rebuilt piece keeps its joints only where its ends still meet the neighbours' ends; a joint
+// whose ends moved apart is undone on both sides.
+void LetGoOfMovedEnds(CTrackDoc& doc, CGleis& e) {
+    PlanEdit* edit = PlanEdit::Running(doc);
+    for (size_t i = 0; i < e.m_arrEndLinks.size(); ++i) {
+        CGleis* n = e.m_arrEndLinks[i];
+        if (n == nullptr)
+            continue;
+        const auto back = std::find(n->m_arrEndLinks.begin(), n->m_arrEndLinks.end(), &e);
+        if (back == n->m_arrEndLinks.end())
+            continue;
+        const CVerbindPos* mine = doc.LookupEndPosition(&e, static_cast<int>(i) + 1);
+        const CVerbindPos* theirs =
+            doc.LookupEndPosition(n, static_cast<int>(back - n->m_arrEndLinks.begin()) + 1);
+        if (mine != nullptr && theirs != nullptr &&
+            std::hypot(mine->m_x - theirs->m_x, mine->m_y - theirs->m_y) <= kJointTolerance)
+            continue;
+        e.m_arrEndLinks[i] = nullptr;
+        *back = nullptr;
+        if (edit != nullptr)
+            edit->Touch(n);
+    }
+}
+
+} // namespace
+
 bool ApplyFlexPage(CTrackDoc& doc, CGleis& e, const FlexPageValues& v, const FlexPageValues& shown) {
     CGleisDef* def = TheTrackApp().FindGleisDef(e.m_nKey);
     if (def == nullptr || v.SameAs(shown))
@@ -86,6 +119,7 @@ bool ApplyFlexPage(CTrackDoc& doc, CGleis& e, const FlexPageValues& v, const Fle
         doc.MakeGenericFlexSymbol(def, v.kind, std::clamp(v.width, kFlexMinWidth, kFlexMaxWidth), v.picture);
     doc.RemoveEndPositions(&e);
     doc.RecalcElementEnds(&e);
+    LetGoOfMovedEnds(doc, e);
     return true;
 }
 
@@ -198,10 +232,14 @@ void LegendValues::Parse(const std::string& d) {
 }
 
 std::string LegendValues::Result() const {
+    // The face ends the record: a comma or '#' in it would end the record or the shape early.
+    std::string face = font.face;
+    std::replace_if(
+        face.begin(), face.end(), [](char c) { return c == ',' || c == '#'; }, ' ');
     return EncodeLegendText(text) +
            platform::FormatC(",%i %i %i #%c", font.height, font.weight, font.italic,
                              static_cast<char>('0' + std::clamp(alignment, 0, 2))) +
-           font.face + ",#\n";
+           face + ",#\n";
 }
 
 // ---- height marker and dimension ----

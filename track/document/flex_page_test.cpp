@@ -67,6 +67,9 @@ TEST(LegendText, TheDescriptionCarriesTextFontAndAlignment) {
     EXPECT_EQ(old.font, LastLegendFont());
     old.text = " \r\n";
     EXPECT_EQ(old.Result().front(), ',');
+    old.text = "x";
+    old.font.face = "Odd,Face#1";
+    EXPECT_EQ(old.Result(), "x,-14 700 0 #0Odd Face 1,#\n") << "the face cannot end the record";
     LastLegendFont() = {};
 }
 
