@@ -25,6 +25,10 @@ public:
     bool RunCheckGradeDialog(CTrackDoc& doc, GradeCheckValues& values) override;
     // ---- flex page ----
     // ---- parallel track and bend ----
+    bool RunParallelTrackDialog(CTrackDoc& doc, ParallelTrackValues& values) override;
+    // The bend dialog's live change is the move dialog's setting.
+    bool RunBendDialog(CTrackDoc& doc, BendValues& values,
+                       const std::function<void(float)>& preview) override;
     // ---- radius connection, image size ----
     // ---- flex by mouse ----
 
