@@ -5,6 +5,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/flex_builder.h"
 #include "track/document/parallel_track.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/gleis_def.h"
@@ -453,4 +454,158 @@ TEST_F(ParallelTest, ComplexSlopeFollowsATwoPointPath) {
         EXPECT_EQ(run[size_t(i)]->m_nHeight0, 2 * i) << i;
         EXPECT_EQ(run[size_t(i)]->m_nHeight1, 2 * i + 2) << i;
     }
+}
+
+namespace {
+
+// A point list of n points along an arc of the radius, turning `turn` radians, as flex input
+// writes it.
+std::string ArcPointList(int n, float radius, float turn) {
+    std::string text = platform::FormatC("B30,Dp+,b,F%i,%.5f,", n, turn);
+    PlanPointF p{};
+    for (int i = 1; i < n; ++i) {
+        const float a = turn * static_cast<float>(i) / static_cast<float>(n - 1);
+        const PlanPointF q{radius * std::sin(a), radius * (1.0f - std::cos(a))};
+        text += platform::FormatC("%.6f,%.4f,", std::atan2(q.y - p.y, q.x - p.x),
+                                  std::hypot(q.x - p.x, q.y - p.y));
+        p = q;
+    }
+    return text + "AZDp-,b,E#\n";
+}
+
+} // namespace
+
+// Beside flex track a flex piece of the same kind is made: a straight of the length, a curve of
+// the radius less the distance, a point list offset point by point with its polyline length.
+// An old flex piece gives message 138, a system without flex track message 291; neither lays.
+TEST_F(ParallelTest, FlexSourcesGetFlexPiecesBeside) {
+    FlexParams params;
+    params.widthCode = 30.0f;
+    struct Case {
+        const char* name;
+        std::unique_ptr<CGleisDef> def;
+        bool flex;
+        unsigned message;
+        const char* text; // of the new piece's definition; nullptr: nothing laid
+        float length;
+    };
+    std::vector<Case> cases;
+    cases.push_back(
+        {"straight", MakeFlexDefinition(55100, params, 130.0f, 0.0f), true, 0, "Flexgleis R-", 130.0f});
+    cases.push_back({"curve", MakeFlexDefinition(55101, params, 500.0f, 30.0f), true, 0,
+                     "Flexgleis R560/30\xB0\n", FlexCurveLength(560.0f, 30.0f)});
+    auto old = std::make_unique<CGleisDef>(55102, "Flex", "", "18xs", "F", 0.0f, 100.0f, 0.0f, "Old\n",
+                                           "B30,Dp+,b,L100,E", 2, 0, 0, 0, 0);
+    cases.push_back({"old flex", std::move(old), true, IDS_PARALLEL_OLD_FLEX, nullptr, 0.0f});
+    cases.push_back({"no flex track", MakeFlexDefinition(55103, params, 130.0f, 0.0f), false,
+                     IDS_PARALLEL_NO_FLEX, nullptr, 0.0f});
+    auto list = std::make_unique<CGleisDef>(55104, "Flex", "", "18xs", "F", 0.0f, 250.0f, 0.0f, "Points\n",
+                                            ArcPointList(9, 500.0f, 0.5f), 2, 0, 0, 0, 0);
+    cases.push_back({"point list", std::move(list), true, 0, "Points\n", -1.0f});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.OnNewDocument();
+        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = c.flex ? "Flex,900,18xs" : "";
+        const uint16_t key = c.def->m_nKey;
+        CGleisDef* def = app().GetGleisList().Add(std::move(c.def));
+        app().m_mapKeyToDef[key] = def;
+        CGleis* source = Run({key});
+        doc.SetCurrentPos(source);
+        Choose(60.0f);
+        const uint64_t steps = doc.CheckPointCount();
+        const std::string state = PlanState(doc);
+        platform::MessageRecorder messages;
+        EXPECT_EQ(doc.OnParallelTrack(), c.text != nullptr);
+        ASSERT_EQ(messages.Count(), c.message != 0 ? 1u : 0u);
+        if (c.message != 0) {
+            EXPECT_EQ(messages.Last().text, Text(c.message));
+        }
+        if (c.text == nullptr) {
+            EXPECT_EQ(PlanState(doc), state);
+            EXPECT_EQ(doc.CheckPointCount(), steps);
+            continue;
+        }
+        EXPECT_EQ(doc.CheckPointCount(), steps + 1);
+        ASSERT_EQ(doc.GetElementCount(), 2);
+        const CGleisDef* made = TheTrackApp().FindGleisDef(Last()->m_nKey);
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(made->m_nKey, key);
+        EXPECT_EQ(made->m_strKind, "F");
+        EXPECT_EQ(made->m_strText, c.text);
+        if (c.length > 0.0f) {
+            EXPECT_NEAR(made->m_fLength, c.length, 0.01f);
+        } else { // the point list: shorter by the distance, as the polyline is
+            EXPECT_TRUE(made->IsPointListFlex());
+            EXPECT_NEAR(made->m_fLength, 440.0f * 0.5f, 0.5f);
+        }
+        EXPECT_NEAR(Last()->m_y, source->m_y + 60.0f, 1e-3f);
+    }
+}
+
+// Beside a library curve the curve of the same angle whose radius fits is laid, turned as the
+// source; without one, flex of the wanted radius and angle.
+TEST_F(ParallelTest, CurvesGetTheCurveOfTheFittingRadius) {
+    constexpr uint16_t kCurve = 1020, kWider = 1021;
+    AddDef(kCurve, "Bogen", "R360", "", "B", 1, 188.5f, "Curve\n", "BK30,360,BE#K30,360,", 2)
+        ->m_nVariantCount = 1;
+    AddDef(kWider, "Bogen", "R420", "", "B", 1, 219.9f, "Curve\n", "BK30,420,BE#K30,420,", 2)
+        ->m_nVariantCount = 1;
+    app().RebuildSymbolMaps();
+    EnableFlex();
+    for (bool inLibrary : {true, false}) {
+        SCOPED_TRACE(inLibrary);
+        CGleisVerbindRecord wider;
+        wider.nKey = kWider;
+        wider.fRadius = -420.0f;
+        wider.fHalfAngle = -30.0f * kDegToRad / 2;
+        app().GetGleisList().m_arrGleisVerbind.clear();
+        if (inLibrary)
+            app().GetGleisList().m_arrGleisVerbind.push_back(wider);
+        doc.OnNewDocument();
+        CGleis* source = Run({kCurve});
+        doc.SetCurrentPos(source);
+        Choose(60.0f, 0, true);
+        ASSERT_TRUE(doc.OnParallelTrack());
+        ASSERT_EQ(doc.GetElementCount(), 2);
+        const CGleis* piece = Last();
+        EXPECT_EQ(piece->m_nVariant, source->m_nVariant);
+        const CGleisDef* def = TheTrackApp().FindGleisDef(piece->m_nKey);
+        ASSERT_NE(def, nullptr);
+        if (inLibrary) {
+            EXPECT_EQ(piece->m_nKey, kWider);
+        } else {
+            EXPECT_EQ(def->m_strText, "Flexgleis R420/30\xB0\n");
+        }
+    }
+}
+
+// Along a plate edge the symbol selected in the symbol bar is laid beside the edge's direction;
+// with none selected the command beeps before any dialog.
+TEST_F(ParallelTest, APlateEdgeGetsTheSelectedSymbol) {
+    constexpr uint16_t kTurnedPlate = 1030;
+    AddDef(kTurnedPlate, "Platte", "P", "", "G", 1, 0, "Plate\n", "T90,0,Dp,500,", 0);
+    app().RebuildSymbolMaps();
+    CGleis* plate = doc.AddElement(kTurnedPlate, 100.0f, 100.0f, 0.0f, 0, 9, 0);
+    ASSERT_NE(plate, nullptr);
+    doc.SetCurrentPos(plate);
+    const int beeps = doc.BeepCount();
+    EXPECT_FALSE(doc.OnParallelTrack());
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    EXPECT_EQ(prompts.parallelRuns, 0);
+    app().m_nSelectedBarSymbol = kStraight;
+    Choose(60.0f, 0, true, true);
+    prompts.parallel.plate = true;
+    prompts.parallel.currentLayer = true;
+    ASSERT_TRUE(doc.OnParallelTrack());
+    EXPECT_TRUE(prompts.shown.plate);
+    EXPECT_TRUE(prompts.shown.leftRight); // the edge heads up the screen
+    EXPECT_FALSE(prompts.shown.wholeSection);
+    ASSERT_EQ(doc.GetElementCount(), 2);
+    EXPECT_EQ(Last()->m_nKey, kStraight);
+    EXPECT_NEAR(Last()->m_angle, kHalfPi, 1e-5f);
+    // Octant 6 turns the distance: the piece lies right of the upward edge.
+    EXPECT_NEAR(Last()->m_x, 160.0f, 1e-3f);
+    EXPECT_NEAR(Last()->m_y, 100.0f, 1e-3f);
+    // A plate keeps the stored options as they were.
+    EXPECT_FALSE(app().ParallelTrackSetting().wholeSection);
 }
