@@ -21,8 +21,8 @@ class BendParallelDlgTest : public PlanTest {};
 
 // The angle is taken from -5 to 5 degrees in either notation; the form shows it with one decimal.
 TEST_F(BendParallelDlgTest, BendAnglesOutsideFiveDegreesAreRefused) {
-    const std::pair<const char*, bool> cases[] = {{"3", true},    {"-5", true},   {"5.0", true}, {"6", false},
-                                                  {"-5.1", false}, {"abc", false}, {"", false}};
+    const std::pair<const char*, bool> cases[] = {
+        {"3", true}, {"-5", true}, {"5.0", true}, {"6", false}, {"-5.1", false}, {"abc", false}, {"", false}};
     for (const auto& [text, ok] : cases) {
         platform::ScriptedRunner runner;
         platform::ScopedModalRunner scope(runner);
@@ -157,7 +157,8 @@ TEST_F(BendParallelDlgTest, TheParallelFormShowsSidesPresetsAndOptions) {
         EXPECT_EQ(values.useFlex, c.flex && !c.plate);
         EXPECT_EQ(values.currentLayer, c.plate);
     }
-    for (const auto& [text, ok] : {std::pair{"1000", true}, {"-1000.0", true}, {"1001", false}, {"x", false}}) {
+    for (const auto& [text, ok] :
+         {std::pair{"1000", true}, {"-1000.0", true}, {"1001", false}, {"x", false}}) {
         platform::ScriptedRunner runner;
         platform::ScopedModalRunner scope(runner);
         runner.Push({CParallelTrackDlg::kId, {{CParallelTrackDlg::kDistance, text}}, platform::IDOK});
