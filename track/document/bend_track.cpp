@@ -4,6 +4,7 @@
 #include "platform/base/c_number.h"
 #include "platform/base/message_service.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/element_properties.h"
 #include "track/document/height_profile.h"
 #include "track/document/parallel_track.h"
 #include "track/document/plan_edit.h"
@@ -267,4 +268,37 @@ bool CTrackDoc::ApplyComplexSlope(std::vector<PlanPointF> path) {
             PropagateHeight(e, i, e->EndHeight(*this, i));
     }
     return edit.Commit(0);
+}
+
+bool CTrackDoc::ShowSectionProfile(PropertySheetRunner& runner) {
+    CGleis* current = Current().element;
+    CGleis* other = current != nullptr ? FindOtherMarkedElement(current) : nullptr;
+    const CGleisDef* currentDef = current != nullptr ? FindDef(current->m_nKey) : nullptr;
+    const CGleisDef* otherDef = other != nullptr ? FindDef(other->m_nKey) : nullptr;
+    bool written = false;
+    PropertyRequest request;
+    if (currentDef != nullptr && otherDef != nullptr && otherDef->m_nEndCount == 2 &&
+        currentDef->m_nEndCount >= 1) {
+        request.caption = IDS_PROPERTIES_CAPTION;
+        request.pages = {kPageProfile};
+        request.placeBeside = other;
+        request.profile = HeightProfile(this, current, other);
+        request.profile.Build();
+    }
+    if (request.profile.points.empty() || request.profile.points.back().element != other) {
+        Beep(); // the two pieces do not bound a run
+    } else {
+        SetCurrentPos(other);
+        const bool ok = runner.Run(*this, request);
+        platform::UseCNumericLocale();
+        if (ok) {
+            PlanEdit edit(*this, UndoAction::Properties);
+            request.profile.WriteHeights();
+            edit.Changed();
+            written = edit.Commit(0);
+        }
+    }
+    ClearMarks();
+    UpdateAllViews(0);
+    return written;
 }

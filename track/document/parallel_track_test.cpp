@@ -5,6 +5,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/element_properties.h"
 #include "track/document/flex_builder.h"
 #include "track/document/parallel_track.h"
 #include "track/document/plan_test_fixture.h"
@@ -608,4 +609,50 @@ TEST_F(ParallelTest, APlateEdgeGetsTheSelectedSymbol) {
     EXPECT_NEAR(Last()->m_y, 100.0f, 1e-3f);
     // A plate keeps the stored options as they were.
     EXPECT_FALSE(app().ParallelTrackSetting().wholeSection);
+}
+
+// The profile of the run between two marked pieces opens in the sheet with the profile page
+// alone; OK writes the heights the page laid as one step, Cancel none; the marks go. Two pieces
+// that bound no run give a beep and no sheet.
+TEST_F(ParallelTest, SectionProfileRunsBetweenTwoMarkedPieces) {
+    struct Sheet : PropertySheetRunner {
+        bool ok = false;
+        int runs = 0;
+        std::vector<int> pages;
+        bool Run(CTrackDoc&, PropertyRequest& request) override {
+            ++runs;
+            pages = request.pages;
+            request.profile.ApplyGrade(2.0f, false);
+            return ok;
+        }
+    } sheet;
+    CGleis* first = Run({kStraight, kStraight, kStraight});
+    CGleis* last = Last();
+    auto markEnds = [&] {
+        doc.MarkElement(first, true);
+        doc.MarkElement(last, true);
+        doc.SetCurrentPos(first);
+    };
+    markEnds();
+    const std::string state = PlanState(doc);
+    EXPECT_FALSE(doc.ShowSectionProfile(sheet));
+    EXPECT_EQ(sheet.pages, std::vector<int>{kPageProfile});
+    EXPECT_EQ(doc.MarkedCount(), 0);
+    doc.SetCurrentPos(nullptr);
+    EXPECT_EQ(PlanState(doc), state);
+    markEnds();
+    sheet.ok = true;
+    const uint64_t steps = doc.CheckPointCount();
+    ASSERT_TRUE(doc.ShowSectionProfile(sheet));
+    EXPECT_EQ(doc.CheckPointCount(), steps + 1);
+    EXPECT_EQ(first->m_nHeight0 + last->m_nHeight1, 6);
+    EXPECT_EQ(std::abs(first->m_nHeight0 - last->m_nHeight1), 6);
+    CGleis* apart = Run({kStraight}, 0.0f, 0.0f, 500.0f);
+    doc.MarkElement(first, true);
+    doc.MarkElement(apart, true);
+    doc.SetCurrentPos(first);
+    const int beeps = doc.BeepCount();
+    EXPECT_FALSE(doc.ShowSectionProfile(sheet));
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    EXPECT_EQ(sheet.runs, 2);
 }

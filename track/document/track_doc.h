@@ -34,6 +34,7 @@ class AutoConnectUi;
 class CGleisDef;
 class CTrackDocApp;
 class PlanEdit;
+class PropertySheetRunner;
 struct AutoConnectSettings;
 struct FlexParams;
 struct FlexPieceValues;
@@ -699,6 +700,10 @@ public:
     // complex-slope dialog (CEditPrompts) asked, each marked end gets the height its distance
     // along the path gives; one step "Inclined plane". False on Cancel or with no marked piece.
     bool ApplyComplexSlope(std::vector<PlanPointF> path);
+    // The height profile of the run from the current element to the other marked piece, in the
+    // sheet with the profile page alone (runner); OK writes its heights as one step
+    // "Properties". A beep when the two do not bound a run. The marks go either way.
+    bool ShowSectionProfile(PropertySheetRunner& runner);
     // ---- connection with a given radius ----
     // ---- flex symbols by mouse: points, divide, combine ----
     // ---- grades (grade_check.cpp) ----
