@@ -656,3 +656,17 @@ TEST_F(ParallelTest, SectionProfileRunsBetweenTwoMarkedPieces) {
     EXPECT_EQ(doc.BeepCount(), beeps + 1);
     EXPECT_EQ(sheet.runs, 2);
 }
+
+// A turnout on the path takes the height at its first end and the grade along it (tenths of a
+// percent); pieces that are not marked keep theirs.
+TEST_F(ParallelTest, ComplexSlopeGivesATurnoutItsGrade) {
+    CGleis* turnout = Run({kTurnout}, 0.0f, 100.0f, 0.0f);
+    CGleis* apart = Run({kStraight}, 0.0f, 0.0f, 500.0f);
+    doc.MarkElement(turnout, true);
+    prompts.grade = 2.0f;
+    ASSERT_TRUE(doc.ApplyComplexSlope({{0.0f, 0.0f}, {150.0f, 0.0f}, {300.0f, 0.0f}}));
+    EXPECT_EQ(turnout->m_nHeight0, 2);
+    EXPECT_EQ(turnout->m_nHeight1, 20);
+    EXPECT_EQ(apart->m_nHeight0, 0);
+    EXPECT_EQ(apart->m_nHeight1, 0);
+}
