@@ -103,6 +103,21 @@ std::string Text(unsigned id) {
     return platform::LoadString(id);
 }
 
+// A point list of n points along an arc of the radius, turning `turn` radians, as flex input
+// writes it.
+std::string ArcPointList(int n, float radius, float turn) {
+    std::string text = platform::FormatC("B30,Dp+,b,F%i,%.5f,", n, turn);
+    PlanPointF p{};
+    for (int i = 1; i < n; ++i) {
+        const float a = turn * static_cast<float>(i) / static_cast<float>(n - 1);
+        const PlanPointF q{radius * std::sin(a), radius * (1.0f - std::cos(a))};
+        text += platform::FormatC("%.6f,%.4f,", std::atan2(q.y - p.y, q.x - p.x),
+                                  std::hypot(q.x - p.x, q.y - p.y));
+        p = q;
+    }
+    return text + "AZDp-,b,E#\n";
+}
+
 } // namespace
 
 TEST(ParallelGeometry, OctantsPickTheSideLabels) {
@@ -158,18 +173,7 @@ TEST(ParallelGeometry, SmoothPathDoublesUntilFortyPoints) {
 TEST_F(ParallelTest, PointListFlexIsOffsetFromTheOriginalPoints) {
     const float radius = 500.0f, turn = 0.5f;
     const int n = 9;
-    std::string source = platform::FormatC("B30,Dp+,b,F%i,%.5f,", n, turn);
-    PlanPointF p{};
-    for (int i = 1; i < n; ++i) {
-        const float a0 = turn * static_cast<float>(i - 1) / (n - 1),
-                    a1 = turn * static_cast<float>(i) / (n - 1);
-        const PlanPointF q{radius * std::sin(a1), radius * (1.0f - std::cos(a1))};
-        source += platform::FormatC("%.6f,%.4f,", std::atan2(q.y - p.y, q.x - p.x),
-                                    std::hypot(q.x - p.x, q.y - p.y));
-        p = q;
-        (void)a0;
-    }
-    source += "AZDp-,b,E#\n";
+    const std::string source = ArcPointList(n, radius, turn);
     float length = 0.0f;
     const std::string shifted = ParallelPointListDescription(source, 60.0f, 30, &length);
     ASSERT_EQ(shifted.rfind(platform::FormatC("B30,Dp+,b,F9,%.5f,", turn), 0), 0u) << shifted;
@@ -456,25 +460,6 @@ TEST_F(ParallelTest, ComplexSlopeFollowsATwoPointPath) {
         EXPECT_EQ(run[size_t(i)]->m_nHeight1, 2 * i + 2) << i;
     }
 }
-
-namespace {
-
-// A point list of n points along an arc of the radius, turning `turn` radians, as flex input
-// writes it.
-std::string ArcPointList(int n, float radius, float turn) {
-    std::string text = platform::FormatC("B30,Dp+,b,F%i,%.5f,", n, turn);
-    PlanPointF p{};
-    for (int i = 1; i < n; ++i) {
-        const float a = turn * static_cast<float>(i) / static_cast<float>(n - 1);
-        const PlanPointF q{radius * std::sin(a), radius * (1.0f - std::cos(a))};
-        text += platform::FormatC("%.6f,%.4f,", std::atan2(q.y - p.y, q.x - p.x),
-                                  std::hypot(q.x - p.x, q.y - p.y));
-        p = q;
-    }
-    return text + "AZDp-,b,E#\n";
-}
-
-} // namespace
 
 // Beside flex track a flex piece of the same kind is made: a straight of the length, a curve of
 // the radius less the distance, a point list offset point by point with its polyline length.
