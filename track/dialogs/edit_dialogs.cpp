@@ -1,9 +1,11 @@
 #include "track/dialogs/edit_dialogs.h"
 
 #include "platform/base/c_number.h"
+#include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
+#include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/property_pages.h"
 #include "track/dialogs/transition_curve_dlg.h"
 #include "track/document/track_doc.h"
@@ -88,6 +90,17 @@ bool CEditDialogs::RunFlexPage(CTrackDoc& /*doc*/, FlexPageValues& values) {
 }
 
 // ---- parallel track and bend ----
+
+bool CEditDialogs::RunParallelTrackDialog(CTrackDoc& /*doc*/, ParallelTrackValues& values) {
+    CParallelTrackDlg dlg(values);
+    return RunForValues(dlg, values);
+}
+
+bool CEditDialogs::RunBendDialog(CTrackDoc& /*doc*/, BendValues& values,
+                                 const std::function<void(float)>& preview) {
+    CBendDlg dlg(values, m_pImmediate, preview);
+    return RunForValues(dlg, values);
+}
 
 // ---- radius connection, image size ----
 

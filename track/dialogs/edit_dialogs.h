@@ -26,6 +26,10 @@ public:
     // ---- flex page ----
     bool RunFlexPage(CTrackDoc& doc, FlexPageValues& values) override;
     // ---- parallel track and bend ----
+    bool RunParallelTrackDialog(CTrackDoc& doc, ParallelTrackValues& values) override;
+    // The bend dialog's live change is the move dialog's setting.
+    bool RunBendDialog(CTrackDoc& doc, BendValues& values,
+                       const std::function<void(float)>& preview) override;
     // ---- radius connection, image size ----
     // ---- flex by mouse ----
 

@@ -4,12 +4,14 @@
 #include "platform/base/cp1252.h"
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/auto_connect_dlg.h"
+#include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/form_helpers.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
+#include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/paste_dlg.h"
 #include "track/dialogs/save_view_dlg.h"
 #include "track/dialogs/transition_curve_dlg.h"
@@ -271,9 +273,11 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
         BuildPasteForm(form, static_cast<CPasteDlg&>(dialog));
     });
     RegisterAutoConnectForm(runner);
+    RegisterBendForm(runner);
     RegisterGradeForms(runner);
     RegisterHelixForm(runner);
     RegisterNewOriginForm(runner);
+    RegisterParallelTrackForm(runner);
     RegisterSaveViewForm(runner);
     RegisterTransitionCurveForm(runner);
 }

@@ -64,6 +64,22 @@ public:
     // the user's on OK. False on Cancel.
     virtual bool RunFlexPage(CTrackDoc& /*doc*/, struct FlexPageValues& /*values*/) { return false; }
     // ---- parallel track and bend ----
+    // Asks for the parallel track's distance, side and options, starting from the values given;
+    // they are the user's on OK. False on Cancel.
+    virtual bool RunParallelTrackDialog(CTrackDoc& /*doc*/, struct ParallelTrackValues& /*values*/) {
+        return false;
+    }
+    // Asks for the bend angle about values.pivot. While it is open the dialog may show the bend
+    // live through preview (the marked part turned by that angle from where it was; 0 puts it
+    // back). False on Cancel.
+    virtual bool RunBendDialog(CTrackDoc& /*doc*/, struct BendValues& /*values*/,
+                               const std::function<void(float)>& /*preview*/) {
+        return false;
+    }
+    // Asks for the grade of a complex slope, starting from the values given; false on Cancel.
+    virtual bool RunComplexSlopeDialog(CTrackDoc& /*doc*/, struct ComplexSlopeValues& /*values*/) {
+        return false;
+    }
     // ---- radius connection, image size ----
     // ---- flex by mouse ----
 };

@@ -34,6 +34,7 @@ class AutoConnectUi;
 class CGleisDef;
 class CTrackDocApp;
 class PlanEdit;
+class PropertySheetRunner;
 struct AutoConnectSettings;
 struct FlexParams;
 struct FlexPieceValues;
@@ -679,6 +680,44 @@ public:
     };
     FlexInsertOutcome OnInsertFlexSymbol(float x, float y);
     // ---- parallel track, bending, track sections, complex slope ----
+    // What one parallel-track command has asked and laid so far (parallel_track.cpp).
+    struct ParallelRun {
+        int status = -1; // -1 nothing asked; 2 declined (nothing stays); 6 flex agreed; 7 no flex
+        bool overlap = false;
+        bool flexAllowed = false;
+        bool useFlex = false;          // the dialog's choice
+        uint16_t plateSymbol = 0;      // the piece laid along a plate edge
+        std::vector<uint16_t> symbols; // own numbers made for flex pieces
+    };
+    // Insert/Parallel track: the dialog (CEditPrompts) beside the current end's piece or the
+    // current element, then one piece beside it or one beside every piece of its run, library
+    // pieces first, flex where none fits. One step "Parallel track" when anything was laid;
+    // declining flex or the overlap warning leaves the plan as it was. Without a source: a beep.
+    bool OnParallelTrack();
+    // Lays one piece beside source at distance d (to the left of direction a); multi asks the
+    // run's questions. Nothing is laid for a turnout or other piece of no known kind.
+    void MakeParallelTrack(CGleis* source, float a, bool currentLayer, float d, bool multi, ParallelRun& run);
+    // Edit/Bend track: the smaller side of the current end's joint (the neighbour's on a tie) is
+    // marked and turned about the joint by the bend dialog's angle, one step "Bend". Message 21
+    // when both sides are joined elsewhere too; Cancel leaves the plan exactly as it was.
+    bool OnBendTrack();
+    // Turns the marked elements about the pivot point by angleDeg (counter-clockwise) and
+    // records their ends again; no step.
+    void RotateMarked(float angleDeg, const CVerbindPos& pivot);
+    // Extras/Length of track section and Edit/Select/Select section of track: marks the run of
+    // the current end's piece or the current element with the buffer stops at its ends; returns
+    // its length in mm, -1 (a beep) without a start piece. No plan change.
+    float OnTrackSectionLength();
+    // The info text the view shows for the marked section ("Marked length:  %.2f m").
+    static std::string SectionLengthText(float lengthMm);
+    // Lays a grade along a drawn path over the marked pieces: the path is smoothed, the
+    // complex-slope dialog (CEditPrompts) asked, each marked end gets the height its distance
+    // along the path gives; one step "Inclined plane". False on Cancel or with no marked piece.
+    bool ApplyComplexSlope(std::vector<PlanPointF> path);
+    // The height profile of the run from the current element to the other marked piece, in the
+    // sheet with the profile page alone (runner); OK writes its heights as one step
+    // "Properties". A beep when the two do not bound a run. The marks go either way.
+    bool ShowSectionProfile(PropertySheetRunner& runner);
     // ---- connection with a given radius ----
     // ---- flex symbols by mouse: points, divide, combine ----
     // ---- grades (grade_check.cpp) ----

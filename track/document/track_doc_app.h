@@ -73,6 +73,21 @@ public:
     virtual void SetGradeCheckShownLayersOnly(bool on) { m_bGradeCheckShownLayersOnly = on; }
     float m_fGradeSetting = 3.0f;
     bool m_bGradeCheckShownLayersOnly = false;
+    // The parallel-track dialog's centre distance in mm ("AnfangPara", kept in tenths), its flex,
+    // whole-section and current-layer choices ("ParaFlex", "ParaTrasse", "ParaAktEbene"), and
+    // the key of the symbol selected in the symbol bar (laid along a plate edge; 0 for none). The
+    // shell overrides them.
+    struct ParallelSetting {
+        float distance = 60.0f;
+        bool useFlex = false;
+        bool wholeSection = false;
+        bool currentLayer = false;
+    };
+    virtual ParallelSetting ParallelTrackSetting() const { return m_parallelSetting; }
+    virtual void SetParallelTrackSetting(const ParallelSetting& values) { m_parallelSetting = values; }
+    virtual uint16_t SelectedBarSymbol() const { return m_nSelectedBarSymbol; }
+    ParallelSetting m_parallelSetting;
+    uint16_t m_nSelectedBarSymbol = 0;
 
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;

@@ -47,6 +47,14 @@ constexpr unsigned IDS_MOVE_PROTECTED = 280;
 constexpr unsigned IDS_FWK_NAME_TOO_LONG = 281;
 constexpr unsigned IDS_BOTH_RAILS_CONNECTED = 301;
 constexpr unsigned IDS_EASEMENT_RADII_TOO_CLOSE = 302;
+// Parallel track.
+constexpr unsigned IDS_PARALLEL_OLD_FLEX = 138;
+constexpr unsigned IDS_PARALLEL_FLEX_FOR_PIECE = 139;
+constexpr unsigned IDS_PARALLEL_NEW_LEFT = 176;
+constexpr unsigned IDS_PARALLEL_NEW_RIGHT = 177;
+constexpr unsigned IDS_PARALLEL_FLEX_FOR_RUN = 178;
+constexpr unsigned IDS_PARALLEL_ON_TRACK = 179;
+constexpr unsigned IDS_PARALLEL_NO_FLEX = 291;
 // Names of the feeder terminals on a track's left rail, centre conductor and right rail.
 constexpr unsigned IDS_FEEDER_LEFT = 315;
 constexpr unsigned IDS_FEEDER_CENTRE = 316;

@@ -184,6 +184,26 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_EASEMENT_RADII_TOO_CLOSE,
      "An easement curve with this data couldn't be created because the radii don't differ enough. \n\nTry it "
      "again with new data?"},
+    {IDS_PARALLEL_OLD_FLEX,
+     "This flex track was created with a version 4.0 or less.\nA parallel flex track can't be created."},
+    {IDS_PARALLEL_FLEX_FOR_PIECE,
+     "No matching parallel track found with standard tracks.\n\nShould flex trak be used for this parallel "
+     "track ?\n\nHint: If you want to use flex track you must activate the option in the dialogue "
+     "\"Parallel track\""},
+    {IDS_PARALLEL_NEW_LEFT, "New track left"},
+    {IDS_PARALLEL_NEW_RIGHT, "New track right"},
+    {IDS_PARALLEL_FLEX_FOR_RUN,
+     "In the standard tracks there is not found a matching parallel track  for all tracks of the "
+     "line.\n\nWould you like to use flex track instead ?\n(No = Don't create a parallel track only for "
+     "those tracks; cancel = Create no parallel track)\n\nHint: If you want to use flex track you'll have "
+     "to activate this option in the dialogue \"parallel track\"."},
+    {IDS_PARALLEL_ON_TRACK,
+     "Caution: All tracks were inserted exactly above an existing track. Is this correct (for example in "
+     "case of a helix) or could that be an input error ?\n\n Would you like to cancel that action to be on "
+     "the save side ?"},
+    {IDS_PARALLEL_NO_FLEX,
+     "For at least one track there is no matching parallel track within the standard tracks found.\n\n"
+     "Because there is no flex track for this track system available, no parallel track is created."},
     {IDS_FEEDER_LEFT, "Left"},
     {IDS_FEEDER_CENTRE, "Center"},
     {IDS_FEEDER_RIGHT, "Right"},

@@ -828,3 +828,8 @@ int CTrackApp::ExitInstance() {
     }
     return AppBase::ExitInstance();
 }
+
+uint16_t CTrackApp::SelectedBarSymbol() const {
+    const CGleisDef* def = m_pSymbolBar != nullptr ? m_pSymbolBar->GetSelectedGleisDef() : nullptr;
+    return def != nullptr ? def->m_nKey : 0;
+}

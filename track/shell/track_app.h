@@ -209,6 +209,17 @@ public:
     bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
     void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
     bool DocksNewAccessories() const override { return m_settings.AutoAndocken != 0; }
+    ParallelSetting ParallelTrackSetting() const override {
+        return {m_settings.AnfangPara, m_settings.ParaFlex != 0, m_settings.ParaTrasse != 0,
+                m_settings.ParaAktEbene != 0};
+    }
+    void SetParallelTrackSetting(const ParallelSetting& values) override {
+        m_settings.AnfangPara = values.distance;
+        m_settings.ParaFlex = values.useFlex ? 1 : 0;
+        m_settings.ParaTrasse = values.wholeSection ? 1 : 0;
+        m_settings.ParaAktEbene = values.currentLayer ? 1 : 0;
+    }
+    uint16_t SelectedBarSymbol() const override;
 
     // ---- The frame's shared state and the application's commands ----
     // The large set of buttons and menu pictures (set by the main frame on high-resolution screens).

@@ -643,6 +643,32 @@ TEST_F(StartupTest, TheTransitionCurveSettingIsReadAndWrittenBack) {
     EXPECT_EQ(ini.GetString("Settings", "Uebogen"), "20.000000,600.000000,400.500000");
 }
 
+// The parallel track's distance ("AnfangPara", tenths of a millimetre) and its three options
+// are read at start, and what the dialog stores back is written when the program ends.
+TEST_F(StartupTest, TheParallelTrackSettingsAreReadAndWrittenBack) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.ini"),
+          "[Settings]\r\nAnfangPara=455\r\nParaFlex=1\r\nParaTrasse=0\r\nParaAktEbene=1\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    CTrackDocApp& docApp = *app;
+    const CTrackDocApp::ParallelSetting read = docApp.ParallelTrackSetting();
+    EXPECT_FLOAT_EQ(read.distance, 45.5f);
+    EXPECT_TRUE(read.useFlex);
+    EXPECT_FALSE(read.wholeSection);
+    EXPECT_TRUE(read.currentLayer);
+    EXPECT_EQ(docApp.SelectedBarSymbol(), 0);
+    docApp.SetParallelTrackSetting({75.0f, false, true, false});
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetInt("Settings", "AnfangPara", -1), 750);
+    EXPECT_EQ(ini.GetInt("Settings", "ParaFlex", -1), 0);
+    EXPECT_EQ(ini.GetInt("Settings", "ParaTrasse", -1), 1);
+    EXPECT_EQ(ini.GetInt("Settings", "ParaAktEbene", -1), 0);
+}
+
 // The grade commands start from "Steigung" (tenths of a percent in the file) and "CheckSteigung",
 // and what they store back is written when the program ends.
 TEST_F(StartupTest, TheGradeSettingsAreReadAndWrittenBack) {

@@ -98,6 +98,11 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_CHECK_GRADE, [&d] { d.OnCheckGrade(); }, [] { return true; });
     // ---- flex page, replace flex ----
     // ---- parallel track, bending, track sections ----
+    // Without a piece to start from the commands beep.
+    command(
+        ID_INSERT_PARALLEL, [&d] { d.OnParallelTrack(); }, [] { return true; });
+    command(
+        ID_BEND_TRACK, [&d] { d.OnBendTrack(); }, [] { return true; });
     // ---- radius connection ----
     // ---- flex by mouse ----
     command(

@@ -67,6 +67,17 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent)
 void CTrackView::RegisterCommands() {
     RegisterEditCommands(m_commands, m_pDoc,
                          [this] { return ClientToPlan(viewport()->width() / 2, viewport()->height() / 2); });
+    // A track section is marked and its length shown as the view's info text.
+    for (unsigned id : {ID_EXTRAS_SECTION_LENGTH, ID_EDIT_SELECT_SECTION}) {
+        m_commands.On(id, [this] {
+            if (m_pDoc == nullptr)
+                return;
+            const float length = m_pDoc->OnTrackSectionLength();
+            if (length >= 0.0f)
+                ShowStatusText(CTrackDoc::SectionLengthText(length));
+        });
+        m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(true); });
+    }
     m_commands.On(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
     m_commands.OnUpdate(ID_VIEW_ZOOM_IN, [this](platform::CommandUi& ui) { ui.Enable(m_map.CanZoomIn()); });
     m_commands.On(ID_VIEW_ZOOM_OUT, [this] { OnZoomOut(); });
