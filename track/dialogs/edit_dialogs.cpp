@@ -3,7 +3,9 @@
 #include "platform/base/c_number.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
+#include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/move_dlg.h"
+#include "track/dialogs/radius_connection_dlg.h"
 #include "track/dialogs/transition_curve_dlg.h"
 #include "track/document/track_doc.h"
 
@@ -76,5 +78,15 @@ bool CEditDialogs::RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& val
 // ---- parallel track and bend ----
 
 // ---- radius connection, image size ----
+
+bool CEditDialogs::RunRadiusConnectionDialog(CTrackDoc& /*doc*/, RadiusConnectionValues& values) {
+    CRadiusConnectionDlg dlg(values);
+    return RunForValues(dlg, values);
+}
+
+bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& values) {
+    CImageSizeDlg dlg(values);
+    return RunForValues(dlg, values);
+}
 
 // ---- flex by mouse ----

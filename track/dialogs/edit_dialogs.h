@@ -26,6 +26,8 @@ public:
     // ---- flex page ----
     // ---- parallel track and bend ----
     // ---- radius connection, image size ----
+    bool RunRadiusConnectionDialog(CTrackDoc& doc, RadiusConnectionValues& values) override;
+    bool RunImageSizeDialog(CTrackDoc& doc, ImageSizeValues& values) override;
     // ---- flex by mouse ----
 
 private:
