@@ -61,10 +61,13 @@ ImageSizeValues ImageSizeFor(int refWidth, int refHeight) {
 
 bool CTrackDoc::ImageSizePreset(ImageSizeValues& values) const {
     const std::array<int, 4>& e = PlanExtents();
-    const int64_t width = static_cast<int64_t>(e[1]) - e[0];
-    const int64_t height = static_cast<int64_t>(e[3]) - e[2];
-    if (m_elements.empty() || width <= 0 || height <= 0)
+    int64_t width = static_cast<int64_t>(e[1]) - e[0];
+    int64_t height = static_cast<int64_t>(e[3]) - e[2];
+    if (m_elements.empty() || width < 0 || height < 0 || (width == 0 && height == 0))
         return false; // nothing to draw, and no aspect to keep
+    // A plan of one straight line is one millimetre thick.
+    width = std::max<int64_t>(width, 1);
+    height = std::max<int64_t>(height, 1);
     const bool bits24 = values.bits24;
     values = ImageSizeFor(static_cast<int>(width), static_cast<int>(height));
     values.bits24 = bits24;
