@@ -87,7 +87,8 @@ TEST_F(DragTest, MoveAlongTheAlignmentSlidesTheSideAndShowsTheFacingEnd) {
     messages.QueueAnswer(platform::IDNO);
     Release(At(250, 60));
     ASSERT_EQ(messages.Count(), asked + 1);
-    EXPECT_EQ(messages.Last().text, "Would you like to connect the scrolled tracks with pieces of flex track?");
+    EXPECT_EQ(messages.Last().text,
+              "Would you like to connect the scrolled tracks with pieces of flex track?");
     EXPECT_FALSE(view->HoldsCapture());
     EXPECT_NEAR(b->m_x, 100.0f + static_cast<float>(moved), 0.1f);
     EXPECT_NEAR(b->m_y, 0.0f, 1e-3f);
