@@ -163,6 +163,7 @@ TEST_F(RadiusConnectionDlgTest, SearchShowsTheLargestWorkingRadius) {
     dlg.OnSearch();
     EXPECT_TRUE(dlg.m_bOkEnabled) << dlg.m_strMessage;
     EXPECT_EQ(dlg.m_nMode, 2);
+    EXPECT_GT(dlg.m_dRadius1, 1000.0) << "larger than the remembered radius, which also works";
     EXPECT_EQ(dlg.m_dRadius2, dlg.m_dRadius1);
     EXPECT_EQ(dlg.m_dComp, 0.0);
     EXPECT_FALSE(dlg.IsCalculated(CRadiusConnectionDlg::kCalcRadius1));

@@ -89,6 +89,7 @@ bool CTrackDoc::LayRadiusConnection(const CVerbindPos& from, const CVerbindPos& 
     if (complete && LinkAt(last, lastSlot) == nullptr && LinkAt(goal, goalSlot) == nullptr) {
         Join(last, lastSlot, goal, goalSlot);
         edit.Changed();
+        SetCurrentPos(nullptr); // the chain is closed: no end of it goes on
     }
     if (!edit.HasChanged())
         return false;
