@@ -339,8 +339,8 @@ void CRadiusConnectionDlg::DoDataExchange(platform::DataExchange& dx) {
             dx.Text(f.edit, text);
             continue;
         }
-        if (Writes(f.edit))
-            continue; // what the dialog found stays as found
+        if (Writes(f.edit) || m_nMode != 2)
+            continue; // what the dialog found stays as found; a single curve needs none
         dx.Text(f.edit, text);
         std::string error;
         if (!Take(f.edit, text, error)) {

@@ -9,7 +9,9 @@
 #include "track/library/reserved_keys.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -202,6 +204,8 @@ public:
     bool RunRadiusConnectionDialog(CTrackDoc&, RadiusConnectionValues& values) override {
         ++runs;
         seen = values;
+        if (whileOpen)
+            whileOpen();
         if (!answer)
             return false;
         values.mode = answer->mode;
@@ -217,6 +221,7 @@ public:
         return true;
     }
     std::optional<RadiusConnectionValues> answer;
+    std::function<void()> whileOpen; // what happens to the plan while the dialog is open
     RadiusConnectionValues seen;
     ImageSizeValues seenSize;
     int runs = 0;
@@ -267,6 +272,12 @@ TEST_F(RadiusPlanTest, TheSShapeIsLaidAsOneStepThatMeetsTheTarget) {
     CGleis* target = Target(1600.0f, 300.0f, 0.0f, 60);
     const CVerbindPos from = EndOf(start, 2), to = EndOf(target, 1);
     prompts.answer = SShapeAnswer(from, to, 1000.0);
+    // The end records are made afresh while the dialog is open (a repaint may do so): the
+    // dialog and the connection work from copies.
+    prompts.whileOpen = [this] {
+        doc.ClearEndPositions();
+        doc.RecalcAllEnds();
+    };
     const size_t steps = doc.UndoCount();
     ASSERT_TRUE(doc.ConnectWithRadius(from, to));
     EXPECT_EQ(prompts.seen.from, from);
@@ -503,4 +514,20 @@ TEST_F(AlignmentBridgeTest, AMoveTowardsTheFixedSideOffersNothing) {
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
     EXPECT_EQ(doc.GetElementCount(), 4);
+}
+
+// Without a free own number the bridge is not laid (message 36); the move stays one step.
+TEST_F(AlignmentBridgeTest, NoFreeNumberLeavesTheGapOpen) {
+    for (uint16_t key = kFirstOwnNumber; key <= kLastOwnNumber; ++key)
+        AddDef(key, "Own", "", "", "A", 0, 0, "", "T0,1,", 0);
+    const size_t steps = doc.UndoCount();
+    MoveBy50(false);
+    platform::MessageRecorder messages({platform::IDYES});
+    doc.FinishMoveAlongAlignment();
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Last().text, "Flex track memory is complete !");
+    EXPECT_EQ(doc.GetElementCount(), 4);
+    EXPECT_EQ(line[0]->m_arrEndLinks[1], nullptr);
+    EXPECT_EQ(doc.UndoCount(), steps + 1);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Scroll);
 }
