@@ -471,12 +471,12 @@ void BuildRadiusConnectionForm(QDialog& form, CRadiusConnectionDlg& dlg) {
             auto* spin = Find<QSpinBox>(*f, field.spin);
             auto* toggle = Find<QPushButton>(*f, field.toggle);
             const QSignalBlocker b1(edit), b2(spin), b3(toggle);
-            if (dlg.Writes(field.edit)) {
+            // What the user typed stays as typed; the spins follow every value.
+            if (dlg.Writes(field.edit))
                 edit->setText(Qt8(dlg.TextOf(field.edit)));
-                float v = 0.0f;
-                if (platform::ParseWholeFloat(dlg.TextOf(field.edit), v))
-                    spin->setValue(static_cast<int>(std::lround(v)));
-            }
+            float v = 0.0f;
+            if (platform::ParseWholeFloat(dlg.TextOf(field.edit), v))
+                spin->setValue(static_cast<int>(std::lround(v)));
             edit->setEnabled(dlg.Editable(field.edit));
             spin->setEnabled(dlg.Editable(field.edit));
             toggle->setChecked(dlg.IsCalculated(field.toggle));
