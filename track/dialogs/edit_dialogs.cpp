@@ -4,9 +4,11 @@
 #include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
+#include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/property_pages.h"
+#include "track/dialogs/radius_connection_dlg.h"
 #include "track/dialogs/transition_curve_dlg.h"
 #include "track/document/track_doc.h"
 
@@ -103,5 +105,15 @@ bool CEditDialogs::RunBendDialog(CTrackDoc& /*doc*/, BendValues& values,
 }
 
 // ---- radius connection, image size ----
+
+bool CEditDialogs::RunRadiusConnectionDialog(CTrackDoc& /*doc*/, RadiusConnectionValues& values) {
+    CRadiusConnectionDlg dlg(values);
+    return RunForValues(dlg, values);
+}
+
+bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& values) {
+    CImageSizeDlg dlg(values);
+    return RunForValues(dlg, values);
+}
 
 // ---- flex by mouse ----

@@ -31,6 +31,8 @@ public:
     bool RunBendDialog(CTrackDoc& doc, BendValues& values,
                        const std::function<void(float)>& preview) override;
     // ---- radius connection, image size ----
+    bool RunRadiusConnectionDialog(CTrackDoc& doc, RadiusConnectionValues& values) override;
+    bool RunImageSizeDialog(CTrackDoc& doc, ImageSizeValues& values) override;
     // ---- flex by mouse ----
 
 private:

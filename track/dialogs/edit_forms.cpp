@@ -9,10 +9,12 @@
 #include "track/dialogs/form_helpers.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
+#include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/paste_dlg.h"
+#include "track/dialogs/radius_connection_dlg.h"
 #include "track/dialogs/save_view_dlg.h"
 #include "track/dialogs/transition_curve_dlg.h"
 
@@ -276,8 +278,10 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterBendForm(runner);
     RegisterGradeForms(runner);
     RegisterHelixForm(runner);
+    RegisterImageSizeForm(runner);
     RegisterNewOriginForm(runner);
     RegisterParallelTrackForm(runner);
+    RegisterRadiusConnectionForm(runner);
     RegisterSaveViewForm(runner);
     RegisterTransitionCurveForm(runner);
 }

@@ -8,6 +8,8 @@
 
 class CTrackDoc;
 struct HelixValues;
+struct ImageSizeValues;
+struct RadiusConnectionValues;
 struct TransitionValues;
 
 // The grade calculator: track length (cm) and grade (%); the height follows from them.
@@ -81,6 +83,14 @@ public:
         return false;
     }
     // ---- radius connection, image size ----
+    // Plans the connection between the two ends the values carry; on OK they hold the form
+    // chosen, the radii it used and the pieces. False on Cancel.
+    virtual bool RunRadiusConnectionDialog(CTrackDoc& /*doc*/, RadiusConnectionValues& /*values*/) {
+        return false;
+    }
+    // Asks for the picture size, starting from the values given; they are the user's on OK.
+    // False on Cancel.
+    virtual bool RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& /*values*/) { return false; }
     // ---- flex by mouse ----
 };
 

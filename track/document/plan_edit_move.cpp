@@ -594,13 +594,84 @@ const CVerbindPos* CTrackDoc::FindAlignedFreeEnd(const CVerbindPos& dragged, flo
     return best;
 }
 
+namespace {
+
+// A straight flex piece from the current end whose second end is joined to `other`, on
+// `layer`; false when no own number is free (message 36) or the piece did not go in.
+bool BridgeWithFlex(CTrackDoc& doc, float length, CGleis* other, int otherSlot, int layer) {
+    const uint16_t symbol = TheTrackApp().FindFreeOwnNumber();
+    if (symbol == 0) {
+        platform::ShowMessage(IDS_FLEX_MEMORY_FULL, platform::MB_OK);
+        return false;
+    }
+    if (doc.MakeFlexSymbol(symbol, length, 0.0f, 0, 0, nullptr) < 0)
+        return false;
+    CGleis* piece = doc.GetLastInserted();
+    if (piece == nullptr)
+        return false;
+    Join(piece, 1, other, otherSlot);
+    piece->m_nLayer = layer;
+    return true;
+}
+
+} // namespace
+
 void CTrackDoc::OfferFlexConnection() {
-    // Bridging the gap with flex track needs flex pieces, which this plan cannot build yet: no
-    // offer is made. The move itself is one step.
+    // The move, the joint it opened and any bridge over the gap are one step.
     PlanEdit edit(*this, UndoAction::Scroll);
     m_bMoveAlongAlignment = false;
     m_bMovingItems = false;
     edit.TouchMarked();
     edit.Changed();
+    // How far the moving side went: its end at the joint now against where it lay.
+    const AlignMoveState state = m_alignMove;
+    float dx = 0.0f, dy = 0.0f;
+    const CVerbindPos* movingNow =
+        state.hasFixedEnd ? LookupEndPosition(state.movingEnd.m_pElement, state.movingEnd.m_nEnd) : nullptr;
+    if (movingNow != nullptr) {
+        dx = movingNow->m_x - state.movingEnd.m_x;
+        dy = movingNow->m_y - state.movingEnd.m_y;
+    }
+    std::optional<CVerbindPos> fixed;
+    if (const CVerbindPos* f =
+            state.hasFixedEnd ? LookupEndPosition(state.fixedEnd.m_pElement, state.fixedEnd.m_nEnd) : nullptr)
+        fixed = *f;
+    // The moving side went away from the fixed side.
+    const bool gap =
+        fixed && movingNow != nullptr && std::cos(fixed->m_angle) * dx + std::sin(fixed->m_angle) * dy > 0.0f;
+    std::optional<CVerbindPos> dragged;
+    std::optional<CVerbindPos> target;
+    if (state.hasDraggedEnd) {
+        if (const CVerbindPos* d = LookupEndPosition(state.draggedEnd.m_pElement, state.draggedEnd.m_nEnd);
+            d != nullptr && IsEndFree(d)) {
+            dragged = *d;
+            if (const CVerbindPos* t = FindAlignedFreeEnd(*d, nullptr))
+                target = *t;
+        }
+    }
+    m_alignMove.hasTargetEnd = target.has_value();
+    if (target)
+        m_alignMove.targetEnd = *target;
+    if ((gap || target) &&
+        platform::ShowMessage(IDS_CONNECT_SCROLLED_WITH_FLEX,
+                              platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+        bool numbersLeft = true;
+        if (target && !ConnectEnd(&*dragged, false)) {
+            SetCurrentEnd(LookupEndPosition(dragged->m_pElement, dragged->m_nEnd));
+            numbersLeft =
+                BridgeWithFlex(*this, std::hypot(dragged->m_x - target->m_x, dragged->m_y - target->m_y),
+                               target->m_pElement, target->m_nEnd - 1, target->m_pElement->m_nLayer);
+        }
+        const float length = std::hypot(dx, dy);
+        if (gap && numbersLeft && length > 10.0f) {
+            CGleis* moving = state.movingEnd.m_pElement;
+            const int movingSlot = state.movingEnd.m_nEnd - 1;
+            if (LinkAt(moving, movingSlot) == nullptr) {
+                SetCurrentEnd(LookupEndPosition(fixed->m_pElement, fixed->m_nEnd));
+                BridgeWithFlex(*this, length, moving, movingSlot, moving->m_nLayer);
+            }
+        }
+    }
+    m_alignMove.hasDraggedEnd = false;
     edit.Commit(0);
 }

@@ -39,6 +39,9 @@ struct AutoConnectSettings;
 struct FlexParams;
 struct FlexPieceValues;
 struct HelixValues;
+struct ImageSizeValues;
+struct RadiusConnectionValues;
+struct RadiusSegment;
 struct TransitionValues;
 struct ViewSettings;
 struct PreviewCache;
@@ -719,6 +722,29 @@ public:
     // "Properties". A beep when the two do not bound a run. The marks go either way.
     bool ShowSectionProfile(PropertySheetRunner& runner);
     // ---- connection with a given radius ----
+    // The radius dialog's values for a connection from `from` to `to`: copies of both ends, the
+    // gauge's smallest radius (200 mm at the reference gauge) and the remembered radii.
+    RadiusConnectionValues RadiusConnectionPreset(const CVerbindPos& from, const CVerbindPos& to) const;
+    // Lays the pieces of at least 0.5 mm as flex track from the free end `from`, each on the
+    // start element's layer, and joins the last one to the free end `to`, as one step "Connect";
+    // the heights climb evenly from `from`'s height to `to`'s. Refused with a beep and no step
+    // when an end is not free or both belong to one element. When no own number is free
+    // (message 36) the pieces laid so far stay as the step and the result is false.
+    bool LayRadiusConnection(const CVerbindPos& from, const CVerbindPos& to,
+                             const std::array<RadiusSegment, 4>& segments);
+    // "Connection with a fixed radius": the radius dialog (CEditPrompts) from
+    // RadiusConnectionPreset, the radii it used remembered, then LayRadiusConnection. Cancel
+    // changes nothing.
+    bool ConnectWithRadius(const CVerbindPos& from, const CVerbindPos& to);
+    // Move along alignment: the free end of the moved items whose facing free end the drop is
+    // to reach (the end as it lay when it was chosen; the move is added on).
+    void ChooseAlignmentEnd(const CVerbindPos& end);
+    // The picture export's size: the plan's extents as the aspect reference and 1000 pixels on
+    // the longer side; false for a plan without extents (nothing to draw).
+    bool ImageSizePreset(ImageSizeValues& values) const;
+    // Asks for the picture size (CEditPrompts) from ImageSizePreset, 24 bits preset when the
+    // format needs them; false without a dialog for a plan without extents, and on Cancel.
+    bool AskImageSize(bool needs24Bit, ImageSizeValues& values);
     // ---- flex symbols by mouse: points, divide, combine ----
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track

@@ -88,6 +88,19 @@ public:
     virtual uint16_t SelectedBarSymbol() const { return m_nSelectedBarSymbol; }
     ParallelSetting m_parallelSetting;
     uint16_t m_nSelectedBarSymbol = 0;
+    // The radius connection's remembered radii in mm: the single curve's ("VerbindFlexRadius"),
+    // the S-shape's two ("VerbindFlexRadius1", "VerbindFlexRadius2") and whether its arcs share
+    // one radius ("VerbindFlexRadienGleich"); the shell overrides both.
+    struct RadiusSetting {
+        float radius = 500.0f;
+        float radius1 = 360.0f;
+        float radius2 = 360.0f;
+        bool sameRadius = true;
+        bool operator==(const RadiusSetting&) const = default;
+    };
+    virtual RadiusSetting RadiusConnectionSetting() const { return m_radiusSetting; }
+    virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
+    RadiusSetting m_radiusSetting;
 
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;

@@ -104,6 +104,11 @@ constexpr unsigned IDS_PLAN_NOT_FOUND = 28678;
 constexpr unsigned IDS_MAINTENANCE_MISSING = 28679;
 constexpr unsigned IDS_PLAN_UNREADABLE = 28690;
 constexpr unsigned IDS_SETTINGS_UNREADABLE = 28691;
+// The connection with a given radius and the flex bridge of Move along alignment.
+constexpr unsigned IDS_CONNECT_SCROLLED_WITH_FLEX = 307;
+constexpr unsigned IDS_RADIUS_CHOOSE_TWO = 384;
+constexpr unsigned IDS_RADIUS_NO_CONNECTION = 385;
+constexpr unsigned IDS_RADIUS_MINIMUM = 388;
 // The property sheet of placed elements.
 constexpr unsigned IDS_ELECTRICAL_DIGITAL = 114;
 constexpr unsigned IDS_MIXED_VALUES = 304;

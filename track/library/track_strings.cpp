@@ -260,6 +260,11 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_FLEX_USE, "%s use"},
     {IDS_FLEX_USE_CONCRETE, "%s use (Concrete ties)"},
     {IDS_FLEX_USE_STEEL, "%s use (Steel ties)"},
+    {IDS_CONNECT_SCROLLED_WITH_FLEX,
+     "Would you like to connect the scrolled tracks with pieces of flex track?"},
+    {IDS_RADIUS_CHOOSE_TWO, "+++ Please choose exactly 2 data to be calculated +++"},
+    {IDS_RADIUS_NO_CONNECTION, "+++ No connection possible with this data +++"},
+    {IDS_RADIUS_MINIMUM, "+++ The minimum radius is %i mm +++"},
     {IDS_TEXT_NOT_FOUND,
      "The character string you are looking for isn't part of a \"legend\" or an \"Additional "
      "information\" which is actually shown."},

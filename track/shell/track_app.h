@@ -206,6 +206,16 @@ public:
     void SetGradeSetting(float percent) override { m_settings.Steigung = percent; }
     bool GradeCheckShownLayersOnly() const override { return m_settings.CheckSteigung != 0; }
     void SetGradeCheckShownLayersOnly(bool on) override { m_settings.CheckSteigung = on ? 1 : 0; }
+    RadiusSetting RadiusConnectionSetting() const override {
+        return {m_settings.VerbindFlexRadius, m_settings.VerbindFlexRadius1, m_settings.VerbindFlexRadius2,
+                m_settings.VerbindFlexRadienGleich != 0};
+    }
+    void SetRadiusConnectionSetting(const RadiusSetting& values) override {
+        m_settings.VerbindFlexRadius = values.radius;
+        m_settings.VerbindFlexRadius1 = values.radius1;
+        m_settings.VerbindFlexRadius2 = values.radius2;
+        m_settings.VerbindFlexRadienGleich = values.sameRadius ? 1 : 0;
+    }
     bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
     void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
     bool DocksNewAccessories() const override { return m_settings.AutoAndocken != 0; }

@@ -689,6 +689,31 @@ TEST_F(StartupTest, TheGradeSettingsAreReadAndWrittenBack) {
     EXPECT_EQ(ini.GetInt("Settings", "CheckSteigung", -1), 0);
 }
 
+// The radius connection starts from the remembered radii (tenths of a millimetre in the file)
+// and the same-radius choice; what it stores back is written when the program ends.
+TEST_F(StartupTest, TheRadiusConnectionSettingsAreReadAndWrittenBack) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.ini"), "[Settings]\r\nVerbindFlexRadius=4500\r\nVerbindFlexRadius1=3000\r\n"
+                             "VerbindFlexRadienGleich=0\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    CTrackDocApp& docApp = *app;
+    const CTrackDocApp::RadiusSetting read = docApp.RadiusConnectionSetting();
+    EXPECT_FLOAT_EQ(read.radius, 450.0f);
+    EXPECT_FLOAT_EQ(read.radius1, 300.0f);
+    EXPECT_FLOAT_EQ(read.radius2, 360.0f); // the default
+    EXPECT_FALSE(read.sameRadius);
+    docApp.SetRadiusConnectionSetting({612.5f, 400.0f, 450.5f, true});
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetInt("Settings", "VerbindFlexRadius", -1), 6125);
+    EXPECT_EQ(ini.GetInt("Settings", "VerbindFlexRadius1", -1), 4000);
+    EXPECT_EQ(ini.GetInt("Settings", "VerbindFlexRadius2", -1), 4505);
+    EXPECT_EQ(ini.GetInt("Settings", "VerbindFlexRadienGleich", -1), 1);
+}
+
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     WriteProgram("mae_z.trl", TinyLibrary(8500));

@@ -82,7 +82,13 @@ TEST_F(DragTest, MoveAlongTheAlignmentSlidesTheSideAndShowsTheFacingEnd) {
     EXPECT_FLOAT_EQ(f.facingRadius, 8.0f);
     EXPECT_NEAR(f.closeRadius, 8.0f * clearance / doc.ConnectDistanceTolerance(), 0.01f);
     EXPECT_NEAR(f.toY, f.fromY, 1e-3f); // along the alignment, not to the pointer's height
+    // The drop offers to bridge the gap and the facing end with flex track; No keeps the move.
+    const size_t asked = messages.Count();
+    messages.QueueAnswer(platform::IDNO);
     Release(At(250, 60));
+    ASSERT_EQ(messages.Count(), asked + 1);
+    EXPECT_EQ(messages.Last().text,
+              "Would you like to connect the scrolled tracks with pieces of flex track?");
     EXPECT_FALSE(view->HoldsCapture());
     EXPECT_NEAR(b->m_x, 100.0f + static_cast<float>(moved), 0.1f);
     EXPECT_NEAR(b->m_y, 0.0f, 1e-3f);

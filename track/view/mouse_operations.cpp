@@ -163,6 +163,15 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.On(ID_INSERT_FLEX_STRAIGHT_CURVE, [this] { InsertFlexSymbol(); });
     m_commands.OnUpdate(ID_INSERT_FLEX_STRAIGHT_CURVE, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- radius connection ----
+    m_commands.On(ID_INSERT_FIXED_RADIUS, [this] {
+        if (!m_pDoc->HasCurrentEnd() || !m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()))
+            return m_pDoc->Beep();
+        BeginNewOperation();
+        Arm(std::make_unique<FixedRadiusOperation>(), true);
+    });
+    m_commands.OnUpdate(ID_INSERT_FIXED_RADIUS, [this](platform::CommandUi& ui) {
+        ui.Enable(m_pDoc->HasCurrentEnd() && m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()));
+    });
     // ---- flex input and change ----
     // ---- flex divide, combine, turnout bend ----
     RegisterClickCommands();

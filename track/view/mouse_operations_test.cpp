@@ -495,11 +495,13 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
     // No current end to measure from or to move along.
     EXPECT_FALSE(enabled(ID_EXTRAS_DISTANCE));
     EXPECT_FALSE(enabled(ID_EDIT_MOVE_ALONG_ALIGNMENT));
+    EXPECT_FALSE(enabled(ID_INSERT_FIXED_RADIUS));
     Click(At(200, 0));
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
     EXPECT_TRUE(enabled(ID_EDIT_MOVE_ALONG_ALIGNMENT));
-    for (unsigned id : {ID_INSERT_FIXED_RADIUS, ID_EXTRAS_SHOW_CIRCUIT, ID_INSERT_RIB, ID_INSERT_DIMENSION,
-                        ID_INSERT_FRAMEWORK_SIDE, ID_INSERT_CAMERA})
+    EXPECT_TRUE(enabled(ID_INSERT_FIXED_RADIUS));
+    for (unsigned id : {ID_EXTRAS_SHOW_CIRCUIT, ID_INSERT_RIB, ID_INSERT_DIMENSION, ID_INSERT_FRAMEWORK_SIDE,
+                        ID_INSERT_CAMERA})
         EXPECT_FALSE(enabled(id)) << id;
 }
 

@@ -159,7 +159,10 @@ void MoveItemsOperation::Drop(CTrackView& view) {
     }
     f.group.clear();
     if (m_alongAlignment) {
-        // The move ends with the release; the joint it opened and the move are one step.
+        // The move ends with the release; the joint it opened and the move are one step. The
+        // end chosen on the way is the one the drop may bridge to its facing free end.
+        if (m_chosenEnd)
+            doc.ChooseAlignmentEnd(*m_chosenEnd);
         m_chosenEnd.reset();
         m_hoverEnd.reset();
         f.alignLine = false;

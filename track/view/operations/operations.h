@@ -253,6 +253,14 @@ private:
 
 // ---- radius connection ----
 
+// Connection with a fixed radius: the next clicked free end of another element is joined to the
+// current end by flex track that the radius dialog plans (fixed_radius.cpp).
+class FixedRadiusOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+};
+
 // ---- flex input and change ----
 
 // ---- flex divide, combine, turnout bend ----
