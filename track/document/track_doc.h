@@ -667,6 +667,55 @@ public:
     // ---- parallel track, bending, track sections, complex slope ----
     // ---- connection with a given radius ----
     // ---- flex symbols by mouse: points, divide, combine ----
+    // Divide, combine, bend and replace of flex symbols (flex_edit.cpp).
+    // The flexible turnout Bend flex turnout works on: the element of the current end, else the
+    // current element; nullptr when that is no flexible turnout.
+    CGleis* GetFlexTurnoutToBend() const;
+    bool CanBendFlexTurnout() const { return GetFlexTurnoutToBend() != nullptr; }
+    // How the turnout lay before its bend began.
+    struct FlexTurnoutBendStart {
+        CGleis* element = nullptr;
+        float x = 0.0f, y = 0.0f, angle = 0.0f;
+        int variant = 0;
+        float bend = 0.0f;
+    };
+    // Begins a bend: the turnout takes its first joined end other than the one it is referenced by
+    // as its reference, so that the joined side stays put while it bends, and becomes the current
+    // element. No step; nullopt (and a beep) when there is no flexible turnout.
+    std::optional<FlexTurnoutBendStart> BeginFlexTurnoutBend();
+    // The bend is done: one step "Bend flexible turnout" when the turnout changed.
+    bool FinishFlexTurnoutBend(const FlexTurnoutBendStart& start);
+    // The bend is cancelled: the turnout lies exactly as it lay before.
+    void CancelFlexTurnoutBend(const FlexTurnoutBendStart& start);
+    // Edit/Flex symbol/turnout/Replace flex symbol: the current generated flex symbol takes the
+    // names and width of the chosen flex track, its shape kept; one step "Flexgleis ersetzen".
+    bool CanReplaceFlex() const;
+    bool ReplaceFlexSymbol();
+    // The current element when it is a generated flex symbol that can be divided (a curve, a
+    // straight or a point list); nullptr otherwise.
+    CGleis* GetFlexToDivide() const;
+    bool CanDivideFlexSymbol() const { return GetFlexToDivide() != nullptr; }
+    // A point on a flex symbol: where it lies, the direction of travel there from the element's
+    // reference point (radians), the distance along the piece from the reference point and from
+    // the probe point, and the segment of a point list it lies on.
+    struct FlexSplitPoint {
+        float x = 0.0f, y = 0.0f, direction = 0.0f;
+        float along = 0.0f;
+        float distance = 0.0f;
+        int segment = 0;
+    };
+    // The point of the flex symbol nearest to (x, y); nullopt when the piece is no flex symbol.
+    std::optional<FlexSplitPoint> NearestFlexPoint(const CGleis& element, float x, float y) const;
+    // Divides the flex symbol at the point into two joined pieces, one step "Divide flex track":
+    // the far end's joint goes to the new piece, the heights are split in proportion to the
+    // lengths. A point at an end (a part of no length or angle) beeps and changes nothing;
+    // message 36 when no own number is free.
+    bool DivideFlexAt(CGleis& element, const FlexSplitPoint& at);
+    // The two marked flex symbols when they are joined to each other; nullptr pair otherwise.
+    std::pair<CGleis*, CGleis*> GetFlexPairToCombine() const;
+    bool CanCombineFlex() const { return GetFlexPairToCombine().first != nullptr; }
+    // The two marked joined flex symbols become one, one step "Combine flex track".
+    bool CombineFlexSymbols();
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.

@@ -1,0 +1,347 @@
+// Editing generated flex symbols as a whole: bending a flexible turnout, replacing a flex symbol
+// by the chosen flex track, dividing one in two and combining two into one.
+
+#include "platform/base/c_number.h"
+#include "platform/base/message_service.h"
+#include "track/document/flex_builder.h"
+#include "track/document/plan_edit.h"
+#include "track/document/plan_edit_support.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/geometry.h"
+#include "track/library/gleis_def.h"
+#include "track/library/string_ids.h"
+
+#include <cmath>
+
+using plan_edit::FindDef;
+using plan_edit::LinkAt;
+using plan_edit::SetLink;
+
+namespace {
+
+// The shapes of generated flex symbols, read from the head of their description.
+enum class FlexShape { None, Curve, Straight, PointList };
+
+struct FlexShapeValues {
+    FlexShape shape = FlexShape::None;
+    float radius = 0.0f;    // curve
+    float halfAngle = 0.0f; // curve: minus half the angle, degrees
+    float length = 0.0f;    // straight
+};
+
+FlexShapeValues ReadFlexShape(const CGleisDef& def) {
+    FlexShapeValues v;
+    if (!CGleisDef::IsOwnNumber(def.m_nKey) || def.m_strKind != "F" || def.m_nEndCount != 2)
+        return v;
+    int code = 0;
+    float half = 0.0f;
+    if (platform::ScanC(def.m_strDescription, "B%i,Dp+,b,PNK%f,%f,", &code, &v.halfAngle, &v.radius) == 3) {
+        if (v.radius > 0.0f && v.halfAngle != 0.0f)
+            v.shape = FlexShape::Curve;
+    } else if (platform::ScanC(def.m_strDescription, "B%i,Dp+,b,BL%f,", &code, &half) == 2) {
+        v.length = 2.0f * half;
+        if (v.length > 0.0f)
+            v.shape = FlexShape::Straight;
+    }
+    return v;
+}
+
+// The slot of b's link that names a, -1 when none does.
+int SlotNaming(const CGleis* b, const CGleis* a) {
+    if (b == nullptr)
+        return -1;
+    for (size_t i = 0; i < b->m_arrEndLinks.size(); ++i)
+        if (b->m_arrEndLinks[i] == a)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The end a two-end piece is referenced by (its variant; a negative one keeps the definition and
+// counts as end 0).
+int ReferenceEnd(const CGleis& e) {
+    return e.m_nVariant == 1 ? 1 : 0;
+}
+
+// The smallest part a division leaves: shorter pieces could not be written or joined sensibly.
+constexpr float kMinPartLength = 1.0f; // mm
+constexpr float kMinPartAngle = 0.1f;  // degrees
+
+} // namespace
+
+// ---- Bend flex turnout ---------------------------------------------------------------------
+
+CGleis* CTrackDoc::GetFlexTurnoutToBend() const {
+    CGleis* e = HasCurrentEnd() ? Current().end.m_pElement : GetCurrentPos();
+    const CGleisDef* def = e != nullptr ? FindDef(e->m_nKey) : nullptr;
+    return def != nullptr && def->IsFlexTurnout() ? e : nullptr;
+}
+
+std::optional<CTrackDoc::FlexTurnoutBendStart> CTrackDoc::BeginFlexTurnoutBend() {
+    CGleis* e = GetFlexTurnoutToBend();
+    if (e == nullptr) {
+        Beep();
+        return std::nullopt;
+    }
+    FlexTurnoutBendStart start{e, e->m_x, e->m_y, e->m_angle, e->m_nVariant, e->m_fExtraFloat};
+    EnsureEnds();
+    const int reference = std::max(0, e->m_nVariant);
+    for (int end = 0; end < 3; ++end) {
+        if (end == reference || LinkAt(e, end) == nullptr)
+            continue;
+        const CVerbindPos* at = FindEndPosition(e, static_cast<uint8_t>(end + 1));
+        if (at == nullptr)
+            continue;
+        e->m_x = at->m_x;
+        e->m_y = at->m_y;
+        e->m_angle = NormWinkel(at->m_angle + kPi);
+        e->m_nVariant = end;
+        RemoveEndPositions(e);
+        RecalcElementEnds(e);
+        break;
+    }
+    SetCurrentPos(e);
+    return start;
+}
+
+bool CTrackDoc::FinishFlexTurnoutBend(const FlexTurnoutBendStart& start) {
+    CGleis* e = start.element;
+    if (e == nullptr)
+        return false;
+    if (e->m_fExtraFloat == start.bend) {
+        // Not bent: the turnout goes back to its old reference, so nothing at all has changed.
+        CancelFlexTurnoutBend(start);
+        return false;
+    }
+    PlanEdit edit(*this, UndoAction::BendFlexTurnout);
+    edit.Touch(e);
+    return edit.Commit(0);
+}
+
+void CTrackDoc::CancelFlexTurnoutBend(const FlexTurnoutBendStart& start) {
+    CGleis* e = start.element;
+    if (e == nullptr)
+        return;
+    e->m_x = start.x;
+    e->m_y = start.y;
+    e->m_angle = start.angle;
+    e->m_nVariant = start.variant;
+    e->m_fExtraFloat = start.bend;
+    RemoveEndPositions(e);
+    RecalcElementEnds(e);
+    UpdateAllViews(0);
+}
+
+// ---- Replace flex symbol -------------------------------------------------------------------
+
+bool CTrackDoc::CanReplaceFlex() const {
+    const CGleis* e = GetCurrentPos();
+    const CGleisDef* def = e != nullptr ? FindDef(e->m_nKey) : nullptr;
+    int code = 0;
+    return def != nullptr && TheTrackApp().HasFlexTrack() && CGleisDef::IsOwnNumber(def->m_nKey) &&
+           def->m_strKind == "F" && def->IsGeneratedTrack() &&
+           platform::ScanC(def->m_strDescription, "B%i,", &code) == 1;
+}
+
+bool CTrackDoc::ReplaceFlexSymbol() {
+    if (!CanReplaceFlex()) {
+        Beep();
+        return false;
+    }
+    CGleis* e = GetCurrentPos();
+    CGleisDef* def = FindDef(e->m_nKey);
+    PlanEdit edit(*this, UndoAction::ReplaceFlexTrack);
+    const int i = TheTrackDocApp().CurrentFlexIndex();
+    def->m_strDesignation = TheTrackApp().GetFlexTrackField(3 * i);
+    def->m_strSecondName = TheTrackApp().GetFlexTrackField(3 * i + 1);
+    def->m_strModelFile = TheTrackApp().GetFlexTrackField(3 * i + 2);
+    const int w = RoundInt(TheTrackApp().GetLibParam('c'));
+    const std::string head = platform::FormatC("B%i,", w);
+    int code = 0;
+    float half = 0.0f;
+    float radius = 0.0f;
+    if (platform::ScanC(def->m_strDescription, "B%i,Dp+,b,PNK%f,%f,", &code, &half, &radius) == 3) {
+        def->m_strDescription = head;
+        MakeFlexSymbol(0, radius, std::fabs(2.0f * half), 0, 0, def);
+    } else if (platform::ScanC(def->m_strDescription, "B%i,Dp+,b,BL%f,", &code, &half) == 2) {
+        def->m_strDescription = head;
+        MakeFlexSymbol(0, 2.0f * half, 0.0f, 0, 0, def);
+    } else {
+        // Everything after the "B" code's comma stays as it was.
+        const size_t comma = def->m_strDescription.find(',');
+        def->m_strDescription = head + def->m_strDescription.substr(comma + 1);
+    }
+    // Every piece of this definition takes the new shape.
+    for (const auto& other : Elements())
+        if (other->m_nKey == def->m_nKey)
+            edit.Touch(other.get());
+    return edit.Commit(0);
+}
+
+// ---- Divide flex symbol --------------------------------------------------------------------
+
+CGleis* CTrackDoc::GetFlexToDivide() const {
+    CGleis* e = GetCurrentPos();
+    const CGleisDef* def = e != nullptr ? FindDef(e->m_nKey) : nullptr;
+    return def != nullptr && ReadFlexShape(*def).shape != FlexShape::None ? e : nullptr;
+}
+
+std::optional<CTrackDoc::FlexSplitPoint> CTrackDoc::NearestFlexPoint(const CGleis& element, float x,
+                                                                     float y) const {
+    const CGleisDef* def = FindDef(element.m_nKey);
+    if (def == nullptr)
+        return std::nullopt;
+    const FlexShapeValues shape = ReadFlexShape(*def);
+    const float x0 = element.m_x, y0 = element.m_y, a0 = element.m_angle;
+    const float c = std::cos(a0), s = std::sin(a0);
+    FlexSplitPoint p;
+    switch (shape.shape) {
+    case FlexShape::Straight: {
+        p.along = std::clamp((x - x0) * c + (y - y0) * s, 0.0f, shape.length);
+        p.x = x0 + p.along * c;
+        p.y = y0 + p.along * s;
+        p.direction = a0;
+        break;
+    }
+    case FlexShape::Curve: {
+        // The side it turns to, from where its far end lies.
+        const CVerbindPos* far =
+            FindEndPosition(element.m_pos, static_cast<uint8_t>(2 - ReferenceEnd(element)));
+        if (far == nullptr)
+            return std::nullopt;
+        const float turn = c * (far->m_y - y0) - s * (far->m_x - x0) >= 0.0f ? 1.0f : -1.0f;
+        const float r = shape.radius;
+        const float total = std::fabs(2.0f * shape.halfAngle) * kDegToRad;
+        const float cx = x0 - turn * r * s, cy = y0 + turn * r * c;
+        const float start = std::atan2(y0 - cy, x0 - cx);
+        auto at = [&](float phi, FlexSplitPoint& q) {
+            const float a = start + turn * phi;
+            q.x = cx + r * std::cos(a);
+            q.y = cy + r * std::sin(a);
+            q.direction = NormWinkel(a0 + turn * phi);
+            q.along = phi * r;
+        };
+        float phi = turn * (std::atan2(y - cy, x - cx) - start);
+        phi = std::fmod(phi, 2.0f * kPi);
+        if (phi < 0.0f)
+            phi += 2.0f * kPi;
+        if (phi > total) {
+            // Beyond the arc: the nearer of its ends.
+            FlexSplitPoint a, b;
+            at(0.0f, a);
+            at(total, b);
+            phi = std::hypot(a.x - x, a.y - y) <= std::hypot(b.x - x, b.y - y) ? 0.0f : total;
+        }
+        at(phi, p);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    p.distance = std::hypot(p.x - x, p.y - y);
+    return p;
+}
+
+bool CTrackDoc::DivideFlexAt(CGleis& element, const FlexSplitPoint& at) {
+    CGleis* e = &element;
+    CGleisDef* def = FindDef(e->m_nKey);
+    const FlexShapeValues shape = def != nullptr ? ReadFlexShape(*def) : FlexShapeValues{};
+    if (shape.shape == FlexShape::None) {
+        Beep();
+        return false;
+    }
+    const float length = def->m_fLength;
+    float first = 0.0f, second = 0.0f; // the parts: degrees of a curve, mm of a straight
+    bool tooSmall = false;
+    if (shape.shape == FlexShape::Curve) {
+        const float total = std::fabs(2.0f * shape.halfAngle);
+        first = std::fabs(NormWinkel(at.direction - e->m_angle)) * kRadToDeg;
+        second = total - first;
+        tooSmall = first < kMinPartAngle || second < kMinPartAngle ||
+                   FlexCurveLength(shape.radius, first) < kMinPartLength ||
+                   FlexCurveLength(shape.radius, second) < kMinPartLength;
+    } else {
+        first = at.along;
+        second = shape.length - first;
+        tooSmall = first < kMinPartLength || second < kMinPartLength;
+    }
+    if (tooSmall || length <= 0.0f) {
+        Beep();
+        return false;
+    }
+    const uint16_t number = TheTrackApp().FindFreeOwnNumber();
+    if (number == 0) {
+        platform::ShowMessage(IDS_FLEX_MEMORY_FULL, platform::MB_OK);
+        return false;
+    }
+    PlanEdit edit(*this, UndoAction::DivideFlexTrack);
+    const int v = ReferenceEnd(*e);
+    const int k = 1 - v; // the far end
+    const int h0 = e->m_nHeight0, h1 = e->m_nHeight1;
+    const int farHeight = k == 0 ? h0 : h1;
+    CGleis* neighbour = LinkAt(e, k);
+    const int neighbourSlot = SlotNaming(neighbour, e);
+    SetLink(e, k, nullptr);
+    if (neighbourSlot >= 0)
+        SetLink(neighbour, neighbourSlot, nullptr);
+
+    // The first part stays this element, its far end at the split point.
+    if (shape.shape == FlexShape::Curve)
+        MakeFlexSymbol(0, shape.radius, first, 0, 0, def);
+    else
+        MakeFlexSymbol(0, first, 0.0f, 0, 0, def);
+    RemoveEndPositions(e);
+    RecalcElementEnds(e);
+    edit.Touch(e);
+    const CVerbindPos* split = FindEndPosition(e, static_cast<uint8_t>(k + 1));
+    if (split == nullptr)
+        return false; // the edit puts everything back
+    SetCurrentEnd(split);
+    const int hint = shape.shape == FlexShape::Curve
+                         ? MakeFlexSymbol(number, shape.radius, second, v, e->m_nLayer, def)
+                         : MakeFlexSymbol(number, second, 0.0f, 0, e->m_nLayer, def);
+    CGleis* piece = hint >= 0 ? GetLastInserted() : nullptr;
+    if (piece == nullptr)
+        return false;
+    const int pieceFar = 1 - ReferenceEnd(*piece);
+
+    // Heights: in proportion to the lengths from end 0.
+    const float fromEnd0 = k == 1 ? def->m_fLength : length - def->m_fLength;
+    const int splitHeight = h0 + RoundInt(fromEnd0 / length * static_cast<float>(h1 - h0));
+    (k == 0 ? e->m_nHeight0 : e->m_nHeight1) = splitHeight;
+    (pieceFar == 0 ? piece->m_nHeight1 : piece->m_nHeight0) = splitHeight;
+    (pieceFar == 0 ? piece->m_nHeight0 : piece->m_nHeight1) = farHeight;
+    if (neighbour != nullptr) {
+        SetLink(piece, pieceFar, neighbour);
+        if (neighbourSlot >= 0)
+            SetLink(neighbour, neighbourSlot, piece);
+    }
+    edit.Touch(piece);
+    SetCircuitsDirty();
+    return edit.Commit(0);
+}
+
+// ---- Combine flex symbols ------------------------------------------------------------------
+
+std::pair<CGleis*, CGleis*> CTrackDoc::GetFlexPairToCombine() const {
+    CGleis* a = nullptr;
+    CGleis* b = nullptr;
+    for (const auto& e : Elements()) {
+        if (!e->m_bMarked)
+            continue;
+        if (a == nullptr)
+            a = e.get();
+        else if (b == nullptr)
+            b = e.get();
+        else
+            return {nullptr, nullptr};
+    }
+    if (b == nullptr)
+        return {nullptr, nullptr};
+    const CGleisDef* da = FindDef(a->m_nKey);
+    const CGleisDef* db = FindDef(b->m_nKey);
+    if (da == nullptr || db == nullptr || ReadFlexShape(*da).shape == FlexShape::None ||
+        ReadFlexShape(*db).shape == FlexShape::None || SlotNaming(a, b) < 0 || SlotNaming(b, a) < 0)
+        return {nullptr, nullptr};
+    return {a, b};
+}
