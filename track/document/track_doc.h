@@ -667,6 +667,29 @@ public:
     // ---- parallel track, bending, track sections, complex slope ----
     // ---- connection with a given radius ----
     // ---- flex symbols by mouse: points, divide, combine ----
+    // A point-list flex piece from the input (flex_points.h), its points thinned by minSpacing mm:
+    // into the edited element's definition (the element turned end for end when reversed), else
+    // as a new definition under a free own number whose piece goes to the current end and becomes
+    // input.edited. A snapped target end, still free, is joined at end 1 and gives its height.
+    // Runs in the caller's edit; alone it is one step "Change flex track" or "Add track".
+    // Returns the definition; nullptr when nothing was built (message 36: no own number free).
+    CGleisDef* BuildFlexFromPoints(struct FlexPointInput& input, FlexParams params, double minSpacing);
+    // The end of an input by mouse: built with the parameters of the edited definition (mirrored
+    // when reversed) or of the current flex kind, no points thinned. A new piece needs a free
+    // current end (else a beep and no change).
+    bool FinishFlexInput(FlexPointInput& input);
+    // Insert/Flex symbol/Input via mouse: the track system has flex track.
+    bool CanInputFlexByMouse() const;
+    // Change flex symbol: the current element is a generated flex piece.
+    bool CanChangeFlexSymbol() const;
+    // A new input at the free current end: point 0 there, both angles its direction, tension
+    // 2.5. None (with a beep) without a free current end.
+    std::optional<FlexPointInput> BeginFlexInput();
+    // The current element loaded for Change flex symbol: a point-list piece with its points (at
+    // most 20 after its start, the last its far end) and tension, a flex curve or straight by its
+    // two ends with a tension from its turn; reversed when end 0 is open and end 1 joined (the
+    // points then run from end 1). None (with a beep) when the current element is no flex piece.
+    std::optional<FlexPointInput> LoadFlexForChange();
     // Divide, combine, bend and replace of flex symbols (flex_edit.cpp).
     // The flexible turnout Bend flex turnout works on: the element of the current end, else the
     // current element; nullptr when that is no flexible turnout.
