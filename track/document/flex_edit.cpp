@@ -4,14 +4,17 @@
 #include "platform/base/c_number.h"
 #include "platform/base/message_service.h"
 #include "track/document/flex_builder.h"
+#include "track/document/flex_points.h"
 #include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
+#include "track/library/smooth_curve.h"
 #include "track/library/string_ids.h"
 
+#include <algorithm>
 #include <cmath>
 
 using plan_edit::FindDef;
@@ -43,8 +46,96 @@ FlexShapeValues ReadFlexShape(const CGleisDef& def) {
         v.length = 2.0f * half;
         if (v.length > 0.0f)
             v.shape = FlexShape::Straight;
+    } else if (IsPointListFlex(def)) {
+        v.shape = FlexShape::PointList;
     }
     return v;
+}
+
+// The points of a point-list piece as its description holds them, from the element's reference
+// point: "F" n, the turn to the end direction, then per point the chord's direction (relative
+// to the start) and length, then the tensions. Empty for a description this program did not
+// write.
+struct PointList {
+    std::vector<PlanPointF> points;
+    float startAngle = 0.0f, endAngle = 0.0f;
+    float tension = 2.5f;
+};
+
+PointList ReadPointList(const CGleisDef& def, const CGleis& e) {
+    PointList list;
+    const std::string& d = def.m_strDescription;
+    const size_t f = d.find(",F");
+    int n = 0, used = 0;
+    float turn = 0.0f;
+    if (f == std::string::npos || platform::ScanC(d.c_str() + f + 2, "%i,%f,%n", &n, &turn, &used) < 2 ||
+        used == 0 || n < 2 || n > FlexPointInput::kMaxPoints)
+        return list;
+    const char* at = d.c_str() + f + 2 + used;
+    list.points.push_back({e.m_x, e.m_y});
+    for (int i = 1; i < n; ++i) {
+        float a = 0.0f, chord = 0.0f;
+        int step = 0;
+        if (platform::ScanC(at, "%f,%f,%n", &a, &chord, &step) < 2 || step == 0)
+            return {};
+        at += step;
+        PlanPointF p = list.points.back();
+        PolarStep(&p.x, &p.y, e.m_angle + a, chord);
+        list.points.push_back(p);
+    }
+    float tension = 0.0f;
+    int step = 0;
+    if (platform::ScanC(at, "%f,%n", &tension, &step) == 1 && step > 0)
+        list.tension = std::clamp(tension, FlexPointInput::kMinTension, FlexPointInput::kMaxTension);
+    list.startAngle = e.m_angle;
+    list.endAngle = NormWinkel(e.m_angle + turn);
+    return list;
+}
+
+// The smooth curve through a point list sampled finely: its points with their direction of
+// travel, distance along the curve and segment.
+struct CurveSample {
+    PlanPointF at;
+    float direction = 0.0f;
+    float along = 0.0f;
+    int segment = 0;
+};
+
+std::vector<CurveSample> SampleCurve(const PointList& list) {
+    constexpr int kSteps = 100; // per segment
+    std::vector<CurveSample> samples;
+    const int n = static_cast<int>(list.points.size());
+    if (n < 2)
+        return samples;
+    std::vector<CFloatPoint> points;
+    for (const PlanPointF& p : list.points)
+        points.emplace_back(p.x, p.y);
+    CTrackAppBase& app = TheTrackApp();
+    const DrawEnv env{&app.m_interpreterState, nullptr, {}, app.GetGaugeRatio(), app.GetScaleRatio()};
+    CSmoothCurve curve(env, app.m_fLibParam.data(), false, std::cos(list.startAngle),
+                       std::sin(list.startAngle), 0, 1.0f, 0.0f, app.m_interpreterState.pens.trackPen,
+                       list.tension, {});
+    for (int i = 0; i + 1 < n; ++i) {
+        curve.SetSegment(n, points, i, std::cos(list.endAngle), std::sin(list.endAngle));
+        for (int j = i == 0 ? 0 : 1; j <= kSteps; ++j) {
+            const CFloatPoint p = curve.Evaluate(static_cast<float>(j) / kSteps);
+            CurveSample s{{p.x, p.y}, 0.0f, 0.0f, i};
+            if (!samples.empty()) {
+                const CurveSample& prev = samples.back();
+                s.along = prev.along + std::hypot(s.at.x - prev.at.x, s.at.y - prev.at.y);
+            }
+            samples.push_back(s);
+        }
+    }
+    // Directions from the neighbours; the ends keep the curve's own.
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const CurveSample& a = samples[i == 0 ? 0 : i - 1];
+        const CurveSample& b = samples[std::min(i + 1, samples.size() - 1)];
+        samples[i].direction = std::atan2(b.at.y - a.at.y, b.at.x - a.at.x);
+    }
+    samples.front().direction = NormWinkel(list.startAngle);
+    samples.back().direction = NormWinkel(list.endAngle);
+    return samples;
 }
 
 // The slot of b's link that names a, -1 when none does.
@@ -235,6 +326,21 @@ std::optional<CTrackDoc::FlexSplitPoint> CTrackDoc::NearestFlexPoint(const CGlei
         at(phi, p);
         break;
     }
+    case FlexShape::PointList: {
+        const std::vector<CurveSample> samples = SampleCurve(ReadPointList(*def, element));
+        if (samples.empty())
+            return std::nullopt;
+        const auto nearest =
+            std::min_element(samples.begin(), samples.end(), [&](const auto& a, const auto& b) {
+                return std::hypot(a.at.x - x, a.at.y - y) < std::hypot(b.at.x - x, b.at.y - y);
+            });
+        p.x = nearest->at.x;
+        p.y = nearest->at.y;
+        p.direction = nearest->direction;
+        p.along = nearest->along;
+        p.segment = nearest->segment;
+        break;
+    }
     default:
         return std::nullopt;
     }
@@ -251,7 +357,8 @@ bool CTrackDoc::DivideFlexAt(CGleis& element, const FlexSplitPoint& at) {
         return false;
     }
     const float length = def->m_fLength;
-    float first = 0.0f, second = 0.0f; // the parts: degrees of a curve, mm of a straight
+    float first = 0.0f, second = 0.0f; // the parts: degrees of a curve, else mm
+    PointList list;
     bool tooSmall = false;
     if (shape.shape == FlexShape::Curve) {
         const float total = std::fabs(2.0f * shape.halfAngle);
@@ -262,8 +369,13 @@ bool CTrackDoc::DivideFlexAt(CGleis& element, const FlexSplitPoint& at) {
                    FlexCurveLength(shape.radius, second) < kMinPartLength;
     } else {
         first = at.along;
-        second = shape.length - first;
+        second = (shape.shape == FlexShape::Straight ? shape.length : length) - first;
         tooSmall = first < kMinPartLength || second < kMinPartLength;
+        if (shape.shape == FlexShape::PointList) {
+            list = ReadPointList(*def, *e);
+            tooSmall = tooSmall || list.points.size() < 2 || at.segment < 0 ||
+                       at.segment + 1 >= static_cast<int>(list.points.size());
+        }
     }
     if (tooSmall || length <= 0.0f) {
         Beep();
@@ -275,7 +387,7 @@ bool CTrackDoc::DivideFlexAt(CGleis& element, const FlexSplitPoint& at) {
         return false;
     }
     PlanEdit edit(*this, UndoAction::DivideFlexTrack);
-    const int v = ReferenceEnd(*e);
+    const int v = shape.shape == FlexShape::PointList ? 0 : ReferenceEnd(*e);
     const int k = 1 - v; // the far end
     const int h0 = e->m_nHeight0, h1 = e->m_nHeight1;
     const int farHeight = k == 0 ? h0 : h1;
@@ -284,30 +396,57 @@ bool CTrackDoc::DivideFlexAt(CGleis& element, const FlexSplitPoint& at) {
     SetLink(e, k, nullptr);
     if (neighbourSlot >= 0)
         SetLink(neighbour, neighbourSlot, nullptr);
+    const FlexParams params = FlexParamsOfDefinition(*def, false);
+    const PlanPointF splitAt{at.x, at.y};
 
     // The first part stays this element, its far end at the split point.
-    if (shape.shape == FlexShape::Curve)
+    if (shape.shape == FlexShape::Curve) {
         MakeFlexSymbol(0, shape.radius, first, 0, 0, def);
-    else
+    } else if (shape.shape == FlexShape::Straight) {
         MakeFlexSymbol(0, first, 0.0f, 0, 0, def);
+    } else {
+        FlexPointInput part;
+        part.points.assign(list.points.begin(), list.points.begin() + at.segment + 1);
+        part.points.push_back(splitAt);
+        part.startAngle = list.startAngle;
+        part.endAngle = at.direction;
+        part.tension = list.tension;
+        part.edited = e;
+        if (BuildFlexFromPoints(part, params, 100.0) == nullptr)
+            return false; // the edit puts everything back
+    }
     RemoveEndPositions(e);
     RecalcElementEnds(e);
     edit.Touch(e);
     const CVerbindPos* split = FindEndPosition(e, static_cast<uint8_t>(k + 1));
     if (split == nullptr)
-        return false; // the edit puts everything back
+        return false;
     SetCurrentEnd(split);
-    const int hint = shape.shape == FlexShape::Curve
-                         ? MakeFlexSymbol(number, shape.radius, second, v, e->m_nLayer, def)
-                         : MakeFlexSymbol(number, second, 0.0f, 0, e->m_nLayer, def);
-    CGleis* piece = hint >= 0 ? GetLastInserted() : nullptr;
+    CGleis* piece = nullptr;
+    if (shape.shape == FlexShape::PointList) {
+        FlexPointInput part;
+        part.points.push_back({split->m_x, split->m_y});
+        part.points.insert(part.points.end(), list.points.begin() + at.segment + 1, list.points.end());
+        part.startAngle = at.direction;
+        part.endAngle = list.endAngle;
+        part.tension = list.tension;
+        if (BuildFlexFromPoints(part, params, 100.0) != nullptr)
+            piece = part.edited;
+    } else {
+        const int hint = shape.shape == FlexShape::Curve
+                             ? MakeFlexSymbol(number, shape.radius, second, v, e->m_nLayer, def)
+                             : MakeFlexSymbol(number, second, 0.0f, 0, e->m_nLayer, def);
+        piece = hint >= 0 ? GetLastInserted() : nullptr;
+    }
     if (piece == nullptr)
         return false;
+    piece->m_nLayer = e->m_nLayer;
     const int pieceFar = 1 - ReferenceEnd(*piece);
 
     // Heights: in proportion to the lengths from end 0.
     const float fromEnd0 = k == 1 ? def->m_fLength : length - def->m_fLength;
-    const int splitHeight = h0 + RoundInt(fromEnd0 / length * static_cast<float>(h1 - h0));
+    const int splitHeight =
+        h0 + RoundInt(std::clamp(fromEnd0 / length, 0.0f, 1.0f) * static_cast<float>(h1 - h0));
     (k == 0 ? e->m_nHeight0 : e->m_nHeight1) = splitHeight;
     (pieceFar == 0 ? piece->m_nHeight1 : piece->m_nHeight0) = splitHeight;
     (pieceFar == 0 ? piece->m_nHeight0 : piece->m_nHeight1) = farHeight;
@@ -344,4 +483,53 @@ std::pair<CGleis*, CGleis*> CTrackDoc::GetFlexPairToCombine() const {
         ReadFlexShape(*db).shape == FlexShape::None || SlotNaming(a, b) < 0 || SlotNaming(b, a) < 0)
         return {nullptr, nullptr};
     return {a, b};
+}
+
+bool CTrackDoc::CombineFlexSymbols() {
+    const auto [a, b] = GetFlexPairToCombine();
+    if (a == nullptr) {
+        Beep();
+        return false;
+    }
+    const int eA = SlotNaming(a, b), eB = SlotNaming(b, a);
+    const CVerbindPos* farA = LookupEndPosition(a, 2 - eA);
+    const CVerbindPos* joint = LookupEndPosition(a, eA + 1);
+    const CVerbindPos* farB = LookupEndPosition(b, 2 - eB);
+    if (eA > 1 || eB > 1 || farA == nullptr || joint == nullptr || farB == nullptr) {
+        Beep();
+        return false;
+    }
+    // The curve runs from A's far end through the joint to B's far end.
+    FlexPointInput input;
+    input.points = {{farA->m_x, farA->m_y}, {joint->m_x, joint->m_y}, {farB->m_x, farB->m_y}};
+    input.startAngle = NormWinkel(farA->m_angle + kPi);
+    input.endAngle = NormWinkel(farB->m_angle);
+    input.reversed = eA == 0;
+    input.edited = a;
+    CGleis* beyond = LinkAt(b, 1 - eB);
+    const int beyondSlot = SlotNaming(beyond, b);
+    if (beyond != nullptr && beyondSlot >= 0)
+        if (const CVerbindPos* target = LookupEndPosition(beyond, beyondSlot + 1))
+            input.target = *target;
+    const int farHeightA = eA == 0 ? a->m_nHeight1 : a->m_nHeight0;
+    const int farHeightB = eB == 0 ? b->m_nHeight1 : b->m_nHeight0;
+
+    // One step: B's deletion and the rebuilt A are undone together.
+    PlanEdit edit(*this, UndoAction::CombineFlexTrack);
+    ReplaceDockAnchor(b, a);
+    ClearMarks();
+    SetCurrentPos(b);
+    if (!DeleteSelected(false))
+        return false;
+    FlexParams params;
+    GetFlexSymbolParams(&params, FindDef(a->m_nKey), input.reversed);
+    if (BuildFlexFromPoints(input, params, 100.0) == nullptr)
+        return false; // the edit puts B back
+    a->m_nHeight0 = farHeightA;
+    if (!input.target)
+        a->m_nHeight1 = farHeightB;
+    SetCurrentPos(a);
+    edit.Touch(a);
+    SetCircuitsDirty();
+    return edit.Commit(0);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/base/c_number.h"
 #include "track/document/flex_builder.h"
+#include "track/document/flex_points.h"
 #include "track/document/plan_edit.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/geometry.h"
@@ -280,4 +281,163 @@ TEST_F(FlexEditTest, ABendIsReferencedAtTheJoinedEndAndCancelsExactly) {
     EXPECT_TRUE(doc->FinishFlexTurnoutBend(*again));
     EXPECT_EQ(doc->UndoCount(), steps + 1);
     EXPECT_EQ(doc->GetUndoAction(), UndoAction::BendFlexTurnout);
+}
+
+class FlexPointListTest : public FlexEditTest {
+protected:
+    // A straight, a point-list piece through (300, 80) to (500, 0) and a straight behind it.
+    CGleis* LayPointList(int h0, int h1) {
+        EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
+        auto input = doc->BeginFlexInput();
+        EXPECT_TRUE(input.has_value());
+        input->points.push_back({300.0f, 80.0f});
+        input->points.push_back({500.0f, 0.0f});
+        EXPECT_TRUE(doc->FinishFlexInput(*input));
+        CGleis* flex = input->edited;
+        doc->SetCurrentEnd(doc->FindEndPosition(flex, 2));
+        EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
+        PlanEdit edit(*doc, UndoAction::SetElevation);
+        flex->m_nHeight0 = h0;
+        flex->m_nHeight1 = h1;
+        edit.Changed();
+        EXPECT_TRUE(edit.Commit(0));
+        doc->SetCurrentPos(flex);
+        return flex;
+    }
+};
+
+// A point-list piece is divided on its smooth curve: two point-list pieces that meet there and
+// share the length and the rise; Undo gives the plan back byte for byte.
+TEST_F(FlexPointListTest, APointListPieceIsDividedOnItsCurve) {
+    CGleis* flex = LayPointList(0, 60);
+    CGleis* after = doc->Elements().back().get();
+    ASSERT_TRUE(doc->CanDivideFlexSymbol());
+    const float length = app().FindGleisDef(flex->m_nKey)->m_fLength;
+    const CVerbindPos far = EndOf(flex, 1);
+    const std::string before = SavedPlanBytes(*doc);
+    const auto at = doc->NearestFlexPoint(*flex, 300.0f, 95.0f);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->x, 300.0f, 3.0f) << "the curve runs through its points";
+    EXPECT_NEAR(at->y, 80.0f, 3.0f);
+    EXPECT_NEAR(at->distance, std::hypot(at->x - 300.0f, at->y - 95.0f), 1e-3f);
+    ASSERT_TRUE(doc->DivideFlexAt(*flex, *at));
+    ASSERT_EQ(doc->GetElementCount(), 4);
+    CGleis* second = doc->Elements().back().get();
+    const CGleisDef* d1 = app().FindGleisDef(flex->m_nKey);
+    const CGleisDef* d2 = app().FindGleisDef(second->m_nKey);
+    ASSERT_TRUE(d1 && d2);
+    EXPECT_TRUE(IsPointListFlex(*d1));
+    EXPECT_TRUE(IsPointListFlex(*d2));
+    EXPECT_NEAR(d1->m_fLength + d2->m_fLength, length, 2.0f);
+    EXPECT_NEAR(d1->m_fLength, at->along, 2.0f);
+    const CVerbindPos split = EndOf(flex, 1), join = EndOf(second, 0);
+    EXPECT_NEAR(split.m_x, join.m_x, 0.05f);
+    EXPECT_NEAR(split.m_y, join.m_y, 0.05f);
+    EXPECT_NEAR(std::fabs(NormWinkel(split.m_angle - join.m_angle)), kPi, 1e-3f);
+    EXPECT_NEAR(EndOf(second, 1).m_x, far.m_x, 0.1f);
+    EXPECT_NEAR(EndOf(second, 1).m_y, far.m_y, 0.1f);
+    EXPECT_EQ(second->m_arrEndLinks[1], after);
+    EXPECT_EQ(after->m_arrEndLinks[0], second);
+    const int splitHeight = RoundInt(d1->m_fLength / length * 60.0f);
+    EXPECT_EQ(flex->m_nHeight1, splitHeight);
+    EXPECT_EQ(second->m_nHeight0, splitHeight);
+    EXPECT_EQ(second->m_nHeight1, 60);
+    doc->Undo();
+    EXPECT_TRUE(SavedPlanBytes(*doc) == before);
+}
+
+// Two marked joined flex pieces become one point-list piece from the one's far end to the
+// other's, joined on both sides, whichever of them comes first in the plan. One step, and one
+// Undo gives both back.
+TEST_F(FlexEditTest, TwoJoinedFlexPiecesCombineIntoOneAndUndoGivesBothBack) {
+    for (bool secondFirst : {false, true}) {
+        SCOPED_TRACE(secondFirst ? "the second piece first in the plan" : "in order");
+        NewPlan();
+        EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
+        CGleis* start = doc->GetLastInserted();
+        ASSERT_TRUE(doc->InsertFlexPiece(Piece(500.0f, 30.0f, 2)));
+        CGleis* a = doc->GetLastInserted();
+        ASSERT_TRUE(doc->InsertFlexPiece(Piece(300.0f, 0.0f, 0)));
+        CGleis* b = doc->GetLastInserted();
+        EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
+        CGleis* end = doc->GetLastInserted();
+        const CVerbindPos farA = EndOf(a, 0), farB = EndOf(b, 1);
+        {
+            PlanEdit edit(*doc, UndoAction::SetElevation);
+            start->m_nHeight0 = start->m_nHeight1 = a->m_nHeight0 = 10;
+            a->m_nHeight1 = b->m_nHeight0 = 20;
+            b->m_nHeight1 = end->m_nHeight0 = end->m_nHeight1 = 30;
+            if (secondFirst)
+                doc->MoveElementInZOrder(a, true);
+            edit.Changed();
+            ASSERT_TRUE(edit.Commit(0));
+        }
+        a->m_bMarked = b->m_bMarked = true;
+        doc->CountMarked();
+        ASSERT_TRUE(doc->CanCombineFlex());
+        const std::string before = SavedPlanBytes(*doc);
+        const size_t steps = doc->UndoCount();
+
+        ASSERT_TRUE(doc->CombineFlexSymbols());
+        EXPECT_EQ(doc->UndoCount(), steps + 1);
+        EXPECT_EQ(doc->GetUndoAction(), UndoAction::CombineFlexTrack);
+        ASSERT_EQ(doc->GetElementCount(), 3);
+        CGleis* flex = doc->GetCurrentPos();
+        ASSERT_TRUE(flex == a || flex == b);
+        const CGleisDef* def = app().FindGleisDef(flex->m_nKey);
+        ASSERT_NE(def, nullptr);
+        EXPECT_TRUE(IsPointListFlex(*def));
+        EXPECT_NEAR(def->m_fLength, FlexCurveLength(500.0f, 30.0f) + 300.0f, 5.0f);
+        // The piece runs from the end of whichever came first; its ends are the old far ends.
+        const int i =
+            std::hypot(EndOf(flex, 0).m_x - farA.m_x, EndOf(flex, 0).m_y - farA.m_y) < 0.05f ? 0 : 1;
+        EXPECT_EQ(i, secondFirst ? 1 : 0);
+        for (const auto& [end, was] : {std::pair{i, farA}, std::pair{1 - i, farB}}) {
+            EXPECT_NEAR(EndOf(flex, end).m_x, was.m_x, 0.05f) << end;
+            EXPECT_NEAR(EndOf(flex, end).m_y, was.m_y, 0.05f) << end;
+            EXPECT_NEAR(NormWinkel(EndOf(flex, end).m_angle - was.m_angle), 0.0f, 1e-3f) << end;
+        }
+        EXPECT_EQ(flex->m_arrEndLinks[size_t(i)], start);
+        EXPECT_EQ(flex->m_arrEndLinks[size_t(1 - i)], end);
+        EXPECT_EQ(start->m_arrEndLinks[1], flex);
+        EXPECT_EQ(end->m_arrEndLinks[0], flex);
+        EXPECT_EQ(i == 0 ? flex->m_nHeight0 : flex->m_nHeight1, 10);
+        EXPECT_EQ(i == 0 ? flex->m_nHeight1 : flex->m_nHeight0, 30);
+
+        doc->Undo();
+        EXPECT_EQ(doc->GetElementCount(), 4);
+        EXPECT_TRUE(SavedPlanBytes(*doc) == before);
+    }
+}
+
+// Combine wants exactly two marked flex pieces joined to each other.
+TEST_F(FlexEditTest, CombineNeedsTwoMarkedJoinedFlexPieces) {
+    EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
+    CGleis* straight = doc->GetLastInserted();
+    ASSERT_TRUE(doc->InsertFlexPiece(Piece(500.0f, 30.0f, 2)));
+    CGleis* a = doc->GetLastInserted();
+    ASSERT_TRUE(doc->InsertFlexPiece(Piece(300.0f, 0.0f, 0)));
+    CGleis* b = doc->GetLastInserted();
+    doc->SetCurrentEnd(doc->FindEndPosition(straight, 1));
+    ASSERT_TRUE(doc->InsertFlexPiece(Piece(200.0f, 0.0f, 0)));
+    CGleis* loose = doc->GetLastInserted(); // joined to the straight only
+    struct Case {
+        const char* label;
+        std::vector<CGleis*> marked;
+        bool can;
+    };
+    for (const Case& c :
+         {Case{"joined pair", {a, b}, true}, Case{"one", {a}, false}, Case{"not joined", {b, loose}, false},
+          Case{"a library piece", {straight, a}, false}, Case{"three", {a, b, loose}, false}}) {
+        doc->ClearMarks();
+        for (CGleis* e : c.marked)
+            e->m_bMarked = true;
+        EXPECT_EQ(doc->CanCombineFlex(), c.can) << c.label;
+    }
+    doc->ClearMarks();
+    const int beeps = doc->BeepCount();
+    const std::string state = PlanState(*doc);
+    EXPECT_FALSE(doc->CombineFlexSymbols());
+    EXPECT_EQ(doc->BeepCount(), beeps + 1);
+    EXPECT_EQ(PlanState(*doc), state);
 }
