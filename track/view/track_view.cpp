@@ -505,6 +505,15 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
     }
     if (event->buttons() & Qt::MiddleButton)
         delta *= 10;
+    if (HoldsCapture()) {
+        // The running operation may take the wheel for itself.
+        bool taken = false;
+        RunOperation([&](MouseOperation& operation) { taken = operation.WheelNotches(*this, delta); });
+        if (taken) {
+            event->accept();
+            return;
+        }
+    }
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((mods & Qt::ControlModifier) && !horizontalWheel) {
         m_map.WheelZoomAt(delta, {cursor.x(), cursor.y()});

@@ -22,6 +22,9 @@ bool MouseOperation::Key(CTrackView&, const QKeyEvent&) {
 bool MouseOperation::KeyFirst(const QKeyEvent&) const {
     return false;
 }
+bool MouseOperation::WheelNotches(CTrackView&, int) {
+    return false;
+}
 void MouseOperation::Cancel(CTrackView&) {}
 void MouseOperation::DrawFeedback(CTrackView&, platform::Device&) {}
 
