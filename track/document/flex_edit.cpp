@@ -154,6 +154,17 @@ int ReferenceEnd(const CGleis& e) {
     return e.m_nVariant == 1 ? 1 : 0;
 }
 
+// Whether the element is still one of the plan's (a running operation may hold it while the
+// plan changes under it).
+bool InPlan(const CTrackDoc& doc, const CGleis* element) {
+    if (element == nullptr)
+        return false;
+    for (const auto& e : doc.Elements())
+        if (e.get() == element)
+            return true;
+    return false;
+}
+
 // The smallest part a division leaves: shorter pieces could not be written or joined sensibly.
 constexpr float kMinPartLength = 1.0f; // mm
 constexpr float kMinPartAngle = 0.1f;  // degrees
@@ -197,7 +208,7 @@ std::optional<CTrackDoc::FlexTurnoutBendStart> CTrackDoc::BeginFlexTurnoutBend()
 
 bool CTrackDoc::FinishFlexTurnoutBend(const FlexTurnoutBendStart& start) {
     CGleis* e = start.element;
-    if (e == nullptr)
+    if (!InPlan(*this, e))
         return false;
     if (e->m_fExtraFloat == start.bend) {
         // Not bent: the turnout goes back to its old reference, so nothing at all has changed.
@@ -211,7 +222,7 @@ bool CTrackDoc::FinishFlexTurnoutBend(const FlexTurnoutBendStart& start) {
 
 void CTrackDoc::CancelFlexTurnoutBend(const FlexTurnoutBendStart& start) {
     CGleis* e = start.element;
-    if (e == nullptr)
+    if (!InPlan(*this, e))
         return;
     e->m_x = start.x;
     e->m_y = start.y;
@@ -273,6 +284,8 @@ bool CTrackDoc::ReplaceFlexSymbol() {
 
 CGleis* CTrackDoc::GetFlexToDivide() const {
     CGleis* e = GetCurrentPos();
+    if (e == nullptr && HasCurrentEnd())
+        e = Current().end.m_pElement;
     const CGleisDef* def = e != nullptr ? FindDef(e->m_nKey) : nullptr;
     return def != nullptr && ReadFlexShape(*def).shape != FlexShape::None ? e : nullptr;
 }
@@ -350,7 +363,7 @@ std::optional<CTrackDoc::FlexSplitPoint> CTrackDoc::NearestFlexPoint(const CGlei
 
 bool CTrackDoc::DivideFlexAt(CGleis& element, const FlexSplitPoint& at) {
     CGleis* e = &element;
-    CGleisDef* def = FindDef(e->m_nKey);
+    CGleisDef* def = InPlan(*this, e) ? FindDef(e->m_nKey) : nullptr;
     const FlexShapeValues shape = def != nullptr ? ReadFlexShape(*def) : FlexShapeValues{};
     if (shape.shape == FlexShape::None) {
         Beep();

@@ -9,22 +9,11 @@
 
 #include <cmath>
 
-namespace {
-
-bool InPlan(const CTrackDoc& doc, const CGleis* element) {
-    for (const auto& e : doc.Elements())
-        if (e.get() == element)
-            return true;
-    return false;
-}
-
-} // namespace
-
 void FlexDivideOperation::Follow(CTrackView& view, DevicePoint point) {
     const PlanPointF plan = PlanAt(view, point);
     // The piece may have gone meanwhile (an Undo from the menu): then there is nothing to divide.
     m_split.reset();
-    if (InPlan(Doc(view), m_element))
+    if (Doc(view).GetFlexToDivide() == m_element)
         m_split = Doc(view).NearestFlexPoint(*m_element, plan.x, plan.y);
     MouseFeedback& f = Feedback(view);
     f.planPolyline.clear();
