@@ -239,10 +239,7 @@ void CTrackDoc::CancelFlexTurnoutBend(const FlexTurnoutBendStart& start) {
 bool CTrackDoc::CanReplaceFlex() const {
     const CGleis* e = GetCurrentPos();
     const CGleisDef* def = e != nullptr ? FindDef(e->m_nKey) : nullptr;
-    int code = 0;
-    return def != nullptr && TheTrackApp().HasFlexTrack() && CGleisDef::IsOwnNumber(def->m_nKey) &&
-           def->m_strKind == "F" && def->IsGeneratedTrack() &&
-           platform::ScanC(def->m_strDescription, "B%i,", &code) == 1;
+    return def != nullptr && TheTrackApp().HasFlexTrack() && IsGeneratedFlex(*def);
 }
 
 bool CTrackDoc::ReplaceFlexSymbol() {
