@@ -690,6 +690,11 @@ public:
     // two ends with a tension from its turn; reversed when end 0 is open and end 1 joined (the
     // points then run from end 1). None (with a beep) when the current element is no flex piece.
     std::optional<FlexPointInput> LoadFlexForChange();
+    // The dragged last point of a flex input snapped to the nearest free end within the catch
+    // distance ("Mauszeiger") and closer than 1.5 track widths: the point moves onto it and it
+    // becomes input.target; true when it snapped, else the target is cleared. Ends of the changed
+    // element, of its neighbour at its start and of the current end's element are not taken.
+    bool SnapFlexEndToFreeEnd(FlexPointInput& input, PlanPointF& point);
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.
