@@ -5,6 +5,7 @@
 #include "track/document/track_doc_app.h"
 #include "track/library/command_ids.h"
 #include "track/library/scoped_track_app.h"
+#include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -226,5 +228,72 @@ void BM_DragMarkedGroupRepaint(benchmark::State& state) {
     f.view->CancelPendingOperation();
 }
 BENCHMARK(BM_DragMarkedGroupRepaint)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A flex input of 80 points over a 10,000-piece plan: each step is one mouse move that drags the
+// last point and the repaint it asks for. The curve is drawn over the cached picture of the plan,
+// which is not drawn again ("plan_redrawn" stays 0).
+void BM_FlexInputMoveRepaint(benchmark::State& state) {
+    App();
+    PlanFixture f(10000);
+    CTrackDoc& doc = *f.doc;
+    f.app->m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+    // The free end of the piece nearest to the middle of the window starts the input.
+    const QSize client = f.view->viewport()->size();
+    const PlanPointF middle = f.view->ClientToPlan(client.width() / 2, client.height() / 2);
+    const CVerbindPos* start = nullptr;
+    float best = 1e30f;
+    for (const auto& [key, end] : doc.EndPositions()) {
+        const float d = std::hypot(end->m_x - middle.x, end->m_y - middle.y);
+        if (end->m_nEnd == 2 && d < best) {
+            best = d;
+            start = end.get();
+        }
+    }
+    if (start == nullptr) {
+        state.SkipWithError("no end to start from");
+        return;
+    }
+    doc.SetCurrentEnd(start);
+    f.view->RenderToImage();
+    f.view->Commands().Dispatch(ID_INSERT_FLEX_MOUSE);
+    std::optional<FlexPointInput> input = doc.BeginFlexInput();
+    if (!f.view->HoldsCapture() || !input) {
+        state.SkipWithError("the input did not start");
+        return;
+    }
+    // 80 points in a wave across a third of the window.
+    const PlanPointF corner = f.view->ClientToPlan(client.width(), 0);
+    const float span = (corner.x - middle.x) * 0.6f;
+    const PlanPointF p0 = input->points.front();
+    for (int i = 1; i < FlexPointInput::kMaxPoints; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(FlexPointInput::kMaxPoints - 1);
+        input->points.push_back({p0.x + span * t, p0.y + span * 0.2f * std::sin(t * 12.0f)});
+    }
+    ThePendingOperation().Arm(std::make_unique<FlexInputOperation>(std::move(*input)));
+    auto* operation = ThePendingOperation().As<FlexInputOperation>();
+    operation->Begin(*f.view);
+    f.view->RenderToImage();
+    const PlanPointF last = operation->Input().points.back();
+    const DevicePoint at = f.view->Mapping().PlanToDevice(last.x, last.y);
+    f.view->OnMouseMove(0, at); // grabs the last point
+    int previous = f.view->DrawnItemCount();
+    int redraws = 0;
+    int moves = 0;
+    for (auto _ : state) {
+        const int step = moves % 100;
+        f.view->OnMouseMove(CTrackView::kMouseLeft, {at.x - step, at.y + step / 2});
+        QImage img = f.view->RenderToImage();
+        benchmark::DoNotOptimize(img.constBits());
+        ++moves;
+        const int now = f.view->DrawnItemCount();
+        if (now < previous)
+            ++redraws;
+        previous = now;
+    }
+    state.counters["points"] = static_cast<double>(operation->Input().points.size());
+    state.counters["plan_redrawn"] = redraws;
+    f.view->CancelPendingOperation();
+}
+BENCHMARK(BM_FlexInputMoveRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

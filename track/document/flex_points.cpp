@@ -247,6 +247,10 @@ CGleisDef* CTrackDoc::BuildFlexFromPoints(FlexPointInput& input, FlexParams para
         return nullptr;
     const std::vector<PlanPointF> kept = ThinFlexPoints(input.points, minSpacing);
     const FlexCurveMeasure measure = MeasureFlexCurve(kept, input.startAngle, input.endAngle, input.tension);
+    if (!(measure.length > 0.0f)) {
+        Beep(); // the points lie on one another: a piece of no length is none
+        return nullptr;
+    }
     std::string shape = FlexPointsShape(params, kept, input.startAngle, input.endAngle, input.tension);
     std::string title = FlexPointsTitle(measure.smallestRadius);
 

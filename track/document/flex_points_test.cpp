@@ -163,6 +163,7 @@ TEST_F(FlexPointsPlanTest, ANewPieceNeedsAFreeCurrentEnd) {
     StartLine();
     FlexPointInput input = *doc->BeginFlexInput();
     input.points.push_back({300, 0});
+    const CVerbindPos end = doc->CurrentEnd();
     doc->SetCurrentEnd(nullptr);
     const size_t steps = doc->UndoCount();
     const int beeps = doc->BeepCount();
@@ -171,6 +172,15 @@ TEST_F(FlexPointsPlanTest, ANewPieceNeedsAFreeCurrentEnd) {
     EXPECT_EQ(doc->UndoCount(), steps);
     EXPECT_EQ(doc->GetElementCount(), 1);
     EXPECT_FALSE(doc->BeginFlexInput().has_value());
+
+    // A curve of no length is no piece.
+    doc->SetCurrentEnd(&end);
+    input.points = {input.points[0], input.points[0]};
+    EXPECT_FALSE(doc->FinishFlexInput(input));
+    EXPECT_EQ(doc->BeepCount(), beeps + 3);
+    EXPECT_EQ(doc->UndoCount(), steps);
+    EXPECT_EQ(doc->GetElementCount(), 1);
+    EXPECT_EQ(app().FindFreeOwnNumber(), 55000);
 }
 
 // A snapped end is joined at end 1 and hands its height over.

@@ -672,7 +672,8 @@ public:
     // as a new definition under a free own number whose piece goes to the current end and becomes
     // input.edited. A snapped target end, still free, is joined at end 1 and gives its height.
     // Runs in the caller's edit; alone it is one step "Change flex track" or "Add track".
-    // Returns the definition; nullptr when nothing was built (message 36: no own number free).
+    // Returns the definition; nullptr when nothing was built (message 36: no own number free; a
+    // beep for a curve of no length).
     CGleisDef* BuildFlexFromPoints(struct FlexPointInput& input, FlexParams params, double minSpacing);
     // The end of an input by mouse: built with the parameters of the edited definition (mirrored
     // when reversed) or of the current flex kind, no points thinned. A new piece needs a free
