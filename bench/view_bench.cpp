@@ -5,17 +5,16 @@
 #include "track/document/track_doc_app.h"
 #include "track/library/command_ids.h"
 #include "track/library/scoped_track_app.h"
-#include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -256,25 +255,45 @@ void BM_FlexInputMoveRepaint(benchmark::State& state) {
     doc.SetCurrentEnd(start);
     f.view->RenderToImage();
     f.view->Commands().Dispatch(ID_INSERT_FLEX_MOUSE);
-    std::optional<FlexPointInput> input = doc.BeginFlexInput();
-    if (!f.view->HoldsCapture() || !input) {
+    if (!f.view->HoldsCapture() || f.view->Feedback().flexPoints.size() != 2) {
         state.SkipWithError("the input did not start");
         return;
     }
-    // 80 points in a wave across a third of the window.
+    // 80 points in a wave across a third of the window, entered as the user would: a double
+    // click on the start adds a point, the new last point is dragged on.
+    const PlanPointF p0 = f.view->Feedback().flexPoints.front();
     const PlanPointF corner = f.view->ClientToPlan(client.width(), 0);
     const float span = (corner.x - middle.x) * 0.6f;
-    const PlanPointF p0 = input->points.front();
-    for (int i = 1; i < FlexPointInput::kMaxPoints; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(FlexPointInput::kMaxPoints - 1);
-        input->points.push_back({p0.x + span * t, p0.y + span * 0.2f * std::sin(t * 12.0f)});
+    auto device = [&f](PlanPointF p) { return f.view->Mapping().PlanToDevice(p.x, p.y); };
+    auto dragLastTo = [&](PlanPointF to) {
+        const DevicePoint from = device(f.view->Feedback().flexPoints.back());
+        f.view->OnMouseMove(0, from);
+        f.view->OnLButtonDown(CTrackView::kMouseLeft, from);
+        f.view->OnMouseMove(CTrackView::kMouseLeft, device(to));
+        f.view->OnLButtonUp(0, device(to));
+    };
+    const int kPoints = 80;
+    for (int i = 1; i < kPoints; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kPoints - 1);
+        if (i > 1) {
+            const DevicePoint d = device(p0);
+            const QPoint q(d.x, d.y);
+            f.view->OnMouseMove(0, d);
+            f.view->OnLButtonDown(CTrackView::kMouseLeft, d);
+            f.view->OnLButtonUp(0, d);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(q), QPointF(q), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.view->viewport(), &twice);
+            f.view->OnLButtonUp(0, d);
+        }
+        dragLastTo({p0.x + span * t, p0.y + span * 0.2f * std::sin(t * 12.0f)});
     }
-    ThePendingOperation().Arm(std::make_unique<FlexInputOperation>(std::move(*input)));
-    auto* operation = ThePendingOperation().As<FlexInputOperation>();
-    operation->Begin(*f.view);
+    if (f.view->Feedback().flexPoints.size() != static_cast<size_t>(kPoints)) {
+        state.SkipWithError("the points were not entered");
+        return;
+    }
     f.view->RenderToImage();
-    const PlanPointF last = operation->Input().points.back();
-    const DevicePoint at = f.view->Mapping().PlanToDevice(last.x, last.y);
+    const DevicePoint at = device(f.view->Feedback().flexPoints.back());
     f.view->OnMouseMove(0, at); // grabs the last point
     int previous = f.view->DrawnItemCount();
     int redraws = 0;
@@ -290,7 +309,7 @@ void BM_FlexInputMoveRepaint(benchmark::State& state) {
             ++redraws;
         previous = now;
     }
-    state.counters["points"] = static_cast<double>(operation->Input().points.size());
+    state.counters["points"] = static_cast<double>(f.view->Feedback().flexPoints.size());
     state.counters["plan_redrawn"] = redraws;
     f.view->CancelPendingOperation();
 }
