@@ -318,3 +318,18 @@ TEST_F(FlexInputTest, ChangingAFlexPieceIsOneStep) {
     ASSERT_NE(back, nullptr);
     EXPECT_NEAR(back->m_y, 100.0f, 2.0f);
 }
+
+// Ctrl while dragging turns the end on as the last chord turns; the start point stays on the end
+// it continues.
+TEST_F(FlexInputTest, CtrlAlignsTheEndAndTheStartStays) {
+    view->Commands().Dispatch(ID_INSERT_FLEX_MOUSE);
+    DragPoint({500, 0}, {500, 200}, Qt::ControlModifier);
+    ASSERT_NE(Input(), nullptr);
+    const FlexPointInput& input = Input()->Input();
+    const PlanPointF end = input.points.back();
+    EXPECT_NEAR(input.endAngle, 2.0f * std::atan2(end.y, end.x - 200.0f), 1e-5f);
+    DragPoint({200, 0}, {250, 80});
+    EXPECT_FLOAT_EQ(Input()->Input().points.front().x, 200.0f);
+    EXPECT_FLOAT_EQ(Input()->Input().points.front().y, 0.0f);
+    EXPECT_EQ(Input()->Input().points.size(), 2u);
+}
