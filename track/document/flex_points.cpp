@@ -179,6 +179,66 @@ bool IsGeneratedFlex(const CGleisDef& def) {
            platform::ScanC(def.m_strDescription, "B%i,Dp+,b,BL%f,", &code, &a) == 2;
 }
 
+bool FlexFarEndJoined(const FlexPointInput& input) {
+    return input.edited != nullptr && LinkAt(input.edited, input.reversed ? 0 : 1) != nullptr;
+}
+
+bool FlexInputEndFree(const FlexPointInput& input) {
+    return !input.target && !FlexFarEndJoined(input);
+}
+
+int NearestFlexPoint(const FlexPointInput& input, PlanPointF at, float within) {
+    int nearest = -1;
+    float best = within;
+    for (size_t i = 0; i < input.points.size(); ++i) {
+        const float d = Distance(input.points[i], at);
+        if (d < best) {
+            best = d;
+            nearest = static_cast<int>(i);
+        }
+    }
+    return nearest;
+}
+
+void WheelFlexInput(FlexPointInput& input, float notches, bool lastGrabbed, bool roundDegrees) {
+    if (lastGrabbed && FlexInputEndFree(input)) {
+        input.endAngle = NormWinkel(input.endAngle + notches * kDegToRad);
+        if (roundDegrees)
+            input.endAngle = NormWinkel(std::round(input.endAngle * kRadToDeg) * kDegToRad);
+        return;
+    }
+    input.tension =
+        std::clamp(input.tension + notches * 0.1f, FlexPointInput::kMinTension, FlexPointInput::kMaxTension);
+}
+
+void AlignFlexEndAngle(FlexPointInput& input, bool roundDegrees) {
+    const size_t c = input.points.size();
+    if (c < 2)
+        return;
+    const float e = c <= 2 ? input.startAngle : Direction(input.points[c - 3], input.points[c - 1]);
+    input.endAngle = NormWinkel(2.0f * Direction(input.points[c - 2], input.points[c - 1]) - e);
+    if (roundDegrees)
+        input.endAngle = NormWinkel(std::round(input.endAngle * kRadToDeg) * kDegToRad);
+}
+
+bool DeleteFlexPoint(FlexPointInput& input, int index) {
+    if (index <= 0 || index + 1 >= static_cast<int>(input.points.size()))
+        return false;
+    input.points.erase(input.points.begin() + index);
+    return true;
+}
+
+bool InsertFlexPoint(FlexPointInput& input) {
+    const size_t c = input.points.size();
+    if (c < 2 || c >= static_cast<size_t>(FlexPointInput::kMaxPoints))
+        return false;
+    const PlanPointF last = input.points[c - 1];
+    const PlanPointF before = input.points[c - 2];
+    input.points[c - 1] = {(last.x + before.x) / 2.0f, (last.y + before.y) / 2.0f};
+    input.points.push_back(last);
+    return true;
+}
+
 // ---- The document's side -----------------------------------------------------------------
 
 CGleisDef* CTrackDoc::BuildFlexFromPoints(FlexPointInput& input, FlexParams params, double minSpacing) {
@@ -187,6 +247,10 @@ CGleisDef* CTrackDoc::BuildFlexFromPoints(FlexPointInput& input, FlexParams para
         return nullptr;
     const std::vector<PlanPointF> kept = ThinFlexPoints(input.points, minSpacing);
     const FlexCurveMeasure measure = MeasureFlexCurve(kept, input.startAngle, input.endAngle, input.tension);
+    if (!(measure.length > 0.0f)) {
+        Beep(); // the points lie on one another: a piece of no length is none
+        return nullptr;
+    }
     std::string shape = FlexPointsShape(params, kept, input.startAngle, input.endAngle, input.tension);
     std::string title = FlexPointsTitle(measure.smallestRadius);
 
@@ -355,4 +419,27 @@ std::optional<FlexPointInput> CTrackDoc::LoadFlexForChange() {
         input.tension = 3.2f - std::fabs(NormWinkel(input.startAngle - input.endAngle)) * 1.3f / kPi;
     }
     return input;
+}
+
+bool CTrackDoc::SnapFlexEndToFreeEnd(FlexPointInput& input, PlanPointF& point) {
+    input.target.reset();
+    const CVerbindPos* hit = HitTestEnd(point.x, point.y, false, TheTrackDocApp().m_nPickRadius);
+    if (hit == nullptr || hit->m_nEnd < 1 || !IsEndFree(hit))
+        return false;
+    const CGleis* owner = hit->m_pElement;
+    if (HasCurrentEnd() && owner == Current().end.m_pElement)
+        return false;
+    if (input.edited != nullptr &&
+        (owner == input.edited || owner == LinkAt(input.edited, input.reversed ? 1 : 0)))
+        return false;
+    if (!HasCurrentEnd() && owner == GetCurrentPos())
+        return false;
+    float width = TheTrackApp().GetLibParam('c');
+    if (!(width > 0.0f))
+        width = static_cast<float>(TheTrackDocApp().m_nPickRadius) / 1.5f;
+    if (Distance(point, {hit->m_x, hit->m_y}) >= 1.5f * width)
+        return false;
+    input.target = *hit;
+    point = {hit->m_x, hit->m_y};
+    return true;
 }

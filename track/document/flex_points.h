@@ -38,6 +38,25 @@ struct FlexPointInput {
     bool reversed = false;
 };
 
+// ---- Editing the input ----------------------------------------------------------------------
+// Whether the end of the input may turn and snap: nothing snapped, and for a changed element its
+// far end (end 1, or end 0 when reversed) open.
+bool FlexInputEndFree(const FlexPointInput& input);
+// Whether the changed element's far end is joined to a neighbour.
+bool FlexFarEndJoined(const FlexPointInput& input);
+// The point nearest to `at` within `within` mm, -1 when none.
+int NearestFlexPoint(const FlexPointInput& input, PlanPointF at, float within);
+// Wheel notches: the end direction turns by one degree each while the last point is grabbed and
+// the end is free (whole degrees with roundDegrees), else the tension changes by 0.1 each within
+// 1.0 to 5.0.
+void WheelFlexInput(FlexPointInput& input, float notches, bool lastGrabbed, bool roundDegrees);
+// The end direction that continues the turn of the last two chords (Ctrl while dragging).
+void AlignFlexEndAngle(FlexPointInput& input, bool roundDegrees);
+// Deletes an inner point; false for the start, the end or an index out of range.
+bool DeleteFlexPoint(FlexPointInput& input, int index);
+// A point more in the middle of the last chord; false when the input has no room left (80 points).
+bool InsertFlexPoint(FlexPointInput& input);
+
 // The smooth curve through the points, measured without drawing.
 struct FlexCurveMeasure {
     float length = 0.0f;         // mm

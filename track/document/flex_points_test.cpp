@@ -163,6 +163,7 @@ TEST_F(FlexPointsPlanTest, ANewPieceNeedsAFreeCurrentEnd) {
     StartLine();
     FlexPointInput input = *doc->BeginFlexInput();
     input.points.push_back({300, 0});
+    const CVerbindPos end = doc->CurrentEnd();
     doc->SetCurrentEnd(nullptr);
     const size_t steps = doc->UndoCount();
     const int beeps = doc->BeepCount();
@@ -171,6 +172,15 @@ TEST_F(FlexPointsPlanTest, ANewPieceNeedsAFreeCurrentEnd) {
     EXPECT_EQ(doc->UndoCount(), steps);
     EXPECT_EQ(doc->GetElementCount(), 1);
     EXPECT_FALSE(doc->BeginFlexInput().has_value());
+
+    // A curve of no length is no piece.
+    doc->SetCurrentEnd(&end);
+    input.points = {input.points[0], input.points[0]};
+    EXPECT_FALSE(doc->FinishFlexInput(input));
+    EXPECT_EQ(doc->BeepCount(), beeps + 3);
+    EXPECT_EQ(doc->UndoCount(), steps);
+    EXPECT_EQ(doc->GetElementCount(), 1);
+    EXPECT_EQ(app().FindFreeOwnNumber(), 55000);
 }
 
 // A snapped end is joined at end 1 and hands its height over.
@@ -277,4 +287,36 @@ TEST_F(FlexPointsPlanTest, LoadingACurveOrALongPointList) {
     doc->SetCurrentPos(doc->Elements().front().get());
     EXPECT_FALSE(doc->CanChangeFlexSymbol()) << "a library straight is no flex piece";
     EXPECT_FALSE(doc->LoadFlexForChange().has_value());
+}
+
+// A mirrored flex curve changed without moving a point becomes a point-list piece of variant 0
+// whose ends lie where the curve's ends lay. The mirrored curve's end 0 is its far end, so it is
+// taken from end 1 and turned: its joint to the line becomes end 0.
+TEST_F(FlexPointsPlanTest, AMirroredCurveKeepsItsEndsWhenChanged) {
+    CGleis* first = StartLine();
+    FlexPieceValues curve;
+    curve.radiusOrLength = 500.0f;
+    curve.angle = 30.0f;
+    curve.direction = 1;
+    ASSERT_TRUE(doc->InsertFlexPiece(curve));
+    CGleis* arc = doc->GetLastInserted();
+    ASSERT_EQ(arc->m_nVariant, 1);
+    ASSERT_EQ(arc->m_arrEndLinks[1], first);
+    const CVerbindPos far = End(arc, 1);
+    const CVerbindPos joint = End(arc, 2);
+    doc->SetCurrentPos(arc);
+    std::optional<FlexPointInput> input = doc->LoadFlexForChange();
+    ASSERT_TRUE(input.has_value());
+    EXPECT_TRUE(input->reversed);
+    ASSERT_TRUE(doc->FinishFlexInput(*input));
+    EXPECT_EQ(arc->m_nVariant, 0);
+    EXPECT_TRUE(IsPointListFlex(*app().FindGleisDef(arc->m_nKey)));
+    EXPECT_EQ(arc->m_arrEndLinks[0], first);
+    EXPECT_EQ(arc->m_arrEndLinks[1], nullptr);
+    for (const auto& [before, end] : {std::pair{joint, 1}, std::pair{far, 2}}) {
+        const CVerbindPos& after = End(arc, end);
+        EXPECT_NEAR(after.m_x, before.m_x, 0.01f) << end;
+        EXPECT_NEAR(after.m_y, before.m_y, 0.01f) << end;
+        EXPECT_NEAR(std::fabs(NormWinkel(after.m_angle - before.m_angle)), 0.0f, 1e-4f) << end;
+    }
 }

@@ -672,7 +672,8 @@ public:
     // as a new definition under a free own number whose piece goes to the current end and becomes
     // input.edited. A snapped target end, still free, is joined at end 1 and gives its height.
     // Runs in the caller's edit; alone it is one step "Change flex track" or "Add track".
-    // Returns the definition; nullptr when nothing was built (message 36: no own number free).
+    // Returns the definition; nullptr when nothing was built (message 36: no own number free; a
+    // beep for a curve of no length).
     CGleisDef* BuildFlexFromPoints(struct FlexPointInput& input, FlexParams params, double minSpacing);
     // The end of an input by mouse: built with the parameters of the edited definition (mirrored
     // when reversed) or of the current flex kind, no points thinned. A new piece needs a free
@@ -690,6 +691,11 @@ public:
     // two ends with a tension from its turn; reversed when end 0 is open and end 1 joined (the
     // points then run from end 1). None (with a beep) when the current element is no flex piece.
     std::optional<FlexPointInput> LoadFlexForChange();
+    // The dragged last point of a flex input snapped to the nearest free end within the catch
+    // distance ("Mauszeiger") and closer than 1.5 track widths: the point moves onto it and it
+    // becomes input.target; true when it snapped, else the target is cleared. Ends of the changed
+    // element, of its neighbour at its start and of the current end's element are not taken.
+    bool SnapFlexEndToFreeEnd(FlexPointInput& input, PlanPointF& point);
     // Divide, combine, bend and replace of flex symbols (flex_edit.cpp).
     // The flexible turnout Bend flex turnout works on: the element of the current end, else the
     // current element; nullptr when that is no flexible turnout.

@@ -163,6 +163,12 @@ void CTrackView::RegisterMouseCommands() {
     // ---- flex page (a piece on the mouse) ----
     // ---- radius connection ----
     // ---- flex input and change ----
+    m_commands.On(ID_INSERT_FLEX_MOUSE, [this] { OnFlexInputByMouse(); });
+    m_commands.OnUpdate(ID_INSERT_FLEX_MOUSE,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanInputFlexByMouse()); });
+    m_commands.On(ID_EDIT_CHANGE_FLEX, [this] { OnChangeFlexSymbol(); });
+    m_commands.OnUpdate(ID_EDIT_CHANGE_FLEX,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanChangeFlexSymbol()); });
     // ---- flex divide, combine, turnout bend ----
     m_commands.On(ID_EDIT_DIVIDE_FLEX, [this] {
         CGleis* element = m_pDoc->GetFlexToDivide();

@@ -34,7 +34,7 @@ void FlexTurnoutBendOperation::Press(CTrackView& view, unsigned, DevicePoint) {
     doc.UpdateAllViews(0);
 }
 
-bool FlexTurnoutBendOperation::WheelNotches(CTrackView& view, int delta) {
+bool FlexTurnoutBendOperation::WheelTurned(CTrackView& view, int delta) {
     view.BendFlexTurnout(delta);
     return true;
 }

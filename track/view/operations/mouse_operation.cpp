@@ -22,9 +22,6 @@ bool MouseOperation::Key(CTrackView&, const QKeyEvent&) {
 bool MouseOperation::KeyFirst(const QKeyEvent&) const {
     return false;
 }
-bool MouseOperation::WheelNotches(CTrackView&, int) {
-    return false;
-}
 void MouseOperation::Cancel(CTrackView&) {}
 void MouseOperation::DrawFeedback(CTrackView&, platform::Device&) {}
 
@@ -129,6 +126,10 @@ void MouseOperation::DrawGhosts(CTrackView& view, platform::Device& dc, const st
         element->m_angle = angle;
         element->m_rcBounds = bounds;
     }
+}
+
+bool MouseOperation::WheelTurned(CTrackView&, int) {
+    return false;
 }
 
 void MouseOperation::Wheel(CTrackView& view, QWheelEvent& event) {

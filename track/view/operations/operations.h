@@ -256,6 +256,37 @@ private:
 
 // ---- flex input and change ----
 
+#include "track/document/flex_points.h"
+
+// Flex input by mouse: the points of a new flex piece from the current end, or of the flex
+// piece being changed, follow the mouse; the wheel turns the end or changes the tension, Ctrl
+// aligns the end, the last point snaps to a free end, and a double click finishes (on the last
+// point), deletes a point (an inner one) or adds one (on the start) (flex_input.cpp).
+class FlexInputOperation : public MouseOperation {
+public:
+    explicit FlexInputOperation(FlexPointInput input);
+    // Shows the curve and its status text once the operation is armed.
+    void Begin(CTrackView& view);
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool DoubleClick(CTrackView& view, unsigned flags) override;
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
+    void Cancel(CTrackView& view) override;
+    void DrawFeedback(CTrackView& view, platform::Device& dc) override;
+
+    const FlexPointInput& Input() const { return m_input; }
+    int Grabbed() const { return m_grabbed; }
+
+private:
+    // The curve shown anew, with its status text.
+    void Show(CTrackView& view);
+    bool LastGrabbed() const { return m_grabbed == static_cast<int>(m_input.points.size()) - 1; }
+
+    FlexPointInput m_input;
+    int m_grabbed;
+};
+
 // ---- flex divide, combine, turnout bend ----
 
 // Divide flex symbol: the point of the flex piece nearest to the pointer is marked across the
@@ -281,7 +312,7 @@ class FlexTurnoutBendOperation : public MouseOperation {
 public:
     explicit FlexTurnoutBendOperation(CTrackDoc::FlexTurnoutBendStart start) : m_start(start) {}
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
-    bool WheelNotches(CTrackView& view, int delta) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
     bool Key(CTrackView& view, const QKeyEvent& event) override;
     bool KeyFirst(const QKeyEvent& event) const override;
     void Cancel(CTrackView& view) override;
