@@ -441,3 +441,29 @@ TEST_F(FlexEditTest, CombineNeedsTwoMarkedJoinedFlexPieces) {
     EXPECT_EQ(doc->BeepCount(), beeps + 1);
     EXPECT_EQ(PlanState(*doc), state);
 }
+
+// A piece of many points is divided with all of them: the second part still runs through the
+// far points, and the lengths add up to nearly the old one (the curve bends a little differently
+// next to the split).
+TEST_F(FlexPointListTest, ADividedPieceKeepsEveryPoint) {
+    EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
+    auto input = doc->BeginFlexInput();
+    ASSERT_TRUE(input.has_value());
+    for (int i = 1; i <= 30; ++i)
+        input->points.push_back({100.0f + 120.0f * static_cast<float>(i), i % 2 == 0 ? 0.0f : 40.0f});
+    ASSERT_TRUE(doc->FinishFlexInput(*input));
+    CGleis* flex = input->edited;
+    doc->SetCurrentPos(flex);
+    const float length = app().FindGleisDef(flex->m_nKey)->m_fLength;
+    const auto at = doc->NearestFlexPoint(*flex, 100.0f + 120.0f * 3.5f, 20.0f);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(at->segment, 3);
+    ASSERT_TRUE(doc->DivideFlexAt(*flex, *at));
+    const CGleis* second = doc->Elements().back().get();
+    EXPECT_NEAR(app().FindGleisDef(flex->m_nKey)->m_fLength + app().FindGleisDef(second->m_nKey)->m_fLength,
+                length, 20.0f);
+    EXPECT_NEAR(EndOf(second, 1).m_x, 100.0f + 120.0f * 30.0f, 0.1f);
+    const auto through = doc->NearestFlexPoint(*second, 100.0f + 120.0f * 25.0f, 40.0f);
+    ASSERT_TRUE(through.has_value());
+    EXPECT_LT(through->distance, 1.0f);
+}
