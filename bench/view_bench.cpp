@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -226,5 +227,92 @@ void BM_DragMarkedGroupRepaint(benchmark::State& state) {
     f.view->CancelPendingOperation();
 }
 BENCHMARK(BM_DragMarkedGroupRepaint)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A flex input of 80 points over a 10,000-piece plan: each step is one mouse move that drags the
+// last point and the repaint it asks for. The curve is drawn over the cached picture of the plan,
+// which is not drawn again ("plan_redrawn" stays 0).
+void BM_FlexInputMoveRepaint(benchmark::State& state) {
+    App();
+    PlanFixture f(10000);
+    CTrackDoc& doc = *f.doc;
+    f.app->m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+    // The free end of the piece nearest to the middle of the window starts the input.
+    const QSize client = f.view->viewport()->size();
+    const PlanPointF middle = f.view->ClientToPlan(client.width() / 2, client.height() / 2);
+    const CVerbindPos* start = nullptr;
+    float best = 1e30f;
+    for (const auto& [key, end] : doc.EndPositions()) {
+        const float d = std::hypot(end->m_x - middle.x, end->m_y - middle.y);
+        if (end->m_nEnd == 2 && d < best) {
+            best = d;
+            start = end.get();
+        }
+    }
+    if (start == nullptr) {
+        state.SkipWithError("no end to start from");
+        return;
+    }
+    doc.SetCurrentEnd(start);
+    f.view->RenderToImage();
+    f.view->Commands().Dispatch(ID_INSERT_FLEX_MOUSE);
+    if (!f.view->HoldsCapture() || f.view->Feedback().flexPoints.size() != 2) {
+        state.SkipWithError("the input did not start");
+        return;
+    }
+    // 80 points in a wave across a third of the window, entered as the user would: a double
+    // click on the start adds a point, the new last point is dragged on.
+    const PlanPointF p0 = f.view->Feedback().flexPoints.front();
+    const PlanPointF corner = f.view->ClientToPlan(client.width(), 0);
+    const float span = (corner.x - middle.x) * 0.6f;
+    auto device = [&f](PlanPointF p) { return f.view->Mapping().PlanToDevice(p.x, p.y); };
+    auto dragLastTo = [&](PlanPointF to) {
+        const DevicePoint from = device(f.view->Feedback().flexPoints.back());
+        f.view->OnMouseMove(0, from);
+        f.view->OnLButtonDown(CTrackView::kMouseLeft, from);
+        f.view->OnMouseMove(CTrackView::kMouseLeft, device(to));
+        f.view->OnLButtonUp(0, device(to));
+    };
+    const int kPoints = 80;
+    for (int i = 1; i < kPoints; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kPoints - 1);
+        if (i > 1) {
+            const DevicePoint d = device(p0);
+            const QPoint q(d.x, d.y);
+            f.view->OnMouseMove(0, d);
+            f.view->OnLButtonDown(CTrackView::kMouseLeft, d);
+            f.view->OnLButtonUp(0, d);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(q), QPointF(q), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.view->viewport(), &twice);
+            f.view->OnLButtonUp(0, d);
+        }
+        dragLastTo({p0.x + span * t, p0.y + span * 0.2f * std::sin(t * 12.0f)});
+    }
+    if (f.view->Feedback().flexPoints.size() != static_cast<size_t>(kPoints)) {
+        state.SkipWithError("the points were not entered");
+        return;
+    }
+    f.view->RenderToImage();
+    const DevicePoint at = device(f.view->Feedback().flexPoints.back());
+    f.view->OnMouseMove(0, at); // grabs the last point
+    int previous = f.view->DrawnItemCount();
+    int redraws = 0;
+    int moves = 0;
+    for (auto _ : state) {
+        const int step = moves % 100;
+        f.view->OnMouseMove(CTrackView::kMouseLeft, {at.x - step, at.y + step / 2});
+        QImage img = f.view->RenderToImage();
+        benchmark::DoNotOptimize(img.constBits());
+        ++moves;
+        const int now = f.view->DrawnItemCount();
+        if (now < previous)
+            ++redraws;
+        previous = now;
+    }
+    state.counters["points"] = static_cast<double>(f.view->Feedback().flexPoints.size());
+    state.counters["plan_redrawn"] = redraws;
+    f.view->CancelPendingOperation();
+}
+BENCHMARK(BM_FlexInputMoveRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

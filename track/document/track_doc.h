@@ -746,6 +746,84 @@ public:
     // format needs them; false without a dialog for a plan without extents, and on Cancel.
     bool AskImageSize(bool needs24Bit, ImageSizeValues& values);
     // ---- flex symbols by mouse: points, divide, combine ----
+    // A point-list flex piece from the input (flex_points.h), its points thinned by minSpacing mm:
+    // into the edited element's definition (the element turned end for end when reversed), else
+    // as a new definition under a free own number whose piece goes to the current end and becomes
+    // input.edited. A snapped target end, still free, is joined at end 1 and gives its height.
+    // Runs in the caller's edit; alone it is one step "Change flex track" or "Add track".
+    // Returns the definition; nullptr when nothing was built (message 36: no own number free; a
+    // beep for a curve of no length).
+    CGleisDef* BuildFlexFromPoints(struct FlexPointInput& input, FlexParams params, double minSpacing);
+    // The end of an input by mouse: built with the parameters of the edited definition (mirrored
+    // when reversed) or of the current flex kind, no points thinned. A new piece needs a free
+    // current end (else a beep and no change).
+    bool FinishFlexInput(FlexPointInput& input);
+    // Insert/Flex symbol/Input via mouse: the track system has flex track.
+    bool CanInputFlexByMouse() const;
+    // Change flex symbol: the current element is a generated flex piece.
+    bool CanChangeFlexSymbol() const;
+    // A new input at the free current end: point 0 there, both angles its direction, tension
+    // 2.5. None (with a beep) without a free current end.
+    std::optional<FlexPointInput> BeginFlexInput();
+    // The current element loaded for Change flex symbol: a point-list piece with its points (at
+    // most 20 after its start, the last its far end) and tension, a flex curve or straight by its
+    // two ends with a tension from its turn; reversed when end 0 is open and end 1 joined (the
+    // points then run from end 1). None (with a beep) when the current element is no flex piece.
+    std::optional<FlexPointInput> LoadFlexForChange();
+    // The dragged last point of a flex input snapped to the nearest free end within the catch
+    // distance ("Mauszeiger") and closer than 1.5 track widths: the point moves onto it and it
+    // becomes input.target; true when it snapped, else the target is cleared. Ends of the changed
+    // element, of its neighbour at its start and of the current end's element are not taken.
+    bool SnapFlexEndToFreeEnd(FlexPointInput& input, PlanPointF& point);
+    // Divide, combine, bend and replace of flex symbols (flex_edit.cpp).
+    // The flexible turnout Bend flex turnout works on: the element of the current end, else the
+    // current element; nullptr when that is no flexible turnout.
+    CGleis* GetFlexTurnoutToBend() const;
+    bool CanBendFlexTurnout() const { return GetFlexTurnoutToBend() != nullptr; }
+    // How the turnout lay before its bend began.
+    struct FlexTurnoutBendStart {
+        CGleis* element = nullptr;
+        float x = 0.0f, y = 0.0f, angle = 0.0f;
+        int variant = 0;
+        float bend = 0.0f;
+    };
+    // Begins a bend: the turnout takes its first joined end other than the one it is referenced by
+    // as its reference, so that the joined side stays put while it bends, and becomes the current
+    // element. No step; nullopt (and a beep) when there is no flexible turnout.
+    std::optional<FlexTurnoutBendStart> BeginFlexTurnoutBend();
+    // The bend is done: one step "Bend flexible turnout" when the turnout changed.
+    bool FinishFlexTurnoutBend(const FlexTurnoutBendStart& start);
+    // The bend is cancelled: the turnout lies exactly as it lay before.
+    void CancelFlexTurnoutBend(const FlexTurnoutBendStart& start);
+    // Edit/Flex symbol/turnout/Replace flex symbol: the current generated flex symbol takes the
+    // names and width of the chosen flex track, its shape kept; one step "Flexgleis ersetzen".
+    bool CanReplaceFlex() const;
+    bool ReplaceFlexSymbol();
+    // The current element when it is a generated flex symbol that can be divided (a curve, a
+    // straight or a point list); nullptr otherwise.
+    CGleis* GetFlexToDivide() const;
+    bool CanDivideFlexSymbol() const { return GetFlexToDivide() != nullptr; }
+    // A point on a flex symbol: where it lies, the direction of travel there from the element's
+    // reference point (radians), the distance along the piece from the reference point and from
+    // the probe point, and the segment of a point list it lies on.
+    struct FlexSplitPoint {
+        float x = 0.0f, y = 0.0f, direction = 0.0f;
+        float along = 0.0f;
+        float distance = 0.0f;
+        int segment = 0;
+    };
+    // The point of the flex symbol nearest to (x, y); nullopt when the piece is no flex symbol.
+    std::optional<FlexSplitPoint> NearestFlexPoint(const CGleis& element, float x, float y) const;
+    // Divides the flex symbol at the point into two joined pieces, one step "Divide flex track":
+    // the far end's joint goes to the new piece, the heights are split in proportion to the
+    // lengths. A point at an end (a part of no length or angle) beeps and changes nothing;
+    // message 36 when no own number is free.
+    bool DivideFlexAt(CGleis& element, const FlexSplitPoint& at);
+    // The two marked flex symbols when they are joined to each other; nullptr pair otherwise.
+    std::pair<CGleis*, CGleis*> GetFlexPairToCombine() const;
+    bool CanCombineFlex() const { return GetFlexPairToCombine().first != nullptr; }
+    // The two marked joined flex symbols become one, one step "Combine flex track".
+    bool CombineFlexSymbols();
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.

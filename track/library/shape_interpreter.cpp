@@ -266,7 +266,10 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
     run.dir = run.odir = el.angle;
     run.endCount = def.GetStateCount();
     run.variant = el.variant;
-    if (run.variant >= 250 || run.variant > def.GetStatePartCount() || run.variant < 0)
+    // A flexible turnout's description is made for its bend, with a part for each of its ends.
+    const int variantParts = def.IsFlexTurnout() ? std::max(def.GetStatePartCount(), def.GetStateCount() - 1)
+                                                 : def.GetStatePartCount();
+    if (run.variant >= 250 || run.variant > variantParts || run.variant < 0)
         run.variant = 0;
     m_state.SecondTrackWidth = 0;
     const float widthBefore = m_state.CurrentTrackWidth;

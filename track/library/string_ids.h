@@ -163,6 +163,7 @@ constexpr unsigned IDS_LAYOUT_BENCH_WORK = 33036;
 // Mouse operations of the plan view.
 constexpr unsigned IDS_SEGMENT_LENGTH = 265;
 constexpr unsigned IDS_SELECT_AREA = 424;
+constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 // The names of the electrical categories: kElectricalCategoryNames (track/library/symbol_list.h).
 
 namespace platform {

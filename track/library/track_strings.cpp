@@ -132,6 +132,8 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_SEGMENT_LENGTH, "Length=%.0fmm (dx=%i, dy=%i/ %.1f\x82)"},
     {IDS_SELECT_AREA, "Select area. To select only tracks: press shift-key while double click mouse button "
                       "for the last polygon point."},
+    {IDS_BEND_FLEX_TURNOUT, "Bend the flex turnout with scrolling the wheel of the mouse or using the cursur "
+                            "buttons. Resume with left mouse button"},
     {IDS_SAVE_FILTER,
      "Brambel file (*.tra)|*.tra|Brambel V11.0-V13.0 (*.tra)|*.tra|Brambel V10.0 (*.tra)|*.tra|Brambel V9.0 "
      "(*.tra)|*.tra|Brambel V8.0 (*.tra)|*.tra|Brambel V8.0, H0 2L (*.tra)|*.tra|Brambel V7.0 (*.tra)|*.tra|"

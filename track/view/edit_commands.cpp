@@ -106,6 +106,10 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     // ---- radius connection ----
     // ---- flex by mouse ----
     command(
+        ID_EDIT_COMBINE_FLEX, [&d] { d.CombineFlexSymbols(); }, [&d] { return d.CanCombineFlex(); });
+    command(
+        ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
+    command(
         ID_EXTRAS_REQUIRED_ITEMS, [&d] { d.OnRequiredItemNumbers(); }, hasElements);
     command(
         ID_EXTRAS_ALL_ITEMS, [&d] { d.OnAllItemNumbers(); }, hasElements);

@@ -4,6 +4,7 @@
 // that arm operations, auto-scroll at the border and the feedback drawn over the plan.
 
 #include "platform/base/c_number.h"
+#include "platform/base/string_table.h"
 #include "platform/gdi/device.h"
 #include "platform/ui/command_target.h"
 #include "track/document/gleis.h"
@@ -13,6 +14,7 @@
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
+#include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
 #include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
@@ -173,7 +175,35 @@ void CTrackView::RegisterMouseCommands() {
         ui.Enable(m_pDoc->HasCurrentEnd() && m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()));
     });
     // ---- flex input and change ----
+    m_commands.On(ID_INSERT_FLEX_MOUSE, [this] { OnFlexInputByMouse(); });
+    m_commands.OnUpdate(ID_INSERT_FLEX_MOUSE,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanInputFlexByMouse()); });
+    m_commands.On(ID_EDIT_CHANGE_FLEX, [this] { OnChangeFlexSymbol(); });
+    m_commands.OnUpdate(ID_EDIT_CHANGE_FLEX,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanChangeFlexSymbol()); });
     // ---- flex divide, combine, turnout bend ----
+    m_commands.On(ID_EDIT_DIVIDE_FLEX, [this] {
+        CGleis* element = m_pDoc->GetFlexToDivide();
+        if (element == nullptr)
+            return m_pDoc->Beep();
+        if (!m_pDoc->HasFreeFlexNumber())
+            return; // message 36 told why
+        BeginNewOperation();
+        Arm(std::make_unique<FlexDivideOperation>(element), true);
+    });
+    m_commands.OnUpdate(ID_EDIT_DIVIDE_FLEX,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanDivideFlexSymbol()); });
+    m_commands.On(ID_EDIT_BEND_FLEX_TURNOUT, [this] {
+        BeginNewOperation();
+        const auto start = m_pDoc->BeginFlexTurnoutBend();
+        if (!start)
+            return;
+        Arm(std::make_unique<FlexTurnoutBendOperation>(*start), true);
+        ShowStatus(platform::LoadString(IDS_BEND_FLEX_TURNOUT));
+        BendFlexTurnout(0);
+    });
+    m_commands.OnUpdate(ID_EDIT_BEND_FLEX_TURNOUT,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanBendFlexTurnout()); });
     RegisterClickCommands();
     RegisterDragCommands();
 }

@@ -108,6 +108,11 @@ struct MouseFeedback {
     bool handleClosed = false;
 
     // ---- flex input and change ----
+    // Flex input: the curve through the points (plan mm) with its end directions and tension.
+    std::vector<PlanPointF> flexPoints;
+    float flexStartAngle = 0.0f;
+    float flexEndAngle = 0.0f;
+    float flexTension = 0.0f;
     // ---- flex divide, combine, turnout bend ----
 
     // A feedback equal to a fresh one draws nothing.

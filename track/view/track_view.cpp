@@ -517,6 +517,15 @@ void CTrackView::wheelEvent(QWheelEvent* event) {
     if (event->buttons() & Qt::MiddleButton)
         delta *= 10;
     const Qt::KeyboardModifiers mods = event->modifiers();
+    if (!(mods & Qt::ControlModifier) && !horizontalWheel && HoldsCapture()) {
+        // The running operation may take the wheel for itself (Ctrl still zooms).
+        bool taken = false;
+        RunOperation([&](MouseOperation& operation) { taken = operation.WheelTurned(*this, delta); });
+        if (taken) {
+            event->accept();
+            return;
+        }
+    }
     if ((mods & Qt::ControlModifier) && !horizontalWheel) {
         m_map.WheelZoomAt(delta, {cursor.x(), cursor.y()});
     } else if ((mods & Qt::ShiftModifier) || horizontalWheel) {

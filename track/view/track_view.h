@@ -279,6 +279,14 @@ public:
     bool InsertFlexSymbol();
     // ---- radius connection (public) ----
     // ---- flex input and change (public) ----
+    // Insert/Flex symbol/Input via mouse: a flex piece drawn through points from the free
+    // current end (message 36 when no own number is free, a beep when the end is not in sight).
+    void OnFlexInputByMouse();
+    // Change flex symbol: the points of the current flex piece follow the mouse again.
+    void OnChangeFlexSymbol();
+    // The length (mm) of the flex piece the mouse input last showed.
+    float FlexLengthValue() const { return m_flexLength; }
+    void SetFlexLengthValue(float length) { m_flexLength = length; }
     // ---- flex divide, combine, turnout bend (public) ----
 
 protected:
@@ -391,6 +399,7 @@ private:
     void BeginMoveFlexPiece(CGleis* piece);
     // ---- radius connection ----
     // ---- flex input and change ----
+    float m_flexLength = 0.0f;
     // ---- flex divide, combine, turnout bend ----
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);

@@ -128,6 +128,10 @@ void MouseOperation::DrawGhosts(CTrackView& view, platform::Device& dc, const st
     }
 }
 
+bool MouseOperation::WheelTurned(CTrackView&, int) {
+    return false;
+}
+
 void MouseOperation::Wheel(CTrackView& view, QWheelEvent& event) {
     view.wheelEvent(&event);
 }

@@ -36,6 +36,9 @@ public:
     // before the menus' shortcuts see it.
     virtual bool Key(CTrackView& view, const QKeyEvent& event);
     virtual bool KeyFirst(const QKeyEvent& event) const;
+    // The wheel turned by delta (120 a notch) without Ctrl; true when the operation took it, else
+    // the view scrolls as always.
+    virtual bool WheelTurned(CTrackView& view, int delta);
     // Esc, the right button, a click in another view, the focus gone or the view closing: the
     // plan is left as the operation found it, unless the operation has already changed it for
     // good. The view resets its feedback and the capture afterwards.

@@ -1,6 +1,7 @@
 #pragma once
 // The plan view's mouse operations, one family to a file of this folder.
 
+#include "track/document/track_doc.h"
 #include "track/document/verbind_pos.h"
 #include "track/view/operations/mouse_operation.h"
 #include "track/view/pending_operation.h"
@@ -263,4 +264,67 @@ public:
 
 // ---- flex input and change ----
 
+#include "track/document/flex_points.h"
+
+// Flex input by mouse: the points of a new flex piece from the current end, or of the flex
+// piece being changed, follow the mouse; the wheel turns the end or changes the tension, Ctrl
+// aligns the end, the last point snaps to a free end, and a double click finishes (on the last
+// point), deletes a point (an inner one) or adds one (on the start) (flex_input.cpp).
+class FlexInputOperation : public MouseOperation {
+public:
+    explicit FlexInputOperation(FlexPointInput input);
+    // Shows the curve and its status text once the operation is armed.
+    void Begin(CTrackView& view);
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool DoubleClick(CTrackView& view, unsigned flags) override;
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
+    void Cancel(CTrackView& view) override;
+    void DrawFeedback(CTrackView& view, platform::Device& dc) override;
+
+    const FlexPointInput& Input() const { return m_input; }
+    int Grabbed() const { return m_grabbed; }
+
+private:
+    // The curve shown anew, with its status text.
+    void Show(CTrackView& view);
+    bool LastGrabbed() const { return m_grabbed == static_cast<int>(m_input.points.size()) - 1; }
+
+    FlexPointInput m_input;
+    int m_grabbed;
+};
+
 // ---- flex divide, combine, turnout bend ----
+
+// Divide flex symbol: the point of the flex piece nearest to the pointer is marked across the
+// track; the click divides the piece there (flex_divide.cpp).
+class FlexDivideOperation : public MouseOperation {
+public:
+    explicit FlexDivideOperation(CGleis* element) : m_element(element) {}
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+    // The point the click would divide at, none before the pointer has moved over the plan.
+    const std::optional<CTrackDoc::FlexSplitPoint>& SplitPoint() const { return m_split; }
+
+private:
+    void Follow(CTrackView& view, DevicePoint point);
+
+    CGleis* m_element;
+    std::optional<CTrackDoc::FlexSplitPoint> m_split;
+};
+
+// Bend flex turnout: the wheel and the arrow keys bend the turnout, the left button keeps the
+// bend as one step, a cancel puts the turnout back as it lay (flex_turnout_bend.cpp).
+class FlexTurnoutBendOperation : public MouseOperation {
+public:
+    explicit FlexTurnoutBendOperation(CTrackDoc::FlexTurnoutBendStart start) : m_start(start) {}
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool KeyFirst(const QKeyEvent& event) const override;
+    void Cancel(CTrackView& view) override;
+
+private:
+    CTrackDoc::FlexTurnoutBendStart m_start;
+};
