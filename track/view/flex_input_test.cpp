@@ -160,6 +160,17 @@ TEST_F(FlexInputTest, DoubleClicksAddAndDeletePoints) {
     points = Input()->Input().points;
     ASSERT_EQ(points.size(), 3u);
     EXPECT_FLOAT_EQ(points[1].x, 425.0f);
+    // Delete takes out the grabbed inner point too, and only an inner one.
+    const int beeps = doc.BeepCount();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    Move(At(500, 0));
+    QApplication::sendEvent(view.get(), &del);
+    EXPECT_EQ(Input()->Input().points.size(), 3u);
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    Move(At(425, 0));
+    QApplication::sendEvent(view.get(), &del);
+    EXPECT_EQ(Input()->Input().points.size(), 2u);
+    EXPECT_EQ(doc.GetElementCount(), 3) << "no piece was deleted";
     EXPECT_EQ(doc.UndoCount(), steps) << "editing the points changes no plan";
 }
 

@@ -114,7 +114,20 @@ bool FlexInputOperation::DoubleClick(CTrackView& view, unsigned) {
     return true;
 }
 
+bool FlexInputOperation::KeyFirst(const QKeyEvent& event) const {
+    return event.key() == Qt::Key_Delete;
+}
+
 bool FlexInputOperation::Key(CTrackView& view, const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Delete) {
+        if (!DeleteFlexPoint(m_input, m_grabbed)) {
+            Doc(view).Beep(); // the start and the end stay
+            return true;
+        }
+        m_grabbed = std::min(m_grabbed, static_cast<int>(m_input.points.size()) - 1);
+        Show(view);
+        return true;
+    }
     if (event.key() != Qt::Key_Control || !FlexInputEndFree(m_input))
         return false;
     AlignFlexEndAngle(m_input, RoundEndDegrees());
