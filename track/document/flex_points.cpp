@@ -93,27 +93,42 @@ bool ContainsElement(const CTrackDoc& doc, const CGleis* element) {
 
 } // namespace
 
-FlexCurveMeasure MeasureFlexCurve(std::span<const PlanPointF> points, float startAngle, float endAngle,
-                                  float tension) {
+namespace {
+
+// Runs the smooth-curve drawer over the points (times scale) with or without a device.
+FlexCurveMeasure RunFlexCurve(platform::Device* dc, std::span<const PlanPointF> points, float startAngle,
+                              float endAngle, float tension, float scale) {
     FlexCurveMeasure measure;
     if (points.size() < 2)
         return measure;
     std::vector<CFloatPoint> curve;
     curve.reserve(points.size());
     for (const PlanPointF& p : points)
-        curve.emplace_back(p.x, p.y);
+        curve.emplace_back(p.x * scale, p.y * scale);
     CTrackAppBase& app = TheTrackApp();
     InterpreterState& state = app.m_interpreterState;
     const DrawEnv env{&state, nullptr, {}, app.GetGaugeRatio(), app.GetScaleRatio()};
-    // Measuring must not be cut short by what is left of a drawing's budget.
+    // The curve must not be cut short by what is left of a drawing's budget.
     const long budget = state.paintBudget;
     state.paintBudget = -1;
-    const SmoothCurveResult r = DrawSmoothCurve(env, app.m_fLibParam.data(), nullptr, startAngle, endAngle,
-                                                curve, tension, 1.0f, kDrawOutlines, 0.0f, {});
+    const SmoothCurveResult r = DrawSmoothCurve(env, app.m_fLibParam.data(), dc, startAngle, endAngle, curve,
+                                                tension, scale, kDrawEndsOnly, 0.0f, {});
     state.paintBudget = budget;
     measure.length = r.length;
     measure.smallestRadius = state.curve.smallestRadius;
     return measure;
+}
+
+} // namespace
+
+FlexCurveMeasure MeasureFlexCurve(std::span<const PlanPointF> points, float startAngle, float endAngle,
+                                  float tension) {
+    return RunFlexCurve(nullptr, points, startAngle, endAngle, tension, 1.0f);
+}
+
+void DrawFlexCurve(platform::Device& dc, std::span<const PlanPointF> points, float startAngle, float endAngle,
+                   float tension, float scale) {
+    RunFlexCurve(&dc, points, startAngle, endAngle, tension, scale > 0.0f ? scale : 1.0f);
 }
 
 std::vector<PlanPointF> ThinFlexPoints(std::span<const PlanPointF> points, double minSpacing) {
