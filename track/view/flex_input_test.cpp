@@ -344,3 +344,18 @@ TEST_F(FlexInputTest, CtrlAlignsTheEndAndTheStartStays) {
     EXPECT_FLOAT_EQ(Input()->Input().points.front().y, 0.0f);
     EXPECT_EQ(Input()->Input().points.size(), 2u);
 }
+
+// The curve is drawn inverted over the picture of the plan and goes with the input.
+TEST_F(FlexInputTest, TheCurveIsDrawnOverThePlanUntilTheInputEnds) {
+    const QImage before = view->RenderToImage();
+    view->Commands().Dispatch(ID_INSERT_FLEX_MOUSE);
+    DragPoint({500, 0}, {500, 200});
+    const QImage during = view->RenderToImage();
+    const QPoint onCurve = At(200.0f + 5.0f, 0.0f); // just after the start, where it leaves the end
+    bool drawn = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        drawn |= before.pixel(onCurve.x(), onCurve.y() + dy) != during.pixel(onCurve.x(), onCurve.y() + dy);
+    EXPECT_TRUE(drawn);
+    Escape();
+    EXPECT_TRUE(view->RenderToImage() == before);
+}
