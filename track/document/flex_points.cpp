@@ -14,10 +14,12 @@
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
 #include "track/library/reserved_keys.h"
+#include "track/library/shape_interpreter.h"
 #include "track/library/smooth_curve.h"
 #include "track/library/string_ids.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 using namespace plan_edit;
@@ -25,6 +27,8 @@ using namespace plan_edit;
 namespace {
 
 constexpr float kNoRadius = 9999.9f;
+// The tension the shape interpreter draws a point list with that gives none (transition curves).
+constexpr float kUnwrittenTension = 3.0f;
 
 float Direction(const PlanPointF& from, const PlanPointF& to) {
     return std::atan2(to.y - from.y, to.x - from.x);
@@ -39,7 +43,7 @@ float Distance(const PlanPointF& a, const PlanPointF& b) {
 struct PointListShape {
     std::vector<PlanPointF> points; // empty when the string is none
     float turn = 0.0f;              // end direction relative to the start
-    std::optional<float> tension;
+    float tension = kUnwrittenTension;
 };
 
 PointListShape ReadPointListShape(const std::string& shape, PlanPointF start, float startAngle) {
@@ -50,7 +54,7 @@ PointListShape ReadPointListShape(const std::string& shape, PlanPointF start, fl
     int n = 0;
     int used = 0;
     if (platform::ScanC(shape.c_str() + f + 2, "%i,%f,%n", &n, &read.turn, &used) < 2 || used == 0 || n < 2 ||
-        n > FlexPointInput::kMaxPoints)
+        n > ShapeInterpreter::kMaxCurvePoints)
         return read;
     const char* at = shape.c_str() + f + 2 + used;
     read.points.push_back(start);
@@ -65,10 +69,12 @@ PointListShape ReadPointListShape(const std::string& shape, PlanPointF start, fl
         PolarStep(&p.x, &p.y, startAngle + a, d);
         read.points.push_back(p);
     }
+    // The tensions follow when the string gives them; the last one counts, as in the drawing.
     float tension = 0.0f;
     for (int i = 0; i < 2 * n - 2; ++i) {
         int step = 0;
-        if (platform::ScanC(at, "%f,%n", &tension, &step) < 1 || step == 0)
+        if (!std::isdigit(static_cast<unsigned char>(*at)) ||
+            platform::ScanC(at, "%f,%n", &tension, &step) < 1 || step == 0)
             return read;
         at += step;
     }
@@ -87,27 +93,42 @@ bool ContainsElement(const CTrackDoc& doc, const CGleis* element) {
 
 } // namespace
 
-FlexCurveMeasure MeasureFlexCurve(std::span<const PlanPointF> points, float startAngle, float endAngle,
-                                  float tension) {
+namespace {
+
+// Runs the smooth-curve drawer over the points (times scale) with or without a device.
+FlexCurveMeasure RunFlexCurve(platform::Device* dc, std::span<const PlanPointF> points, float startAngle,
+                              float endAngle, float tension, float scale) {
     FlexCurveMeasure measure;
     if (points.size() < 2)
         return measure;
     std::vector<CFloatPoint> curve;
     curve.reserve(points.size());
     for (const PlanPointF& p : points)
-        curve.emplace_back(p.x, p.y);
+        curve.emplace_back(p.x * scale, p.y * scale);
     CTrackAppBase& app = TheTrackApp();
     InterpreterState& state = app.m_interpreterState;
     const DrawEnv env{&state, nullptr, {}, app.GetGaugeRatio(), app.GetScaleRatio()};
-    // Measuring must not be cut short by what is left of a drawing's budget.
+    // The curve must not be cut short by what is left of a drawing's budget.
     const long budget = state.paintBudget;
     state.paintBudget = -1;
-    const SmoothCurveResult r = DrawSmoothCurve(env, app.m_fLibParam.data(), nullptr, startAngle, endAngle,
-                                                curve, tension, 1.0f, kDrawOutlines, 0.0f, {});
+    const SmoothCurveResult r = DrawSmoothCurve(env, app.m_fLibParam.data(), dc, startAngle, endAngle, curve,
+                                                tension, scale, kDrawEndsOnly, 0.0f, {});
     state.paintBudget = budget;
     measure.length = r.length;
     measure.smallestRadius = state.curve.smallestRadius;
     return measure;
+}
+
+} // namespace
+
+FlexCurveMeasure MeasureFlexCurve(std::span<const PlanPointF> points, float startAngle, float endAngle,
+                                  float tension) {
+    return RunFlexCurve(nullptr, points, startAngle, endAngle, tension, 1.0f);
+}
+
+void DrawFlexCurve(platform::Device& dc, std::span<const PlanPointF> points, float startAngle, float endAngle,
+                   float tension, float scale) {
+    RunFlexCurve(&dc, points, startAngle, endAngle, tension, scale > 0.0f ? scale : 1.0f);
 }
 
 std::vector<PlanPointF> ThinFlexPoints(std::span<const PlanPointF> points, double minSpacing) {
@@ -405,9 +426,7 @@ std::optional<FlexPointInput> CTrackDoc::LoadFlexForChange() {
         }
         input.points = std::move(points);
         // The piece keeps its tension (within the range the wheel gives).
-        if (shape.tension)
-            input.tension =
-                std::clamp(*shape.tension, FlexPointInput::kMinTension, FlexPointInput::kMaxTension);
+        input.tension = std::clamp(shape.tension, FlexPointInput::kMinTension, FlexPointInput::kMaxTension);
     } else {
         // A flex curve or straight runs between its two ends; a mirrored one is taken from the
         // end it would be drawn from unmirrored.

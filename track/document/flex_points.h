@@ -16,6 +16,10 @@ class CGleis;
 class CGleisDef;
 struct FlexParams;
 
+namespace platform {
+class Device;
+}
+
 // What a flex input by mouse holds between its clicks. Points are plan millimetres; point 0 is
 // the start (the current end, or the start of the element changed), the last one the end.
 struct FlexPointInput {
@@ -64,6 +68,10 @@ struct FlexCurveMeasure {
 };
 FlexCurveMeasure MeasureFlexCurve(std::span<const PlanPointF> points, float startAngle, float endAngle,
                                   float tension);
+// Draws the same curve as a line in the device's pen, scaled by `scale` (the view's zoom), with
+// the marks of the smooth-curve drawer where it turns tighter than the flex radius setting.
+void DrawFlexCurve(platform::Device& dc, std::span<const PlanPointF> points, float startAngle, float endAngle,
+                   float tension, float scale);
 
 // The points kept by the builder: point 0, then every point farther than minSpacing from the
 // point before it in the input; a dropped last point replaces the last kept one (or is appended

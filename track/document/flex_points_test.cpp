@@ -320,3 +320,32 @@ TEST_F(FlexPointsPlanTest, AMirroredCurveKeepsItsEndsWhenChanged) {
         EXPECT_NEAR(std::fabs(NormWinkel(after.m_angle - before.m_angle)), 0.0f, 1e-4f) << end;
     }
 }
+
+// A point list keeps the tension it was written with; one written without tensions (as the
+// transition curves are) is drawn, and so loaded, with 3.0.
+TEST_F(FlexPointsPlanTest, AChangedPointListKeepsItsTension) {
+    struct Case {
+        const char* shape;
+        size_t points;
+        float tension;
+    };
+    const Case cases[] = {
+        {"B30,Dp+,b,F3,0.00000,0.000000,100.0000,0.000000,100.0000,4.20,4.20,4.20,4.20,AZDp-,b,E#\n", 3,
+         4.2f},
+        {"B30,Dp+,b,F3,0.00000,0.000000,100.0000,0.000000,100.0000,AZDp-,b,E#\n", 3, 3.0f},
+        {"B30,Dp+,b,F2,0.00000,0.000000,100.0000,9.00,9.00,AZDp-,b,E#\n", 2, 5.0f},
+    };
+    uint16_t key = 55100;
+    for (const Case& c : cases) {
+        AddDef(key, "Flex", "", "18xs", "F", 0, 200, "Flexgleis R-\n", c.shape, 2);
+        CGleis* piece = doc->AddElement(key, 0, 500, 0, 0, 9, 0);
+        doc->RecalcElementEnds(piece);
+        doc->SetCurrentPos(piece);
+        std::optional<FlexPointInput> input = doc->LoadFlexForChange();
+        ASSERT_TRUE(input.has_value()) << c.shape;
+        EXPECT_EQ(input->points.size(), c.points) << c.shape;
+        EXPECT_FLOAT_EQ(input->tension, c.tension) << c.shape;
+        EXPECT_NEAR(input->points.back().x, 100.0f * static_cast<float>(c.points - 1), 0.01f);
+        ++key;
+    }
+}

@@ -160,6 +160,17 @@ TEST_F(FlexInputTest, DoubleClicksAddAndDeletePoints) {
     points = Input()->Input().points;
     ASSERT_EQ(points.size(), 3u);
     EXPECT_FLOAT_EQ(points[1].x, 425.0f);
+    // Delete takes out the grabbed inner point too, and only an inner one.
+    const int beeps = doc.BeepCount();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    Move(At(500, 0));
+    QApplication::sendEvent(view.get(), &del);
+    EXPECT_EQ(Input()->Input().points.size(), 3u);
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    Move(At(425, 0));
+    QApplication::sendEvent(view.get(), &del);
+    EXPECT_EQ(Input()->Input().points.size(), 2u);
+    EXPECT_EQ(doc.GetElementCount(), 3) << "no piece was deleted";
     EXPECT_EQ(doc.UndoCount(), steps) << "editing the points changes no plan";
 }
 
@@ -332,4 +343,19 @@ TEST_F(FlexInputTest, CtrlAlignsTheEndAndTheStartStays) {
     EXPECT_FLOAT_EQ(Input()->Input().points.front().x, 200.0f);
     EXPECT_FLOAT_EQ(Input()->Input().points.front().y, 0.0f);
     EXPECT_EQ(Input()->Input().points.size(), 2u);
+}
+
+// The curve is drawn inverted over the picture of the plan and goes with the input.
+TEST_F(FlexInputTest, TheCurveIsDrawnOverThePlanUntilTheInputEnds) {
+    const QImage before = view->RenderToImage();
+    view->Commands().Dispatch(ID_INSERT_FLEX_MOUSE);
+    DragPoint({500, 0}, {500, 200});
+    const QImage during = view->RenderToImage();
+    const QPoint onCurve = At(200.0f + 5.0f, 0.0f); // just after the start, where it leaves the end
+    bool drawn = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        drawn |= before.pixel(onCurve.x(), onCurve.y() + dy) != during.pixel(onCurve.x(), onCurve.y() + dy);
+    EXPECT_TRUE(drawn);
+    Escape();
+    EXPECT_TRUE(view->RenderToImage() == before);
 }

@@ -6,9 +6,7 @@
 #include "platform/gdi/device.h"
 #include "track/document/flex_points.h"
 #include "track/document/track_doc.h"
-#include "track/library/draw_mode.h"
 #include "track/library/geometry.h"
-#include "track/library/smooth_curve.h"
 #include "track/library/track_app_base.h"
 #include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
@@ -114,7 +112,20 @@ bool FlexInputOperation::DoubleClick(CTrackView& view, unsigned) {
     return true;
 }
 
+bool FlexInputOperation::KeyFirst(const QKeyEvent& event) const {
+    return event.key() == Qt::Key_Delete;
+}
+
 bool FlexInputOperation::Key(CTrackView& view, const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Delete) {
+        if (!DeleteFlexPoint(m_input, m_grabbed)) {
+            Doc(view).Beep(); // the start and the end stay
+            return true;
+        }
+        m_grabbed = std::min(m_grabbed, static_cast<int>(m_input.points.size()) - 1);
+        Show(view);
+        return true;
+    }
     if (event.key() != Qt::Key_Control || !FlexInputEndFree(m_input))
         return false;
     AlignFlexEndAngle(m_input, RoundEndDegrees());
@@ -138,28 +149,17 @@ void FlexInputOperation::DrawFeedback(CTrackView& view, platform::Device& dc) {
     if (f.flexPoints.size() < 2)
         return;
     const float zoom = view.GetZoom();
-    std::vector<CFloatPoint> points;
-    points.reserve(f.flexPoints.size());
-    for (const PlanPointF& p : f.flexPoints)
-        points.emplace_back(p.x * zoom, p.y * zoom);
     const int width = RoundInt(std::floor(static_cast<float>(view.Settings().lineWidth) / 2.0f) * zoom);
     const int old = dc.SetROP2(platform::R2_NOT);
     const platform::PenGuard pen(dc, platform::Pen::Solid(width, platform::Rgb(0, 0, 0)));
     const platform::Brush brush = dc.SelectBrush(platform::Brush::NullBrush());
-    CTrackAppBase& app = TheTrackApp();
-    InterpreterState& state = app.m_interpreterState;
-    const DrawEnv env{&state, nullptr, {}, app.GetGaugeRatio(), app.GetScaleRatio()};
-    const long budget = state.paintBudget;
-    state.paintBudget = -1;
-    DrawSmoothCurve(env, app.m_fLibParam.data(), &dc, f.flexStartAngle, f.flexEndAngle, points, f.flexTension,
-                    zoom, kDrawEndsOnly, 0.0f, {});
-    state.paintBudget = budget;
+    DrawFlexCurve(dc, f.flexPoints, f.flexStartAngle, f.flexEndAngle, f.flexTension, zoom);
     // Each point after the start as a small square, for grabbing.
     const LogicalPoint a = LogicalAt(view, {0, 0});
     const LogicalPoint b = LogicalAt(view, {kPointMark, 0});
     const int h = std::max(1, std::abs(b.x - a.x));
-    for (size_t i = 1; i < points.size(); ++i) {
-        const int x = RoundInt(points[i].x), y = RoundInt(points[i].y);
+    for (size_t i = 1; i < f.flexPoints.size(); ++i) {
+        const int x = RoundInt(f.flexPoints[i].x * zoom), y = RoundInt(f.flexPoints[i].y * zoom);
         dc.Rectangle({x - h, y - h, x + h, y + h});
     }
     dc.SelectBrush(brush);

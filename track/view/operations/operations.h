@@ -278,7 +278,10 @@ public:
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
     bool DoubleClick(CTrackView& view, unsigned flags) override;
+    // Ctrl aligns the end; Delete takes out the grabbed inner point (before the menus' Delete
+    // sees it, which would delete a piece the input works on).
     bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool KeyFirst(const QKeyEvent& event) const override;
     bool WheelTurned(CTrackView& view, int delta) override;
     void Cancel(CTrackView& view) override;
     void DrawFeedback(CTrackView& view, platform::Device& dc) override;
