@@ -76,8 +76,6 @@ bool CEditDialogs::RunCheckGradeDialog(CTrackDoc& /*doc*/, GradeCheckValues& val
     return RunForValues(dlg, values);
 }
 
-// ---- flex page ----
-
 bool CEditDialogs::RunFlexPage(CTrackDoc& /*doc*/, FlexPageValues& values) {
     // The Properties sheet with the flex page alone.
     CEigenschaftenDlg sheet;
@@ -91,8 +89,6 @@ bool CEditDialogs::RunFlexPage(CTrackDoc& /*doc*/, FlexPageValues& values) {
     return true;
 }
 
-// ---- parallel track and bend ----
-
 bool CEditDialogs::RunParallelTrackDialog(CTrackDoc& /*doc*/, ParallelTrackValues& values) {
     CParallelTrackDlg dlg(values);
     return RunForValues(dlg, values);
@@ -104,8 +100,6 @@ bool CEditDialogs::RunBendDialog(CTrackDoc& /*doc*/, BendValues& values,
     return RunForValues(dlg, values);
 }
 
-// ---- radius connection, image size ----
-
 bool CEditDialogs::RunRadiusConnectionDialog(CTrackDoc& /*doc*/, RadiusConnectionValues& values) {
     CRadiusConnectionDlg dlg(values);
     return RunForValues(dlg, values);
@@ -115,5 +109,3 @@ bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& value
     CImageSizeDlg dlg(values);
     return RunForValues(dlg, values);
 }
-
-// ---- flex by mouse ----

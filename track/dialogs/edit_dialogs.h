@@ -33,7 +33,6 @@ public:
     // ---- radius connection, image size ----
     bool RunRadiusConnectionDialog(CTrackDoc& doc, RadiusConnectionValues& values) override;
     bool RunImageSizeDialog(CTrackDoc& doc, ImageSizeValues& values) override;
-    // ---- flex by mouse ----
 
 private:
     int* m_pImmediate;

@@ -91,7 +91,6 @@ public:
     // Asks for the picture size, starting from the values given; they are the user's on OK.
     // False on Cancel.
     virtual bool RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& /*values*/) { return false; }
-    // ---- flex by mouse ----
 };
 
 // The implementation in use, or nullptr.

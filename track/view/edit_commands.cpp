@@ -96,14 +96,12 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_CALCULATE_GRADE, [&d] { d.OnCalculateGrade(); }, [] { return true; });
     command(
         ID_CHECK_GRADE, [&d] { d.OnCheckGrade(); }, [] { return true; });
-    // ---- flex page, replace flex ----
     // ---- parallel track, bending, track sections ----
     // Without a piece to start from the commands beep.
     command(
         ID_INSERT_PARALLEL, [&d] { d.OnParallelTrack(); }, [] { return true; });
     command(
         ID_BEND_TRACK, [&d] { d.OnBendTrack(); }, [] { return true; });
-    // ---- radius connection ----
     // ---- flex by mouse ----
     command(
         ID_EDIT_COMBINE_FLEX, [&d] { d.CombineFlexSymbols(); }, [&d] { return d.CanCombineFlex(); });

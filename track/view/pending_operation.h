@@ -113,7 +113,6 @@ struct MouseFeedback {
     float flexStartAngle = 0.0f;
     float flexEndAngle = 0.0f;
     float flexTension = 0.0f;
-    // ---- flex divide, combine, turnout bend ----
 
     // A feedback equal to a fresh one draws nothing.
     bool operator==(const MouseFeedback&) const = default;

@@ -272,13 +272,12 @@ public:
     void RequestCrosshair(DevicePoint point);
     void OnMButtonDown(unsigned flags, DevicePoint point);
 
-    // ---- flex page (public) ----
+    // ---- flex page ----
     // Insert/Flex symbol/Straight/Curve (Ctrl+R): the flex page and its piece at the current end,
     // or, without one, the piece at the mouse hung on it (flex_page_command.cpp). True when a
     // piece was laid or hung.
     bool InsertFlexSymbol();
-    // ---- radius connection (public) ----
-    // ---- flex input and change (public) ----
+    // ---- flex input and change ----
     // Insert/Flex symbol/Input via mouse: a flex piece drawn through points from the free
     // current end (message 36 when no own number is free, a beep when the end is not in sight).
     void OnFlexInputByMouse();
@@ -287,7 +286,6 @@ public:
     // The length (mm) of the flex piece the mouse input last showed.
     float FlexLengthValue() const { return m_flexLength; }
     void SetFlexLengthValue(float length) { m_flexLength = length; }
-    // ---- flex divide, combine, turnout bend (public) ----
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -397,7 +395,6 @@ private:
     // ---- flex page (a piece on the mouse) ----
     // The new flex piece follows the mouse; cancelled, it goes again with its definition.
     void BeginMoveFlexPiece(CGleis* piece);
-    // ---- radius connection ----
     // ---- flex input and change ----
     float m_flexLength = 0.0f;
     // ---- flex divide, combine, turnout bend ----

@@ -252,8 +252,6 @@ private:
     int m_corner;
 };
 
-// ---- radius connection ----
-
 // Connection with a fixed radius: the next clicked free end of another element is joined to the
 // current end by flex track that the radius dialog plans (fixed_radius.cpp).
 class FixedRadiusOperation : public MouseOperation {
@@ -261,8 +259,6 @@ public:
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
 };
-
-// ---- flex input and change ----
 
 #include "track/document/flex_points.h"
 
@@ -297,8 +293,6 @@ private:
     FlexPointInput m_input;
     int m_grabbed;
 };
-
-// ---- flex divide, combine, turnout bend ----
 
 // Divide flex symbol: the point of the flex piece nearest to the pointer is marked across the
 // track; the click divides the piece there (flex_divide.cpp).
