@@ -109,3 +109,13 @@ bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& value
     CImageSizeDlg dlg(values);
     return RunForValues(dlg, values);
 }
+
+// ==== circuit model ====
+
+// ==== rail isolation, cable junctions ====
+
+// ==== cables ====
+
+// ==== catenary ====
+
+// ==== connections page, complex slope ====

@@ -34,6 +34,11 @@ public:
     bool RunRadiusConnectionDialog(CTrackDoc& doc, RadiusConnectionValues& values) override;
     bool RunImageSizeDialog(CTrackDoc& doc, ImageSizeValues& values) override;
 
+    // ==== circuit model ====
+    // ==== rail isolation, cable junctions ====
+    // ==== cables ====
+    // ==== catenary ====
+    // ==== connections page, complex slope ====
 private:
     int* m_pImmediate;
     int* m_pRelative;

@@ -91,6 +91,11 @@ public:
     // Asks for the picture size, starting from the values given; they are the user's on OK.
     // False on Cancel.
     virtual bool RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& /*values*/) { return false; }
+    // ==== circuit model ====
+    // ==== rail isolation, cable junctions ====
+    // ==== cables ====
+    // ==== catenary ====
+    // ==== connections page, complex slope ====
 };
 
 // The implementation in use, or nullptr.

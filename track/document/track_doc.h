@@ -824,6 +824,11 @@ public:
     bool CanCombineFlex() const { return GetFlexPairToCombine().first != nullptr; }
     // The two marked joined flex symbols become one, one step "Combine flex track".
     bool CombineFlexSymbols();
+    // ==== circuit model ====
+    // ==== rail isolation, cable junctions ====
+    // ==== cables ====
+    // ==== catenary ====
+    // ==== connections page, complex slope ====
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.

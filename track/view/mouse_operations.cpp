@@ -204,6 +204,11 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_BEND_FLEX_TURNOUT,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanBendFlexTurnout()); });
+    // ==== circuit model ====
+    // ==== rail isolation, cable junctions ====
+    // ==== cables ====
+    // ==== catenary ====
+    // ==== connections page, complex slope ====
     RegisterClickCommands();
     RegisterDragCommands();
 }

@@ -287,6 +287,11 @@ public:
     float FlexLengthValue() const { return m_flexLength; }
     void SetFlexLengthValue(float length) { m_flexLength = length; }
 
+    // ==== circuit model ====
+    // ==== rail isolation, cable junctions ====
+    // ==== cables ====
+    // ==== catenary ====
+    // ==== connections page, complex slope ====
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -392,6 +397,11 @@ private:
     // How the drags begin (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a
     // ruler, the label, point handles and picture corners.
     void RegisterDragCommands();
+    // ==== circuit model ====
+    // ==== rail isolation, cable junctions ====
+    // ==== cables ====
+    // ==== catenary ====
+    // ==== connections page, complex slope ====
     // ---- flex page (a piece on the mouse) ----
     // The new flex piece follows the mouse; cancelled, it goes again with its definition.
     void BeginMoveFlexPiece(CGleis* piece);

@@ -325,3 +325,13 @@ public:
 private:
     CTrackDoc::FlexTurnoutBendStart m_start;
 };
+
+// ==== circuit model ====
+
+// ==== rail isolation, cable junctions ====
+
+// ==== cables ====
+
+// ==== catenary ====
+
+// ==== connections page, complex slope ====
