@@ -65,4 +65,8 @@ struct JointSides {
 int ChooseMovingSide(CTrackDoc& doc, CGleis* first, int firstSlot, CGleis* second, int secondSlot,
                      JointSides& out);
 
+// Whether the element is still one of the plan's (a running operation may hold it while the
+// plan changes under it).
+bool InPlan(const CTrackDoc& doc, const CGleis* element);
+
 } // namespace plan_edit
