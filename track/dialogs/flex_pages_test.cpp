@@ -35,8 +35,7 @@ constexpr uint16_t kDimension = 2103;
 class FlexPagesTest : public PlanTest {
 protected:
     FlexPagesTest() : scope(script) {
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         AddDef(kLegend, "Beschrift", "", "", "F", 0, 0, "Legend\n", "ASBahnhof,-8 700 0 Arial,#", 0);
         AddDef(kHeightMarker, "Hoehe", "", "", "F", 0, 0, "Height\n", "HS120,NTp+,2,#", 0);
         AddDef(kDimension, "Bema\xDFung", "", "", "P", 0, 0, "Dimension 100 mm\n",

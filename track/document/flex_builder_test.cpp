@@ -208,8 +208,7 @@ protected:
     FlexPlanTest() {
         AddDef(kTurnout85127, "Weiche", "W", "85127", "W", 1, 100, "Turnout\n", "B30,PAL100,EZT15,100,E", 3);
         AddDef(kCurve30, "Bogen", "R1", "", "B", 1, 188, "Curve\n", "BK30,360,BE", 2);
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
         doc->OnNewDocument();
         doc->m_nGleisSystem = 0;

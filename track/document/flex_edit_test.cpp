@@ -30,8 +30,7 @@ protected:
     FlexEditTest() {
         AddDef(kBendable, "FW1", "", "", "W", 1, 200, "Flex turnout\n",
                "B16,NSflexweiche-1;2;1;200;0;0;200;20;10,#", 3);
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
         NewPlan();
     }
@@ -46,15 +45,17 @@ protected:
         EXPECT_TRUE(doc->InsertFlexPiece(values));
         CGleis* flex = doc->GetLastInserted();
         EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
-        {
-            PlanEdit edit(*doc, UndoAction::SetElevation);
-            flex->m_nHeight0 = h0;
-            flex->m_nHeight1 = h1;
-            edit.Changed();
-            EXPECT_TRUE(edit.Commit(0));
-        }
+        SetHeights(flex, h0, h1);
         doc->SetCurrentPos(flex);
         return flex;
+    }
+    // The piece's end heights, set as one edit step.
+    void SetHeights(CGleis* flex, int h0, int h1) {
+        PlanEdit edit(*doc, UndoAction::SetElevation);
+        flex->m_nHeight0 = h0;
+        flex->m_nHeight1 = h1;
+        edit.Changed();
+        EXPECT_TRUE(edit.Commit(0));
     }
     const CVerbindPos& EndOf(const CGleis* e, int end) {
         const CVerbindPos* p = doc->FindEndPosition(const_cast<CGleis*>(e), static_cast<uint8_t>(end + 1));
@@ -215,8 +216,7 @@ TEST_F(FlexEditTest, ReplaceRewritesTheDescriptionWithTheChosenFlexTrack) {
         << def->m_strDescription;
     doc->Undo();
     // The plan file also holds the track system's values: back to those it was saved with.
-    app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
-    app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
+    UseFlexTrackSystem();
     EXPECT_TRUE(SavedPlanBytes(*doc) == before);
     app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Other,901,18xt";
     app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 16.4f;
@@ -296,11 +296,7 @@ protected:
         CGleis* flex = input->edited;
         doc->SetCurrentEnd(doc->FindEndPosition(flex, 2));
         EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
-        PlanEdit edit(*doc, UndoAction::SetElevation);
-        flex->m_nHeight0 = h0;
-        flex->m_nHeight1 = h1;
-        edit.Changed();
-        EXPECT_TRUE(edit.Commit(0));
+        SetHeights(flex, h0, h1);
         doc->SetCurrentPos(flex);
         return flex;
     }

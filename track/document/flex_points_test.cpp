@@ -69,8 +69,7 @@ TEST(FlexPointsShape, TitleAndStatusTellTheSmallestRadius) {
 class FlexPointsPlanTest : public PlanTest {
 protected:
     FlexPointsPlanTest() {
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
         doc->OnNewDocument();
     }

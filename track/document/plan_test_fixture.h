@@ -52,6 +52,12 @@ protected:
         return raw;
     }
 
+    // The track system's values the flex tests build with: its flex track ("Flex", 900 mm long,
+    // model "18xs") and its parameter c.
+    void UseFlexTrackSystem() {
+        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
+        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+    }
     // Joins end endA of a with end endB of b, both ways.
     static void JoinEnds(CGleis* a, int endA, CGleis* b, int endB) {
         a->m_arrEndLinks[size_t(endA)] = b;

@@ -20,8 +20,7 @@ protected:
     FlexOperationsTest() {
         AddDef(kBendable, "FW1", "", "", "W", 1, 200, "Flex turnout\n",
                "B16,NSflexweiche-1;2;1;200;0;0;200;20;10,#", 3);
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
     }
     bool Enabled(unsigned id) {
