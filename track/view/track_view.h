@@ -392,6 +392,8 @@ private:
     // How the drags begin (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a
     // ruler, the label, point handles and picture corners.
     void RegisterDragCommands();
+    // The element becomes the current one, alone, and the drag starts from its place.
+    void HoldForDrag(CGleis* element);
     // ---- flex page (a piece on the mouse) ----
     // The new flex piece follows the mouse; cancelled, it goes again with its definition.
     void BeginMoveFlexPiece(CGleis* piece);
