@@ -193,10 +193,7 @@ TEST_F(FlexPagesTest, TheInsertAsksThroughTheSheetWithTheFlexPageAlone) {
 // gives the file back byte for byte.
 TEST_F(FlexPagesTest, ANewRadiusRebuildsTheCurveAndUndoesToTheSameFile) {
     ASSERT_EQ(doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true), 2);
-    FlexPieceValues curve;
-    curve.radiusOrLength = 500.0f;
-    curve.angle = 30.0f;
-    curve.direction = 2;
+    FlexPieceValues curve = FlexPiece(500.0f, 30.0f, 2);
     curve.type = 1;
     curve.width = 60;
     curve.listIndex = 1;

@@ -4,6 +4,7 @@
 // generated definition), and a recorder for messages.
 
 #include "platform/base/message_service.h"
+#include "track/document/flex_builder.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/scoped_track_app.h"
@@ -27,6 +28,15 @@ enum TestKey : uint16_t {
     kPlate = 1005,
     kOwn = 55000, // a generated definition
 };
+
+// A flex piece's values: its radius (a straight's length), angle and direction.
+inline FlexPieceValues FlexPiece(float radiusOrLength, float angle, int direction) {
+    FlexPieceValues v;
+    v.radiusOrLength = radiusOrLength;
+    v.angle = angle;
+    v.direction = direction;
+    return v;
+}
 
 class PlanTest : public ::testing::Test {
 protected:

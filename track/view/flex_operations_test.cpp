@@ -32,11 +32,7 @@ protected:
     // A flex piece at b's far end, the current element.
     CGleis* LayFlex(float radiusOrLength, float angle, int direction) {
         doc.SetCurrentEnd(doc.FindEndPosition(b, 2));
-        FlexPieceValues v;
-        v.radiusOrLength = radiusOrLength;
-        v.angle = angle;
-        v.direction = direction;
-        EXPECT_TRUE(doc.InsertFlexPiece(v));
+        EXPECT_TRUE(doc.InsertFlexPiece(FlexPiece(radiusOrLength, angle, direction)));
         CGleis* flex = doc.GetLastInserted();
         doc.SetCurrentPos(flex);
         return flex;
