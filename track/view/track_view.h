@@ -376,6 +376,10 @@ private:
     // Makes the operation the pending one of this view (fromCommand: the symbol bar is hidden
     // until it ends).
     void Arm(std::unique_ptr<MouseOperation> operation, bool fromCommand);
+    // Commands that join something to the current end: offered while it is free; without a free
+    // end the command beeps, else it arms its operation as a command's.
+    bool CurrentEndIsFree() const;
+    void ArmAtFreeEnd(std::unique_ptr<MouseOperation> operation);
     // Runs a handler of this view's operation; an operation that ends in it is deleted afterwards.
     void RunOperation(const std::function<void(MouseOperation&)>& handler);
     void ClickPick(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
