@@ -62,6 +62,11 @@ protected:
         return raw;
     }
 
+    // A flexible turnout bending between -1 and 2 degrees.
+    void AddBendableTurnout(uint16_t key) {
+        AddDef(key, "FW1", "", "", "W", 1, 200, "Flex turnout\n",
+               "B16,NSflexweiche-1;2;1;200;0;0;200;20;10,#", 3);
+    }
     // The track system's values the flex tests build with: its flex track ("Flex", 900 mm long,
     // model "18xs") and its parameter c.
     void UseFlexTrackSystem() {

@@ -18,8 +18,7 @@ constexpr uint16_t kBendable = 2101; // a flexible turnout bending between -1 an
 class FlexOperationsTest : public MouseTest {
 protected:
     FlexOperationsTest() {
-        AddDef(kBendable, "FW1", "", "", "W", 1, 200, "Flex turnout\n",
-               "B16,NSflexweiche-1;2;1;200;0;0;200;20;10,#", 3);
+        AddBendableTurnout(kBendable);
         UseFlexTrackSystem();
         app().RebuildSymbolMaps();
     }
