@@ -6,6 +6,7 @@
 #include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/parallel_track_dlg.h"
+#include "track/dialogs/scripted_edit_forms.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/string_ids.h"
 
@@ -39,30 +40,25 @@ TEST_F(BendParallelDlgTest, BendAnglesOutsideFiveDegreesAreRefused) {
 // With the live change on, typing 3 and then 5 shows the bend by 3 and then by 5 (never 8), and
 // the dialog takes it back (0) before it ends; the switch is written back to its setting.
 TEST_F(BendParallelDlgTest, TheLiveBendFollowsTheTypedAngle) {
-    platform::QtModalRunner runner;
-    RegisterEditForms(runner);
-    platform::ScopedModalRunner scope(runner);
     std::vector<float> previews;
     bool checked = false;
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&] {
-            EXPECT_EQ(form.windowTitle(), "Bend track");
-            auto* edit = form.findChild<QLineEdit*>(QString::number(CBendDlg::kAngle));
-            auto* spin = form.findChild<QSpinBox*>(QString::number(CBendDlg::kSpin));
-            auto* live = form.findChild<QCheckBox*>(QString::number(CBendDlg::kImmediate));
-            ASSERT_TRUE(edit && spin && live);
-            EXPECT_EQ(spin->minimum(), -5);
-            EXPECT_EQ(spin->maximum(), 5);
-            EXPECT_EQ(live->text(), "&Transfer input directly into plan");
-            EXPECT_TRUE(live->isChecked());
-            edit->setText("3");
-            edit->setText("5");
-            edit->setText("9"); // out of range: the plan waits
-            checked = true;
-            edit->setText("5");
-            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
-        });
-    };
+    const ScriptedEditForms forms([&](QDialog& form) {
+        EXPECT_EQ(form.windowTitle(), "Bend track");
+        auto* edit = form.findChild<QLineEdit*>(QString::number(CBendDlg::kAngle));
+        auto* spin = form.findChild<QSpinBox*>(QString::number(CBendDlg::kSpin));
+        auto* live = form.findChild<QCheckBox*>(QString::number(CBendDlg::kImmediate));
+        ASSERT_TRUE(edit && spin && live);
+        EXPECT_EQ(spin->minimum(), -5);
+        EXPECT_EQ(spin->maximum(), 5);
+        EXPECT_EQ(live->text(), "&Transfer input directly into plan");
+        EXPECT_TRUE(live->isChecked());
+        edit->setText("3");
+        edit->setText("5");
+        edit->setText("9"); // out of range: the plan waits
+        checked = true;
+        edit->setText("5");
+        form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+    });
     int immediate = 1;
     CEditDialogs dialogs{&immediate, nullptr};
     CTrackDoc doc;
@@ -103,42 +99,37 @@ TEST_F(BendParallelDlgTest, TheParallelFormShowsSidesPresetsAndOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.above + std::to_string(c.plate));
-        platform::QtModalRunner runner;
-        RegisterEditForms(runner);
-        platform::ScopedModalRunner scope(runner);
         bool checked = false;
-        runner.beforeExec = [&](QDialog& form) {
-            QTimer::singleShot(0, &form, [&] {
-                using D = CParallelTrackDlg;
-                auto find = [&form](int id) { return form.findChild<QWidget*>(QString::number(id)); };
-                EXPECT_EQ(form.windowTitle(), "Parallel track");
-                EXPECT_EQ(qobject_cast<QRadioButton*>(find(D::kAbove))->text(), c.above);
-                EXPECT_EQ(qobject_cast<QRadioButton*>(find(D::kBelow))->text(), c.below);
-                EXPECT_TRUE(qobject_cast<QRadioButton*>(find(D::kBelow))->isChecked());
-                auto* spin = qobject_cast<QSpinBox*>(find(D::kSpin));
-                EXPECT_EQ(spin->minimum(), -1000);
-                EXPECT_EQ(spin->maximum(), 1000);
-                EXPECT_EQ(spin->value(), 45);
-                auto* edit = qobject_cast<QLineEdit*>(find(D::kDistance));
-                EXPECT_EQ(edit->text(), "45.5");
-                auto* first = qobject_cast<QPushButton*>(find(D::kPreset1));
-                auto* second = qobject_cast<QPushButton*>(find(D::kPreset2));
-                EXPECT_EQ(first->isVisibleTo(&form), c.preset1 != 0.0f);
-                EXPECT_EQ(second->isVisibleTo(&form), c.preset2 != 0.0f);
-                if (c.preset2 != 0.0f) {
-                    EXPECT_EQ(first->text(), "65.6 mm");
-                    EXPECT_EQ(second->text(), "75.0 mm");
-                    second->click();
-                    EXPECT_TRUE(form.isVisible());
-                    EXPECT_EQ(edit->text(), "75.0");
-                }
-                EXPECT_EQ(find(D::kUseFlex)->isEnabled(), c.flex && !c.plate);
-                EXPECT_EQ(find(D::kWholeSection)->isEnabled(), !c.plate);
-                EXPECT_EQ(find(D::kCurrentLayer)->isEnabled(), !c.plate);
-                checked = true;
-                form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
-            });
-        };
+        const ScriptedEditForms forms([&](QDialog& form) {
+            using D = CParallelTrackDlg;
+            auto find = [&form](int id) { return form.findChild<QWidget*>(QString::number(id)); };
+            EXPECT_EQ(form.windowTitle(), "Parallel track");
+            EXPECT_EQ(qobject_cast<QRadioButton*>(find(D::kAbove))->text(), c.above);
+            EXPECT_EQ(qobject_cast<QRadioButton*>(find(D::kBelow))->text(), c.below);
+            EXPECT_TRUE(qobject_cast<QRadioButton*>(find(D::kBelow))->isChecked());
+            auto* spin = qobject_cast<QSpinBox*>(find(D::kSpin));
+            EXPECT_EQ(spin->minimum(), -1000);
+            EXPECT_EQ(spin->maximum(), 1000);
+            EXPECT_EQ(spin->value(), 45);
+            auto* edit = qobject_cast<QLineEdit*>(find(D::kDistance));
+            EXPECT_EQ(edit->text(), "45.5");
+            auto* first = qobject_cast<QPushButton*>(find(D::kPreset1));
+            auto* second = qobject_cast<QPushButton*>(find(D::kPreset2));
+            EXPECT_EQ(first->isVisibleTo(&form), c.preset1 != 0.0f);
+            EXPECT_EQ(second->isVisibleTo(&form), c.preset2 != 0.0f);
+            if (c.preset2 != 0.0f) {
+                EXPECT_EQ(first->text(), "65.6 mm");
+                EXPECT_EQ(second->text(), "75.0 mm");
+                second->click();
+                EXPECT_TRUE(form.isVisible());
+                EXPECT_EQ(edit->text(), "75.0");
+            }
+            EXPECT_EQ(find(D::kUseFlex)->isEnabled(), c.flex && !c.plate);
+            EXPECT_EQ(find(D::kWholeSection)->isEnabled(), !c.plate);
+            EXPECT_EQ(find(D::kCurrentLayer)->isEnabled(), !c.plate);
+            checked = true;
+            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+        });
         ParallelTrackValues values;
         values.distance = 45.5f;
         values.side = 1;

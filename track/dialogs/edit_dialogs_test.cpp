@@ -6,6 +6,7 @@
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
+#include "track/dialogs/scripted_edit_forms.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/geometry.h"
 
@@ -130,20 +131,15 @@ TEST_F(EditDialogsTest, MoveCommandAppliesTheDialogOnceAndCancelLeavesThePlan) {
 
 TEST_F(EditDialogsTest, TheFormMovesTheGroupWhileTypingAndCancelTakesItBack) {
     MarkAll();
-    platform::QtModalRunner runner;
-    RegisterEditForms(runner);
-    platform::ScopedModalRunner scope(runner);
     float seen = -1.0f;
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&] {
-            auto* x = form.findChild<QLineEdit*>(QString::number(CMoveDlg::kRelX));
-            x->selectAll();
-            QTest::keyClicks(x, "25");
-            seen = a->m_x;
-            EXPECT_EQ(form.findChild<QLineEdit*>(QString::number(CMoveDlg::kAbsX))->text(), "225.0");
-            form.findChild<QPushButton*>(QString::number(platform::IDCANCEL))->click();
-        });
-    };
+    const ScriptedEditForms forms([&](QDialog& form) {
+        auto* x = form.findChild<QLineEdit*>(QString::number(CMoveDlg::kRelX));
+        x->selectAll();
+        QTest::keyClicks(x, "25");
+        seen = a->m_x;
+        EXPECT_EQ(form.findChild<QLineEdit*>(QString::number(CMoveDlg::kAbsX))->text(), "225.0");
+        form.findChild<QPushButton*>(QString::number(platform::IDCANCEL))->click();
+    });
     CMoveDlg dlg(doc, false, &immediate, &relative);
     EXPECT_EQ(dlg.Run(), platform::IDCANCEL);
     EXPECT_NEAR(seen, 25.0f, 0.01f);
@@ -151,18 +147,13 @@ TEST_F(EditDialogsTest, TheFormMovesTheGroupWhileTypingAndCancelTakesItBack) {
 }
 
 TEST_F(EditDialogsTest, TheWholePlanFormHasNoTurn) {
-    platform::QtModalRunner runner;
-    RegisterEditForms(runner);
-    platform::ScopedModalRunner scope(runner);
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&form] {
-            EXPECT_FALSE(form.findChild<QLineEdit*>(QString::number(CMoveDlg::kRelAngle))->isEnabled());
-            EXPECT_TRUE(form.findChild<QCheckBox*>(QString::number(CMoveDlg::kAlongSymbol))->isHidden());
-            EXPECT_TRUE(form.findChild<QGroupBox*>(QString::number(CMoveDlg::kRotateBox))->isHidden());
-            EXPECT_FALSE(form.findChild<QPushButton*>("254")->isEnabled());
-            form.reject();
-        });
-    };
+    const ScriptedEditForms forms([&](QDialog& form) {
+        EXPECT_FALSE(form.findChild<QLineEdit*>(QString::number(CMoveDlg::kRelAngle))->isEnabled());
+        EXPECT_TRUE(form.findChild<QCheckBox*>(QString::number(CMoveDlg::kAlongSymbol))->isHidden());
+        EXPECT_TRUE(form.findChild<QGroupBox*>(QString::number(CMoveDlg::kRotateBox))->isHidden());
+        EXPECT_FALSE(form.findChild<QPushButton*>("254")->isEnabled());
+        form.reject();
+    });
     CMoveDlg dlg(doc, true, &immediate, &relative);
     EXPECT_EQ(dlg.Run(), platform::IDCANCEL);
     EXPECT_TRUE(dlg.m_bWholePlan);
@@ -172,22 +163,17 @@ TEST_F(EditDialogsTest, TheWholePlanFormHasNoTurn) {
 // The "New origin" form shows the presets in spin boxes with the ranges the values are tested
 // against, and gives back what was entered.
 TEST_F(EditDialogsTest, NewOriginFormShowsThePresetsAndReturnsTheValues) {
-    platform::QtModalRunner runner;
-    RegisterEditForms(runner);
-    platform::ScopedModalRunner scope(runner);
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&form] {
-            auto spin = [&form](int id) { return form.findChild<QSpinBox*>(QString::number(id)); };
-            ASSERT_NE(spin(CNewOriginDlg::kX), nullptr);
-            EXPECT_EQ(spin(CNewOriginDlg::kX)->value(), 120);
-            EXPECT_EQ(spin(CNewOriginDlg::kAngle)->value(), -45);
-            EXPECT_EQ(spin(CNewOriginDlg::kAngle)->maximum(), 180);
-            EXPECT_EQ(spin(CNewOriginDlg::kHeight)->minimum(), -500);
-            spin(CNewOriginDlg::kY)->setValue(-300);
-            spin(CNewOriginDlg::kHeight)->setValue(60);
-            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
-        });
-    };
+    const ScriptedEditForms forms([&](QDialog& form) {
+        auto spin = [&form](int id) { return form.findChild<QSpinBox*>(QString::number(id)); };
+        ASSERT_NE(spin(CNewOriginDlg::kX), nullptr);
+        EXPECT_EQ(spin(CNewOriginDlg::kX)->value(), 120);
+        EXPECT_EQ(spin(CNewOriginDlg::kAngle)->value(), -45);
+        EXPECT_EQ(spin(CNewOriginDlg::kAngle)->maximum(), 180);
+        EXPECT_EQ(spin(CNewOriginDlg::kHeight)->minimum(), -500);
+        spin(CNewOriginDlg::kY)->setValue(-300);
+        spin(CNewOriginDlg::kHeight)->setValue(60);
+        form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+    });
     CNewOriginDlg dlg;
     dlg.m_nX = 120;
     dlg.m_nAngle = -45;

@@ -35,8 +35,7 @@ constexpr uint16_t kDimension = 2103;
 class FlexPagesTest : public PlanTest {
 protected:
     FlexPagesTest() : scope(script) {
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         AddDef(kLegend, "Beschrift", "", "", "F", 0, 0, "Legend\n", "ASBahnhof,-8 700 0 Arial,#", 0);
         AddDef(kHeightMarker, "Hoehe", "", "", "F", 0, 0, "Height\n", "HS120,NTp+,2,#", 0);
         AddDef(kDimension, "Bema\xDFung", "", "", "P", 0, 0, "Dimension 100 mm\n",
@@ -194,10 +193,7 @@ TEST_F(FlexPagesTest, TheInsertAsksThroughTheSheetWithTheFlexPageAlone) {
 // gives the file back byte for byte.
 TEST_F(FlexPagesTest, ANewRadiusRebuildsTheCurveAndUndoesToTheSameFile) {
     ASSERT_EQ(doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true), 2);
-    FlexPieceValues curve;
-    curve.radiusOrLength = 500.0f;
-    curve.angle = 30.0f;
-    curve.direction = 2;
+    FlexPieceValues curve = FlexPiece(500.0f, 30.0f, 2);
     curve.type = 1;
     curve.width = 60;
     curve.listIndex = 1;

@@ -6,6 +6,7 @@
 #include "platform/ui/scripted_runner.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/grade_dlg.h"
+#include "track/dialogs/scripted_edit_forms.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/track_doc_app.h"
 
@@ -81,62 +82,57 @@ TEST_F(GradeDlgTest, TheCalculatorComputesEachValueFromTheOtherTwo) {
 // The calculator's form: title, ids, texts and spins; values written with one decimal; a
 // Calculate button keeps the dialog open and rewrites the edits; Close hands back the values.
 TEST_F(GradeDlgTest, TheCalculatorFormCalculatesInPlace) {
-    platform::QtModalRunner runner;
-    RegisterEditForms(runner);
-    platform::ScopedModalRunner scope(runner);
     bool checked = false;
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&] {
-            auto edit = [&form](int id) { return form.findChild<QLineEdit*>(QString::number(id)); };
-            auto button = [&form](int id) { return form.findChild<QPushButton*>(QString::number(id)); };
-            EXPECT_EQ(form.windowTitle(), "Grade");
-            QLineEdit* height = edit(CGradeDlg::kHeight);
-            QLineEdit* length = edit(CGradeDlg::kLength);
-            QLineEdit* grade = edit(CGradeDlg::kGrade);
-            ASSERT_TRUE(height && length && grade);
-            EXPECT_EQ(length->text(), "500.0");
-            EXPECT_EQ(grade->text(), "2.5");
-            EXPECT_EQ(height->text(), "12.5"); // the height follows the preset length
-            for (int id : {CGradeDlg::kSpinHeight, CGradeDlg::kSpinGrade}) {
-                auto* spin = form.findChild<QSpinBox*>(QString::number(id));
-                ASSERT_NE(spin, nullptr) << id;
-                EXPECT_EQ(spin->maximum(), 100);
-            }
-            EXPECT_EQ(form.findChild<QSpinBox*>(QString::number(CGradeDlg::kSpinHeight))->value(), 12);
-            int labels = 0;
-            for (QLabel* label : form.findChildren<QLabel*>())
-                labels += label->text() == "Track length (in cm):" || label->text() == "&Grade (in %)" ||
-                          label->text() == "G&ain of height (in cm):";
-            EXPECT_EQ(labels, 3);
-            const std::pair<int, const char*> buttons[] = {{CGradeDlg::kCalcLength, "&Calculate"},
-                                                           {CGradeDlg::kCalcGrade, "C&alculate"},
-                                                           {CGradeDlg::kCalcHeight, "Ca&lculate"},
-                                                           {platform::IDOK, "Close"}};
-            for (const auto& [id, text] : buttons) {
-                ASSERT_NE(button(id), nullptr) << id;
-                EXPECT_EQ(button(id)->text(), text);
-            }
-            height->setText("10");
-            length->setText("300");
-            button(CGradeDlg::kCalcGrade)->click();
-            EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(grade->text(), "3.3");
-            grade->setText("0");
-            button(CGradeDlg::kCalcLength)->click();
-            EXPECT_EQ(length->text(), "0.0");
-            length->setText("20000"); // out of range: reported, nothing computed
-            QTimer::singleShot(0, [] {
-                if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    box->reject();
-            });
-            button(CGradeDlg::kCalcHeight)->click();
-            EXPECT_EQ(height->text(), "10.0");
-            length->setText("400");
-            grade->setText("1.5");
-            checked = true;
-            button(platform::IDOK)->click();
+    const ScriptedEditForms forms([&](QDialog& form) {
+        auto edit = [&form](int id) { return form.findChild<QLineEdit*>(QString::number(id)); };
+        auto button = [&form](int id) { return form.findChild<QPushButton*>(QString::number(id)); };
+        EXPECT_EQ(form.windowTitle(), "Grade");
+        QLineEdit* height = edit(CGradeDlg::kHeight);
+        QLineEdit* length = edit(CGradeDlg::kLength);
+        QLineEdit* grade = edit(CGradeDlg::kGrade);
+        ASSERT_TRUE(height && length && grade);
+        EXPECT_EQ(length->text(), "500.0");
+        EXPECT_EQ(grade->text(), "2.5");
+        EXPECT_EQ(height->text(), "12.5"); // the height follows the preset length
+        for (int id : {CGradeDlg::kSpinHeight, CGradeDlg::kSpinGrade}) {
+            auto* spin = form.findChild<QSpinBox*>(QString::number(id));
+            ASSERT_NE(spin, nullptr) << id;
+            EXPECT_EQ(spin->maximum(), 100);
+        }
+        EXPECT_EQ(form.findChild<QSpinBox*>(QString::number(CGradeDlg::kSpinHeight))->value(), 12);
+        int labels = 0;
+        for (QLabel* label : form.findChildren<QLabel*>())
+            labels += label->text() == "Track length (in cm):" || label->text() == "&Grade (in %)" ||
+                      label->text() == "G&ain of height (in cm):";
+        EXPECT_EQ(labels, 3);
+        const std::pair<int, const char*> buttons[] = {{CGradeDlg::kCalcLength, "&Calculate"},
+                                                       {CGradeDlg::kCalcGrade, "C&alculate"},
+                                                       {CGradeDlg::kCalcHeight, "Ca&lculate"},
+                                                       {platform::IDOK, "Close"}};
+        for (const auto& [id, text] : buttons) {
+            ASSERT_NE(button(id), nullptr) << id;
+            EXPECT_EQ(button(id)->text(), text);
+        }
+        height->setText("10");
+        length->setText("300");
+        button(CGradeDlg::kCalcGrade)->click();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(grade->text(), "3.3");
+        grade->setText("0");
+        button(CGradeDlg::kCalcLength)->click();
+        EXPECT_EQ(length->text(), "0.0");
+        length->setText("20000"); // out of range: reported, nothing computed
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                box->reject();
         });
-    };
+        button(CGradeDlg::kCalcHeight)->click();
+        EXPECT_EQ(height->text(), "10.0");
+        length->setText("400");
+        grade->setText("1.5");
+        checked = true;
+        button(platform::IDOK)->click();
+    });
     CGradeDlg dlg(GradeValues{500.0f, 2.5f});
     EXPECT_EQ(dlg.Run(), platform::IDOK);
     EXPECT_TRUE(checked);
@@ -146,33 +142,28 @@ TEST_F(GradeDlgTest, TheCalculatorFormCalculatesInPlace) {
 
 // The check's form: title, ids, texts, the spin's range; the values come back on OK.
 TEST_F(GradeDlgTest, TheCheckFormShowsTheLimitAndTheSwitch) {
-    platform::QtModalRunner runner;
-    RegisterEditForms(runner);
-    platform::ScopedModalRunner scope(runner);
     bool checked = false;
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&] {
-            EXPECT_EQ(form.windowTitle(), "Check grade");
-            auto* edit = form.findChild<QLineEdit*>(QString::number(CCheckGradeDlg::kMaxGradeEdit));
-            auto* spin = form.findChild<QSpinBox*>(QString::number(CCheckGradeDlg::kSpinMaxGrade));
-            auto* check = form.findChild<QCheckBox*>(QString::number(CCheckGradeDlg::kShownLayersOnly));
-            ASSERT_TRUE(edit && spin && check);
-            EXPECT_EQ(edit->text(), "4.5");
-            EXPECT_EQ(spin->value(), 4);
-            EXPECT_EQ(spin->maximum(), 20);
-            EXPECT_EQ(check->text(), "&Handle fault tolerance liberal");
-            EXPECT_FALSE(check->isChecked());
-            int labels = 0;
-            for (QLabel* label : form.findChildren<QLabel*>())
-                labels += label->text() == "&Maximum tolerated grade (in%):";
-            EXPECT_EQ(labels, 1);
-            spin->setValue(6); // the spin writes its edit
-            EXPECT_EQ(edit->text(), "6");
-            check->setChecked(true);
-            checked = true;
-            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
-        });
-    };
+    const ScriptedEditForms forms([&](QDialog& form) {
+        EXPECT_EQ(form.windowTitle(), "Check grade");
+        auto* edit = form.findChild<QLineEdit*>(QString::number(CCheckGradeDlg::kMaxGradeEdit));
+        auto* spin = form.findChild<QSpinBox*>(QString::number(CCheckGradeDlg::kSpinMaxGrade));
+        auto* check = form.findChild<QCheckBox*>(QString::number(CCheckGradeDlg::kShownLayersOnly));
+        ASSERT_TRUE(edit && spin && check);
+        EXPECT_EQ(edit->text(), "4.5");
+        EXPECT_EQ(spin->value(), 4);
+        EXPECT_EQ(spin->maximum(), 20);
+        EXPECT_EQ(check->text(), "&Handle fault tolerance liberal");
+        EXPECT_FALSE(check->isChecked());
+        int labels = 0;
+        for (QLabel* label : form.findChildren<QLabel*>())
+            labels += label->text() == "&Maximum tolerated grade (in%):";
+        EXPECT_EQ(labels, 1);
+        spin->setValue(6); // the spin writes its edit
+        EXPECT_EQ(edit->text(), "6");
+        check->setChecked(true);
+        checked = true;
+        form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+    });
     CCheckGradeDlg dlg(GradeCheckValues{4.5f, false});
     EXPECT_EQ(dlg.Run(), platform::IDOK);
     EXPECT_TRUE(checked);

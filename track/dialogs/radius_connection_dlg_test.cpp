@@ -7,6 +7,7 @@
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/radius_connection_dlg.h"
+#include "track/dialogs/scripted_edit_forms.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/geometry.h"
@@ -199,34 +200,29 @@ TEST_F(RadiusConnectionDlgTest, TheSpecifiedRadiusIsRangeTested) {
 // The form: the toggle of the reversed radius hides with the same radius; a third toggle shows
 // message 384 and greys OK.
 TEST_F(RadiusConnectionDlgTest, TheFormFollowsTheToggles) {
-    platform::QtModalRunner runner;
-    RegisterEditForms(runner);
-    platform::ScopedModalRunner scope(runner);
     bool checked = false;
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&] {
-            using D = CRadiusConnectionDlg;
-            auto button = [&form](int id) { return form.findChild<QPushButton*>(QString::number(id)); };
-            auto label = [&form](int id) { return form.findChild<QLabel*>(QString::number(id)); };
-            EXPECT_EQ(form.windowTitle(), "Connection with specified radius");
-            QPushButton* ok = button(platform::IDOK);
-            ASSERT_TRUE(ok && button(D::kCalcRadius2) && button(D::kCalcComp) && label(D::kMessage));
-            EXPECT_TRUE(ok->isEnabled());
-            EXPECT_TRUE(button(D::kCalcRadius2)->isHidden());
-            EXPECT_TRUE(button(D::kCalcStraight)->isChecked());
-            EXPECT_FALSE(form.findChild<QLineEdit*>(QString::number(D::kStraight))->isEnabled());
-            button(D::kCalcComp)->click();
-            EXPECT_EQ(label(D::kMessage)->text(), "+++ Please choose exactly 2 data to be calculated +++");
-            EXPECT_FALSE(ok->isEnabled());
-            form.findChild<QCheckBox*>(QString::number(D::kSameRadius))->click();
-            EXPECT_FALSE(button(D::kCalcRadius2)->isHidden());
-            button(D::kCalcComp)->click();
-            EXPECT_TRUE(ok->isEnabled());
-            EXPECT_EQ(label(D::kMessage)->text(), "");
-            checked = true;
-            button(platform::IDCANCEL)->click();
-        });
-    };
+    const ScriptedEditForms forms([&](QDialog& form) {
+        using D = CRadiusConnectionDlg;
+        auto button = [&form](int id) { return form.findChild<QPushButton*>(QString::number(id)); };
+        auto label = [&form](int id) { return form.findChild<QLabel*>(QString::number(id)); };
+        EXPECT_EQ(form.windowTitle(), "Connection with specified radius");
+        QPushButton* ok = button(platform::IDOK);
+        ASSERT_TRUE(ok && button(D::kCalcRadius2) && button(D::kCalcComp) && label(D::kMessage));
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_TRUE(button(D::kCalcRadius2)->isHidden());
+        EXPECT_TRUE(button(D::kCalcStraight)->isChecked());
+        EXPECT_FALSE(form.findChild<QLineEdit*>(QString::number(D::kStraight))->isEnabled());
+        button(D::kCalcComp)->click();
+        EXPECT_EQ(label(D::kMessage)->text(), "+++ Please choose exactly 2 data to be calculated +++");
+        EXPECT_FALSE(ok->isEnabled());
+        form.findChild<QCheckBox*>(QString::number(D::kSameRadius))->click();
+        EXPECT_FALSE(button(D::kCalcRadius2)->isHidden());
+        button(D::kCalcComp)->click();
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_EQ(label(D::kMessage)->text(), "");
+        checked = true;
+        button(platform::IDCANCEL)->click();
+    });
     CRadiusConnectionDlg dlg(Offset());
     EXPECT_EQ(dlg.Run(), platform::IDCANCEL);
     EXPECT_TRUE(checked);

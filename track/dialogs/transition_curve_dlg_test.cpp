@@ -5,6 +5,7 @@
 #include "platform/ui/qt_modal_runner.h"
 #include "platform/ui/scripted_runner.h"
 #include "track/dialogs/edit_dialogs.h"
+#include "track/dialogs/scripted_edit_forms.h"
 #include "track/dialogs/transition_curve_dlg.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/track_doc_app.h"
@@ -57,54 +58,49 @@ TEST_F(TransitionCurveDlgTest, TheKindDecidesWhichRadiiCanBeEdited) {
 
 // The form: title, ids, texts and ranges; a click on a kind opens its radii at once.
 TEST_F(TransitionCurveDlgTest, TheFormOpensTheRadiiOfTheClickedKind) {
-    platform::QtModalRunner runner;
-    RegisterEditForms(runner);
-    platform::ScopedModalRunner scope(runner);
     bool checked = false;
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&] {
-            EXPECT_EQ(form.windowTitle(), "Insert transition curve");
-            auto radio = [&form](int id) { return form.findChild<QRadioButton*>(QString::number(id)); };
-            auto spin = [&form](int id) { return form.findChild<QDoubleSpinBox*>(QString::number(id)); };
-            const std::pair<int, const char*> radios[] = {
-                {CTransitionCurveDlg::kLeft, "To the &left"},
-                {CTransitionCurveDlg::kRight, "&To the right"},
-                {CTransitionCurveDlg::kCurve, "&Curve"},
-                {CTransitionCurveDlg::kStraight, "&Straight track"},
-                {CTransitionCurveDlg::kTwoRadii, "Between two curves with &different radii"}};
-            for (const auto& [id, text] : radios) {
-                ASSERT_NE(radio(id), nullptr) << id;
-                EXPECT_EQ(radio(id)->text(), text);
-            }
-            EXPECT_TRUE(radio(CTransitionCurveDlg::kRight)->isChecked());
-            EXPECT_TRUE(radio(CTransitionCurveDlg::kStraight)->isChecked());
-            QDoubleSpinBox* start = spin(CTransitionCurveDlg::kRadiusStart);
-            QDoubleSpinBox* end = spin(CTransitionCurveDlg::kRadiusEnd);
-            QDoubleSpinBox* angle = spin(CTransitionCurveDlg::kAngle);
-            ASSERT_TRUE(start && end && angle);
-            EXPECT_DOUBLE_EQ(start->value(), 600.0);
-            EXPECT_EQ(start->decimals(), 1);
-            EXPECT_DOUBLE_EQ(end->maximum(), 9999.0);
-            EXPECT_DOUBLE_EQ(angle->minimum(), 5.0);
-            EXPECT_DOUBLE_EQ(angle->maximum(), 45.0);
-            int labels = 0;
-            for (QLabel* label : form.findChildren<QLabel*>())
-                labels += label->text() == "&Radius at the beginning of the curve (mm):" ||
-                          label->text() == "&Radius at the end of curve (mm):" ||
-                          label->text() == "&Angle of bow (degree):";
-            EXPECT_EQ(labels, 3);
-            EXPECT_TRUE(start->isEnabled());
-            EXPECT_FALSE(end->isEnabled());
-            radio(CTransitionCurveDlg::kCurve)->click();
-            EXPECT_FALSE(start->isEnabled());
-            EXPECT_TRUE(end->isEnabled());
-            radio(CTransitionCurveDlg::kTwoRadii)->click();
-            EXPECT_TRUE(start->isEnabled());
-            EXPECT_TRUE(end->isEnabled());
-            checked = true;
-            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
-        });
-    };
+    const ScriptedEditForms forms([&](QDialog& form) {
+        EXPECT_EQ(form.windowTitle(), "Insert transition curve");
+        auto radio = [&form](int id) { return form.findChild<QRadioButton*>(QString::number(id)); };
+        auto spin = [&form](int id) { return form.findChild<QDoubleSpinBox*>(QString::number(id)); };
+        const std::pair<int, const char*> radios[] = {
+            {CTransitionCurveDlg::kLeft, "To the &left"},
+            {CTransitionCurveDlg::kRight, "&To the right"},
+            {CTransitionCurveDlg::kCurve, "&Curve"},
+            {CTransitionCurveDlg::kStraight, "&Straight track"},
+            {CTransitionCurveDlg::kTwoRadii, "Between two curves with &different radii"}};
+        for (const auto& [id, text] : radios) {
+            ASSERT_NE(radio(id), nullptr) << id;
+            EXPECT_EQ(radio(id)->text(), text);
+        }
+        EXPECT_TRUE(radio(CTransitionCurveDlg::kRight)->isChecked());
+        EXPECT_TRUE(radio(CTransitionCurveDlg::kStraight)->isChecked());
+        QDoubleSpinBox* start = spin(CTransitionCurveDlg::kRadiusStart);
+        QDoubleSpinBox* end = spin(CTransitionCurveDlg::kRadiusEnd);
+        QDoubleSpinBox* angle = spin(CTransitionCurveDlg::kAngle);
+        ASSERT_TRUE(start && end && angle);
+        EXPECT_DOUBLE_EQ(start->value(), 600.0);
+        EXPECT_EQ(start->decimals(), 1);
+        EXPECT_DOUBLE_EQ(end->maximum(), 9999.0);
+        EXPECT_DOUBLE_EQ(angle->minimum(), 5.0);
+        EXPECT_DOUBLE_EQ(angle->maximum(), 45.0);
+        int labels = 0;
+        for (QLabel* label : form.findChildren<QLabel*>())
+            labels += label->text() == "&Radius at the beginning of the curve (mm):" ||
+                      label->text() == "&Radius at the end of curve (mm):" ||
+                      label->text() == "&Angle of bow (degree):";
+        EXPECT_EQ(labels, 3);
+        EXPECT_TRUE(start->isEnabled());
+        EXPECT_FALSE(end->isEnabled());
+        radio(CTransitionCurveDlg::kCurve)->click();
+        EXPECT_FALSE(start->isEnabled());
+        EXPECT_TRUE(end->isEnabled());
+        radio(CTransitionCurveDlg::kTwoRadii)->click();
+        EXPECT_TRUE(start->isEnabled());
+        EXPECT_TRUE(end->isEnabled());
+        checked = true;
+        form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+    });
     TransitionValues v;
     v.type = 1;
     v.direction = 1;

@@ -19,33 +19,6 @@ using namespace plan_edit;
 
 namespace {
 
-// Where the marked elements lie, so that a live preview is taken back exactly instead of by
-// turning back, which rounding would not undo.
-class MarkedPlacement {
-public:
-    explicit MarkedPlacement(const CTrackDoc& doc) {
-        for (const auto& e : doc.Elements())
-            if (e->m_bMarked)
-                m_items.push_back({e.get(), e->m_x, e->m_y, e->m_angle});
-    }
-    void Restore(CTrackDoc& doc) const {
-        for (const Item& i : m_items) {
-            if (i.element->m_x == i.x && i.element->m_y == i.y && i.element->m_angle == i.angle)
-                continue;
-            i.element->m_x = i.x, i.element->m_y = i.y, i.element->m_angle = i.angle;
-            i.element->m_rcBounds = platform::Rect{}; // measured again when needed
-            doc.RecalcElementEnds(i.element);
-        }
-    }
-
-private:
-    struct Item {
-        CGleis* element;
-        float x, y, angle;
-    };
-    std::vector<Item> m_items;
-};
-
 int FirstJoined(const CGleis& e, int ends) {
     for (int i = 0; i < ends; ++i)
         if (LinkAt(&e, i) != nullptr)
@@ -119,9 +92,9 @@ bool CTrackDoc::OnBendTrack() {
         SetCurrentPos(nullptr);
         BendValues values;
         values.pivot = pivot;
-        const MarkedPlacement before(*this);
+        const ElementPlacements before(*this, false);
         auto preview = [this, &before, pivot](float angleDeg) {
-            before.Restore(*this);
+            before.Restore(*this, true);
             if (angleDeg != 0.0f)
                 RotateMarked(angleDeg, pivot);
             else
@@ -130,7 +103,7 @@ bool CTrackDoc::OnBendTrack() {
         CEditPrompts* prompts = CurrentEditPrompts();
         const bool ok = prompts != nullptr && prompts->RunBendDialog(*this, values, preview);
         platform::UseCNumericLocale();
-        before.Restore(*this);
+        before.Restore(*this, true);
         if (ok && values.angle != 0.0f && std::isfinite(values.angle)) {
             PlanEdit edit(*this, UndoAction::Bend);
             RotateMarked(values.angle, pivot);

@@ -208,8 +208,7 @@ protected:
     FlexPlanTest() {
         AddDef(kTurnout85127, "Weiche", "W", "85127", "W", 1, 100, "Turnout\n", "B30,PAL100,EZT15,100,E", 3);
         AddDef(kCurve30, "Bogen", "R1", "", "B", 1, 188, "Curve\n", "BK30,360,BE", 2);
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
         doc->OnNewDocument();
         doc->m_nGleisSystem = 0;
@@ -225,13 +224,6 @@ protected:
         EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 9, true), 2);
         return doc->GetLastInserted();
     }
-    static FlexPieceValues Curve(float radius, float angle, int direction) {
-        FlexPieceValues v;
-        v.radiusOrLength = radius;
-        v.angle = angle;
-        v.direction = direction;
-        return v;
-    }
 
     std::unique_ptr<CTrackDoc> doc = std::make_unique<CTrackDoc>();
 };
@@ -240,7 +232,7 @@ protected:
 TEST_F(FlexPlanTest, ACurveAtTheCurrentEndTravelsWithThePlan) {
     CGleis* first = StartLine();
     const size_t steps = doc->UndoCount();
-    ASSERT_TRUE(doc->InsertFlexPiece(Curve(500.0f, 30.0f, 2)));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 2)));
     EXPECT_EQ(doc->UndoCount(), steps + 1);
     EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack);
     CGleis* flex = doc->GetLastInserted();
@@ -284,13 +276,13 @@ TEST_F(FlexPlanTest, ACurveAtTheCurrentEndTravelsWithThePlan) {
 TEST_F(FlexPlanTest, DirectionChoosesTheHandAndStraightTakesTheLength) {
     StartLine();
     const CVerbindPos start = doc->CurrentEnd();
-    ASSERT_TRUE(doc->InsertFlexPiece(Curve(500.0f, 30.0f, 1)));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 1)));
     const float leftY = doc->CurrentEnd().m_y;
     EXPECT_EQ(doc->GetLastInserted()->m_nVariant, 1);
     doc->SetCurrentEnd(&start);
     doc->RemoveElement(doc->GetLastInserted());
     doc->SetCurrentEnd(&start);
-    ASSERT_TRUE(doc->InsertFlexPiece(Curve(500.0f, 30.0f, 2)));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 2)));
     const float rightY = doc->CurrentEnd().m_y;
     EXPECT_EQ(doc->GetLastInserted()->m_nVariant, 0);
     EXPECT_NEAR(std::fabs(leftY), 500.0f * (1.0f - std::cos(30.0f * 0.01745329f)), 0.1f);
@@ -298,7 +290,7 @@ TEST_F(FlexPlanTest, DirectionChoosesTheHandAndStraightTakesTheLength) {
     EXPECT_GT(leftY, 0.0f) << "y grows upwards: left is positive";
 
     const CVerbindPos curveEnd = doc->CurrentEnd();
-    ASSERT_TRUE(doc->InsertFlexPiece(Curve(250.0f, 45.0f, 0)));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(250.0f, 45.0f, 0)));
     const CGleisDef* def = app().FindGleisDef(doc->GetLastInserted()->m_nKey);
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->m_fLength, 250.0f);
@@ -325,7 +317,7 @@ TEST_F(FlexPlanTest, WithoutAFreeCurrentEndNothingIsLaid) {
         const size_t steps = doc->UndoCount();
         const int beeps = doc->BeepCount();
         platform::MessageRecorder messages;
-        EXPECT_FALSE(doc->InsertFlexPiece(Curve(500.0f, 30.0f, 2))) << c.label;
+        EXPECT_FALSE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 2))) << c.label;
         EXPECT_EQ(doc->BeepCount(), beeps + 1) << c.label;
         EXPECT_EQ(messages.Count(), 0u) << c.label;
         EXPECT_EQ(doc->UndoCount(), steps) << c.label;
@@ -342,7 +334,7 @@ TEST_F(FlexPlanTest, WithEveryOwnNumberTakenMessage36AndNoStep) {
     const size_t steps = doc->UndoCount();
     platform::MessageRecorder messages;
     EXPECT_FALSE(doc->HasFreeFlexNumber());
-    EXPECT_FALSE(doc->InsertFlexPiece(Curve(500.0f, 30.0f, 2)));
+    EXPECT_FALSE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 2)));
     ASSERT_EQ(messages.Count(), 2u);
     for (const platform::Message& m : messages.Messages())
         EXPECT_EQ(m.text, "Flex track memory is complete !");
@@ -377,7 +369,7 @@ TEST_F(FlexPlanTest, ContinuingATurnoutTakesTheKindOfItsEnd) {
     }
     // The piece laid at end 2 carries the kind into its shape string.
     doc->SetCurrentEnd(doc->LookupEndPosition(turnout, 2));
-    FlexPieceValues straight = Curve(200.0f, 0.0f, 0);
+    FlexPieceValues straight = FlexPiece(200.0f, 0.0f, 0);
     ASSERT_TRUE(doc->InsertFlexPiece(straight));
     const CGleisDef* def = app().FindGleisDef(doc->GetLastInserted()->m_nKey);
     ASSERT_NE(def, nullptr);
@@ -391,7 +383,7 @@ TEST_F(FlexPlanTest, ContinuingATurnoutTakesTheKindOfItsEnd) {
 // A street piece from the page: its names come from the type, its width from the page.
 TEST_F(FlexPlanTest, AGenericPieceTakesTheNamesOfItsType) {
     StartLine();
-    FlexPieceValues street = Curve(400.0f, 15.0f, 2);
+    FlexPieceValues street = FlexPiece(400.0f, 15.0f, 2);
     street.type = 1;
     street.width = 60;
     street.listIndex = 1;
@@ -411,7 +403,7 @@ TEST_F(FlexPlanTest, UndoTakesThePieceAndItsDefinition) {
     StartLine();
     const std::string before = SavedPlanBytes(*doc);
     const int definitions = app().GetGleisList().GetSize();
-    ASSERT_TRUE(doc->InsertFlexPiece(Curve(500.0f, 30.0f, 2)));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 2)));
     EXPECT_NE(app().FindGleisDef(55000), nullptr);
     EXPECT_EQ(app().GetGleisList().GetSize(), definitions + 1);
     doc->Undo();
@@ -429,7 +421,7 @@ TEST_F(FlexPlanTest, APieceForTheMouseMakesItsStepAtTheDrop) {
     const std::string before = SavedPlanBytes(*doc);
     const int definitions = app().GetGleisList().GetSize();
     const size_t steps = doc->UndoCount();
-    CGleis* piece = doc->PlaceFlexPieceByMouse(Curve(500.0f, 30.0f, 1), 300.0f, 200.0f);
+    CGleis* piece = doc->PlaceFlexPieceByMouse(FlexPiece(500.0f, 30.0f, 1), 300.0f, 200.0f);
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(piece->m_x, 300.0f);
     EXPECT_EQ(piece->m_y, 200.0f);
@@ -442,7 +434,7 @@ TEST_F(FlexPlanTest, APieceForTheMouseMakesItsStepAtTheDrop) {
     EXPECT_TRUE(SavedPlanBytes(*doc) == before);
     EXPECT_EQ(app().FindFreeOwnNumber(), 55000);
 
-    piece = doc->PlaceFlexPieceByMouse(Curve(500.0f, 30.0f, 1), 300.0f, 200.0f);
+    piece = doc->PlaceFlexPieceByMouse(FlexPiece(500.0f, 30.0f, 1), 300.0f, 200.0f);
     ASSERT_NE(piece, nullptr);
     doc->DropElementByMouse(piece, 400.0f, 250.0f, 0.0f, true, false, {}, {});
     EXPECT_EQ(doc->UndoCount(), steps + 1);
@@ -452,7 +444,7 @@ TEST_F(FlexPlanTest, APieceForTheMouseMakesItsStepAtTheDrop) {
     // At a current end the piece continues it instead.
     doc->SetCurrentEnd(doc->LookupEndPosition(piece, 2));
     const int beeps = doc->BeepCount();
-    EXPECT_EQ(doc->PlaceFlexPieceByMouse(Curve(500.0f, 30.0f, 1), 0.0f, 0.0f), nullptr);
+    EXPECT_EQ(doc->PlaceFlexPieceByMouse(FlexPiece(500.0f, 30.0f, 1), 0.0f, 0.0f), nullptr);
     EXPECT_EQ(doc->BeepCount(), beeps + 1);
     EXPECT_EQ(doc->GetElementCount(), 2);
 }

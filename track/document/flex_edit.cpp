@@ -18,6 +18,7 @@
 #include <cmath>
 
 using plan_edit::FindDef;
+using plan_edit::InPlan;
 using plan_edit::LinkAt;
 using plan_edit::SetLink;
 
@@ -152,17 +153,6 @@ int SlotNaming(const CGleis* b, const CGleis* a) {
 // counts as end 0).
 int ReferenceEnd(const CGleis& e) {
     return e.m_nVariant == 1 ? 1 : 0;
-}
-
-// Whether the element is still one of the plan's (a running operation may hold it while the
-// plan changes under it).
-bool InPlan(const CTrackDoc& doc, const CGleis* element) {
-    if (element == nullptr)
-        return false;
-    for (const auto& e : doc.Elements())
-        if (e.get() == element)
-            return true;
-    return false;
 }
 
 // The smallest part a division leaves: shorter pieces could not be written or joined sensibly.

@@ -15,23 +15,13 @@ namespace {
 
 constexpr uint16_t kBendable = 2101; // a flexible turnout bending between -1 and 2 degrees
 
-FlexPieceValues Piece(float radiusOrLength, float angle, int direction) {
-    FlexPieceValues v;
-    v.radiusOrLength = radiusOrLength;
-    v.angle = angle;
-    v.direction = direction;
-    return v;
-}
-
 } // namespace
 
 class FlexEditTest : public PlanTest {
 protected:
     FlexEditTest() {
-        AddDef(kBendable, "FW1", "", "", "W", 1, 200, "Flex turnout\n",
-               "B16,NSflexweiche-1;2;1;200;0;0;200;20;10,#", 3);
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        AddBendableTurnout(kBendable);
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
         NewPlan();
     }
@@ -46,15 +36,17 @@ protected:
         EXPECT_TRUE(doc->InsertFlexPiece(values));
         CGleis* flex = doc->GetLastInserted();
         EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
-        {
-            PlanEdit edit(*doc, UndoAction::SetElevation);
-            flex->m_nHeight0 = h0;
-            flex->m_nHeight1 = h1;
-            edit.Changed();
-            EXPECT_TRUE(edit.Commit(0));
-        }
+        SetHeights(flex, h0, h1);
         doc->SetCurrentPos(flex);
         return flex;
+    }
+    // The piece's end heights, set as one edit step.
+    void SetHeights(CGleis* flex, int h0, int h1) {
+        PlanEdit edit(*doc, UndoAction::SetElevation);
+        flex->m_nHeight0 = h0;
+        flex->m_nHeight1 = h1;
+        edit.Changed();
+        EXPECT_TRUE(edit.Commit(0));
     }
     const CVerbindPos& EndOf(const CGleis* e, int end) {
         const CVerbindPos* p = doc->FindEndPosition(const_cast<CGleis*>(e), static_cast<uint8_t>(end + 1));
@@ -76,9 +68,9 @@ TEST_F(FlexEditTest, DividedAtTheMiddleTheHalvesMeetAndSplitTheHeights) {
         float halfLength;
     };
     const float arcHalf = FlexCurveLength(500.0f, 15.0f);
-    for (const Case& c : {Case{"right curve", Piece(500.0f, 30.0f, 2), arcHalf},
-                          Case{"left curve", Piece(500.0f, 30.0f, 1), arcHalf},
-                          Case{"straight", Piece(400.0f, 0.0f, 0), 200.0f}}) {
+    for (const Case& c : {Case{"right curve", FlexPiece(500.0f, 30.0f, 2), arcHalf},
+                          Case{"left curve", FlexPiece(500.0f, 30.0f, 1), arcHalf},
+                          Case{"straight", FlexPiece(400.0f, 0.0f, 0), 200.0f}}) {
         SCOPED_TRACE(c.label);
         NewPlan();
         CGleis* flex = LayRun(c.values, 20, 80);
@@ -128,7 +120,7 @@ TEST_F(FlexEditTest, DividedAtTheMiddleTheHalvesMeetAndSplitTheHeights) {
 
 // A third of the way along, the heights follow the lengths.
 TEST_F(FlexEditTest, TheSplitHeightFollowsTheLength) {
-    CGleis* flex = LayRun(Piece(300.0f, 0.0f, 0), 0, 90);
+    CGleis* flex = LayRun(FlexPiece(300.0f, 0.0f, 0), 0, 90);
     const auto at = doc->NearestFlexPoint(*flex, flex->m_x + 100.0f, flex->m_y + 40.0f);
     ASSERT_TRUE(at.has_value());
     EXPECT_NEAR(at->along, 100.0f, 0.01f);
@@ -146,11 +138,11 @@ TEST_F(FlexEditTest, ADivisionAtAnEndBeepsAndChangesNothing) {
         FlexPieceValues values;
         float along; // where on the piece, from its reference point
     };
-    for (const Case& c : {Case{"curve start", Piece(500.0f, 30.0f, 2), 0.0f},
-                          Case{"curve end", Piece(500.0f, 30.0f, 1), FlexCurveLength(500.0f, 30.0f)},
-                          Case{"curve, part of no angle", Piece(500.0f, 30.0f, 2), 0.3f},
-                          Case{"straight start", Piece(400.0f, 0.0f, 0), 0.0f},
-                          Case{"straight end", Piece(400.0f, 0.0f, 0), 400.0f}}) {
+    for (const Case& c : {Case{"curve start", FlexPiece(500.0f, 30.0f, 2), 0.0f},
+                          Case{"curve end", FlexPiece(500.0f, 30.0f, 1), FlexCurveLength(500.0f, 30.0f)},
+                          Case{"curve, part of no angle", FlexPiece(500.0f, 30.0f, 2), 0.3f},
+                          Case{"straight start", FlexPiece(400.0f, 0.0f, 0), 0.0f},
+                          Case{"straight end", FlexPiece(400.0f, 0.0f, 0), 400.0f}}) {
         SCOPED_TRACE(c.label);
         NewPlan();
         CGleis* flex = LayRun(c.values, 0, 40);
@@ -172,7 +164,7 @@ TEST_F(FlexEditTest, ADivisionAtAnEndBeepsAndChangesNothing) {
     }
     // The nearest point of a probe beyond the far end is that end: refused as well.
     NewPlan();
-    CGleis* flex = LayRun(Piece(400.0f, 0.0f, 0), 0, 0);
+    CGleis* flex = LayRun(FlexPiece(400.0f, 0.0f, 0), 0, 0);
     const auto at = doc->NearestFlexPoint(*flex, flex->m_x + 900.0f, flex->m_y);
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(at->along, 400.0f);
@@ -181,7 +173,7 @@ TEST_F(FlexEditTest, ADivisionAtAnEndBeepsAndChangesNothing) {
 
 // Only generated flex symbols are divided.
 TEST_F(FlexEditTest, OnlyAFlexSymbolCanBeDivided) {
-    CGleis* flex = LayRun(Piece(500.0f, 30.0f, 2), 0, 0);
+    CGleis* flex = LayRun(FlexPiece(500.0f, 30.0f, 2), 0, 0);
     EXPECT_TRUE(doc->CanDivideFlexSymbol());
     doc->SetCurrentPos(doc->Elements().front().get());
     EXPECT_FALSE(doc->CanDivideFlexSymbol());
@@ -195,7 +187,7 @@ TEST_F(FlexEditTest, OnlyAFlexSymbolCanBeDivided) {
 // Replace: the names and width of the chosen flex track, the shape kept; a description of
 // another kind keeps everything after its first comma. One step, undone byte for byte.
 TEST_F(FlexEditTest, ReplaceRewritesTheDescriptionWithTheChosenFlexTrack) {
-    CGleis* curve = LayRun(Piece(500.0f, 30.0f, 2), 0, 0);
+    CGleis* curve = LayRun(FlexPiece(500.0f, 30.0f, 2), 0, 0);
     const std::string before = SavedPlanBytes(*doc);
     app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Other,901,18xt";
     app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 16.4f;
@@ -215,8 +207,7 @@ TEST_F(FlexEditTest, ReplaceRewritesTheDescriptionWithTheChosenFlexTrack) {
         << def->m_strDescription;
     doc->Undo();
     // The plan file also holds the track system's values: back to those it was saved with.
-    app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
-    app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
+    UseFlexTrackSystem();
     EXPECT_TRUE(SavedPlanBytes(*doc) == before);
     app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Other,901,18xt";
     app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 16.4f;
@@ -296,11 +287,7 @@ protected:
         CGleis* flex = input->edited;
         doc->SetCurrentEnd(doc->FindEndPosition(flex, 2));
         EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
-        PlanEdit edit(*doc, UndoAction::SetElevation);
-        flex->m_nHeight0 = h0;
-        flex->m_nHeight1 = h1;
-        edit.Changed();
-        EXPECT_TRUE(edit.Commit(0));
+        SetHeights(flex, h0, h1);
         doc->SetCurrentPos(flex);
         return flex;
     }
@@ -355,9 +342,9 @@ TEST_F(FlexEditTest, TwoJoinedFlexPiecesCombineIntoOneAndUndoGivesBothBack) {
         NewPlan();
         EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
         CGleis* start = doc->GetLastInserted();
-        ASSERT_TRUE(doc->InsertFlexPiece(Piece(500.0f, 30.0f, 2)));
+        ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 2)));
         CGleis* a = doc->GetLastInserted();
-        ASSERT_TRUE(doc->InsertFlexPiece(Piece(300.0f, 0.0f, 0)));
+        ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(300.0f, 0.0f, 0)));
         CGleis* b = doc->GetLastInserted();
         EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
         CGleis* end = doc->GetLastInserted();
@@ -414,12 +401,12 @@ TEST_F(FlexEditTest, TwoJoinedFlexPiecesCombineIntoOneAndUndoGivesBothBack) {
 TEST_F(FlexEditTest, CombineNeedsTwoMarkedJoinedFlexPieces) {
     EXPECT_EQ(doc->InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
     CGleis* straight = doc->GetLastInserted();
-    ASSERT_TRUE(doc->InsertFlexPiece(Piece(500.0f, 30.0f, 2)));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 2)));
     CGleis* a = doc->GetLastInserted();
-    ASSERT_TRUE(doc->InsertFlexPiece(Piece(300.0f, 0.0f, 0)));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(300.0f, 0.0f, 0)));
     CGleis* b = doc->GetLastInserted();
     doc->SetCurrentEnd(doc->FindEndPosition(straight, 1));
-    ASSERT_TRUE(doc->InsertFlexPiece(Piece(200.0f, 0.0f, 0)));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(200.0f, 0.0f, 0)));
     CGleis* loose = doc->GetLastInserted(); // joined to the straight only
     struct Case {
         const char* label;

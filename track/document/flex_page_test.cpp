@@ -139,8 +139,7 @@ public:
 class FlexInsertTest : public PlanTest {
 protected:
     FlexInsertTest() : scoped(prompts) {
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
         doc.OnNewDocument();
         RememberedFlexValues() = {};

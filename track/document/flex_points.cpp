@@ -82,7 +82,9 @@ PointListShape ReadPointListShape(const std::string& shape, PlanPointF start, fl
     return read;
 }
 
-bool ContainsElement(const CTrackDoc& doc, const CGleis* element) {
+} // namespace
+
+bool plan_edit::InPlan(const CTrackDoc& doc, const CGleis* element) {
     if (element == nullptr)
         return false;
     for (const auto& e : doc.Elements())
@@ -90,8 +92,6 @@ bool ContainsElement(const CTrackDoc& doc, const CGleis* element) {
             return true;
     return false;
 }
-
-} // namespace
 
 namespace {
 
@@ -323,7 +323,7 @@ CGleisDef* CTrackDoc::BuildFlexFromPoints(FlexPointInput& input, FlexParams para
 
     // The snapped end is joined when it is still a free end of another element of the plan.
     if (input.target && input.target->m_nEnd >= 1 && input.target->m_pElement != element &&
-        ContainsElement(*this, input.target->m_pElement) && LinkAt(element, 1) == nullptr &&
+        InPlan(*this, input.target->m_pElement) && LinkAt(element, 1) == nullptr &&
         LinkAt(input.target->m_pElement, input.target->m_nEnd - 1) == nullptr) {
         CGleis* other = input.target->m_pElement;
         const int otherEnd = input.target->m_nEnd - 1;
@@ -342,7 +342,7 @@ bool CTrackDoc::FinishFlexInput(FlexPointInput& input) {
         return false;
     FlexParams params;
     if (input.edited != nullptr) {
-        if (!ContainsElement(*this, input.edited))
+        if (!InPlan(*this, input.edited))
             return false;
         GetFlexSymbolParams(&params, FindDef(input.edited->m_nKey), input.reversed);
     } else {

@@ -69,8 +69,7 @@ TEST(FlexPointsShape, TitleAndStatusTellTheSmallestRadius) {
 class FlexPointsPlanTest : public PlanTest {
 protected:
     FlexPointsPlanTest() {
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
         doc->OnNewDocument();
     }
@@ -252,11 +251,7 @@ TEST_F(FlexPointsPlanTest, ChangingAReversedPieceSwapsItsEnds) {
 // most 20 points after its start, the last its far end.
 TEST_F(FlexPointsPlanTest, LoadingACurveOrALongPointList) {
     StartLine();
-    FlexPieceValues curve;
-    curve.radiusOrLength = 500.0f;
-    curve.angle = 30.0f;
-    curve.direction = 2;
-    ASSERT_TRUE(doc->InsertFlexPiece(curve));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 2)));
     CGleis* arc = doc->GetLastInserted();
     const CVerbindPos far = End(arc, 2);
     doc->SetCurrentPos(arc);
@@ -294,11 +289,7 @@ TEST_F(FlexPointsPlanTest, LoadingACurveOrALongPointList) {
 // taken from end 1 and turned: its joint to the line becomes end 0.
 TEST_F(FlexPointsPlanTest, AMirroredCurveKeepsItsEndsWhenChanged) {
     CGleis* first = StartLine();
-    FlexPieceValues curve;
-    curve.radiusOrLength = 500.0f;
-    curve.angle = 30.0f;
-    curve.direction = 1;
-    ASSERT_TRUE(doc->InsertFlexPiece(curve));
+    ASSERT_TRUE(doc->InsertFlexPiece(FlexPiece(500.0f, 30.0f, 1)));
     CGleis* arc = doc->GetLastInserted();
     ASSERT_EQ(arc->m_nVariant, 1);
     ASSERT_EQ(arc->m_arrEndLinks[1], first);

@@ -23,6 +23,22 @@
 
 using namespace plan_edit;
 
+plan_edit::ElementPlacements::ElementPlacements(const CTrackDoc& doc, bool all) {
+    for (const auto& e : doc.Elements())
+        if (all || e->m_bMarked)
+            m_items.push_back({e.get(), e->m_x, e->m_y, e->m_angle});
+}
+
+void plan_edit::ElementPlacements::Restore(CTrackDoc& doc, bool onlyMoved) const {
+    for (const Item& i : m_items) {
+        if (onlyMoved && i.element->m_x == i.x && i.element->m_y == i.y && i.element->m_angle == i.angle)
+            continue;
+        i.element->m_x = i.x, i.element->m_y = i.y, i.element->m_angle = i.angle;
+        i.element->m_rcBounds = platform::Rect{}; // measured again when needed
+        doc.RecalcElementEnds(i.element);
+    }
+}
+
 namespace {
 
 int FirstJoinedSlot(const CGleis& e) {
@@ -35,26 +51,14 @@ int FirstJoinedSlot(const CGleis& e) {
 // The positions of the marked (or all) elements and the current-end record, put back exactly.
 class PlacementSnapshot {
 public:
-    PlacementSnapshot(CTrackDoc& doc, bool all) : m_end(*doc.GetCurrentEnd()) {
-        for (const auto& e : doc.Elements())
-            if (all || e->m_bMarked)
-                m_items.push_back({e.get(), e->m_x, e->m_y, e->m_angle});
-    }
+    PlacementSnapshot(CTrackDoc& doc, bool all) : m_places(doc, all), m_end(*doc.GetCurrentEnd()) {}
     void Restore(CTrackDoc& doc) const {
-        for (const Item& i : m_items) {
-            i.element->m_x = i.x, i.element->m_y = i.y, i.element->m_angle = i.angle;
-            i.element->m_rcBounds = platform::Rect{}; // measured again when needed
-            doc.RecalcElementEnds(i.element);
-        }
+        m_places.Restore(doc, false);
         *doc.GetCurrentEnd() = m_end;
     }
 
 private:
-    struct Item {
-        CGleis* element;
-        float x, y, angle;
-    };
-    std::vector<Item> m_items;
+    ElementPlacements m_places;
     CVerbindPos m_end;
 };
 

@@ -11,6 +11,7 @@ class CTrackDoc;
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace plan_edit {
 
@@ -64,5 +65,26 @@ struct JointSides {
 // elsewhere too (message 21), no marks.
 int ChooseMovingSide(CTrackDoc& doc, CGleis* first, int firstSlot, CGleis* second, int secondSlot,
                      JointSides& out);
+
+// Where the marked (or all) elements lie, to put them back exactly: turning or moving back
+// would not undo the rounding.
+class ElementPlacements {
+public:
+    ElementPlacements(const CTrackDoc& doc, bool all);
+    // Puts each element back in its place and measures its ends and bounds again; with
+    // onlyMoved, those still in place are passed over.
+    void Restore(CTrackDoc& doc, bool onlyMoved) const;
+
+private:
+    struct Item {
+        CGleis* element;
+        float x, y, angle;
+    };
+    std::vector<Item> m_items;
+};
+
+// Whether the element is still one of the plan's (a running operation may hold it while the
+// plan changes under it).
+bool InPlan(const CTrackDoc& doc, const CGleis* element);
 
 } // namespace plan_edit

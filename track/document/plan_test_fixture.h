@@ -4,6 +4,7 @@
 // generated definition), and a recorder for messages.
 
 #include "platform/base/message_service.h"
+#include "track/document/flex_builder.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/scoped_track_app.h"
@@ -27,6 +28,15 @@ enum TestKey : uint16_t {
     kPlate = 1005,
     kOwn = 55000, // a generated definition
 };
+
+// A flex piece's values: its radius (a straight's length), angle and direction.
+inline FlexPieceValues FlexPiece(float radiusOrLength, float angle, int direction) {
+    FlexPieceValues v;
+    v.radiusOrLength = radiusOrLength;
+    v.angle = angle;
+    v.direction = direction;
+    return v;
+}
 
 class PlanTest : public ::testing::Test {
 protected:
@@ -52,6 +62,17 @@ protected:
         return raw;
     }
 
+    // A flexible turnout bending between -1 and 2 degrees.
+    void AddBendableTurnout(uint16_t key) {
+        AddDef(key, "FW1", "", "", "W", 1, 200, "Flex turnout\n",
+               "B16,NSflexweiche-1;2;1;200;0;0;200;20;10,#", 3);
+    }
+    // The track system's values the flex tests build with: its flex track ("Flex", 900 mm long,
+    // model "18xs") and its parameter c.
+    void UseFlexTrackSystem() {
+        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
+        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+    }
     // Joins end endA of a with end endB of b, both ways.
     static void JoinEnds(CGleis* a, int endA, CGleis* b, int endB) {
         a->m_arrEndLinks[size_t(endA)] = b;

@@ -18,10 +18,8 @@ constexpr uint16_t kBendable = 2101; // a flexible turnout bending between -1 an
 class FlexOperationsTest : public MouseTest {
 protected:
     FlexOperationsTest() {
-        AddDef(kBendable, "FW1", "", "", "W", 1, 200, "Flex turnout\n",
-               "B16,NSflexweiche-1;2;1;200;0;0;200;20;10,#", 3);
-        app().m_fLibParam[static_cast<size_t>('c' - 'a')] = 30.0f;
-        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
+        AddBendableTurnout(kBendable);
+        UseFlexTrackSystem();
         app().RebuildSymbolMaps();
     }
     bool Enabled(unsigned id) {
@@ -33,11 +31,7 @@ protected:
     // A flex piece at b's far end, the current element.
     CGleis* LayFlex(float radiusOrLength, float angle, int direction) {
         doc.SetCurrentEnd(doc.FindEndPosition(b, 2));
-        FlexPieceValues v;
-        v.radiusOrLength = radiusOrLength;
-        v.angle = angle;
-        v.direction = direction;
-        EXPECT_TRUE(doc.InsertFlexPiece(v));
+        EXPECT_TRUE(doc.InsertFlexPiece(FlexPiece(radiusOrLength, angle, direction)));
         CGleis* flex = doc.GetLastInserted();
         doc.SetCurrentPos(flex);
         return flex;

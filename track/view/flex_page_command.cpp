@@ -47,12 +47,6 @@ bool CTrackView::InsertFlexSymbol() {
 }
 
 void CTrackView::BeginMoveFlexPiece(CGleis* piece) {
-    m_pDoc->SetCurrentPos(piece);
-    m_pDoc->ClearMarks();
-    m_feedback.dragElement = piece;
-    m_feedback.dragX = piece->m_x;
-    m_feedback.dragY = piece->m_y;
-    m_feedback.dragAngle = piece->m_angle;
-    m_feedback.dragMoved = false;
+    HoldForDrag(piece);
     Arm(std::make_unique<FlexPieceDragOperation>(), false);
 }

@@ -189,18 +189,23 @@ void CTrackView::ShowSymbolBarAgain() {
 
 // ---- commands ----------------------------------------------------------------------------------------
 
+bool CTrackView::CurrentEndIsFree() const {
+    return m_pDoc->HasCurrentEnd() && m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd());
+}
+
+void CTrackView::ArmAtFreeEnd(std::unique_ptr<MouseOperation> operation) {
+    if (!CurrentEndIsFree())
+        return m_pDoc->Beep();
+    BeginNewOperation();
+    Arm(std::move(operation), true);
+}
+
 void CTrackView::RegisterClickCommands() {
     if (m_pDoc == nullptr)
         return;
-    m_commands.On(ID_EDIT_AUTO_CONNECT, [this] {
-        if (!m_pDoc->HasCurrentEnd() || !m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()))
-            return m_pDoc->Beep();
-        BeginNewOperation();
-        Arm(std::make_unique<AutoConnectOperation>(), true);
-    });
+    m_commands.On(ID_EDIT_AUTO_CONNECT, [this] { ArmAtFreeEnd(std::make_unique<AutoConnectOperation>()); });
     m_commands.OnUpdate(ID_EDIT_AUTO_CONNECT, [this](platform::CommandUi& ui) {
-        ui.Enable(m_pDoc->HasCurrentEnd() && m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()) &&
-                  !TheTrackApp().GetGleisList().m_arrGleisVerbind.empty());
+        ui.Enable(CurrentEndIsFree() && !TheTrackApp().GetGleisList().m_arrGleisVerbind.empty());
     });
     m_commands.On(ID_EDIT_DOCK_SYMBOL, [this] {
         if (!m_pDoc->DockMarkedSymbols(false))

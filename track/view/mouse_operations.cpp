@@ -165,15 +165,9 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.On(ID_INSERT_FLEX_STRAIGHT_CURVE, [this] { InsertFlexSymbol(); });
     m_commands.OnUpdate(ID_INSERT_FLEX_STRAIGHT_CURVE, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- radius connection ----
-    m_commands.On(ID_INSERT_FIXED_RADIUS, [this] {
-        if (!m_pDoc->HasCurrentEnd() || !m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()))
-            return m_pDoc->Beep();
-        BeginNewOperation();
-        Arm(std::make_unique<FixedRadiusOperation>(), true);
-    });
-    m_commands.OnUpdate(ID_INSERT_FIXED_RADIUS, [this](platform::CommandUi& ui) {
-        ui.Enable(m_pDoc->HasCurrentEnd() && m_pDoc->IsEndFree(m_pDoc->GetCurrentEnd()));
-    });
+    m_commands.On(ID_INSERT_FIXED_RADIUS, [this] { ArmAtFreeEnd(std::make_unique<FixedRadiusOperation>()); });
+    m_commands.OnUpdate(ID_INSERT_FIXED_RADIUS,
+                        [this](platform::CommandUi& ui) { ui.Enable(CurrentEndIsFree()); });
     // ---- flex input and change ----
     m_commands.On(ID_INSERT_FLEX_MOUSE, [this] { OnFlexInputByMouse(); });
     m_commands.OnUpdate(ID_INSERT_FLEX_MOUSE,

@@ -123,6 +123,12 @@ void CTrackView::BeginMoveElement(CGleis* element, float offsetX, float offsetY)
         return;
     if (HoldsCapture())
         CancelPendingOperation(); // one operation at a time
+    HoldForDrag(element);
+    Arm(std::make_unique<ElementDragOperation>(PlanPointF{offsetX, offsetY}, LogicalPoint{}, true, true),
+        false);
+}
+
+void CTrackView::HoldForDrag(CGleis* element) {
     m_pDoc->SetCurrentPos(element);
     m_pDoc->ClearMarks();
     m_feedback.dragElement = element;
@@ -130,8 +136,6 @@ void CTrackView::BeginMoveElement(CGleis* element, float offsetX, float offsetY)
     m_feedback.dragY = element->m_y;
     m_feedback.dragAngle = element->m_angle;
     m_feedback.dragMoved = false;
-    Arm(std::make_unique<ElementDragOperation>(PlanPointF{offsetX, offsetY}, LogicalPoint{}, true, true),
-        false);
 }
 
 bool CTrackView::BendFlexTurnout(int delta) {

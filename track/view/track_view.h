@@ -381,6 +381,10 @@ private:
     // Makes the operation the pending one of this view (fromCommand: the symbol bar is hidden
     // until it ends).
     void Arm(std::unique_ptr<MouseOperation> operation, bool fromCommand);
+    // Commands that join something to the current end: offered while it is free; without a free
+    // end the command beeps, else it arms its operation as a command's.
+    bool CurrentEndIsFree() const;
+    void ArmAtFreeEnd(std::unique_ptr<MouseOperation> operation);
     // Runs a handler of this view's operation; an operation that ends in it is deleted afterwards.
     void RunOperation(const std::function<void(MouseOperation&)>& handler);
     void ClickPick(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
@@ -397,6 +401,8 @@ private:
     // How the drags begin (mouse_drags.cpp): moving along the alignment, the new point 0/0 from a
     // ruler, the label, point handles and picture corners.
     void RegisterDragCommands();
+    // The element becomes the current one, alone, and the drag starts from its place.
+    void HoldForDrag(CGleis* element);
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
     // ==== cables ====

@@ -104,29 +104,15 @@ private:
 } // namespace
 
 void AutoConnectOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
+    // An end of the current end's own element does nothing.
+    const std::optional<EndPair> ends = PickOtherFreeEnd(view, point, true);
+    if (!ends)
+        return;
     CTrackDoc& doc = Doc(view);
-    const PlanPointF plan = PlanAt(view, point);
-    ReleaseCapture(view);
-    UnsetCursor(view);
-    const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, PickRadius());
-    if (hit == nullptr || !doc.HasCurrentEnd()) {
-        doc.Beep();
-        return;
-    }
-    const CVerbindPos a = *doc.GetCurrentEnd();
-    const CVerbindPos b = *hit;
-    // An end of the current end's own element does nothing; a reference point or a joined end
-    // is no end to connect to.
-    if (b.m_pElement == a.m_pElement)
-        return;
-    if (b.m_nEnd < 1 || !doc.IsEndFree(&b)) {
-        doc.Beep();
-        return;
-    }
     AutoConnectSettings& settings = ConnectSettings();
     {
         ViewConnectUi ui(view);
-        doc.ConnectEndsAutomatically(a, b, ui, settings);
+        doc.ConnectEndsAutomatically(ends->current, ends->picked, ui, settings);
     }
     SaveAutoConnectSettings(TheTrackApp().Profile(), settings);
     ShowStatus(view, "");

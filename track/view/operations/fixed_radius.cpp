@@ -6,22 +6,11 @@
 #include "track/view/track_view.h"
 
 void FixedRadiusOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
+    const std::optional<EndPair> ends = PickOtherFreeEnd(view, point, false);
+    if (!ends)
+        return;
     CTrackDoc& doc = Doc(view);
-    const PlanPointF plan = PlanAt(view, point);
-    ReleaseCapture(view);
-    UnsetCursor(view);
-    const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, PickRadius());
-    if (hit == nullptr || !doc.HasCurrentEnd()) {
-        doc.Beep();
-        return;
-    }
-    const CVerbindPos a = *doc.GetCurrentEnd();
-    const CVerbindPos b = *hit;
-    if (b.m_pElement == a.m_pElement || b.m_nEnd < 1 || !doc.IsEndFree(&b)) {
-        doc.Beep();
-        return;
-    }
-    doc.ConnectWithRadius(a, b);
+    doc.ConnectWithRadius(ends->current, ends->picked);
     doc.UpdateAllViews(0);
 }
 

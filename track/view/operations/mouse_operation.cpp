@@ -102,6 +102,29 @@ int MouseOperation::PickRadius() {
     return TheTrackDocApp().m_nPickRadius;
 }
 
+std::optional<MouseOperation::EndPair> MouseOperation::PickOtherFreeEnd(CTrackView& view, DevicePoint point,
+                                                                        bool quietOnOwnElement) {
+    CTrackDoc& doc = Doc(view);
+    const PlanPointF plan = PlanAt(view, point);
+    ReleaseCapture(view);
+    UnsetCursor(view);
+    const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, PickRadius());
+    if (hit == nullptr || !doc.HasCurrentEnd()) {
+        doc.Beep();
+        return std::nullopt;
+    }
+    const EndPair ends{*doc.GetCurrentEnd(), *hit};
+    const bool ownElement = ends.picked.m_pElement == ends.current.m_pElement;
+    if (ownElement && quietOnOwnElement)
+        return std::nullopt;
+    // A reference point or a joined end is no end to connect to.
+    if (ownElement || ends.picked.m_nEnd < 1 || !doc.IsEndFree(&ends.picked)) {
+        doc.Beep();
+        return std::nullopt;
+    }
+    return ends;
+}
+
 void MouseOperation::DrawGhosts(CTrackView& view, platform::Device& dc, const std::vector<CGleis*>& elements,
                                 const std::array<float, 3>& from, const std::array<float, 3>& to) {
     const float turn = NormWinkel(from[2] - to[2]);

@@ -5,10 +5,12 @@
 // it its input. Each family of operations lives in a file of its own in this folder.
 
 #include "track/document/plan_point.h"
+#include "track/document/verbind_pos.h"
 #include "track/view/view_mapping.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,16 @@ protected:
     static PlanPointF PlanAt(CTrackView& view, DevicePoint point);
     static LogicalPoint LogicalAt(CTrackView& view, DevicePoint point);
     static int PickRadius();
+    // A click that picks a free end of another element to join to the current end: the capture
+    // ends and the cursor goes back, then gives the current end and the picked one. Without a
+    // current end, or off such an end, it beeps and gives none; an end of the current end's own
+    // element gives none without a beep when quietOnOwnElement.
+    struct EndPair {
+        CVerbindPos current;
+        CVerbindPos picked;
+    };
+    static std::optional<EndPair> PickOtherFreeEnd(CTrackView& view, DevicePoint point,
+                                                   bool quietOnOwnElement);
     // Draws the elements by the view's plan painter where a move would put them: turned and moved
     // so that the reference point `from` (x, y, angle) lands on `to`, as
     // CTrackDoc::AlignElementsToEnd places marked elements. The elements are left as they were.
