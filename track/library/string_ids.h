@@ -164,6 +164,8 @@ constexpr unsigned IDS_LAYOUT_BENCH_WORK = 33036;
 constexpr unsigned IDS_SEGMENT_LENGTH = 265;
 constexpr unsigned IDS_SELECT_AREA = 424;
 constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
+constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
+constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // The names of the electrical categories: kElectricalCategoryNames (track/library/symbol_list.h).
 
 namespace platform {

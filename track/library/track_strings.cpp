@@ -134,6 +134,9 @@ constexpr platform::StringEntry kStrings[] = {
                       "for the last polygon point."},
     {IDS_BEND_FLEX_TURNOUT, "Bend the flex turnout with scrolling the wheel of the mouse or using the cursur "
                             "buttons. Resume with left mouse button"},
+    {IDS_SLOPE_FIRST_POINT, "Click to the 1st reference point (In a later step you insert elevation for this "
+                            "point)"},
+    {IDS_SLOPE_NEXT_POINT, "Click now on the 2nd reference point and define the direction of the grade"},
     {IDS_SAVE_FILTER,
      "Brambel file (*.tra)|*.tra|Brambel V11.0-V13.0 (*.tra)|*.tra|Brambel V10.0 (*.tra)|*.tra|Brambel V9.0 "
      "(*.tra)|*.tra|Brambel V8.0 (*.tra)|*.tra|Brambel V8.0, H0 2L (*.tra)|*.tra|Brambel V7.0 (*.tra)|*.tra|"
