@@ -6,7 +6,9 @@
 #include "track/dialogs/connections_page.h"
 #include "track/dialogs/property_forms.h"
 #include "track/dialogs/property_pages.h"
+#include "track/document/element_properties.h"
 #include "track/document/plan_test_fixture.h"
+#include "track/library/reserved_keys.h"
 #include "track/library/string_ids.h"
 
 #include <QApplication>
@@ -119,6 +121,55 @@ TEST_F(ConnectionsPage, TheFormCopiesAndHandsArrowKeysToThePlan) {
     sheet.DoModal();
     EXPECT_TRUE(checked);
     EXPECT_EQ(scrolls, (std::vector<std::pair<int, int>>{{-1, 0}, {0, 1}}));
+}
+
+// A turnout declaring three terminals, one of them wired by a cable to a decoder: the page lists
+// the turnout's terminals with that partner, the copy has the header and one line per terminal,
+// and the highlighted connection runs from terminal to terminal.
+TEST_F(ConnectionsPage, TheConnectionsPageOfATurnoutListsItsTerminals) {
+    constexpr uint16_t kWiredTurnout = 1201, kDecoder = 1202;
+    AddDef(kWiredTurnout, "Weiche", "WX", "", "W", 1, 100, "Turnout\n",
+           "X2,0,0,0,,Weiche 2,X10,0,0,0,,Weiche 10,X1,0,0,0,,Weiche 1,PAL100,EZT15,100,E", 3);
+    AddDef(kDecoder, "Decoder", "D1", "", "S", 1, 0, "Decoder\n", "X1,0,0,0,,B,", 0);
+    app().RebuildSymbolMaps();
+    CTrackDoc doc;
+    CGleis* turnout = doc.AddElement(kWiredTurnout, 0, 0, 0, 0, 9, 0);
+    turnout->SetText("Stellwerk\\W1");
+    CGleis* decoder = doc.AddElement(kDecoder, 0, 200, 0, 0, 9, 0);
+    decoder->SetText("Decoder 3");
+    CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, 0, 0, 0, 9, 0);
+    cable->m_strText = "NS0,#";
+    cable->m_pAnchor1 = turnout;
+    cable->m_nHeight0 = 10;
+    cable->m_pAnchor2 = decoder;
+    cable->m_nHeight1 = 1;
+    doc.SetCircuitsDirty();
+    doc.RefreshCircuits();
+
+    CElektrikDlg page;
+    const ConnectionsPageValues values = doc.ConnectionsOf(*turnout);
+    page.title = values.title;
+    page.rows = values.rows;
+    page.SortRows();
+    EXPECT_EQ(page.CopyText(), "W1\tElectrical/Digital\tConnection\n"
+                               "Weiche 1\n"
+                               "Weiche 2\n"
+                               "Weiche 10\tDecoder 3\tB\n");
+    const TerminalKey wired = page.rows[2].terminal;
+    EXPECT_EQ(wired.number, 10);
+    const std::vector<PlanPointF> line = doc.ConnectionLine(wired);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_NEAR(line[1].y, 200.0f, 0.01f);
+    EXPECT_TRUE(doc.ConnectionLine(page.rows[0].terminal).empty());
+    EXPECT_TRUE(doc.ConnectionLine({}).empty());
+
+    // The Properties sheet of the turnout alone carries the page; a piece without terminals not.
+    doc.SetCurrentPos(turnout);
+    PropertyRequest request = BuildPropertyRequest(doc);
+    EXPECT_TRUE(request.Has(kPageConnections));
+    EXPECT_EQ(request.connections.rows.size(), 3u);
+    doc.SetCurrentPos(doc.AddElement(kStraight, 500, 0, 0, 0, 9, 0));
+    EXPECT_FALSE(BuildPropertyRequest(doc).Has(kPageConnections));
 }
 
 } // namespace
