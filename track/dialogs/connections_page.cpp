@@ -175,8 +175,16 @@ void BuildConnectionsPageForm(QWidget& tab, CElektrikDlg& page) {
         const auto columns = CElektrikDlg::Columns(row);
         list->addTopLevelItem(new QTreeWidgetItem({Qt8(columns[0]), Qt8(columns[1]), Qt8(columns[2])}));
     }
-    for (int c = 0; c < 3; ++c)
+    int columns = 0;
+    for (int c = 0; c < 3; ++c) {
         list->resizeColumnToContents(c);
+        columns += list->columnWidth(c);
+    }
+    // The list (and with it the page and the sheet) widens to show the columns; the sheet keeps
+    // the width its other pages need.
+    const int client = list->sizeHint().width() - 2 * list->frameWidth();
+    list->setMinimumWidth(std::max(0, client + CElektrikDlg::ExtraWidth(columns, client)) +
+                          2 * list->frameWidth());
     list->setToolTip(Qt8(platform::LoadString(IDS_CURSOR_KEYS_NOTE)));
     list->installEventFilter(new ArrowKeysToPlan(list, page));
     layout->addWidget(list);

@@ -9,6 +9,7 @@
 #include "track/document/connection_rows.h"
 #include "track/document/element_properties.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -41,6 +42,11 @@ public:
     std::string CopyText() const;
     // "&Copy": the text goes to the clipboard and the note that it did shows.
     void Copy();
+    // How much the list widens so that its columns fit: at most 200 pixels, negative when the
+    // columns need less than the list's client width.
+    static int ExtraWidth(int columnsWidth, int clientWidth) {
+        return std::min(200, columnsWidth - clientWidth);
+    }
     // A click on a row (-1 beside the rows): a wired row's terminal is highlighted, else none.
     void ClickRow(int row);
     // An arrow key (Qt key code): true when it scrolled the plan.

@@ -61,6 +61,14 @@ TEST_F(ConnectionsPage, CopyGivesTheHeaderAndOneTabSeparatedLinePerTerminal) {
     EXPECT_EQ(page.CopyText().substr(page.CopyText().rfind("Weiche 10")), "Weiche 10\n");
 }
 
+// The list widens by what its columns need beyond its width, by 200 pixels at most.
+TEST_F(ConnectionsPage, TheListWidensForItsColumnsUpToTwoHundredPixels) {
+    const std::array<std::array<int, 3>, 4> cases{
+        {{300, 250, 50}, {600, 250, 200}, {200, 250, -50}, {250, 250, 0}}};
+    for (const auto& [columns, client, extra] : cases)
+        EXPECT_EQ(CElektrikDlg::ExtraWidth(columns, client), extra) << columns;
+}
+
 // A wired row highlights its terminal, by element id and number; an unwired row or a click beside
 // the rows clears it; leaving the page clears what it highlighted.
 TEST_F(ConnectionsPage, ClicksHighlightWiredTerminalsOnly) {
