@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -93,41 +94,52 @@ TEST_F(ConnectionsPage, TheFormCopiesAndHandsArrowKeysToThePlan) {
     platform::QtModalRunner runner;
     RegisterPropertyForms(runner);
     platform::ScopedModalRunner scope(runner);
-    CEigenschaftenDlg sheet;
-    sheet.connections.title = "W1";
-    sheet.connections.rows = TurnoutPage().rows;
     std::vector<std::pair<int, int>> scrolls;
-    sheet.connections.scroll = [&](int dx, int dy) { scrolls.emplace_back(dx, dy); };
-    sheet.AddPage(&sheet.connections);
+    std::vector<TerminalKey> highlighted;
     bool checked = false;
-    runner.beforeExec = [&](QDialog& form) {
-        QTimer::singleShot(0, &form, [&] {
-            auto find = [&form](int id) {
-                return form.findChild<QWidget*>(
-                    QString::number(platform::PageControlId(kPageConnections, id)));
-            };
-            auto* list = qobject_cast<QTreeWidget*>(find(CElektrikDlg::kList));
-            auto* copy = qobject_cast<QPushButton*>(find(CElektrikDlg::kCopy));
-            auto* note = qobject_cast<QLabel*>(find(CElektrikDlg::kCopied));
-            ASSERT_TRUE(list && copy && note);
-            ASSERT_EQ(list->topLevelItemCount(), 3);
-            EXPECT_EQ(list->headerItem()->text(0), "W1   ->");
-            EXPECT_EQ(list->topLevelItem(1)->text(1), "Signal");
-            for (int key : {Qt::Key_Left, Qt::Key_Down}) {
-                QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-                QApplication::sendEvent(list, &event);
-            }
-            EXPECT_FALSE(note->isVisibleTo(&form));
-            copy->click();
-            EXPECT_TRUE(note->isVisibleTo(&form));
-            EXPECT_EQ(note->text(), "Connection data copied to the clipboard!");
-            EXPECT_EQ(QApplication::clipboard()->text().toStdString(), TurnoutPage().CopyText());
-            checked = true;
-            form.reject();
-        });
-    };
-    sheet.DoModal();
+    {
+        CEigenschaftenDlg sheet;
+        sheet.connections.title = "W1";
+        sheet.connections.rows = TurnoutPage().rows;
+        sheet.connections.scroll = [&](int dx, int dy) { scrolls.emplace_back(dx, dy); };
+        sheet.connections.highlight = [&](const TerminalKey& key) { highlighted.push_back(key); };
+        sheet.AddPage(&sheet.connections);
+        runner.beforeExec = [&](QDialog& form) {
+            QTimer::singleShot(0, &form, [&] {
+                auto find = [&form](int id) {
+                    return form.findChild<QWidget*>(
+                        QString::number(platform::PageControlId(kPageConnections, id)));
+                };
+                auto* list = qobject_cast<QTreeWidget*>(find(CElektrikDlg::kList));
+                auto* copy = qobject_cast<QPushButton*>(find(CElektrikDlg::kCopy));
+                auto* note = qobject_cast<QLabel*>(find(CElektrikDlg::kCopied));
+                ASSERT_TRUE(list && copy && note);
+                ASSERT_EQ(list->topLevelItemCount(), 3);
+                EXPECT_EQ(list->headerItem()->text(0), "W1   ->");
+                EXPECT_EQ(list->topLevelItem(1)->text(1), "Signal");
+                for (int key : {Qt::Key_Left, Qt::Key_Down}) {
+                    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+                    QApplication::sendEvent(list, &event);
+                }
+                list->viewport()->resize(400, 200);
+                const QRect wired = list->visualItemRect(list->topLevelItem(1));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, wired.center());
+                EXPECT_EQ(highlighted, (std::vector<TerminalKey>{{4, 2}}));
+                EXPECT_FALSE(note->isVisibleTo(&form));
+                copy->click();
+                EXPECT_TRUE(note->isVisibleTo(&form));
+                EXPECT_EQ(note->text(), "Connection data copied to the clipboard!");
+                EXPECT_EQ(QApplication::clipboard()->text().toStdString(), TurnoutPage().CopyText());
+                checked = true;
+                form.reject();
+            });
+        };
+        sheet.DoModal();
+        EXPECT_EQ(highlighted.size(), 1u);
+    }
     EXPECT_TRUE(checked);
+    // The page's end takes back what it highlighted.
+    EXPECT_EQ(highlighted, (std::vector<TerminalKey>{{4, 2}, {}}));
     EXPECT_EQ(scrolls, (std::vector<std::pair<int, int>>{{-1, 0}, {0, 1}}));
 }
 
