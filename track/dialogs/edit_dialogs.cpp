@@ -2,6 +2,7 @@
 
 #include "platform/base/c_number.h"
 #include "track/dialogs/bend_dlg.h"
+#include "track/dialogs/complex_slope_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
@@ -119,3 +120,8 @@ bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& value
 // ==== catenary ====
 
 // ==== connections page, complex slope ====
+
+bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues& values) {
+    CComplexSlopeDlg dlg(values);
+    return RunForValues(dlg, values);
+}

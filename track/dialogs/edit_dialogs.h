@@ -39,6 +39,8 @@ public:
     // ==== cables ====
     // ==== catenary ====
     // ==== connections page, complex slope ====
+    bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
+
 private:
     int* m_pImmediate;
     int* m_pRelative;

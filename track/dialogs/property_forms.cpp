@@ -543,6 +543,9 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                 case kPageDimension:
                     BuildDimensionPageForm(tab, sheet.dimension);
                     break;
+                case kPageConnections:
+                    BuildConnectionsPageForm(tab, sheet.connections);
+                    break;
                 default:
                     break;
                 }

@@ -439,6 +439,8 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
         return &image;
     case kPageConnection:
         return &connection;
+    case kPageConnections:
+        return &connections;
     case kPageCamera:
         return &camera;
     case kPageAccessories:
@@ -477,6 +479,8 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     sheet.dimension.text = r.dimension;
     sheet.profile.profile = r.profile;
     sheet.accessories.rows = r.accessories;
+    sheet.connections.title = r.connections.title;
+    sheet.connections.rows = r.connections.rows;
     sheet.accessories.showAutomatically = r.accessoryDialogAfterInsert;
     sheet.profile.UpdateGradeFromRange(true);
     sheet.profile.general = r.pages.size() > 1 ? &sheet.general : nullptr;

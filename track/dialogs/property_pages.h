@@ -4,6 +4,7 @@
 // their ranges; the window forms of the pages are in property_forms.cpp.
 
 #include "platform/ui/property_sheet.h"
+#include "track/dialogs/connections_page.h"
 #include "track/dialogs/flex_pages.h"
 #include "track/document/element_properties.h"
 
@@ -170,6 +171,7 @@ public:
     CHoeheDlg elevation;
     CBeschriftDlg legend;
     CBemassungDlg dimension;
+    CElektrikDlg connections;
     CGleis* element = nullptr; // the sheet opens beside it
     CTrackDoc* document = nullptr;
 

@@ -522,6 +522,13 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         r.accessories = BuildAccessoryRows(doc, *targets.front(), true);
         r.accessoryDialogAfterInsert = TheTrackDocApp().AccessoryDialogAfterInsert() ? 1 : 0;
     }
+    // The terminals of one element edited alone.
+    if (doc.m_nMarkedCount == 0 && targets.size() == 1) {
+        doc.RefreshCircuits();
+        r.connections = doc.ConnectionsOf(*targets.front());
+        if (!r.connections.rows.empty())
+            r.pages.push_back(kPageConnections);
+    }
     r.mask = mask;
     r.general.mask = mask;
     return r;

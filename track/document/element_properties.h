@@ -6,6 +6,7 @@
 // dialog layer through PropertySheetRunner; the page values here are plain members.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/connection_rows.h"
 #include "track/document/flex_page.h"
 #include "track/document/height_profile.h"
 #include "track/document/turnout_accessories.h"
@@ -197,6 +198,7 @@ struct PropertyRequest {
     LegendValues legend;                   // a legend's text and font
     std::string dimension;                 // the text of a dimension, as typed
     std::vector<AccessoryRow> accessories; // the accessories page of one turnout
+    ConnectionsPageValues connections;     // the terminals of one element
     int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert
     bool Has(int page) const;
 };

@@ -339,6 +339,7 @@ void CTrackDoc::RemoveView(CPlanViewLink* view) {
 }
 
 void CTrackDoc::UpdateAllViews(int hint, const int* planRect, const CPlanViewLink* except) {
+    RefreshCircuits();
     // By index and on a copy: a view may go away while it handles the update.
     const std::vector<CPlanViewLink*> views = m_views;
     for (CPlanViewLink* view : views)
@@ -876,6 +877,7 @@ void CTrackDoc::Undo() {
     m_nMarkedCount = 0;
     RecordEndsOnDemand();
     SetCircuitsDirty();
+    RefreshCircuits();
     SetModifiedFlag();
 }
 
@@ -884,6 +886,7 @@ void CTrackDoc::OnEditRedo() {
     SetCurrentPos(nullptr);
     RecordEndsOnDemand();
     SetCircuitsDirty();
+    RefreshCircuits();
 }
 
 void CTrackDoc::RestoreLastStep() {

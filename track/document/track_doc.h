@@ -5,6 +5,7 @@
 // history of the plan.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/circuit_model.h"
 #include "track/document/current_position.h"
 #include "track/document/end_grid.h"
 #include "track/document/gleis.h"
@@ -825,10 +826,23 @@ public:
     // The two marked joined flex symbols become one, one step "Combine flex track".
     bool CombineFlexSymbols();
     // ==== circuit model ====
+    // The plan's electrical model (circuit_model.h), derived from the elements.
+    CCircuitModel& Circuits() { return m_circuitModel; }
+    const CCircuitModel& Circuits() const { return m_circuitModel; }
+    // Brings the model up to date when the circuits are out of date: the terminal list always,
+    // the circuits, colours and marks with the electric test on. Runs after every change (the
+    // views' update, undo, redo, open), never from painting.
+    void RefreshCircuits();
+    CCircuitModel m_circuitModel{this};
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
     // ==== catenary ====
     // ==== connections page, complex slope ====
+    // The connections page of one element: its title and its terminals, each with the terminal a
+    // cable joins it to (connection_rows.cpp).
+    struct ConnectionsPageValues ConnectionsOf(const CGleis& element) const;
+    // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
+    std::vector<PlanPointF> ConnectionLine(const struct TerminalKey& key) const;
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.

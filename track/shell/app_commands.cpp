@@ -131,11 +131,9 @@ void CTrackApp::RegisterCommands() {
     app.On(ID_HINT_OF_THE_DAY, [this] { OnHintOfTheDay(); });
     app.On(ID_VIEW_RULER, [this] { OnViewRuler(); });
     app.OnUpdate(ID_VIEW_RULER, [this](platform::CommandUi& ui) { ui.SetCheck(m_settings.Lineale ? 1 : 0); });
-    // The isolation display's check; the command itself belongs to the drawing of connections.
-    app.OnUpdate(ID_VIEW_ISOLATIONS, [this](platform::CommandUi& ui) {
-        ui.SetCheck(m_settings.ShowAnschluesse ? 1 : 0);
-        ui.Enable(false);
-    });
+    app.On(ID_VIEW_ISOLATIONS, [this] { OnViewConnections(); });
+    app.OnUpdate(ID_VIEW_ISOLATIONS,
+                 [this](platform::CommandUi& ui) { ui.SetCheck(m_settings.ShowAnschluesse ? 1 : 0); });
 
     // The flex track pieces f1 to f4 of the current system.
     app.OnRange(ID_INSERT_FLEX_1, ID_INSERT_FLEX_4,
@@ -180,6 +178,12 @@ void CTrackApp::ApplyRulers() {
 void CTrackApp::OnViewRuler() {
     m_settings.Lineale = m_settings.Lineale ? 0 : 1;
     ApplyRulers();
+}
+
+void CTrackApp::OnViewConnections() {
+    m_settings.ShowAnschluesse = m_settings.ShowAnschluesse ? 0 : 1;
+    ApplySettings();
+    UpdateAllPlans();
 }
 
 void CTrackApp::UpdateModuleMenu() {

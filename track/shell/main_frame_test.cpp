@@ -298,6 +298,25 @@ TEST_F(FrameTest, RulersFollowTheViewAndTheRulerCommand) {
     app->ExitInstance();
 }
 
+// View/Isolations/connections switches the display of isolations and connections in every
+// plan; it is checked while they show.
+TEST_F(FrameTest, ViewConnectionsTogglesTheSetting) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    QAction* action = frame.FindAction(ID_VIEW_ISOLATIONS);
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_TRUE(action->isChecked());
+    for (int expected : {0, 1}) {
+        action->trigger();
+        frame.UpdateCommandUi();
+        EXPECT_EQ(app->m_settings.ShowAnschluesse, expected);
+        EXPECT_EQ(app->GetViewSettings().showConnections, expected == 1);
+        EXPECT_EQ(action->isChecked(), expected == 1);
+    }
+    app->ExitInstance();
+}
+
 TEST(Ruler, TickSpacingFollowsTheScale) {
     const std::pair<double, std::pair<int, int>> cases[] = {{0.2, {50, 10}},    {0.51, {100, 50}},
                                                             {1.6, {500, 100}},  {5.5, {1000, 500}},

@@ -252,6 +252,8 @@ public:
     // Shows or hides the rulers of every plan window as "Lineale" says.
     void ApplyRulers();
     void OnViewRuler();
+    // Switches the display of isolations and connections ("ShowAnschluesse") in every plan.
+    void OnViewConnections();
     void UpdateModuleMenu();
     // Saves a modified active plan to "AUTOSAVE.TRA" in the data folder; it stays modified.
     void AutosavePlan();

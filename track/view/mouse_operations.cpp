@@ -203,6 +203,16 @@ void CTrackView::RegisterMouseCommands() {
     // ==== cables ====
     // ==== catenary ====
     // ==== connections page, complex slope ====
+    m_commands.On(ID_EDIT_COMPLEX_SLOPE, [this] {
+        if (m_pDoc->CountMarked() < 2)
+            return m_pDoc->Beep();
+        BeginNewOperation();
+        m_pointCount = 0; // no handles while the path is entered
+        Arm(std::make_unique<ComplexSlopeOperation>(), true);
+        ShowStatus(platform::LoadString(IDS_SLOPE_FIRST_POINT));
+    });
+    m_commands.OnUpdate(ID_EDIT_COMPLEX_SLOPE,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->MarkedCount() > 1); });
     RegisterClickCommands();
     RegisterDragCommands();
 }

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -38,9 +39,18 @@ bool RunPropertiesCommand(CTrackView& view) {
     if (!doc || (doc->MarkedCount() == 0 && doc->GetCurrentPos() == nullptr))
         return false;
     SheetRunner runner;
-    runner.prepare = [&view](CEigenschaftenDlg& sheet) {
+    runner.prepare = [&view, doc](CEigenschaftenDlg& sheet) {
         if (CGleis* element = sheet.element)
             sheet.placement = [&view, element](QDialog& form) { PlaceBeside(view, *element, form); };
+        // The connections page shows its connection over the plan and scrolls the plan by a line.
+        sheet.connections.highlight = [&view, doc](const TerminalKey& key) {
+            view.ShowPlanPolyline(doc->ConnectionLine(key));
+        };
+        sheet.connections.scroll = [&view](int dx, int dy) {
+            QScrollBar* bar = dx != 0 ? view.horizontalScrollBar() : view.verticalScrollBar();
+            bar->triggerAction(dx + dy < 0 ? QAbstractSlider::SliderSingleStepSub
+                                           : QAbstractSlider::SliderSingleStepAdd);
+        };
     };
     const PropertiesResult result = ApplyProperties(*doc, runner);
     if (!result.ok)

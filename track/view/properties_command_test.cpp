@@ -3,10 +3,12 @@
 #include "track/dialogs/property_pages.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/command_ids.h"
+#include "track/library/reserved_keys.h"
 #include "track/view/properties_command.h"
 #include "track/view/track_view.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -82,3 +84,44 @@ TEST_F(PropertiesViewTest, ADoubleClickOnAnElementOpensItsProperties) {
 }
 
 } // namespace
+
+// The connections page of a turnout draws the chosen connection over the plan until the sheet
+// closes, and its arrow keys scroll the plan.
+TEST_F(PropertiesViewTest, TheConnectionsPageShowsItsConnectionAndScrollsThePlan) {
+    constexpr uint16_t kWiredTurnout = 1201, kDecoder = 1202;
+    AddDef(kWiredTurnout, "Weiche", "WX", "", "W", 1, 100, "Turnout\n",
+           "X1,0,0,0,,A,X2,0,0,0,,B,PAL100,EZT15,100,E", 3);
+    AddDef(kDecoder, "Decoder", "D1", "", "S", 1, 0, "Decoder\n", "X1,0,0,0,,In,", 0);
+    app().RebuildSymbolMaps();
+    CGleis* turnout = doc.AddElement(kWiredTurnout, 0, 0, 0, 0, 9, 0);
+    turnout->m_rcBounds = {0, -10, 100, 10};
+    CGleis* decoder = doc.AddElement(kDecoder, 0, 200, 0, 0, 9, 0);
+    CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, 0, 0, 0, 9, 0);
+    cable->m_strText = "NS0,#";
+    cable->m_pAnchor1 = turnout;
+    cable->m_nHeight0 = 2;
+    cable->m_pAnchor2 = decoder;
+    cable->m_nHeight1 = 1;
+    doc.SetCircuitsDirty();
+    doc.SetCurrentPos(turnout);
+    view->ZoomBy(1.0f); // the scroll bars take the mapping's ranges
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue((bar->minimum() + bar->maximum()) / 2);
+    size_t shown = 0;
+    int scrolled = 0;
+    script.Push({kPropertiesSheetId, {}, platform::IDCANCEL}, [&](platform::Dialog& dialog) {
+        auto& sheet = static_cast<CEigenschaftenDlg&>(dialog);
+        ASSERT_NE(sheet.FindPage(kPageConnections), nullptr);
+        ASSERT_EQ(sheet.connections.rows.size(), 2u);
+        sheet.connections.ClickRow(1); // "B", wired to the decoder
+        shown = view->Feedback().planPolyline.size();
+        const int before = bar->value();
+        sheet.connections.ArrowKey(Qt::Key_Down);
+        scrolled = bar->value() - before;
+    });
+    RunPropertiesCommand(*view);
+    EXPECT_EQ(shown, 2u);
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(scrolled, bar->singleStep());
+    EXPECT_TRUE(view->Feedback().planPolyline.empty());
+}

@@ -335,3 +335,23 @@ private:
 // ==== catenary ====
 
 // ==== connections page, complex slope ====
+
+// Create complex slope: clicks enter the path of the grade, snapped onto the ends of marked
+// pieces near the pointer; Delete takes back the last point, and a double click hands the path
+// to the document, which asks for the heights and sets them along it (complex_slope_entry.cpp).
+class ComplexSlopeOperation : public MouseOperation {
+public:
+    static constexpr int kMaxPoints = 80;
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool DoubleClick(CTrackView& view, unsigned flags) override;
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool KeyFirst(const QKeyEvent& event) const override;
+    const std::vector<PlanPointF>& Points() const { return m_points; }
+
+private:
+    // The plan point under the pixel, on the nearest marked end within the pick radius.
+    static PlanPointF Snapped(CTrackView& view, DevicePoint point);
+
+    std::vector<PlanPointF> m_points;
+};
