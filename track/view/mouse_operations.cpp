@@ -300,7 +300,8 @@ void CTrackView::ClickPick(unsigned flags, DevicePoint point, PlanPointF plan, L
     m_lastClick = click;
     m_clickSeen = true;
 
-    CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+    CVerbindPos* hit =
+        PickNearerPolyline(plan, doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius));
     if (BeginLabelDrag(plan, logical, hit))
         return;
     if (hit == nullptr) {
