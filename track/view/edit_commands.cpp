@@ -122,10 +122,9 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         {ID_ISOLATION_REMOVE_ALL, 0, 7, 0, 0}};
     for (const IsolationEntry& entry : kIsolationEntries) {
         const bool removeAll = entry.id == ID_ISOLATION_REMOVE_ALL;
-        target.On(entry.id, [&d, entry, removeAll] {
-            if (d.ApplyIsolationCommand(entry.set, entry.clear, !removeAll))
-                d.UpdateAllViews(0);
-        });
+        // The step's commit redraws the views.
+        target.On(entry.id,
+                  [&d, entry, removeAll] { d.ApplyIsolationCommand(entry.set, entry.clear, !removeAll); });
         target.OnUpdate(entry.id, [&d, entry, removeAll](platform::CommandUi& ui) {
             if (entry.id == ID_ISOLATION_RAIL_A || entry.id == ID_ISOLATION_RAIL_B)
                 ui.SetText(d.IsolationRailText(entry.id == ID_ISOLATION_RAIL_A));
