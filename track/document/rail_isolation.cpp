@@ -13,7 +13,10 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -201,9 +204,39 @@ std::string CTrackDoc::IsolationRailText(bool firstRail) const {
 
 // ---- cables -----------------------------------------------------------------------------------
 
+namespace {
+
+// The plan's own-description polylines in list order. Every cable drawn looks through the ones
+// before it, so they are collected once and kept while no element is made, destroyed, moved in
+// the list or bounded anew (ElementGeneration), rather than walking the whole plan per cable.
+const std::vector<const CGleis*>& OwnDescriptionsOf(const CTrackDoc& doc) {
+    struct Cache {
+        const CTrackDoc* doc = nullptr;
+        std::uint64_t generation = 0;
+        std::size_t count = 0;
+        std::vector<const CGleis*> list;
+    };
+    thread_local Cache cache;
+    const std::uint64_t generation = ElementGeneration();
+    if (cache.doc != &doc || cache.generation != generation || cache.count != doc.Elements().size()) {
+        cache.list.clear();
+        for (const auto& e : doc.Elements())
+            if (e->HasOwnDescription())
+                cache.list.push_back(e.get());
+        cache.doc = &doc;
+        cache.generation = generation;
+        cache.count = doc.Elements().size();
+    }
+    return cache.list;
+}
+
+} // namespace
+
 std::vector<CTrackDoc::CableJunctionDot> CTrackDoc::FindCableJunctions(const CGleis& cable) const {
     std::vector<CableJunctionDot> dots;
-    for (const auto& e : m_elements) {
+    if (cable.m_pAnchor1 == nullptr && cable.m_pAnchor2 == nullptr)
+        return dots; // a freehand line shares no anchor
+    for (const CGleis* e : OwnDescriptionsOf(*this)) {
         const CGleis& other = *e;
         if (&other == &cable)
             break;
