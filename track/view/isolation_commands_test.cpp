@@ -145,4 +145,15 @@ TEST_F(IsolationCommandsTest, ClickNearACableLinePicksIt) {
     // 25 mm beside it: nothing.
     Click(At(250, 175));
     EXPECT_EQ(doc.GetCurrentPos(), nullptr);
+    // The pointer over the line shows what a click there takes.
+    Move(At(250, 158));
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SizeAllCursor);
+    // Properties go over to a cable clicked along its line.
+    loose->m_nLayer = 3;
+    Click(At(450, 300));
+    ASSERT_EQ(doc.GetCurrentPos(), loose);
+    ASSERT_TRUE(route.Dispatch(ID_EDIT_TRANSFER_PROPERTIES));
+    Click(At(250, 158));
+    EXPECT_EQ(cable->m_nLayer, 3);
+    Escape();
 }
