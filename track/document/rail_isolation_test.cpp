@@ -285,6 +285,14 @@ TEST_F(RailIsolationTest, JunctionDotIsDrawnInThePenColourForEarlierCablesOnly) 
     dc.Clear();
     doc.DrawCableJunction(dc, 2.0f, *one, 2);
     EXPECT_TRUE(dc.CallsStartingWith("Ellipse").empty()) << "only cables before it in the list count";
+    // An earlier cable on a hidden layer gives no dot; on an inactive one it does.
+    one->m_nLayer = 4;
+    for (const uint8_t visibility : {0, 2}) {
+        doc.Layers()[4].visibility = visibility;
+        dc.Clear();
+        doc.DrawCableJunction(dc, 2.0f, *two, 2);
+        EXPECT_EQ(dc.CallsStartingWith("Ellipse").size(), visibility == 0 ? 0u : 1u) << int{visibility};
+    }
     // A thin line still gets a dot of radius 4.
     two->m_nKindValue = 0;
     dc.Clear();
@@ -321,6 +329,12 @@ TEST_F(RailIsolationTest, CableHitTestWithin10mm) {
     CVerbindPos* out = nullptr;
     ASSERT_TRUE(doc.HitTestPolyline(50.0f, 5.0f, &best, &out));
     EXPECT_EQ(out->m_pElement, nearer);
+    // On an inactive layer (drawn, not shown as active) the nearer one is passed over.
+    nearer->m_nLayer = 4;
+    doc.Layers()[4].visibility = 2;
+    best = 1e30f;
+    ASSERT_TRUE(doc.HitTestPolyline(50.0f, 5.0f, &best, &out));
+    EXPECT_EQ(out->m_pElement, cable);
     doc.m_wDisplayFilter = static_cast<uint16_t>(0xFFFF & ~0x08);
     best = 1e30f;
     EXPECT_FALSE(doc.HitTestPolyline(50.0f, 5.0f, &best, &out));
