@@ -217,6 +217,9 @@ void CPlanPainter::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* re
     ++m_drawnItems;
     if (!visible)
         return;
+    // Where this polyline leaves an anchor together with an earlier one, a dot in its pen.
+    if (element.HasOwnDescription() && m_pDoc != nullptr)
+        m_pDoc->DrawCableJunction(dc, zoom, element, s.lineWidth);
     if (hovered && m_hasHoverHighlightEnd) {
         const int r = std::max(1, Round(marker / 2.8f * zoom) / 2);
         const int x = Round(m_hoverHighlightEnd.m_x * zoom);

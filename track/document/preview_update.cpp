@@ -177,6 +177,14 @@ uint64_t ElementSignature(const CTrackDoc& doc, CGleis& e) {
     // symbol follows the tunnel flag of the element it is docked to.
     CGleisDef* def = nullptr;
     h.Mix(doc.IsLayerNotHidden(e.m_nLayer) && doc.IsShownByFilter(&e, &def) ? 1u : 0u);
+    // A polyline's junction dots follow the earlier polylines it shares an anchor with.
+    if (e.HasOwnDescription()) {
+        for (const CTrackDoc::CableJunctionDot& dot : doc.FindCableJunctions(e)) {
+            h.Float(dot.at.x);
+            h.Float(dot.at.y);
+            h.Mix(static_cast<uint32_t>(dot.kind));
+        }
+    }
     if ((attrs & 0x07070707u) != 0) {
         for (uint8_t end = 1; end <= 4; ++end) {
             const CVerbindPos* p = doc.FindEndPosition(&e, end);

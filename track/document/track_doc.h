@@ -835,6 +835,43 @@ public:
     void RefreshCircuits();
     CCircuitModel m_circuitModel{this};
     // ==== rail isolation, cable junctions ====
+    // The element and slot (0-3) that hold the isolation bits of the joint at `end` (the current
+    // end when nullptr). A joint's bits live on one side only: normally the side they were set
+    // from, the other side when only that one carries bits, and never a piece of 5 or more ends.
+    // nullptr when the end is free, names no slot, or neither side can carry bits.
+    CGleis* GetIsolationOwner(const CVerbindPos* end, uint8_t* outSlot) const;
+    // The joint's bits 1 (first rail), 2 (second rail), 4 (third rail); 0 without an owner.
+    uint8_t GetIsolationBits(const CVerbindPos* end = nullptr) const;
+    // byte = (byte | set) & ~clear on the joint's owner, as one step "Isolation" (or part of the
+    // edit running); with the electric test on the connections are shown. False (no change)
+    // without an owner.
+    bool SetIsolation(const CVerbindPos* end, uint8_t set, uint8_t clear);
+    // An isolation command on the current joint: with `electricTest` the test is switched on
+    // first (the flag only), then SetIsolation, all one step "Isolation".
+    bool ApplyIsolationCommand(uint8_t set, uint8_t clear, bool electricTest);
+    // The menu text of the first-rail (true) or second-rail entry: the rail named by the
+    // direction of the current joint's owner end.
+    std::string IsolationRailText(bool firstRail) const;
+    // Cables and circuits are out of date: the next drawing with the electric test recomputes
+    // them.
+    void InvalidateWiring() {
+        m_bCablesDirty = true;
+        m_bCircuitsDirty = true;
+    }
+    // Where `cable` and an earlier own-description polyline on a layer not hidden leave a common
+    // anchor together (CableJunctionPoint), with the larger of their kind values.
+    struct CableJunctionDot {
+        CFloatPoint at;
+        int kind = 0;
+    };
+    std::vector<CableJunctionDot> FindCableJunctions(const CGleis& cable) const;
+    // Those junctions as dots in the pen's colour; `scale` takes plan mm to logical units and
+    // `lineWidth` is the drawing's line width. Always true.
+    bool DrawCableJunction(platform::Device& dc, float scale, const CGleis& cable, int lineWidth) const;
+    // With cables shown by the display filter: the own-description polyline on a shown layer
+    // nearest to (x, y), nearer than 10 and than *bestDist; *bestDist and *out (its reference
+    // record) are replaced then and the nearest segment recorded. False when there is none.
+    bool HitTestPolyline(float x, float y, float* bestDist, CVerbindPos** out) const;
     // ==== cables ====
     // ==== catenary ====
     // ==== connections page, complex slope ====

@@ -84,6 +84,11 @@ constexpr unsigned IDS_NO_FLEX_TRACK = 292;
 constexpr unsigned IDS_FLEX_USE = 293;
 constexpr unsigned IDS_FLEX_USE_CONCRETE = 294;
 constexpr unsigned IDS_FLEX_USE_STEEL = 295;
+// The rail named by its side of the joint: lower, right, upper, left, in that order.
+constexpr unsigned IDS_RAIL_LOWER_ISOLATED = 296;
+constexpr unsigned IDS_RAIL_RIGHT_ISOLATED = 297;
+constexpr unsigned IDS_RAIL_UPPER_ISOLATED = 298;
+constexpr unsigned IDS_RAIL_LEFT_ISOLATED = 299;
 constexpr unsigned IDS_TEXT_NOT_FOUND = 309;
 constexpr unsigned IDS_SAVED_VIEW_PROMPT = 32954;
 constexpr unsigned IDS_OPEN_FILE_LINK = 33070;

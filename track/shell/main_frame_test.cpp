@@ -1205,6 +1205,56 @@ TEST_F(FrameTest, TheContextMenuOpensTheFileLinkOfTheCurrentElement) {
     app->ExitInstance();
 }
 
+TEST_F(FrameTest, TheContextMenuOffersTheIsolationOfTheCurrentJoint) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    app->m_settings.ShowAnschluesse = 0;
+    // The first two straights joined.
+    std::vector<CGleis*> straights;
+    for (const auto& e : doc.Elements())
+        if (e->m_nKey == 24188)
+            straights.push_back(e.get());
+    ASSERT_GE(straights.size(), 2u);
+    CGleis* first = straights[0];
+    CGleis* second = straights[1];
+    first->m_arrEndLinks[1] = second;
+    second->m_arrEndLinks[0] = first;
+    auto isolationMenu = [](QMenu& menu) -> QMenu* {
+        for (QAction* a : menu.actions())
+            if (a->menu() && a->text() == "Isolation")
+                return a->menu();
+        return nullptr;
+    };
+    doc.SetCurrentEnd(doc.FindEndPosition(first, 1)); // a free end
+    EXPECT_EQ(isolationMenu(*frame.BuildContextMenu(*Child(*app))), nullptr);
+
+    // The joint seen from the second straight's end 1, which faces west.
+    doc.SetCurrentEnd(doc.FindEndPosition(second, 1));
+    std::unique_ptr<QMenu> menu = frame.BuildContextMenu(*Child(*app));
+    QMenu* isolation = isolationMenu(*menu);
+    ASSERT_NE(isolation, nullptr);
+    std::set<unsigned> offered;
+    for (QAction* a : isolation->actions())
+        if (!a->isSeparator())
+            offered.insert(a->objectName().toUInt());
+    // Without bits there is nothing to remove; the rails are named by the joint's direction.
+    EXPECT_EQ(offered,
+              (std::set<unsigned>{ID_ISOLATION_THIRD_RAIL, ID_ISOLATION_THIRD_RAIL_OFF, ID_ISOLATION_RAIL_A,
+                                  ID_ISOLATION_RAIL_B, ID_ISOLATION_BOTH, ID_ISOLATION_NONE}));
+    EXPECT_EQ(frame.FindAction(ID_ISOLATION_RAIL_A)->text(), "Lower rail isolated");
+    EXPECT_EQ(frame.FindAction(ID_ISOLATION_RAIL_B)->text(), "Upper rail isolated");
+    frame.FindAction(ID_ISOLATION_RAIL_A)->trigger();
+    EXPECT_EQ(second->m_endAttr[0], 1);
+    EXPECT_EQ(first->m_endAttr[1], 0);
+    EXPECT_TRUE(doc.m_bElectricTest);
+    EXPECT_EQ(app->m_settings.ShowAnschluesse, 1) << "the connections are shown with the test";
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(frame.FindAction(ID_ISOLATION_RAIL_A)->isChecked());
+    EXPECT_TRUE(frame.FindAction(ID_ISOLATION_REMOVE_ALL)->isEnabled());
+    app->ExitInstance();
+}
+
 TEST_F(FrameTest, SelectModuleListsThePlansModulesByName) {
     auto app = Start();
     CMainFrame& frame = *app->GetMainFrame();

@@ -109,6 +109,32 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
+    // The isolation of the current joint. Each entry is checked when the joint's bits under
+    // `mask` equal `want`; all but "Remove all isolation" switch the electric test on.
+    struct IsolationEntry {
+        unsigned id;
+        uint8_t set, clear, mask, want;
+    };
+    constexpr IsolationEntry kIsolationEntries[] = {
+        {ID_ISOLATION_BOTH, 3, 0, 3, 3},       {ID_ISOLATION_NONE, 0, 3, 3, 0},
+        {ID_ISOLATION_RAIL_A, 1, 2, 3, 1},     {ID_ISOLATION_RAIL_B, 2, 1, 3, 2},
+        {ID_ISOLATION_THIRD_RAIL, 4, 0, 4, 4}, {ID_ISOLATION_THIRD_RAIL_OFF, 0, 4, 4, 0},
+        {ID_ISOLATION_REMOVE_ALL, 0, 7, 0, 0}};
+    for (const IsolationEntry& entry : kIsolationEntries) {
+        const bool removeAll = entry.id == ID_ISOLATION_REMOVE_ALL;
+        // The step's commit redraws the views.
+        target.On(entry.id,
+                  [&d, entry, removeAll] { d.ApplyIsolationCommand(entry.set, entry.clear, !removeAll); });
+        target.OnUpdate(entry.id, [&d, entry, removeAll](platform::CommandUi& ui) {
+            if (entry.id == ID_ISOLATION_RAIL_A || entry.id == ID_ISOLATION_RAIL_B)
+                ui.SetText(d.IsolationRailText(entry.id == ID_ISOLATION_RAIL_A));
+            const bool owned = d.GetIsolationOwner(nullptr, nullptr) != nullptr;
+            const uint8_t bits = d.GetIsolationBits();
+            ui.Enable(owned && (!removeAll || bits != 0));
+            if (!removeAll)
+                ui.SetCheck(owned && (bits & entry.mask) == entry.want ? 1 : 0);
+        });
+    }
     // ==== cables ====
     // ==== catenary ====
     // ==== connections page, complex slope ====

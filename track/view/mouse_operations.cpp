@@ -304,7 +304,8 @@ void CTrackView::ClickPick(unsigned flags, DevicePoint point, PlanPointF plan, L
     m_lastClick = click;
     m_clickSeen = true;
 
-    CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+    CVerbindPos* hit =
+        PickNearerPolyline(plan, doc.HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius));
     if (BeginLabelDrag(plan, logical, hit))
         return;
     if (hit == nullptr) {
@@ -404,7 +405,8 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     if (HoverHandles(m_map.DeviceToLogical(point)))
         return;
     const PlanPointF plan = ClientToPlan(point.x, point.y);
-    const CVerbindPos* hit = m_pDoc->HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius);
+    const CVerbindPos* hit =
+        PickNearerPolyline(plan, m_pDoc->HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius));
     if (hit == nullptr)
         viewport()->unsetCursor();
     else if (hit->m_nEnd == 0)

@@ -289,6 +289,9 @@ public:
 
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
+    // The pick of a click: `hit` (the end record HitTestEnd found, or nullptr), or the reference
+    // record of an own-description polyline (a cable) lying nearer to the point and within 10.
+    CVerbindPos* PickNearerPolyline(PlanPointF plan, CVerbindPos* hit) const;
     // ==== cables ====
     // ==== catenary ====
     // ==== connections page, complex slope ====

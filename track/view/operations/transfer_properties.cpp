@@ -16,7 +16,7 @@ CGleis* TargetAt(CTrackView& view, CTrackDoc& doc, PlanPointF plan, int pickRadi
                                ViewMapping::RoundToInt(plan.y * view.GetZoom())};
     if (!view.IsInPlanArea(logical.x, logical.y))
         return nullptr;
-    const CVerbindPos* hit = doc.HitTestEnd(plan.x, plan.y, false, pickRadius);
+    const CVerbindPos* hit = view.PickNearerPolyline(plan, doc.HitTestEnd(plan.x, plan.y, false, pickRadius));
     if (hit == nullptr || hit->m_nEnd != 0 || hit->m_pElement == doc.GetCurrentPos())
         return nullptr;
     return hit->m_pElement;
