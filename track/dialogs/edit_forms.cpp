@@ -5,6 +5,7 @@
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/dialogs/bend_dlg.h"
+#include "track/dialogs/catenary_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/form_helpers.h"
 #include "track/dialogs/grade_dlg.h"
@@ -276,6 +277,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     });
     RegisterAutoConnectForm(runner);
     RegisterBendForm(runner);
+    RegisterCatenaryForm(runner);
     RegisterGradeForms(runner);
     RegisterHelixForm(runner);
     RegisterImageSizeForm(runner);

@@ -45,6 +45,9 @@ struct CatenarySetting {
     int poleSystem = 0; // pole rules and dialog parts
     int wireSystem = 0; // contact-wire types
     float toleranceFactor = 6.0f;
+    std::uint32_t wireColour = 0; // of new contact wires (0x00BBGGRR)
+    int wireKind = 1;             // kind value of new contact wires
+    std::string filter;           // the selection filter ("AuswahlFilter") of the pole dialog
 };
 
 // One of the 25 catenary systems: the wire categories of its contact wires (0 none), the marker

@@ -34,6 +34,11 @@ protected:
                                                category, 0, -1);
         app().m_mapKeyToDef[key] = app().GetGleisList().Add(std::move(def));
     }
+    static CatenarySetting System(int wireSystem) {
+        CatenarySetting setting;
+        setting.wireSystem = wireSystem;
+        return setting;
+    }
     // A straight wire from (0, 0) to (length, 0).
     void StraightWire(float length) { helper.AddSegment(0, 0, length, 0, 0); }
 
@@ -41,7 +46,7 @@ protected:
 };
 
 TEST_F(CatenaryHelperTest, WireTypesComeFromTheSystemsWireDefinitions) {
-    ASSERT_TRUE(helper.Init({0, 0, 6.0f}, 1.0f));
+    ASSERT_TRUE(helper.Init(System(0), 1.0f));
     const std::vector<ContactWireType> expected = {{kWireShort, 200, 500},
                                                    {kWireShort, 200, 500},
                                                    {kWireShort, 200, 500},
@@ -60,15 +65,15 @@ TEST_F(CatenaryHelperTest, WireTypesComeFromTheSystemsWireDefinitions) {
     EXPECT_FLOAT_EQ(helper.GetMinSpan(), 400);
     EXPECT_FLOAT_EQ(helper.GetMaxSpan(), 700);
     // a system without contact wires fails
-    EXPECT_FALSE(helper.Init({0, 5, 6.0f}, 1.0f));
+    EXPECT_FALSE(helper.Init(System(5), 1.0f));
 }
 
 TEST_F(CatenaryHelperTest, WireTypesFollowALibraryLoadedAgain) {
-    ASSERT_TRUE(helper.Init({0, 1, 6.0f}, 1.0f));
+    ASSERT_TRUE(helper.Init(System(1), 1.0f));
     ASSERT_EQ(helper.WireTypes().size(), 3u);
     AddWire(39005, "Fahrdraht neu", "S50,S250,", 203);
     app().RebuildSymbolMaps();
-    ASSERT_TRUE(helper.Init({0, 1, 6.0f}, 1.0f));
+    ASSERT_TRUE(helper.Init(System(1), 1.0f));
     EXPECT_EQ(helper.WireTypes().size(), 4u);
     EXPECT_EQ(helper.WireTypes().back().key, 39005);
 }
@@ -154,7 +159,7 @@ TEST_F(CatenaryHelperTest, LinesUnderTheWire) {
 }
 
 TEST_F(CatenaryHelperTest, NextPoleWithinTheSpansOfTheType) {
-    ASSERT_TRUE(helper.Init({0, 0, 6.0f}, 1.0f));
+    ASSERT_TRUE(helper.Init(System(0), 1.0f));
     StraightWire(1000);
     helper.StepWireType(2); // 200 to 500
     struct Case {
@@ -192,7 +197,7 @@ TEST_F(CatenaryHelperTest, SpansOutsideTheTypeAreRefused) {
 
 // Types with maximum spans 500, 500 and 700 (tolerance 6): lines at 0, +-499.86 and +-699.90.
 TEST_F(CatenaryHelperTest, SpanLinesForEachGreaterDistance) {
-    ASSERT_TRUE(helper.Init({0, 0, 6.0f}, 1.0f));
+    ASSERT_TRUE(helper.Init(System(0), 1.0f));
     struct Case {
         int step;
         float offset; // system 0 steps by 5
@@ -219,7 +224,7 @@ TEST_F(CatenaryHelperTest, SpanLinesForEachGreaterDistance) {
 }
 
 TEST_F(CatenaryHelperTest, SnappingToASpanLine) {
-    ASSERT_TRUE(helper.Init({0, 0, 6.0f}, 1.0f));
+    ASSERT_TRUE(helper.Init(System(0), 1.0f));
     StraightWire(1000);
     helper.BuildSpanLines(100, 0, 0, 300, 0);
     float x = 150, y = 4;
@@ -242,7 +247,7 @@ TEST_F(CatenaryHelperTest, SnappingToASpanLine) {
 }
 
 TEST_F(CatenaryHelperTest, SpanLabelAndAutomaticTypes) {
-    ASSERT_TRUE(helper.Init({0, 0, 6.0f}, 1.0f));
+    ASSERT_TRUE(helper.Init(System(0), 1.0f));
     struct Case {
         int type;
         float span, distance;
@@ -269,7 +274,7 @@ TEST_F(CatenaryHelperTest, SpanLabelAndAutomaticTypes) {
 TEST_F(CatenaryHelperTest, CollectionFollowsThePlan) {
     CTrackDoc doc;
     doc.OnNewDocument();
-    helper.Init({0, 0, 6.0f}, 1.0f);
+    helper.Init(System(0), 1.0f);
     const platform::Rect all{-5000, -5000, 5000, 5000};
     auto add = [&](float x) {
         PlanEdit edit(doc, UndoAction::AddTrack);

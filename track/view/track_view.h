@@ -291,6 +291,9 @@ public:
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
     // ==== catenary ====
+    // Insert/Catenary: the pole placement with the mouse, a run of poles along a track (mode 0)
+    // or single poles and arms (mode 1); the message when the system has no contact wires.
+    void StartCatenary(int mode);
     // ==== connections page, complex slope ====
 protected:
     void paintEvent(QPaintEvent* event) override;
