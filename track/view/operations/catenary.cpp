@@ -164,7 +164,9 @@ void CatenaryOperation::MoveFree(CTrackView& view, unsigned flags, PlanPointF pl
 
 void CatenaryOperation::Press(CTrackView& view, unsigned flags, DevicePoint point) {
     Move(view, flags, point);
-    if (m_step < 1 || !m_valid)
+    // Without a position for the next pole the pointer rests on the last one: a click there
+    // ends the run.
+    if (m_step < 1 || (!m_valid && m_step != 2))
         return Doc(view).Beep();
     if (m_mode >= 1)
         PressSingle(view, flags);
@@ -231,7 +233,6 @@ void CatenaryOperation::PressRun(CTrackView& view, unsigned flags) {
     if (type == nullptr)
         return doc.Beep();
     const uint16_t wireKey = type->key;
-    const bool hasWire = !helper.Wires().empty();
     const float direction = std::atan2(m_pointer.y - m_first.y, m_pointer.x - m_first.x);
     const float length = Distance(m_first, m_pointer);
     m_spanFrom = m_first;
@@ -239,8 +240,7 @@ void CatenaryOperation::PressRun(CTrackView& view, unsigned flags) {
     // The run's first pole goes in with the second, once the span's direction is known.
     CGleis* previous = Pole(view, static_cast<int>(slot) - 1);
     if (previous == nullptr && slot == 1) {
-        previous = PlacePart(view, m_polePlan[0].x, m_polePlan[0].y, direction, m_distance, m_poleKey,
-                             m_firstSide, 2, nullptr);
+        previous = PlaceRunPole(view, m_polePlan[0], direction, m_firstSide, nullptr);
         m_poles[0] = doc.IndexOfElement(previous);
     }
     CGleis* pole = Pole(view, static_cast<int>(slot));
@@ -249,8 +249,7 @@ void CatenaryOperation::PressRun(CTrackView& view, unsigned flags) {
             previous != nullptr ? doc.ElementAtIndex(doc.IndexOfElement(previous)) : nullptr;
         CGleis* dock =
             fallback != nullptr && fallback->m_pAnchor1 != nullptr ? fallback->m_pAnchor1 : nullptr;
-        pole = PlacePart(view, m_pointer.x, m_pointer.y, direction, m_distance, m_poleKey,
-                         hasWire ? side : side + 4, 2, dock);
+        pole = PlaceRunPole(view, m_pointer, direction, side, dock);
         m_poles[slot] = doc.IndexOfElement(pole);
     }
     m_polePlan[slot] = m_pointer;
@@ -420,6 +419,17 @@ CGleis* CatenaryOperation::PlacePart(CTrackView& view, float x, float y, float a
     if (element != nullptr)
         m_placed = true;
     return element;
+}
+
+CGleis* CatenaryOperation::PlaceRunPole(CTrackView& view, PlanPointF at, float direction, int side,
+                                        CGleis* dockFallback) {
+    // Beside the wire where there is one; where none is near, along the span.
+    CGleis* pole = nullptr;
+    if (!TheCatenaryHelper().Wires().empty())
+        pole = PlacePart(view, at.x, at.y, direction, m_distance, m_poleKey, side, 2, dockFallback);
+    if (pole == nullptr)
+        pole = PlacePart(view, at.x, at.y, direction, m_distance, m_poleKey, side + 4, 2, dockFallback);
+    return pole;
 }
 
 CGleis* CatenaryOperation::Pole(CTrackView& view, int slot) const {

@@ -371,6 +371,8 @@ private:
     // side; 2 at a mast; 3 on a tube; 4 and 5 without a wire).
     CGleis* PlacePart(CTrackView& view, float x, float y, float angle, float offset, uint16_t key, int kind,
                       uint16_t flags, CGleis* dockFallback);
+    // A pole of the run: beside the wire (side 0 or 1), or, with no wire near, along the span.
+    CGleis* PlaceRunPole(CTrackView& view, PlanPointF at, float direction, int side, CGleis* dockFallback);
     // After each click of a run: the last pole beside its wire, the next span from it.
     void AfterRunClick();
     void End(CTrackView& view);
