@@ -113,12 +113,6 @@ void CCatenaryHelper::Clear() {
     m_cache.reset();
 }
 
-void CCatenaryHelper::ForgetDocument(const CTrackDoc* doc) {
-    if (m_cache && m_cache->doc == doc)
-        Clear();
-    m_wireElement = nullptr;
-}
-
 const ContactWireType* CCatenaryHelper::Selected() const {
     if (m_selected < 0 || m_selected >= static_cast<int>(m_types.size()))
         return nullptr;
@@ -156,7 +150,10 @@ void CCatenaryHelper::CollectWires(CTrackDoc& doc, const platform::Rect& rectIn,
             continue;
         if (element->BoundsAreZero())
             element->CalcBounds(const_cast<CGleisDef*>(def));
-        if (!Intersects(element->m_rcBounds.Rect().Normalized(), rect))
+        // The measured bounds may leave out the point where the description starts.
+        platform::Rect bounds = element->m_rcBounds.Rect().Normalized();
+        CGleis::ExtendRect(bounds, element->m_x, element->m_y);
+        if (!Intersects(bounds, rect))
             continue;
         const bool hasEnds = def->GetStateCount() > 0;
         bool draw = false;

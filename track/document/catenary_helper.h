@@ -85,8 +85,6 @@ public:
         m_offset = 0.0f;
         m_secondState = 0;
     }
-    // No more collections from this document (it closes).
-    void ForgetDocument(const CTrackDoc* doc);
 
     // The sink of wire segments and mast lines for the shape interpreter.
     void AddSegment(float x1, float y1, float x2, float y2, float bend) override;

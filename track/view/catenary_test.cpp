@@ -26,7 +26,7 @@ constexpr float kTrackY = 200.0f;
 class CatenaryTest : public MouseTest {
 protected:
     CatenaryTest() {
-        AddDef(kTrack, "Gleis", "G1m", "", "G", 1, 1000, "Track\n", "BL500,AL500,E", 2);
+        AddDef(kTrack, "Gleis", "G1m", "", "G", 1, 1000, "Track\n", "B28,BL500,AL500,B,E", 2);
         Add(kPole, "Mast", "O", "NTp+,10,S5,L10,", 201);
         Add(kWire, "Fahrdraht", "D", "S200,S400,", 202);
         Add(CTrackDoc::kContinuingWireKey, "Fahrdraht weiter", "D", "S0,S0,", 253);
@@ -189,4 +189,56 @@ TEST_F(CatenaryTest, ASystemWithoutWiresIsReported) {
     EXPECT_FALSE(view->HoldsCapture());
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "OL.Init() fehlgeschlagen: keine Fahrdr\xE4hte vorhanden !");
+}
+
+// The generic pole becomes the pole of its side of the wire: facing along it (left of the
+// track) or against it.
+TEST_F(CatenaryTest, GenericPolesBecomeThePoleOfTheirSide) {
+    Add(37017, "Mast allgemein", "O", "NTp+,10,S5,L10,", 201);
+    Add(37000, "Mast links", "O", "NTp+,10,S5,L10,", 253);
+    Add(37001, "Mast rechts", "O", "NTp+,10,S5,L10,", 253);
+    app().RebuildSymbolMaps();
+    struct Case {
+        const char* side;
+        uint16_t key;
+        float poleY; // the pole stands on its side, 5 mm beyond its reach
+    };
+    const Case cases[] = {{"0", 37001, kTrackY + 5}, {"1", 37000, kTrackY - 5}};
+    for (const Case& c : cases) {
+        CCatenaryDlg::KeptValues() = {1, 37017, 0, 1, 15.0f}; // the generic pole, 15 mm out
+        StartRun();
+        runner.Push({CCatenaryDlg::kId, {{CCatenaryDlg::kSideFirst, c.side}}, platform::IDOK});
+        runner.Push({CCatenaryDlg::kId, {{CCatenaryDlg::kSideFirst, c.side}}, platform::IDOK});
+        Click(At(100, kTrackY));
+        Click(At(500, kTrackY));
+        Escape();
+        const auto poles = WithKeys({c.key});
+        ASSERT_EQ(poles.size(), 2u) << c.side;
+        EXPECT_NEAR(poles[0]->m_x, 100, 1.0f) << c.side;
+        EXPECT_NEAR(poles[0]->m_y, c.poleY, 0.5f) << c.side;
+        EXPECT_TRUE(WithKeys({37017}).empty());
+        doc.Undo();
+        ASSERT_EQ(doc.GetElementCount(), base);
+    }
+}
+
+// A single pole stands beside the wire at the chosen distance, turned across it, docked to the
+// track; the operation goes on until it is ended, and what it placed is one step.
+TEST_F(CatenaryTest, ASinglePoleStandsBesideTheWire) {
+    ASSERT_TRUE(view->Commands().Dispatch(ID_INSERT_POLE));
+    runner.Push({CCatenaryDlg::kId, {{CCatenaryDlg::kDistance, "25"}}, platform::IDOK});
+    Move(At(300, kTrackY + 3));
+    ASSERT_EQ(Operation()->Step(), 1);
+    const auto steps = doc.CheckPointCount();
+    Click(At(300, kTrackY + 3));
+    ASSERT_TRUE(view->HoldsCapture());
+    const auto poles = WithKeys({kPole});
+    ASSERT_EQ(poles.size(), 1u);
+    EXPECT_NEAR(poles[0]->m_x, 300, 1.0f);
+    EXPECT_NEAR(poles[0]->m_y, kTrackY + 15, 0.5f); // 25 less the reach of 10
+    EXPECT_NEAR(poles[0]->m_angle, -kHalfPi, 1e-4f);
+    EXPECT_EQ(poles[0]->m_pAnchor1, track);
+    EXPECT_EQ(poles[0]->m_wFlags, 2);
+    Escape();
+    EXPECT_EQ(doc.CheckPointCount(), steps + 1);
 }

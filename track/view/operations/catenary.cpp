@@ -381,10 +381,9 @@ CGleis* CatenaryOperation::PlacePart(CTrackView& view, float x, float y, float a
         angle = helper.WireAngle();
         if (std::fabs(WinkelDiff(angle, spanDirection)) > kHalfPi)
             angle = NormWinkel(angle + kPi);
-        if (kind == 1) {
+        // The far side: turned about, its mast stands across the wire.
+        if (kind == 1)
             angle = NormWinkel(angle + kPi);
-            offset = -offset;
-        }
         PolarStep(&x, &y, angle + kHalfPi, offset);
         dock = helper.WireElement();
         // the generic pole of the side it stands on: 1 facing along the wire, 0 against it
@@ -395,9 +394,11 @@ CGleis* CatenaryOperation::PlacePart(CTrackView& view, float x, float y, float a
             key = static_cast<uint16_t>(kGenericArmBase + s);
     } else {
         if (kind == 2) {
-            helper.AlignAngles(x, y, angle);
+            // The part stands across the wire of that direction, docked to the wire's element.
+            helper.AlignAngles(x, y, NormWinkel(angle + kHalfPi));
             helper.GetPointBesideWire(offset, x, y);
             angle = NormWinkel(helper.WireAngle() - kHalfPi);
+            dock = helper.WireElement();
         } else if (kind >= 4) {
             angle = kind == 4 ? spanDirection : NormWinkel(spanDirection + kPi);
         }
