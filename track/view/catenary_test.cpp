@@ -27,7 +27,7 @@ class CatenaryTest : public MouseTest {
 protected:
     CatenaryTest() {
         AddDef(kTrack, "Gleis", "G1m", "", "G", 1, 1000, "Track\n", "B28,BL500,AL500,B,E", 2);
-        Add(kPole, "Mast", "O", "NTp+,10,S5,L10,", 201);
+        Add(kPole, "Mast", "O", "NTp+,10,S5,AL10,", 201);
         Add(kWire, "Fahrdraht", "D", "S200,S400,", 202);
         Add(CTrackDoc::kContinuingWireKey, "Fahrdraht weiter", "D", "S0,S0,", 253);
         app().RebuildSymbolMaps();
@@ -241,4 +241,44 @@ TEST_F(CatenaryTest, ASinglePoleStandsBesideTheWire) {
     EXPECT_EQ(poles[0]->m_wFlags, 2);
     Escape();
     EXPECT_EQ(doc.CheckPointCount(), steps + 1);
+}
+
+// An arm clicked near a mast turns to the side of the mast nearest to the pointer and stands
+// out from it by the mast's and the arm's pole values.
+TEST_F(CatenaryTest, AnArmAtAMastTurnsToTheNearestSide) {
+    Add(37400, "Ausleger", "U", "NTp+,8,S0,L8,", 201);
+    app().RebuildSymbolMaps();
+    CGleis* mast = doc.AddElement(kPole, 300, 400, 0, 0, 9, 0);
+    doc.RecalcAllEnds();
+    doc.CheckPoint(UndoAction::AddTrack);
+    // the mast's reference point, where arms are hung
+    const CVerbindPos* ref = doc.FindEndPosition(mast, 0);
+    ASSERT_NE(ref, nullptr);
+    const float mx = ref->m_x, my = ref->m_y;
+    struct Case {
+        float dx, dy;
+        float x, y, angle; // from the reference point
+    };
+    const Case cases[] = {
+        {3, 4, 0, 13, kPi},        // nearest side +90 degrees: 5 + 8 out
+        {2, -5, 0, -13, 0},        // -90 degrees
+        {-4, 1, -13, 0, -kHalfPi}, // behind the mast
+    };
+    for (const Case& c : cases) {
+        mast = WithKeys({kPole}).at(0); // Undo reads the plan back
+        ASSERT_TRUE(view->Commands().Dispatch(ID_INSERT_POLE));
+        runner.Push({CCatenaryDlg::kId, {}, CCatenaryDlg::kInsertLast});
+        Click(At(mx + c.dx, my + c.dy));
+        EXPECT_FALSE(view->HoldsCapture()); // the last part ends the operation
+        const auto arms = WithKeys({37400});
+        ASSERT_EQ(arms.size(), 1u) << c.dx << "," << c.dy;
+        EXPECT_NEAR(arms[0]->m_x, mx + c.x, 0.5f) << c.dx << "," << c.dy;
+        EXPECT_NEAR(arms[0]->m_y, my + c.y, 0.5f) << c.dx << "," << c.dy;
+        EXPECT_NEAR(std::fabs(WinkelDiff(arms[0]->m_angle, c.angle)), 0, 1e-4f) << c.dx << "," << c.dy;
+        EXPECT_EQ(arms[0]->m_pAnchor1, mast);
+        EXPECT_EQ(arms[0]->m_wFlags, 6);
+        doc.Undo();
+        ASSERT_TRUE(WithKeys({37400}).empty());
+    }
+    EXPECT_TRUE(runner.Exhausted());
 }

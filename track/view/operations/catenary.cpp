@@ -108,7 +108,12 @@ void CatenaryOperation::MoveRun(CTrackView& view, unsigned flags, PlanPointF pla
                     {m_first.x + (m_pointer.x - m_first.x) * k / Distance(m_first, m_pointer),
                      m_first.y + (m_pointer.y - m_first.y) * k / Distance(m_first, m_pointer)});
     }
-    ShowStatus(view, helper.FormatSpanLabel() + text);
+    const std::string label = helper.FormatSpanLabel() + text;
+    ShowStatus(view, label);
+    // the span's text at the middle of its line
+    const DevicePoint mid =
+        Map(view).PlanToDevice((m_first.x + m_pointer.x) / 2, (m_first.y + m_pointer.y) / 2);
+    view.DrawInfoBox(label, mid.x + 16, mid.y + 16, 0, 0);
 }
 
 void CatenaryOperation::MoveFree(CTrackView& view, unsigned flags, PlanPointF plan) {
@@ -179,6 +184,7 @@ int CatenaryOperation::AskPole(CTrackView& view, int step, bool allowLast, Caten
     values.poleSystem = m_setting.poleSystem;
     values.filter = m_setting.filter;
     values.allowLast = allowLast;
+    view.DrawInfoBox("", 0, 0, 0, 0);
     CEditPrompts* prompts = CurrentEditPrompts();
     const int result =
         prompts == nullptr ? kCatenaryDialogCancel : prompts->RunCatenaryDialog(Doc(view), values);
@@ -328,11 +334,14 @@ void CatenaryOperation::PressSingle(CTrackView& view, unsigned flags) {
         const CGleisDef* mastDef = FindDef(mast->m_pElement->m_nKey);
         const CGleisDef* armDef = FindDef(m_poleKey);
         const float toPointer = std::atan2(at.y - mast->m_y, at.x - mast->m_x);
-        float direction = mast->m_angle;
+        float direction = mast->m_angle, nearest = FLT_MAX;
         for (int k = 0; k < 4; ++k) {
             const float candidate = NormWinkel(mast->m_angle + static_cast<float>(k) * kHalfPi);
-            if (std::fabs(WinkelDiff(toPointer, candidate)) <= kPi / 4.0f)
+            const float off = std::fabs(WinkelDiff(toPointer, candidate));
+            if (off < nearest) {
+                nearest = off;
                 direction = candidate;
+            }
         }
         x = mast->m_x;
         y = mast->m_y;
@@ -483,12 +492,14 @@ void CatenaryOperation::Finish(CTrackView& view) {
 
 void CatenaryOperation::End(CTrackView& view) {
     Finish(view);
+    view.DrawInfoBox("", 0, 0, 0, 0);
     ShowStatus(view, "");
     ReleaseCapture(view);
 }
 
 void CatenaryOperation::Cancel(CTrackView& view) {
     Finish(view);
+    view.DrawInfoBox("", 0, 0, 0, 0);
 }
 
 void CatenaryOperation::DrawFeedback(CTrackView& view, platform::Device& dc) {
