@@ -251,10 +251,8 @@ void CatenaryOperation::PressRun(CTrackView& view, unsigned flags) {
     }
     CGleis* pole = Pole(view, static_cast<int>(slot));
     if (pole == nullptr) {
-        const CGleis* fallback =
-            previous != nullptr ? doc.ElementAtIndex(doc.IndexOfElement(previous)) : nullptr;
-        CGleis* dock =
-            fallback != nullptr && fallback->m_pAnchor1 != nullptr ? fallback->m_pAnchor1 : nullptr;
+        // Where no wire gives it one, the pole docks where the previous one did.
+        CGleis* dock = previous != nullptr ? previous->m_pAnchor1 : nullptr;
         pole = PlaceRunPole(view, m_pointer, direction, side, dock);
         m_poles[slot] = doc.IndexOfElement(pole);
     }
