@@ -5,8 +5,10 @@
 #include "track/document/plan_edit.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/geometry.h"
+#include "track/library/symbol_files.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -300,4 +302,45 @@ TEST_F(CatenaryHelperTest, CollectionFollowsThePlan) {
     other.OnNewDocument();
     helper.CollectWires(other, all, 0);
     EXPECT_TRUE(helper.Wires().empty());
+}
+
+// With the shipped libraries: the first two catenary systems have contact wires, and a straight
+// of the 2-rail H0 library carries a wire along which the next pole is found.
+TEST(CatenaryShippedLibrary, WiresAlongAShippedStraight) {
+    ScopedTrackApp<CTrackDocApp> app;
+    for (const char* name : {"trix_h0c.trl", "general.trl", "basispl.trl", "oberleitung.trl"})
+        std::filesystem::copy_file(std::filesystem::path(BRAMBEL_DATA_DIR) / name, app.ProgramDir() / name);
+    app->AddInstalledSystem(1, "trix_h0c.trl", "C-track", 0);
+    app->m_nSystem = 0;
+    ASSERT_TRUE(app->LoadTrackLibrary());
+    ASSERT_TRUE(LoadCatenaryLibrary(app.app()));
+    CCatenaryHelper helper;
+    CatenarySetting setting;
+    for (int system : {0, 1}) {
+        setting.wireSystem = system;
+        ASSERT_TRUE(helper.Init(setting, app->GetScaleRatio())) << system;
+        EXPECT_GE(helper.WireTypes().size(), 4u) << system; // two types at least, and the automatic ones
+    }
+    setting.wireSystem = 0;
+    ASSERT_TRUE(helper.Init(setting, app->GetScaleRatio()));
+    // the longest plain straight of the library
+    const CGleisDef* straight = nullptr;
+    for (const auto& def : app->GetGleisList())
+        if (def->m_strKind == "G" && def->GetStateCount() == 2 &&
+            (straight == nullptr || def->m_fLength > straight->m_fLength))
+            straight = def.get();
+    ASSERT_NE(straight, nullptr);
+    CTrackDoc doc;
+    doc.OnNewDocument();
+    float x = 0.0f;
+    for (int i = 0; i < 8; ++i, x += straight->m_fLength)
+        doc.AddElement(straight->m_nKey, x, 0, 0, 0, 0, 0);
+    helper.CollectWires(doc, {-100, -100, static_cast<int>(x) + 100, 100}, 0);
+    ASSERT_FALSE(helper.Wires().empty());
+    EXPECT_TRUE(helper.IsUnderWire(x / 2, 2, 0));
+    EXPECT_FALSE(helper.IsUnderWire(x / 2, 40, 0));
+    float px = x, py = 0;
+    ASSERT_TRUE(helper.FindPolePosition(10, 0, px, py));
+    EXPECT_NEAR(helper.GetSpan(), helper.GetMaxSpan(), 0.5f); // the automatic type's fixed span
+    EXPECT_NEAR(py, 0, helper.Tolerance());
 }
