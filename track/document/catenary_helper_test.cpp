@@ -160,6 +160,15 @@ TEST_F(CatenaryHelperTest, LinesUnderTheWire) {
     EXPECT_TRUE(helper.IsLineUnderWire(0, 0, 90, 30));
 }
 
+// Marks every 30 units of a drawn line where the plan point below it has no wire.
+TEST_F(CatenaryHelperTest, UncoveredMarksAlongASpan) {
+    StraightWire(100);
+    std::vector<int> xs;
+    for (const platform::Point& p : helper.UncoveredMarks(2.0f, {0, 0}, {400, 0}))
+        xs.push_back(p.x);
+    EXPECT_EQ(xs, (std::vector<int>{210, 240, 270, 300, 330, 360, 390}));
+}
+
 TEST_F(CatenaryHelperTest, NextPoleWithinTheSpansOfTheType) {
     ASSERT_TRUE(helper.Init(System(0), 1.0f));
     StraightWire(1000);

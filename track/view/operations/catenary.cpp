@@ -101,12 +101,15 @@ void CatenaryOperation::MoveRun(CTrackView& view, unsigned flags, PlanPointF pla
             text = platform::FormatC("/%.1f\xB0", turn);
         }
         text += " ->";
-        if (!m_wireShown)
-            for (float k = 0.0f; k < Distance(m_first, m_pointer);
-                 k += 30.0f / std::max(0.01f, Map(view).GetZoom()))
-                m_uncovered.push_back(
-                    {m_first.x + (m_pointer.x - m_first.x) * k / Distance(m_first, m_pointer),
-                     m_first.y + (m_pointer.y - m_first.y) * k / Distance(m_first, m_pointer)});
+        if (!m_wireShown) {
+            // marks every 30 units of the drawing along the span where no wire is above it
+            const float zoom = Map(view).GetZoom();
+            auto logical = [zoom](PlanPointF p) {
+                return platform::Point{ViewMapping::RoundToInt(p.x * zoom),
+                                       ViewMapping::RoundToInt(p.y * zoom)};
+            };
+            m_uncovered = helper.UncoveredMarks(zoom, logical(m_first), logical(m_pointer));
+        }
     }
     const std::string label = helper.FormatSpanLabel() + text;
     ShowStatus(view, label);
@@ -515,11 +518,9 @@ void CatenaryOperation::DrawFeedback(CTrackView& view, platform::Device& dc) {
     dc.MoveTo(x - s, y + s);
     dc.LineTo(x + s, y - s);
     // the stretches of the span not under a wire
-    const int r = ViewMapping::RoundToInt(10.0f);
-    for (const PlanPointF& p : m_uncovered) {
-        const int cx = ViewMapping::RoundToInt(p.x * zoom), cy = ViewMapping::RoundToInt(p.y * zoom);
-        dc.Ellipse({cx - r, cy + r, cx + r, cy - r});
-    }
+    constexpr int r = 10;
+    for (const platform::Point& p : m_uncovered)
+        dc.Ellipse({p.x - r, p.y + r, p.x + r, p.y - r});
     dc.SelectBrush(brush);
     dc.SetROP2(old);
 }

@@ -400,7 +400,7 @@ private:
     // The run's poles by their place in the plan (-1 none yet) and positions.
     std::array<int, kMaxPoles + 1> m_poles{};
     std::array<PlanPointF, kMaxPoles + 1> m_polePlan{};
-    std::vector<PlanPointF> m_uncovered; // plan points of the span not under a wire
+    std::vector<platform::Point> m_uncovered; // logical points of the span not under a wire
     DevicePoint m_lastDevice;
     unsigned m_lastFlags = 0;
 };
