@@ -3,6 +3,7 @@
 #include "platform/base/c_number.h"
 #include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/complex_slope_dlg.h"
+#include "track/dialogs/catenary_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
@@ -118,6 +119,15 @@ bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& value
 // ==== cables ====
 
 // ==== catenary ====
+
+int CEditDialogs::RunCatenaryDialog(CTrackDoc& /*doc*/, CatenaryDialogValues& values) {
+    CCatenaryDlg dlg(values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result == kCatenaryDialogOk)
+        values = dlg.Values();
+    return result;
+}
 
 // ==== connections page, complex slope ====
 

@@ -38,6 +38,7 @@ public:
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
     // ==== catenary ====
+    int RunCatenaryDialog(CTrackDoc& doc, CatenaryDialogValues& values) override;
     // ==== connections page, complex slope ====
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 

@@ -6,6 +6,7 @@
 #include "track/dialogs/auto_connect_dlg.h"
 #include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/complex_slope_dlg.h"
+#include "track/dialogs/catenary_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/form_helpers.h"
 #include "track/dialogs/grade_dlg.h"
@@ -278,6 +279,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterAutoConnectForm(runner);
     RegisterBendForm(runner);
     RegisterComplexSlopeForm(runner);
+    RegisterCatenaryForm(runner);
     RegisterGradeForms(runner);
     RegisterHelixForm(runner);
     RegisterImageSizeForm(runner);

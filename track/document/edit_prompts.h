@@ -95,6 +95,10 @@ public:
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
     // ==== catenary ====
+    // The pole dialog for the placement step of the values, which hold the user's choice on
+    // OK: kCatenaryDialogOk (both insert buttons), kCatenaryDialogCancel, or kCatenaryNoPole
+    // when the system offers no part to choose (catenary_values.h).
+    virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
     // ==== connections page, complex slope ====
 };
 

@@ -874,6 +874,39 @@ public:
     bool HitTestPolyline(float x, float y, float* bestDist, CVerbindPos** out) const;
     // ==== cables ====
     // ==== catenary ====
+    // Catenary placed with the mouse (catenary_edit.cpp). The parts of a run go in one by one,
+    // the plan modified but no step taken; FinishCatenaryRun takes the run's one step.
+    struct CatenaryPart {
+        uint16_t key = 0;
+        float x = 0.0f, y = 0.0f, angle = 0.0f;
+        uint16_t flags = 2;
+        CGleis* dockTo = nullptr; // takes its flag 0x1 with the anchor
+    };
+    // A pole, arm or part on the current layer; nullptr when the plan is full.
+    CGleis* AddCatenaryPart(const CatenaryPart& part);
+    // A contact wire from one pole to the next: the key, start, direction and length, its kind
+    // value and colour (0: that of a wire already hung at either pole, else the given default).
+    // Anchored at both poles. With the run's first wire given, that one takes the key and this
+    // one becomes a continuing wire (key 39999).
+    struct CatenarySpan {
+        uint16_t key = 0;
+        float x = 0.0f, y = 0.0f, angle = 0.0f, length = 0.0f;
+        int kind = 1;
+        uint32_t defaultColour = 0;
+        CGleis* from = nullptr;
+        CGleis* to = nullptr;
+        CGleis* firstWire = nullptr;
+    };
+    static constexpr uint16_t kContinuingWireKey = 39999;
+    CGleis* AddCatenaryWire(const CatenarySpan& span);
+    // A contact wire anchored at the pole, nullptr when none.
+    CGleis* FindWireAt(const CGleis* pole) const;
+    // One step "Insert catenary" for what the run placed.
+    void FinishCatenaryRun();
+    // Elements named by their place in the list, as a run keeps its poles across the plan being
+    // read back; -1 and nullptr for none.
+    int IndexOfElement(const CGleis* element) const;
+    CGleis* ElementAtIndex(int index) const;
     // ==== connections page, complex slope ====
     // The connections page of one element: its title and its terminals, each with the terminal a
     // cable joins it to (connection_rows.cpp).

@@ -4,6 +4,7 @@
 // code, the both-rails choice, settings of the document), and the adoption of the definitions
 // that a plan brings. The shell's application object derives from it.
 
+#include "track/document/catenary_helper.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_geometry.h"
 #include "track/document/verbind_pos.h"
@@ -101,6 +102,10 @@ public:
     virtual RadiusSetting RadiusConnectionSetting() const { return m_radiusSetting; }
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
+    // ---- catenary ----
+    // The catenary systems, tolerance and wire look of pole placement; the shell overrides it.
+    virtual CatenarySetting CatenarySettings() const { return m_catenarySetting; }
+    CatenarySetting m_catenarySetting;
 
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;

@@ -37,6 +37,7 @@ constexpr unsigned IDS_OFFER_AUTOSAVE = 166;
 constexpr unsigned IDS_MOVE_FIXED_ELEMENT = 188;
 constexpr unsigned IDS_SYMBOL_FOLDER_MISSING = 190;
 constexpr unsigned IDS_OWN_SYMBOLS_NOT_SAVED = 191;
+constexpr unsigned IDS_NO_POLE_TO_CHOOSE = 199;
 constexpr unsigned IDS_TURNOUT_ACCESSORIES_CAPTION = 239;
 constexpr unsigned IDS_PLAN_FROM_NEWER_WINDOWS = 246;
 constexpr unsigned IDS_PASTE_HEIGHT_DIFFERENCE = 251;

@@ -179,6 +179,7 @@ int CTrackAppBase::GetSymbolPartCount(uint16_t key) const {
 }
 
 void CTrackAppBase::RebuildSymbolMaps() {
+    ++m_nSymbolMapBuilds;
     m_mapKeyToDef.clear();
     m_mapNameToDef.clear();
     m_mapKeyToDef.reserve(static_cast<std::size_t>(m_pGleisList->GetSize()));

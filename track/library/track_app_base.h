@@ -99,6 +99,8 @@ public:
     std::unique_ptr<CGleisList> m_pGleisList;
     std::unordered_map<uint16_t, CGleisDef*> m_mapKeyToDef;
     std::unordered_map<std::string, CGleisDef*> m_mapNameToDef;
+    // Counts RebuildSymbolMaps: what caches definitions of the library knows when it changed.
+    std::uint64_t m_nSymbolMapBuilds = 0;
 
     std::array<float, 26> m_fLibParam{};
     std::array<std::string, 26> m_strLibParam;

@@ -7,6 +7,9 @@ namespace {
 constexpr platform::StringEntry kStrings[] = {
     // The symbol bar, its dialogs and the stock list.
     {IDS_SEARCH_RESULTS, "Search results"},
+    {IDS_NO_POLE_TO_CHOOSE,
+     "The dialogue for catenary couldn't be displayed because there is no pole for choose.\nPerhaps all "
+     "poles were filtered out with the filter (menu options | symbol files)."},
     {IDS_STOCK_NOT_SAVED, "An error occured while saving the stock list"},
     {IDS_STOCK_INCORRECT, "Stock data of track incorrect. Loading process canceled."},
     {IDS_DELETE_OWN_SYMBOLS, "Do you want to delete a selfmade symbol ?"},

@@ -230,6 +230,11 @@ public:
         m_settings.ParaAktEbene = values.currentLayer ? 1 : 0;
     }
     uint16_t SelectedBarSymbol() const override;
+    CatenarySetting CatenarySettings() const override {
+        const auto& o = m_settings.Oberleitung;
+        return {o.poleType, o.catenaryType,  o.maxDeviation,
+                o.colour,   o.realisticWire, m_settings.AuswahlFilter};
+    }
 
     // ---- The frame's shared state and the application's commands ----
     // The large set of buttons and menu pictures (set by the main frame on high-resolution screens).

@@ -202,6 +202,10 @@ void CTrackView::RegisterMouseCommands() {
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
     // ==== catenary ====
+    m_commands.On(ID_INSERT_CATENARY, [this] { StartCatenary(0); });
+    m_commands.OnUpdate(ID_INSERT_CATENARY, [](platform::CommandUi& ui) { ui.Enable(true); });
+    m_commands.On(ID_INSERT_POLE, [this] { StartCatenary(1); });
+    m_commands.OnUpdate(ID_INSERT_POLE, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ==== connections page, complex slope ====
     m_commands.On(ID_EDIT_COMPLEX_SLOPE, [this] {
         if (m_pDoc->CountMarked() < 2)

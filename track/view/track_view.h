@@ -294,6 +294,9 @@ public:
     CVerbindPos* PickNearerPolyline(PlanPointF plan, CVerbindPos* hit) const;
     // ==== cables ====
     // ==== catenary ====
+    // Insert/Catenary: the pole placement with the mouse, a run of poles along a track (mode 0)
+    // or single poles and arms (mode 1); the message when the system has no contact wires.
+    void StartCatenary(int mode);
     // ==== connections page, complex slope ====
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -334,6 +334,77 @@ private:
 
 // ==== catenary ====
 
+#include "track/document/catenary_helper.h"
+#include "track/document/catenary_values.h"
+
+// Catenary placed with the mouse (catenary.cpp). Mode 0: a run of poles along a track, the
+// contact wire spanned between them, at most kMaxPoles a run; mode 1: single poles, arms on a
+// mast (mode 2) or parts on a tube (mode 3). What an operation placed is one step when it ends.
+class CatenaryOperation : public MouseOperation {
+public:
+    static constexpr int kMaxPoles = 80;
+    CatenaryOperation(int mode, CatenarySetting setting);
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    // Up and Down step the contact-wire type, Page Up and Down the placement step.
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool KeyFirst(const QKeyEvent& event) const override;
+    void Cancel(CTrackView& view) override;
+    void DrawFeedback(CTrackView& view, platform::Device& dc) override;
+
+    // -1 off, 0 armed, 1 a valid position shown, 2 the first pole of a run placed.
+    int Step() const { return m_step; }
+    int Mode() const { return m_mode; }
+    // Poles of the current run (mode 0) or parts placed (mode 1).
+    int PolesPlaced() const { return m_state; }
+    PlanPointF Pointer() const { return m_pointer; }
+    bool PositionValid() const { return m_valid; }
+
+private:
+    void PressRun(CTrackView& view, unsigned flags);
+    void PressSingle(CTrackView& view, unsigned flags);
+    void MoveRun(CTrackView& view, unsigned flags, PlanPointF plan);
+    void MoveFree(CTrackView& view, unsigned flags, PlanPointF plan);
+    // The pole dialog; its result.
+    int AskPole(CTrackView& view, int step, bool allowLast, CatenaryDialogValues& values);
+    // Creates a pole, arm or part at the plan point (kinds: 0 and 1 beside the wire, 1 on the far
+    // side; 2 at a mast; 3 on a tube; 4 and 5 without a wire).
+    CGleis* PlacePart(CTrackView& view, float x, float y, float angle, float offset, uint16_t key, int kind,
+                      uint16_t flags, CGleis* dockFallback);
+    // A pole of the run: beside the wire (side 0 or 1), or, with no wire near, along the span.
+    CGleis* PlaceRunPole(CTrackView& view, PlanPointF at, float direction, int side, CGleis* dockFallback);
+    // After each click of a run: the last pole beside its wire, the next span from it.
+    void AfterRunClick();
+    void End(CTrackView& view);
+    void Finish(CTrackView& view);
+    CGleis* Pole(CTrackView& view, int slot) const;
+
+    int m_mode;
+    CatenarySetting m_setting;
+    int m_step = 0;
+    int m_state = 0;       // poles placed in the run / parts placed
+    bool m_placed = false; // the plan was changed
+    bool m_valid = false;
+    int m_firstSide = 0;
+    uint16_t m_poleKey = 0;
+    float m_distance = 0.0f;
+    bool m_showAgain = true;
+    int m_lastDialogStep = -1;
+    PlanPointF m_pointer; // the position shown
+    PlanPointF m_first;   // the last pole of the run
+    PlanPointF m_lastPole{FLT_MAX, FLT_MAX};
+    float m_lastAngle = FLT_MAX;
+    PlanPointF m_spanFrom, m_spanTo; // the last span
+    bool m_wireShown = true;         // the catenary object had a wire when the span was drawn
+    int m_firstWire = -1;            // the run's first contact wire (element index)
+    // The run's poles by their place in the plan (-1 none yet) and positions.
+    std::array<int, kMaxPoles + 1> m_poles{};
+    std::array<PlanPointF, kMaxPoles + 1> m_polePlan{};
+    std::vector<platform::Point> m_uncovered; // logical points of the span not under a wire
+    DevicePoint m_lastDevice;
+    unsigned m_lastFlags = 0;
+};
+
 // ==== connections page, complex slope ====
 
 // Create complex slope: clicks enter the path of the grade, snapped onto the ends of marked
