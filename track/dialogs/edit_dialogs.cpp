@@ -2,8 +2,8 @@
 
 #include "platform/base/c_number.h"
 #include "track/dialogs/bend_dlg.h"
-#include "track/dialogs/complex_slope_dlg.h"
 #include "track/dialogs/catenary_dlg.h"
+#include "track/dialogs/complex_slope_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
