@@ -194,14 +194,26 @@ void CCircuitModel::DrawTerminal(platform::Device& dc, float zoom, int listPosit
         if (t->acceptedKind != 0 || t->type < 100)
             stub = t->circuit;
     }
-    // An open terminal shows the circuit it carries or wants.
-    if (stub >= 0 && !t->wired && dc.GetROP2() != platform::R2_NOT) {
+    // Nothing more while the terminal is dragged (drawn inverted).
+    if (t->wired || dc.GetROP2() == platform::R2_NOT)
+        return;
+    const float c = std::cos(t->angle), s = std::sin(t->angle);
+    // An open terminal shows the circuit it carries or wants, and its name beyond.
+    if (stub >= 0) {
         const platform::ColorRef colour = GetCircuitColour(stub);
         platform::Pen pen = platform::Pen::Solid(std::max(1, RoundInt(zoom)), colour);
         platform::PenGuard guard(dc, pen);
         dc.MoveTo(sx, sy);
-        dc.LineTo(RoundInt((x + 10.0f * std::cos(t->angle)) * zoom),
-                  RoundInt((y + 10.0f * std::sin(t->angle)) * zoom));
+        dc.LineTo(RoundInt((x + 10.0f * c) * zoom), RoundInt((y + 10.0f * s) * zoom));
+    }
+    if (!t->name.empty()) {
+        const float along = 12.0f + t->labelOffset;
+        platform::Font font;
+        font.height = -std::max(1, RoundInt(3.0f * app.GetScaleRatio() * zoom));
+        platform::FontGuard guard(dc, font);
+        const platform::ColorRef oldColour = dc.SetTextColor(platform::Rgb(0, 0, 0));
+        dc.TextOut(RoundInt((x + along * c) * zoom), RoundInt((y + along * s) * zoom), t->name);
+        dc.SetTextColor(oldColour);
     }
 }
 

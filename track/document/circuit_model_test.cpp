@@ -374,3 +374,41 @@ TEST_F(CircuitDrawingTest, ThePlanShowsTheCircuitColourUpToAnIsolatedJoint) {
 }
 
 } // namespace
+
+namespace {
+
+bool HasCall(const std::vector<std::string>& calls, const std::string& part) {
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const std::string& c) { return c.find(part) != std::string::npos; });
+}
+
+TEST_F(CircuitDrawingTest, TerminalMarkersShowCircuitsAndOpenEndsWithTheTestOn) {
+    CGleis* source = Source(1);
+    CGleis* open = Source(1, 50); // a second DCC source with no cable
+    Cable(source, 1, Source(60, 100), 1);
+    doc.SetCircuitsDirty();
+    doc.RefreshCircuits();
+    CCircuitModel& m = doc.Circuits();
+    auto draw = [&m](const CGleis* e) {
+        platform::RecordingDevice dc;
+        m.DrawTerminal(dc, 1.0f, m.ElementId(e), 1, 0, e->m_x, e->m_y);
+        return dc.Calls();
+    };
+    // Off: a white circle, nothing more.
+    std::vector<std::string> calls = draw(open);
+    EXPECT_TRUE(HasCall(calls, "SelectBrush solid FFFFFF"));
+    EXPECT_FALSE(HasCall(calls, "SelectBrush solid 0000FF"));
+    EXPECT_FALSE(HasCall(calls, "TextOut"));
+    SwitchOn();
+    calls = draw(open);
+    EXPECT_TRUE(HasCall(calls, "SelectBrush solid 0000FF")); // filled in its circuit's colour
+    EXPECT_TRUE(HasCall(calls, "LineTo 50,-190"));           // the open end's stub, outwards
+    EXPECT_TRUE(HasCall(calls, "TextOut 50,-188 \"Out\""));
+    // A wired terminal shows neither stub nor name.
+    calls = draw(source);
+    EXPECT_TRUE(HasCall(calls, "SelectBrush solid 0000FF"));
+    EXPECT_FALSE(HasCall(calls, "LineTo"));
+    EXPECT_FALSE(HasCall(calls, "TextOut"));
+}
+
+} // namespace
