@@ -42,6 +42,21 @@ CCircuitModel::~CCircuitModel() = default;
 
 void CCircuitModel::ClearTerminals() {
     m_terminals.clear();
+    m_terminalsOf.clear();
+    m_byId.clear();
+    m_idOf.clear();
+}
+
+void CCircuitModel::ForgetElement(const CGleis* element) {
+    if (const auto it = m_terminalsOf.find(element); it != m_terminalsOf.end()) {
+        for (int i : it->second)
+            m_terminals[static_cast<size_t>(i)].element = nullptr;
+        m_terminalsOf.erase(it);
+    }
+    if (const auto it = m_idOf.find(element); it != m_idOf.end()) {
+        m_byId[static_cast<size_t>(it->second - 1)] = nullptr;
+        m_idOf.erase(it);
+    }
 }
 
 int CCircuitModel::ElementId(const CGleis* element) const {
@@ -56,8 +71,6 @@ POSITION CCircuitModel::ElementOfId(int id) const {
 
 void CCircuitModel::CreateAnschlussliste() {
     ClearTerminals();
-    m_byId.clear();
-    m_idOf.clear();
     m_badKinds = false;
     if (m_doc == nullptr)
         return;
@@ -134,6 +147,8 @@ void CCircuitModel::AddTerminal(float x, float y, float angle, POSITION element,
     m_lastElement = element;
     m_lastAngle = angle;
     m_terminals.push_back(std::move(t));
+    if (element != nullptr)
+        m_terminalsOf[element].push_back(static_cast<int>(m_terminals.size()) - 1);
 }
 
 std::string CCircuitModel::MakeLabel(std::string_view name, int circuit, int acceptedKind) {
@@ -218,9 +233,14 @@ void CCircuitModel::DrawTerminal(platform::Device& dc, float zoom, int listPosit
 }
 
 const CircuitTerminal* CCircuitModel::FindTerminal(POSITION element, int number) const {
-    for (const CircuitTerminal& t : m_terminals)
-        if (t.element == element && (number == -1 || t.number == number))
+    const auto it = m_terminalsOf.find(element);
+    if (element == nullptr || it == m_terminalsOf.end())
+        return nullptr;
+    for (int i : it->second) {
+        const CircuitTerminal& t = m_terminals[static_cast<size_t>(i)];
+        if (number == -1 || t.number == number)
             return &t;
+    }
     return nullptr;
 }
 

@@ -76,7 +76,10 @@ public:
 
     // The terminal list in the order the elements declared them.
     const std::vector<CircuitTerminal>& Terminals() const { return m_terminals; }
+    // Empties the terminal list (and the element ids that go with it).
     void ClearTerminals();
+    // An element leaves the plan: its terminals are no longer found, its id names nothing.
+    void ForgetElement(const CGleis* element);
     // Rebuilds the terminal list from every element of the plan whose description declares
     // terminals or that carries the terminal flag.
     void CreateAnschlussliste();

@@ -77,6 +77,11 @@ TEST_F(CircuitModelTest, TerminalsAreFoundByElementAndNumberAfterANewList) {
     m.CreateAnschlussliste();
     const TerminalRef ref = CCircuitModel::RefOf(*m.FindTerminal(b, 2));
     doc.RemoveElement(a);
+    // Gone with its element at once, before the next list.
+    EXPECT_EQ(m.FindTerminal(a, 1), nullptr);
+    float atA[2] = {110.0f, 50.0f};
+    EXPECT_EQ(m.SnapToTerminal(atA), nullptr);
+    EXPECT_EQ(m.ElementId(a), -1);
     m.CreateAnschlussliste();
     const CircuitTerminal* t = m.FindTerminal(ref);
     ASSERT_NE(t, nullptr);

@@ -71,11 +71,8 @@ Owner IsolationOwner(const CTrackDoc& doc, CGleis* r, int a) {
 } // namespace
 
 void CCircuitModel::IndexForWalk() {
-    m_terminalsOf.clear();
     m_cablesAt.clear();
     m_cables.clear();
-    for (size_t i = 0; i < m_terminals.size(); ++i)
-        m_terminalsOf[m_terminals[i].element].push_back(static_cast<int>(i));
     for (const auto& e : m_doc->Elements()) {
         if (!IsWiredCable(*e))
             continue;
