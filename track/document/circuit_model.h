@@ -63,7 +63,8 @@ struct CircuitColourEntry {
     POSITION cable = nullptr;
 };
 
-// The electrical cable elements: own descriptions whose anchors and heights name the terminals.
+// Elements with their own description (key 999), among them the cables; a cable's two anchors
+// and two heights name the terminals it joins.
 bool IsCable(const CGleis& element);
 
 class CCircuitModel : public ITerminalSink {
