@@ -43,6 +43,7 @@ void CTrackDoc::RemoveElements(std::span<const POSITION> elements, bool recalcEx
         if (e->m_bRemoving) {
             if (e->m_bMarked && m_nMarkedCount > 0)
                 --m_nMarkedCount;
+            m_circuitModel.ForgetElement(e.get());
             continue;
         }
         for (POSITION& link : e->m_arrEndLinks)

@@ -225,6 +225,8 @@ void CTrackDoc::DeleteContents() {
     m_endGrid.Reset();
     m_editTouched.clear();
     m_bEndsPending = false;
+    m_circuitModel.ClearTerminals();
+    SetCircuitsDirty();
     while (!m_elements.empty())
         m_elements.pop_front();
 }

@@ -833,6 +833,10 @@ public:
     // the circuits, colours and marks with the electric test on. Runs after every change (the
     // views' update, undo, redo, open), never from painting.
     void RefreshCircuits();
+    // View/Electric Test: switches the electric test; switched on, the circuits are computed
+    // anew. The views are updated; the plan is not changed.
+    void ToggleElectricTest();
+    bool IsElectricTestOn() const { return m_bElectricTest; }
     CCircuitModel m_circuitModel{this};
     // ==== rail isolation, cable junctions ====
     // The element and slot (0-3) that hold the isolation bits of the joint at `end` (the current
