@@ -12,7 +12,7 @@
 
 namespace {
 
-std::uint64_t TerminalKey(const CGleis* element, int number) {
+std::uint64_t CableAnchorKey(const CGleis* element, int number) {
     return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element)) << 8) ^
            static_cast<std::uint64_t>(number & 0xFF);
 }
@@ -77,9 +77,9 @@ void CCircuitModel::IndexForWalk() {
         if (!IsWiredCable(*e))
             continue;
         m_cables.push_back(e.get());
-        m_cablesAt[TerminalKey(e->m_pAnchor1, e->m_nHeight0)].push_back(e.get());
-        const std::uint64_t second = TerminalKey(e->m_pAnchor2, e->m_nHeight1);
-        if (second != TerminalKey(e->m_pAnchor1, e->m_nHeight0))
+        m_cablesAt[CableAnchorKey(e->m_pAnchor1, e->m_nHeight0)].push_back(e.get());
+        const std::uint64_t second = CableAnchorKey(e->m_pAnchor2, e->m_nHeight1);
+        if (second != CableAnchorKey(e->m_pAnchor1, e->m_nHeight0))
             m_cablesAt[second].push_back(e.get());
     }
 }
@@ -99,8 +99,8 @@ const CircuitTerminal* CCircuitModel::FollowCable(const CircuitTerminal& t) cons
 }
 
 void CCircuitModel::FollowAll(int index) {
-    const auto it = m_cablesAt.find(TerminalKey(m_terminals[static_cast<size_t>(index)].element,
-                                                m_terminals[static_cast<size_t>(index)].number));
+    const auto it = m_cablesAt.find(CableAnchorKey(m_terminals[static_cast<size_t>(index)].element,
+                                                   m_terminals[static_cast<size_t>(index)].number));
     if (it == m_cablesAt.end())
         return;
     for (CGleis* cable : it->second) {
