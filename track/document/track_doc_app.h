@@ -101,6 +101,14 @@ public:
     virtual RadiusSetting RadiusConnectionSetting() const { return m_radiusSetting; }
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
+    // Whether a cable whose terminal moved is routed afresh ("NeuRouten") rather than keeping
+    // its path; the shell overrides it.
+    virtual bool RoutesCablesAnew() const { return m_bRoutesCablesAnew; }
+    bool m_bRoutesCablesAnew = true;
+    // The insert cable dialog's option, remembered for the program run.
+    bool CableDialogUsesIds() const { return m_bCableDialogUsesIds; }
+    void SetCableDialogUsesIds(bool on) { m_bCableDialogUsesIds = on; }
+    bool m_bCableDialogUsesIds = false;
 
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;

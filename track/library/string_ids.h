@@ -137,6 +137,7 @@ constexpr unsigned IDS_TIP_ACCESSORIES = 92;
 constexpr unsigned IDS_TIP_OWN_SYMBOLS = 93;
 constexpr unsigned IDS_TIP_TRACK_SYSTEM = 99;
 constexpr unsigned IDS_TIP_GENERAL_SYMBOLS = 113;
+constexpr unsigned IDS_SHOW_WIRING = 168;
 constexpr unsigned IDS_SHOW_ACCESSORIES = 171;
 constexpr unsigned IDS_TIP_ADJUST_LIST = 200;
 constexpr unsigned IDS_TIP_SEARCH = 224;

@@ -18,6 +18,10 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_TIP_OWN_SYMBOLS, "Own symbols"},
     {IDS_TIP_TRACK_SYSTEM, "Actual track system"},
     {IDS_TIP_GENERAL_SYMBOLS, "General symbols"},
+    {IDS_SHOW_WIRING,
+     "The symbol for \"wiring\" aren't visible in the moment. A new wiring could only be implemented if "
+     "the wiring is visible.\n\nClick OK to show wiring now.\n(wiring could also be switched on or of in "
+     "the menu view | layers | visible symbols)"},
     {IDS_SHOW_ACCESSORIES,
      "The symbol for \"accessories\" aren't visible in the moment. New accessoiries could only be "
      "implemented "

@@ -110,6 +110,11 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
+    command(
+        ID_EXTRAS_RECALC_CABLES, [&d] { d.OnRecalculateAllCables(); }, hasElements);
+    command(
+        ID_EXTRAS_RECALC_CABLE, [&d] { d.OnRecalculateSelectedCable(); },
+        [&d] { return d.CanRecalculateSelectedCable(); });
     // ==== catenary ====
     // ==== connections page, complex slope ====
     command(

@@ -207,6 +207,15 @@ void CTrackView::RegisterMouseCommands() {
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
+    m_commands.On(ID_INSERT_CABLE, [this] {
+        if (!m_pDoc->BeginCableInput())
+            return;
+        BeginNewOperation();
+        Arm(std::make_unique<CableOperation>(), true);
+    });
+    m_commands.OnUpdate(ID_INSERT_CABLE, [this](platform::CommandUi& ui) {
+        ui.Enable(m_pDoc->GetCableTerminals() != nullptr);
+    });
     // ==== catenary ====
     // ==== connections page, complex slope ====
     RegisterClickCommands();
@@ -280,6 +289,8 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
         return;
     }
     if (BeginHandleDrag(logical))
+        return;
+    if (FlipCableEndAt(plan))
         return;
     ClickPick(flags, point, plan, logical);
 }

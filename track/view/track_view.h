@@ -290,6 +290,9 @@ public:
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
+    // With the electric test on, a click at a terminal end of the current cable turns the side
+    // the cable leaves it on; true when the click was taken.
+    bool FlipCableEndAt(PlanPointF plan);
     // ==== catenary ====
     // ==== connections page, complex slope ====
 protected:

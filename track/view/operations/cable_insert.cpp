@@ -1,0 +1,59 @@
+// Insert/Cable: two clicks lay a cable between two terminals, or branch one off a cable.
+
+#include "track/document/cable_edit.h"
+#include "track/document/track_doc.h"
+#include "track/view/operations/operations.h"
+#include "track/view/track_view.h"
+
+#include <Qt>
+
+namespace {
+
+std::optional<CableEndRef> TerminalAt(CTrackDoc& doc, PlanPointF at) {
+    const CableTerminalSource* terminals = doc.GetCableTerminals();
+    return terminals != nullptr ? terminals->Nearest(doc, at.x, at.y) : std::nullopt;
+}
+
+} // namespace
+
+void CableOperation::Move(CTrackView& view, unsigned, DevicePoint point) {
+    SetCursor(view, Qt::CrossCursor);
+    CTrackDoc& doc = Doc(view);
+    const auto hit = TerminalAt(doc, PlanAt(view, point));
+    ShowStatus(view, hit ? doc.GetCableTerminals()->Name(*hit) : std::string());
+}
+
+void CableOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
+    CTrackDoc& doc = Doc(view);
+    const PlanPointF at = PlanAt(view, point);
+    const auto hit = TerminalAt(doc, at);
+    if (!m_first) {
+        if (!hit)
+            return doc.Beep();
+        m_first = hit;
+        return;
+    }
+    const CableEndRef from = *m_first;
+    m_first.reset();
+    ShowStatus(view, "");
+    if (hit) {
+        doc.AddCable(from, &*hit);
+        return;
+    }
+    // Not on a terminal: a cable there is branched, else the far terminal is asked for.
+    if (doc.BranchCable(from, at.x, at.y) == nullptr)
+        doc.AddCable(from, nullptr);
+}
+
+bool CTrackView::FlipCableEndAt(PlanPointF plan) {
+    if (m_pDoc == nullptr || !m_pDoc->m_bElectricTest)
+        return false;
+    CGleis* current = m_pDoc->GetCurrentPos();
+    if (current == nullptr || !IsCable(*current))
+        return false;
+    const int end = m_pDoc->HitCableEnd(*current, plan.x, plan.y);
+    if (end == 0)
+        return false;
+    m_pDoc->FlipCableEnd(*current, end);
+    return true;
+}
