@@ -116,6 +116,7 @@ constexpr unsigned IDS_CABLE_COLOUR_FREE = 338;
 constexpr unsigned IDS_CABLE_COLOUR_OWN = 339;
 constexpr unsigned IDS_CABLE_COLOUR_CHECKED = 340;
 constexpr unsigned IDS_CONNECTION_COLUMN = 341;
+constexpr unsigned IDS_FILTER_HINT = 342;
 constexpr unsigned IDS_CONNECTION_INCOMPLETE = 373;
 constexpr unsigned IDS_TRACK_COLOUR_DELETE = 412;
 constexpr unsigned IDS_SELECT_FILE = 413;

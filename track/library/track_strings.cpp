@@ -238,6 +238,7 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_CABLE_COLOUR_CHECKED, "The electrical check determines the colour of this cable from the voltage "
                                "applied."},
     {IDS_CONNECTION_COLUMN, "Connection"},
+    {IDS_FILTER_HINT, "<Filter>"},
     {IDS_CONNECTION_INCOMPLETE,
      "The definition of the connection is incomplete.\nPlease select the Voltage and "
      "the colour of the connection and make an input for the name of the connection!"},
