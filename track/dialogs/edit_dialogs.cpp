@@ -117,7 +117,8 @@ bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& value
 
 // ==== cables ====
 
-bool CEditDialogs::RunInsertCableDialog(CTrackDoc& /*doc*/, InsertCableValues& values) {
+bool CEditDialogs::RunInsertCableDialog(CTrackDoc& doc, InsertCableValues& values) {
+    SortCableTargets(doc, values.rows);
     CInsertCableDlg dlg(values);
     return RunForValues(dlg, values);
 }

@@ -3,6 +3,8 @@
 #include "platform/base/string_table.h"
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/form_helpers.h"
+#include "track/dialogs/terminal_order.h"
+#include "track/document/track_doc.h"
 #include "track/library/string_ids.h"
 
 #include <QCheckBox>
@@ -14,7 +16,9 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 using dialog_forms::AddOkCancel;
 using dialog_forms::Named;
@@ -77,6 +81,19 @@ InsertCableValues CInsertCableDlg::Values() const {
     InsertCableValues values = m_values;
     values.useId = m_bUseId != 0;
     return values;
+}
+
+void SortCableTargets(const CTrackDoc& doc, std::vector<CableTargetRow>& rows) {
+    std::unordered_map<const CGleis*, int> place;
+    for (const auto& e : doc.Elements())
+        place.emplace(e.get(), static_cast<int>(place.size()));
+    auto key = [&place](const CableTargetRow& row) {
+        const auto it = place.find(row.terminal.element);
+        return TerminalRow{row.terminal.element, it != place.end() ? it->second : 0, row.label, row.name};
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&key](const CableTargetRow& a, const CableTargetRow& b) {
+        return TerminalBefore(key(a), key(b));
+    });
 }
 
 // ---- the window form ------------------------------------------------------------------------

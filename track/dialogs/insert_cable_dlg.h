@@ -47,5 +47,9 @@ private:
     std::string m_filter;
 };
 
+// Puts the rows in the order of terminal lists (terminal_order.h): by their elements' text tails
+// and places in the plan, then by their names.
+void SortCableTargets(const CTrackDoc& doc, std::vector<CableTargetRow>& rows);
+
 // Registers the dialog's window form.
 void RegisterInsertCableForm(platform::QtModalRunner& runner);

@@ -70,6 +70,11 @@ TEST_F(InsertCableDlgTest, OkWaitsForARow) {
     ASSERT_TRUE(dialogs.RunInsertCableDialog(doc, values));
     EXPECT_EQ(values.chosen, 2);
     EXPECT_TRUE(values.useId);
+    // The rows come in the order of terminal lists: labels first, by their bytes.
+    std::vector<std::string> labels;
+    for (const CableTargetRow& row : values.rows)
+        labels.push_back(row.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Booster", "Signal", "boot", ""}));
 }
 
 TEST_F(InsertCableDlgTest, TheFormTakesARowChosenByKeyboard) {
@@ -100,6 +105,7 @@ TEST_F(InsertCableDlgTest, TheFormTakesARowChosenByKeyboard) {
     };
     InsertCableValues values = Offer();
     ASSERT_TRUE(dialogs.RunInsertCableDialog(doc, values));
-    EXPECT_EQ(values.chosen, 2);
+    ASSERT_GE(values.chosen, 0);
+    EXPECT_EQ(values.rows[static_cast<size_t>(values.chosen)].label, "Signal");
     EXPECT_EQ(CInsertCableDlg::RememberedFilter(), "s");
 }

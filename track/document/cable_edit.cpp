@@ -72,15 +72,19 @@ void SetCableEnd(CGleis& cable, int end, const CableEndRef& ref) {
 
 } // namespace
 
-bool IsCable(const CGleis& element) {
+bool IsLaidCable(const CGleis& element) {
     return element.m_nKey == kCableKey && element.m_pAnchor1 != nullptr && element.m_pAnchor2 != nullptr;
 }
 
-bool CTrackDoc::RouteCableElement(CGleis& cable, int flipEnd) {
+CableTerminalSource* CTrackDoc::GetCableTerminals() const {
     if (m_cableTerminals == nullptr)
-        return false;
-    const auto t1 = m_cableTerminals->Find(cable.m_pAnchor1, cable.m_nHeight0);
-    const auto t2 = m_cableTerminals->Find(cable.m_pAnchor2, cable.m_nHeight1);
+        m_cableTerminals = MakeCircuitCableTerminals(const_cast<CTrackDoc&>(*this));
+    return m_cableTerminals.get();
+}
+
+bool CTrackDoc::RouteCableElement(CGleis& cable, int flipEnd) {
+    const auto t1 = GetCableTerminals()->Find(cable.m_pAnchor1, cable.m_nHeight0);
+    const auto t2 = GetCableTerminals()->Find(cable.m_pAnchor2, cable.m_nHeight1);
     if (!t1 || !t2)
         return false;
     ApplyRoute(cable, RouteCable(*t1, *t2, cable.m_strText, flipEnd, TheCableScale()));
@@ -89,11 +93,8 @@ bool CTrackDoc::RouteCableElement(CGleis& cable, int flipEnd) {
 
 int CTrackDoc::RecalculateCables(bool rebuildTerminals, bool forceAll) {
     m_bCablesDirty = false;
-    // Without a terminal list no terminal can be told missing: nothing is deleted on its word.
-    if (m_cableTerminals == nullptr)
-        return 0;
     if (rebuildTerminals)
-        m_cableTerminals->Rebuild(*this);
+        GetCableTerminals()->Rebuild(*this);
     const CableRouteScale scale = TheCableScale();
     const bool routeAnew = TheTrackDocApp().RoutesCablesAnew();
     // The cables to delete are collected first and go together once the walk is done.
@@ -101,10 +102,10 @@ int CTrackDoc::RecalculateCables(bool rebuildTerminals, bool forceAll) {
     std::vector<CGleis*> routed;
     for (const auto& owned : m_elements) {
         CGleis& cable = *owned;
-        if (!IsCable(cable))
+        if (!IsLaidCable(cable))
             continue;
-        const auto t1 = m_cableTerminals->Find(cable.m_pAnchor1, cable.m_nHeight0);
-        const auto t2 = m_cableTerminals->Find(cable.m_pAnchor2, cable.m_nHeight1);
+        const auto t1 = GetCableTerminals()->Find(cable.m_pAnchor1, cable.m_nHeight0);
+        const auto t2 = GetCableTerminals()->Find(cable.m_pAnchor2, cable.m_nHeight1);
         if (!t1 || !t2) {
             vanished.push_back(&cable);
             continue;
@@ -137,10 +138,8 @@ int CTrackDoc::RecalculateCables(bool rebuildTerminals, bool forceAll) {
 }
 
 bool CTrackDoc::FollowCablesOfCommittingEdit() {
-    if (m_cableTerminals == nullptr)
-        return false;
     const bool anyCable = std::any_of(m_elements.begin(), m_elements.end(),
-                                      [](const std::unique_ptr<CGleis>& e) { return IsCable(*e); });
+                                      [](const std::unique_ptr<CGleis>& e) { return IsLaidCable(*e); });
     if (!anyCable)
         return false;
     return RecalculateCables(true, false) > 0;
@@ -153,12 +152,12 @@ CGleis* CTrackDoc::AddCable(const CableEndRef& from, const CableEndRef* to) {
         target = *to;
     } else {
         CEditPrompts* prompts = CurrentEditPrompts();
-        if (prompts == nullptr || m_cableTerminals == nullptr)
+        if (prompts == nullptr)
             return nullptr;
         InsertCableValues values;
         values.from = from;
-        values.fromName = m_cableTerminals->Name(from);
-        values.rows = m_cableTerminals->TargetsFrom(*this, from);
+        values.fromName = GetCableTerminals()->Name(from);
+        values.rows = GetCableTerminals()->TargetsFrom(*this, from);
         values.useId = TheTrackDocApp().CableDialogUsesIds();
         if (!prompts->RunInsertCableDialog(*this, values) || values.chosen < 0 ||
             values.chosen >= static_cast<int>(values.rows.size()))
@@ -168,9 +167,9 @@ CGleis* CTrackDoc::AddCable(const CableEndRef& from, const CableEndRef* to) {
         if (values.useId)
             option = kFlagDeviceIds;
     }
-    const bool known = m_cableTerminals != nullptr && from.element != nullptr && target.element != nullptr &&
-                       m_cableTerminals->Find(from.element, from.number) &&
-                       m_cableTerminals->Find(target.element, target.number);
+    const bool known = from.element != nullptr && target.element != nullptr &&
+                       GetCableTerminals()->Find(from.element, from.number) &&
+                       GetCableTerminals()->Find(target.element, target.number);
     // A library without the cable definition cannot draw one: none is laid.
     if (!known || from == target || plan_edit::FindDef(kCableKey) == nullptr) {
         Beep();
@@ -191,14 +190,14 @@ CGleis* CTrackDoc::AddCable(const CableEndRef& from, const CableEndRef* to) {
 }
 
 CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
-    if (m_cableTerminals == nullptr || from.element == nullptr)
+    if (from.element == nullptr)
         return nullptr;
     // The nearest cable and its nearest point.
     CGleis* nearest = nullptr;
     float best = FLT_MAX, footX = 0.0f, footY = 0.0f, direction = 0.0f;
     for (const auto& owned : m_elements) {
         CGleis& cable = *owned;
-        if (!IsCable(cable) || !IsLayerShown(cable.m_nLayer))
+        if (!IsLaidCable(cable) || !IsLayerShown(cable.m_nLayer))
             continue;
         const std::vector<PlanPointF> points = CablePoints(cable);
         const size_t n = points.size();
@@ -243,7 +242,7 @@ CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
     SetCableEnd(*branch, 2, atJunction);
     edit.Touch(junction);
     RecalcElementEnds(junction);
-    m_cableTerminals->Rebuild(*this);
+    GetCableTerminals()->Rebuild(*this);
     for (CGleis* cable : {nearest, farPart, branch}) {
         RouteCableElement(*cable, 0);
         edit.Touch(cable);
@@ -255,13 +254,13 @@ CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
 }
 
 bool CTrackDoc::JoinCablesAtJunction(CGleis* junction, int terminal) {
-    if (junction == nullptr || m_cableTerminals == nullptr)
+    if (junction == nullptr)
         return false;
     CGleis* a = nullptr;
     CGleis* b = nullptr;
     for (const auto& owned : m_elements) {
         CGleis& cable = *owned;
-        if (!IsCable(cable) ||
+        if (!IsLaidCable(cable) ||
             (!IsAtEnd(cable, junction, terminal, 1) && !IsAtEnd(cable, junction, terminal, 2)))
             continue;
         if (a == nullptr) {
@@ -337,18 +336,17 @@ bool CTrackDoc::OnRecalculateAllCables() {
 
 bool CTrackDoc::CanRecalculateSelectedCable() const {
     const CGleis* current = GetCurrentPos();
-    return current != nullptr && IsCable(*current);
+    return current != nullptr && IsLaidCable(*current);
 }
 
 bool CTrackDoc::OnRecalculateSelectedCable() {
     CGleis* cable = GetCurrentPos();
-    if (cable == nullptr || !IsCable(*cable)) {
+    if (cable == nullptr || !IsLaidCable(*cable)) {
         Beep();
         return false;
     }
     PlanEdit edit(*this, UndoAction::ChangeFreehandLine);
-    if (m_cableTerminals != nullptr)
-        m_cableTerminals->Rebuild(*this);
+    GetCableTerminals()->Rebuild(*this);
     if (!RouteCableElement(*cable, 0)) {
         Beep();
         return false;
@@ -358,7 +356,7 @@ bool CTrackDoc::OnRecalculateSelectedCable() {
 }
 
 bool CTrackDoc::FlipCableEnd(CGleis& cable, int end) {
-    if (!IsCable(cable) || (end != 1 && end != 2)) {
+    if (!IsLaidCable(cable) || (end != 1 && end != 2)) {
         Beep();
         return false;
     }
@@ -375,7 +373,7 @@ bool CTrackDoc::IsTerminalWired(const CGleis* element, int number) const {
     if (element == nullptr)
         return false;
     return std::any_of(m_elements.begin(), m_elements.end(), [&](const std::unique_ptr<CGleis>& e) {
-        if (!IsCable(*e))
+        if (!IsLaidCable(*e))
             return false;
         return (e->m_pAnchor1 == element && (number == 0 || e->m_nHeight0 == number)) ||
                (e->m_pAnchor2 == element && (number == 0 || e->m_nHeight1 == number));
@@ -383,12 +381,12 @@ bool CTrackDoc::IsTerminalWired(const CGleis* element, int number) const {
 }
 
 int CTrackDoc::HitCableEnd(const CGleis& cable, float x, float y) const {
-    if (m_cableTerminals == nullptr || !IsCable(cable))
+    if (!IsLaidCable(cable))
         return 0;
     const float reach = 5.0f * TheTrackApp().GetScaleRatio();
     for (int end = 1; end <= 2; ++end) {
         const CableEndRef ref = CableEnd(cable, end);
-        const auto t = m_cableTerminals->Find(ref.element, ref.number);
+        const auto t = GetCableTerminals()->Find(ref.element, ref.number);
         if (t && t->type > 98 && std::hypot(t->x - x, t->y - y) <= reach)
             return end;
     }

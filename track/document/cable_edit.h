@@ -7,6 +7,7 @@
 #include "track/library/reserved_keys.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ inline constexpr int kCableJunctionTerminal = 2;
 // A click this close to a cable's path hits the cable.
 inline constexpr float kCableHitDistance = 10.0f;
 
-bool IsCable(const CGleis& element);
+bool IsLaidCable(const CGleis& element);
 
 // One terminal named as cables name it: the element and the terminal's number there.
 struct CableEndRef {
@@ -67,3 +68,6 @@ public:
     // The terminals a cable from `from` may run to, in the order the dialog lists them.
     virtual std::vector<CableTargetRow> TargetsFrom(const CTrackDoc& doc, const CableEndRef& from) const = 0;
 };
+
+// The terminals of the document's circuit model (cable_terminals.cpp).
+std::shared_ptr<CableTerminalSource> MakeCircuitCableTerminals(CTrackDoc& doc);

@@ -124,7 +124,7 @@ protected:
     std::vector<CGleis*> Cables() const {
         std::vector<CGleis*> out;
         for (const auto& e : doc.Elements())
-            if (IsCable(*e))
+            if (IsLaidCable(*e))
                 out.push_back(e.get());
         return out;
     }
@@ -151,10 +151,20 @@ protected:
 };
 
 TEST_F(CableEditTest, EastToWestCableIsSavedAsItsRouteAndRecalculatingKeepsTheFile) {
-    CGleis* a = Device(0, 0, 0);
-    CGleis* b = Device(100, 50, kPi);
-    const CableEndRef to{b, 1};
-    CGleis* cable = doc.AddCable({a, 1}, &to);
+    // The plan's own terminal list: one terminal at the plug's reference point, facing along it.
+    constexpr uint16_t kPlug = 1202;
+    AddDef(kPlug, "Stecker", "P", "", "S", 1, 0, "Plug\n", "T-90,0,X1,1,0,0,,Out,", 0);
+    app().RebuildSymbolMaps();
+    doc.SetCableTerminals(nullptr);
+    CGleis* a = doc.AddElement(kPlug, 0, 0, 0, 0, 9, 0);
+    CGleis* b = doc.AddElement(kPlug, 100, 50, kPi, 0, 9, 0);
+    doc.GetCableTerminals()->Rebuild(doc);
+    const auto from = doc.GetCableTerminals()->Nearest(doc, 1, 1);
+    const auto to = doc.GetCableTerminals()->Nearest(doc, 99, 49);
+    ASSERT_TRUE(from && to);
+    ASSERT_EQ(from->element, a);
+    ASSERT_EQ(to->element, b);
+    CGleis* cable = doc.AddCable(*from, &*to);
     ASSERT_NE(cable, nullptr);
     EXPECT_EQ(cable->m_strText, kEastToWestRoute);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::Cable);
@@ -168,6 +178,15 @@ TEST_F(CableEditTest, EastToWestCableIsSavedAsItsRouteAndRecalculatingKeepsTheFi
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::ChangeFreehandLine);
     EXPECT_EQ(doc.UndoCount(), steps + 1);
     EXPECT_EQ(Saved(), before);
+
+    // A move takes the cable along in its step; one Undo brings both back.
+    const std::string placed = Records();
+    MoveBy(b, 40.0f);
+    EXPECT_EQ(doc.UndoCount(), steps + 2);
+    EXPECT_NE(cable->m_strText, kEastToWestRoute);
+    EXPECT_NEAR(cable->m_fTextSize, std::hypot(140.0f, 50.0f), 1e-3f);
+    doc.Undo();
+    EXPECT_EQ(Records(), placed);
 }
 
 TEST_F(CableEditTest, RefusedCablesChangeNothing) {
@@ -255,16 +274,6 @@ TEST_F(CableEditTest, CablesWhoseTerminalVanishedGoTogether) {
     EXPECT_EQ(doc.RecalculateCables(false, false), 2);
     EXPECT_EQ(Cables(), std::vector<CGleis*>{kept});
     EXPECT_EQ(doc.GetElementCount(), 3);
-}
-
-TEST_F(CableEditTest, WithoutTerminalsNoCableIsDeleted) {
-    CGleis* a = Device(0, 0, 0);
-    CGleis* b = Device(100, 50, kPi);
-    const CableEndRef to{b, 1};
-    ASSERT_NE(doc.AddCable({a, 1}, &to), nullptr);
-    doc.SetCableTerminals(nullptr);
-    EXPECT_EQ(doc.RecalculateCables(true, true), 0);
-    EXPECT_EQ(Cables().size(), 1u);
 }
 
 TEST_F(CableEditTest, BranchingAndDeletingTheJunctionJoinTheCables) {

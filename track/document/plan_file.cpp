@@ -482,6 +482,8 @@ bool CTrackDoc::OnOpenDocument(const std::filesystem::path& path) {
         CheckPoint(UndoAction::NewPlan);
     }
     LoadPlanProfile();
+    SetCircuitsDirty();
+    RefreshCircuits();
     return true;
 }
 

@@ -344,6 +344,7 @@ void CTrackDoc::UpdateAllViews(int hint, const int* planRect, const CPlanViewLin
         hint = 0;
         planRect = nullptr;
     }
+    RefreshCircuits();
     // By index and on a copy: a view may go away while it handles the update.
     const std::vector<CPlanViewLink*> views = m_views;
     for (CPlanViewLink* view : views)
@@ -881,6 +882,7 @@ void CTrackDoc::Undo() {
     m_nMarkedCount = 0;
     RecordEndsOnDemand();
     SetCircuitsDirty();
+    RefreshCircuits();
     SetModifiedFlag();
 }
 
@@ -889,6 +891,7 @@ void CTrackDoc::OnEditRedo() {
     SetCurrentPos(nullptr);
     RecordEndsOnDemand();
     SetCircuitsDirty();
+    RefreshCircuits();
 }
 
 void CTrackDoc::RestoreLastStep() {

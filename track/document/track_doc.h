@@ -5,6 +5,7 @@
 // history of the plan.
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/circuit_model.h"
 #include "track/document/current_position.h"
 #include "track/document/end_grid.h"
 #include "track/document/gleis.h"
@@ -825,14 +826,22 @@ public:
     // The two marked joined flex symbols become one, one step "Combine flex track".
     bool CombineFlexSymbols();
     // ==== circuit model ====
+    // The plan's electrical model (circuit_model.h), derived from the elements.
+    CCircuitModel& Circuits() { return m_circuitModel; }
+    const CCircuitModel& Circuits() const { return m_circuitModel; }
+    // Brings the model up to date when the circuits are out of date: the terminal list always,
+    // the circuits, colours and marks with the electric test on. Runs after every change (the
+    // views' update, undo, redo, open), never from painting.
+    void RefreshCircuits();
+    CCircuitModel m_circuitModel{this};
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
-    // (cable_edit.cpp) The terminal list the cables are routed between; without one the cable
-    // commands can tell no terminal and change nothing.
+    // (cable_edit.cpp) The terminal list the cables are routed between: the circuit model's
+    // unless another was set (nullptr goes back to it).
     void SetCableTerminals(std::shared_ptr<class CableTerminalSource> source) {
         m_cableTerminals = std::move(source);
     }
-    CableTerminalSource* GetCableTerminals() const { return m_cableTerminals.get(); }
+    CableTerminalSource* GetCableTerminals() const;
     // Routes the cable afresh between its terminals (flipEnd 1 or 2 turns the side of that end
     // first) and stores the route; false, and the cable unchanged, when a terminal is missing.
     bool RouteCableElement(CGleis& cable, int flipEnd);
@@ -867,7 +876,7 @@ public:
     // Before a deletion: the cables meeting at each junction about to go (the target, else the
     // marked ones) are joined.
     void JoinCablesAtJunctionsBeingDeleted(CGleis* target);
-    std::shared_ptr<CableTerminalSource> m_cableTerminals;
+    mutable std::shared_ptr<CableTerminalSource> m_cableTerminals;
     // Insert/Cable is about to take clicks: hidden wiring is offered to be shown (message 168,
     // no step); false when the user declined.
     bool BeginCableInput();

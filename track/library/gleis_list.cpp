@@ -3,6 +3,7 @@
 #include "track/library/track_app_base.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -94,8 +95,14 @@ void CGleisList::DeleteAt(int index) {
     RemoveAt(index).reset();
 }
 
+unsigned CGleisList::NextLoadSerial() {
+    static std::atomic<unsigned> serial{0};
+    return ++serial;
+}
+
 void CGleisList::Unload(bool all) {
     m_bMainLoaded = false;
+    m_nLoadSerial = NextLoadSerial();
     m_arrKonvert.clear();
     m_arrGleisVerbind.clear();
     // The maps end empty; emptying them first spares every deletion its unregistering.

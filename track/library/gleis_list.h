@@ -70,6 +70,9 @@ public:
     void SaveAutoConnectFlags() const;
     // True from a successful main-library read until the next Unload.
     bool HasMainLibrary() const { return m_bMainLoaded; }
+    // Names the list's current load: a new list and every Unload take a number no list of this
+    // run had before.
+    unsigned LoadSerial() const { return m_nLoadSerial; }
 
     // Key map first, then the first definition with the key in list order.
     bool FindByKey(uint16_t key, CGleisDef*& out) const;
@@ -98,4 +101,6 @@ private:
     bool ReadFrom(CLibFile& file, std::string_view path, int insertAt, bool generalMode, bool mainLibrary);
     std::vector<std::unique_ptr<CGleisDef>> m_arrDefs;
     bool m_bMainLoaded = false;
+    unsigned m_nLoadSerial = NextLoadSerial();
+    static unsigned NextLoadSerial();
 };

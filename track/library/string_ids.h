@@ -166,6 +166,9 @@ constexpr unsigned IDS_LAYOUT_BENCH_WORK = 33036;
 constexpr unsigned IDS_SEGMENT_LENGTH = 265;
 constexpr unsigned IDS_SELECT_AREA = 424;
 constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
+// The electrical model: a terminal naming a circuit or kind it does not know. The kinds' names
+// are entries 5005 to 5085 of the table.
+constexpr unsigned IDS_UNKNOWN_CIRCUIT_KIND = 5099;
 // The names of the electrical categories: kElectricalCategoryNames (track/library/symbol_list.h).
 
 namespace platform {

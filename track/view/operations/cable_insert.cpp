@@ -49,7 +49,7 @@ bool CTrackView::FlipCableEndAt(PlanPointF plan) {
     if (m_pDoc == nullptr || !m_pDoc->m_bElectricTest)
         return false;
     CGleis* current = m_pDoc->GetCurrentPos();
-    if (current == nullptr || !IsCable(*current))
+    if (current == nullptr || !IsLaidCable(*current))
         return false;
     const int end = m_pDoc->HitCableEnd(*current, plan.x, plan.y);
     if (end == 0)

@@ -1,0 +1,226 @@
+#include "track/document/circuit_model.h"
+
+#include "platform/base/message_service.h"
+#include "track/document/circuit_kinds.h"
+#include "track/document/gleis.h"
+#include "track/document/shape_runner.h"
+#include "track/document/track_doc.h"
+#include "track/library/drawing_primitives.h"
+#include "track/library/gleis_def.h"
+#include "track/library/gleis_list.h"
+#include "track/library/placed_element.h"
+#include "track/library/smooth_curve.h"
+#include "track/library/string_ids.h"
+#include "track/library/track_app_base.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The library load whose bad terminal kinds were last reported (one message per load).
+unsigned g_reportedLoad = 0;
+
+CGleisDef* DefOf(std::uint16_t key) {
+    CGleisDef* def = nullptr;
+    return TheTrackApp().GetGleisList().FindByKey(key, def) ? def : nullptr;
+}
+
+} // namespace
+
+bool IsCable(const CGleis& element) {
+    return element.HasOwnDescription();
+}
+
+CCircuitModel::CCircuitModel(CTrackDoc* doc) : m_doc(doc) {
+    m_terminals.reserve(100);
+}
+
+CCircuitModel::~CCircuitModel() = default;
+
+void CCircuitModel::ClearTerminals() {
+    m_terminals.clear();
+}
+
+int CCircuitModel::ElementId(const CGleis* element) const {
+    const auto it = m_idOf.find(element);
+    return it != m_idOf.end() ? it->second : -1;
+}
+
+POSITION CCircuitModel::ElementOfId(int id) const {
+    return id >= 1 && static_cast<size_t>(id) <= m_byId.size() ? m_byId[static_cast<size_t>(id - 1)]
+                                                               : nullptr;
+}
+
+void CCircuitModel::CreateAnschlussliste() {
+    ClearTerminals();
+    m_byId.clear();
+    m_idOf.clear();
+    m_badKinds = false;
+    if (m_doc == nullptr)
+        return;
+    m_byId.reserve(static_cast<size_t>(m_doc->GetElementCount()));
+    m_idOf.reserve(static_cast<size_t>(m_doc->GetElementCount()));
+    PlacedElement placed;
+    CTrackAppBase& app = TheTrackApp();
+    for (const auto& e : m_doc->Elements()) {
+        CGleis* element = e.get();
+        m_byId.push_back(element);
+        const int id = static_cast<int>(m_byId.size());
+        m_idOf.emplace(element, id);
+        const CGleisDef* def = DefOf(element->m_nKey);
+        if (def == nullptr)
+            continue;
+        const bool declares = element->HasOwnDescription()
+                                  ? element->m_strText.find('X') != std::string::npos
+                                  : def->m_strDescription.find('X') != std::string::npos;
+        if (!declares && (element->m_wFlags & kFlagTerminals) == 0)
+            continue;
+        FillPlacedElement(*element, placed);
+        placed.listPosition = id;
+        def->Draw(nullptr, kDrawOutlines, true, placed, nullptr, 1.0f, nullptr, 1.0f, nullptr, this);
+    }
+    if (m_badKinds && g_reportedLoad != app.GetGleisList().LoadSerial()) {
+        g_reportedLoad = app.GetGleisList().LoadSerial();
+        platform::ShowMessage(IDS_UNKNOWN_CIRCUIT_KIND);
+    }
+}
+
+void CCircuitModel::AddTerminal(float x, float y, float angle, int listPosition, std::uint8_t number,
+                                int type, int circuit, int acceptedKind, std::uint8_t colourLetter,
+                                std::string_view name) {
+    AddTerminal(x, y, angle, ElementOfId(listPosition), number, type, circuit, acceptedKind, colourLetter,
+                name);
+}
+
+void CCircuitModel::AddTerminal(float x, float y, float angle, POSITION element, std::uint8_t number,
+                                int type, int circuit, int acceptedKind, std::uint8_t colourLetter,
+                                std::string_view name) {
+    namespace ck = circuit_kinds;
+    // The description writes combined kinds as 1000 to 1017.
+    if (acceptedKind >= 1000)
+        acceptedKind += 31000;
+    // A number that names no kind counts as none, so that nothing indexes past the tables.
+    if (circuit < 0 || circuit >= ck::kTableSize) {
+        circuit = 0;
+        m_badKinds = true;
+    }
+    if (acceptedKind < 0 || (acceptedKind >= ck::kTableSize && !ck::IsCombined(acceptedKind))) {
+        acceptedKind = 0;
+        m_badKinds = true;
+    }
+
+    CircuitTerminal t;
+    t.x = x;
+    t.y = y;
+    t.angle = angle;
+    t.element = element;
+    t.number = number;
+    t.type = static_cast<std::uint8_t>(std::min(std::abs(type), 255));
+    t.circuit = circuit;
+    t.acceptedKind = static_cast<std::uint16_t>(acceptedKind);
+    t.colourLetter = colourLetter < 26 ? colourLetter : 0;
+    t.source = circuit > acceptedKind;
+    t.separate = type < 0;
+    t.name = MakeLabel(name, circuit, acceptedKind);
+
+    if (m_terminals.empty() || element != m_lastElement || std::fabs(angle - m_lastAngle) > 0.01f)
+        m_stagger = 0.0f;
+    t.labelOffset = std::fabs(std::cos(2.0f * angle)) * m_stagger;
+    m_stagger += 3.5f * TheTrackApp().GetScaleRatio();
+    m_lastElement = element;
+    m_lastAngle = angle;
+    m_terminals.push_back(std::move(t));
+}
+
+std::string CCircuitModel::MakeLabel(std::string_view name, int circuit, int acceptedKind) {
+    namespace ck = circuit_kinds;
+    if (!name.empty() && name[0] == '%') {
+        size_t end = 1;
+        while (end < name.size() && name[end] >= '0' && name[end] <= '9' && end < 7)
+            ++end;
+        unsigned id = static_cast<unsigned>(std::atoi(std::string(name.substr(1, end - 1)).c_str()));
+        if (id < 5000) {
+            const int kind = circuit > 0 ? circuit : ck::FirstAlternative(acceptedKind);
+            id = kind >= 0 && kind < ck::kTableSize
+                     ? ck::PredefinedRecords()[static_cast<size_t>(kind)].nameId
+                     : 0;
+        }
+        std::string label = id != 0 ? platform::LoadString(id) : std::string();
+        const size_t blank = name.find(' ');
+        if (blank != std::string_view::npos)
+            label.append(name.substr(blank));
+        return label;
+    }
+    std::string label(name.substr(0, name.find('\\')));
+    for (char& c : label)
+        if (static_cast<unsigned char>(c) == 0xA1)
+            c = ',';
+    return label;
+}
+
+void CCircuitModel::DrawTerminal(platform::Device& dc, float zoom, int listPosition, int number, int /*type*/,
+                                 float x, float y) {
+    const int r = RoundInt(5.0f * zoom);
+    const int sx = RoundInt(x * zoom);
+    const int sy = RoundInt(y * zoom);
+    const CircuitTerminal* t = FindTerminal(ElementOfId(listPosition), number);
+    DrawCircleMark(dc, sx, sy, r, true, platform::Rgb(255, 255, 255), 1);
+    if (t == nullptr)
+        return;
+    const platform::ColorRef letter = circuit_kinds::LetterColour(t->colourLetter);
+    if (t->colourLetter != 0 && letter != platform::Rgb(255, 255, 255))
+        DrawCircleMark(dc, sx, sy, RoundInt(2.5f * zoom), true, letter, 1);
+}
+
+const CircuitTerminal* CCircuitModel::FindTerminal(POSITION element, int number) const {
+    for (const CircuitTerminal& t : m_terminals)
+        if (t.element == element && (number == -1 || t.number == number))
+            return &t;
+    return nullptr;
+}
+
+CircuitTerminal* CCircuitModel::FindTerminalMutable(POSITION element, int number) {
+    return const_cast<CircuitTerminal*>(std::as_const(*this).FindTerminal(element, number));
+}
+
+int CCircuitModel::GetTerminalCircuit(const CGleis* element, int number) const {
+    const CircuitTerminal* t = FindTerminal(const_cast<CGleis*>(element), number);
+    return t != nullptr ? t->circuit : -1;
+}
+
+const CircuitTerminal* CCircuitModel::FindNearestTerminal(float x, float y) const {
+    if (m_doc == nullptr)
+        return nullptr;
+    float best = 20.0f * TheTrackApp().GetScaleRatio();
+    const CircuitTerminal* nearest = nullptr;
+    for (const CircuitTerminal& t : m_terminals) {
+        if (t.name.empty() || t.element == nullptr)
+            continue;
+        const float d = std::hypot(t.x - x, t.y - y);
+        if (d >= best)
+            continue;
+        CGleisDef* def = nullptr;
+        if (!m_doc->IsLayerShown(t.element->m_nLayer) || !m_doc->IsShownByFilter(t.element, &def))
+            continue;
+        best = d;
+        nearest = &t;
+    }
+    return nearest;
+}
+
+const CircuitTerminal* CCircuitModel::SnapToTerminal(float point[2]) const {
+    const CircuitTerminal* t = FindNearestTerminal(point[0], point[1]);
+    if (t != nullptr) {
+        point[0] = t->x;
+        point[1] = t->y;
+    }
+    return t;
+}
+
+void CTrackDoc::RefreshCircuits() {
+    if (!m_bCircuitsDirty)
+        return;
+    m_circuitModel.CreateAnschlussliste();
+    m_bCircuitsDirty = false;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The electrical model of a plan: the terminals that the elements' descriptions declare ('X'),
+// the circuits that flow from source terminals along cables and rails, their colours and the
+// marks of cables that join two circuits. It is derived from the plan and never stored: the
+// document builds it again after each change (CTrackDoc::RefreshCircuits).
+
+#include "platform/gdi/gdi_types.h"
+#include "track/document/verbind_pos.h"
+#include "track/library/end_sink.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CGleis;
+class CTrackDoc;
+
+// One terminal met while an element's description was run. Valid until the next terminal list;
+// whoever keeps a terminal longer keeps its TerminalRef.
+struct CircuitTerminal {
+    float x = 0.0f, y = 0.0f;
+    float angle = 0.0f;       // outward direction, radians in (-pi, pi]
+    float labelOffset = 0.0f; // stagger of the label
+    POSITION element = nullptr;
+    bool source = false;   // feeds its circuit
+    bool separate = false; // the command's type was negative
+    bool wired = false;    // a cable reaches it (set by Rebuild)
+    std::uint8_t number = 0;
+    // Below 99 a simple terminal, 99 one that can be left on both sides, 100 + slot a rail terminal.
+    std::uint8_t type = 0;
+    int circuit = 0; // 0 = none
+    std::uint16_t acceptedKind = 0;
+    std::uint8_t colourLetter = 0; // 0..25 for a..z
+    std::string name;
+};
+
+// A terminal named by its element and number: what the connections page, the cable editing and
+// the view keep across new terminal lists.
+struct TerminalRef {
+    POSITION element = nullptr;
+    int number = -1;
+    bool IsSet() const { return element != nullptr; }
+    bool operator==(const TerminalRef&) const = default;
+};
+
+struct CircuitRecord {
+    std::uint8_t kind = 0;
+    std::uint8_t colourIndex = 0;
+    std::uint16_t nameId = 0;
+    // 0 one circuit per source, two joined are a short circuit; 1 the same, a ground conflict;
+    // 2 and above one circuit for every terminal of the kind.
+    std::uint8_t sharing = 0;
+    std::uint8_t useCount = 0; // terminals that named it at the last reset, up to 255
+};
+
+struct CircuitColourEntry {
+    platform::ColorRef colour = 0;
+    platform::ColorRef second = platform::kNoColour;
+    POSITION cable = nullptr;
+};
+
+// The electrical cable elements: own descriptions whose anchors and heights name the terminals.
+bool IsCable(const CGleis& element);
+
+class CCircuitModel : public ITerminalSink {
+public:
+    explicit CCircuitModel(CTrackDoc* doc = nullptr);
+    ~CCircuitModel() override;
+    CCircuitModel(const CCircuitModel&) = delete;
+    CCircuitModel& operator=(const CCircuitModel&) = delete;
+    void SetDocument(CTrackDoc* doc) { m_doc = doc; }
+
+    // The terminal list in the order the elements declared them.
+    const std::vector<CircuitTerminal>& Terminals() const { return m_terminals; }
+    void ClearTerminals();
+    // Rebuilds the terminal list from every element of the plan whose description declares
+    // terminals or that carries the terminal flag.
+    void CreateAnschlussliste();
+
+    // The id by which the shape interpreter names an element to the model (PlacedElement::
+    // listPosition) while the current terminal list lasts; -1 for an element it does not know.
+    int ElementId(const CGleis* element) const;
+    POSITION ElementOfId(int id) const;
+
+    // Sink of the interpreter's terminal command; listPosition is an ElementId.
+    void AddTerminal(float x, float y, float angle, int listPosition, std::uint8_t number, int type,
+                     int circuit, int acceptedKind, std::uint8_t colourLetter,
+                     std::string_view name) override;
+    // The same with the element given directly.
+    void AddTerminal(float x, float y, float angle, POSITION element, std::uint8_t number, int type,
+                     int circuit, int acceptedKind, std::uint8_t colourLetter, std::string_view name);
+    // The on-screen marker of a terminal (called by the interpreter while it draws).
+    void DrawTerminal(platform::Device& dc, float zoom, int listPosition, int number, int type, float x,
+                      float y) override;
+
+    // First terminal of the element with the number (-1 any); null when none.
+    const CircuitTerminal* FindTerminal(POSITION element, int number) const;
+    const CircuitTerminal* FindTerminal(const TerminalRef& ref) const {
+        return FindTerminal(ref.element, ref.number);
+    }
+    static TerminalRef RefOf(const CircuitTerminal& t) { return {t.element, t.number}; }
+    // The circuit of the terminal, -1 when it does not exist.
+    int GetTerminalCircuit(const CGleis* element, int number) const;
+    // The named terminal on a shown layer and passing the display filter nearest to the point,
+    // closer than 20 x the scale ratio; the earlier one on a tie; null when none.
+    const CircuitTerminal* FindNearestTerminal(float x, float y) const;
+    // The nearest terminal with the point moved onto it, or null with the point unchanged.
+    const CircuitTerminal* SnapToTerminal(float point[2]) const;
+
+    // A terminal's label from the command's name text: "%id rest" takes a string-table text (an
+    // id below 5000 the name of the circuit's kind, else of the accepted kind), otherwise the text
+    // up to the first '\\' with 0xA1 read as ','.
+    static std::string MakeLabel(std::string_view name, int circuit, int acceptedKind);
+
+private:
+    CircuitTerminal* FindTerminalMutable(POSITION element, int number);
+
+    CTrackDoc* m_doc = nullptr;
+    std::vector<CircuitTerminal> m_terminals;
+    // Element ids of the current terminal list: index + 1 into m_byId.
+    std::vector<POSITION> m_byId;
+    std::unordered_map<const CGleis*, int> m_idOf;
+    // Label stagger of AddTerminal.
+    POSITION m_lastElement = nullptr;
+    float m_lastAngle = 0.0f;
+    float m_stagger = 0.0f;
+    // A terminal of the last list named a circuit or kind that the tables lack.
+    bool m_badKinds = false;
+};
