@@ -69,5 +69,12 @@ public:
     virtual std::vector<CableTargetRow> TargetsFrom(const CTrackDoc& doc, const CableEndRef& from) const = 0;
 };
 
+class PropertySheetRunner;
+// Insert/Connection at (x, y): the properties sheet's connection and appearance pages, starting
+// from the connection chosen last; on OK the connection point is placed, turned to the chosen
+// direction, and made current, one step "Insert connection" (connection_symbol.cpp). nullptr
+// on Cancel, and with message 33 when no own number is free.
+CGleis* AddConnectionSymbol(CTrackDoc& doc, float x, float y, PropertySheetRunner& runner);
+
 // The terminals of the document's circuit model (cable_terminals.cpp).
 std::shared_ptr<CableTerminalSource> MakeCircuitCableTerminals(CTrackDoc& doc);

@@ -2,6 +2,7 @@
 
 #include "track/document/cable_edit.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/element_properties.h"
 #include "track/document/plan_edit.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/element_flags.h"
@@ -393,4 +394,57 @@ TEST_F(CableEditTest, TheDialogsRowIsTheFarTerminal) {
         EXPECT_EQ(app().CableDialogUsesIds(), c.useId);
     }
     EXPECT_EQ(prompts.rowCounts, (std::vector<size_t>(4, 3)));
+}
+
+namespace {
+
+class ScriptedSheet : public PropertySheetRunner {
+public:
+    bool ok = true;
+    ConnectionValues answer;
+    std::vector<PropertyRequest> seen;
+    bool Run(CTrackDoc&, PropertyRequest& r) override {
+        seen.push_back(r);
+        if (ok)
+            r.connection = answer;
+        return ok;
+    }
+};
+
+} // namespace
+
+TEST_F(CableEditTest, AConnectionPointIsPlacedFromTheConnectionPage) {
+    ScriptedSheet sheet;
+    sheet.answer.output = 1;
+    sheet.answer.potential = 0;
+    sheet.answer.colour = 0;
+    sheet.answer.name = "Feed";
+    sheet.answer.direction = 2;
+    const size_t steps = doc.UndoCount();
+    CGleis* point = AddConnectionSymbol(doc, 50, 60, sheet);
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(sheet.seen.size(), 1u);
+    EXPECT_EQ(sheet.seen[0].pages, (std::vector<int>{kPageConnection, kPageGeneral}));
+    EXPECT_EQ(sheet.seen[0].general.name, "Connection");
+    EXPECT_FLOAT_EQ(point->m_x, 50.0f);
+    EXPECT_NEAR(point->m_angle, kHalfPi, 1e-6f);
+    EXPECT_EQ(TheTrackApp().FindGleisDef(point->m_nKey)->m_strDescription, sheet.answer.BuildDescription());
+    EXPECT_EQ(doc.GetCurrentPos(), point);
+    EXPECT_EQ(doc.UndoCount(), steps + 1);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertConnection);
+    doc.Circuits().CreateAnschlussliste();
+    EXPECT_NE(doc.Circuits().FindTerminal(point, 1), nullptr);
+
+    // The next one starts from this choice but not its name; Cancel and an incomplete answer
+    // place nothing.
+    const std::string plan = PlanState(doc);
+    sheet.ok = false;
+    EXPECT_EQ(AddConnectionSymbol(doc, 0, 0, sheet), nullptr);
+    EXPECT_EQ(sheet.seen[1].connection.output, 1);
+    EXPECT_TRUE(sheet.seen[1].connection.name.empty());
+    sheet.ok = true;
+    sheet.answer.name.clear();
+    EXPECT_EQ(AddConnectionSymbol(doc, 0, 0, sheet), nullptr);
+    EXPECT_EQ(PlanState(doc), plan);
+    EXPECT_EQ(doc.UndoCount(), steps + 1);
 }

@@ -213,9 +213,9 @@ void CTrackView::RegisterMouseCommands() {
         BeginNewOperation();
         Arm(std::make_unique<CableOperation>(), true);
     });
-    m_commands.OnUpdate(ID_INSERT_CABLE, [this](platform::CommandUi& ui) {
-        ui.Enable(m_pDoc->GetCableTerminals() != nullptr);
-    });
+    m_commands.OnUpdate(ID_INSERT_CABLE, [](platform::CommandUi& ui) { ui.Enable(true); });
+    m_commands.On(ID_INSERT_CONNECTION, [this] { ArmConnectionPlacement(); });
+    m_commands.OnUpdate(ID_INSERT_CONNECTION, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ==== catenary ====
     // ==== connections page, complex slope ====
     RegisterClickCommands();

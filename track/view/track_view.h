@@ -293,6 +293,9 @@ public:
     // With the electric test on, a click at a terminal end of the current cable turns the side
     // the cable leaves it on; true when the click was taken.
     bool FlipCableEndAt(PlanPointF plan);
+    // Insert/Connection: the next click inside the planning square places a connection point
+    // through the properties sheet (message 33 when no own number is free).
+    void ArmConnectionPlacement();
     // ==== catenary ====
     // ==== connections page, complex slope ====
 protected:

@@ -1,7 +1,12 @@
 // Insert/Cable: two clicks lay a cable between two terminals, or branch one off a cable.
 
+#include "platform/base/message_service.h"
+#include "track/dialogs/property_pages.h"
 #include "track/document/cable_edit.h"
 #include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/string_ids.h"
+#include "track/library/track_app_base.h"
 #include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
@@ -56,4 +61,23 @@ bool CTrackView::FlipCableEndAt(PlanPointF plan) {
         return false;
     m_pDoc->FlipCableEnd(*current, end);
     return true;
+}
+
+void CTrackView::ArmConnectionPlacement() {
+    if (m_pDoc == nullptr)
+        return;
+    if (TheTrackApp().FindFreeOwnNumber() == 0) {
+        platform::ShowMessage(IDS_LEGEND_MEMORY_FULL, platform::MB_OK);
+        return;
+    }
+    TheTrackDocApp().SwitchOnConnectionDisplay();
+    CTrackDoc* doc = m_pDoc;
+    SingleClickPlacement placement;
+    placement.snap = true;
+    placement.undoCode = UndoAction::InsertConnection;
+    placement.place = [doc](PlanPointF at) {
+        SheetRunner sheets;
+        return AddConnectionSymbol(*doc, at.x, at.y, sheets) != nullptr;
+    };
+    ArmSingleClickPlacement(std::move(placement));
 }
