@@ -324,6 +324,8 @@ bool CTrackDoc::BeginCableInput() {
     }
     if (HasTrackApp())
         TheTrackDocApp().SwitchOnConnectionDisplay();
+    if (!IsElectricTestOn())
+        ToggleElectricTest();
     return true;
 }
 

@@ -54,7 +54,7 @@ public:
             return rows;
         for (const CircuitTerminal& t : doc.Circuits().Terminals()) {
             if (&t == start || t.type >= 100 || t.element == nullptr ||
-                t.element->m_nVariant >= kFirstAccessoryVariant || !Fits(*start, t))
+                t.element->m_nVariant >= kFirstAccessoryVariant || !Fits(doc.Circuits(), *start, t))
                 continue;
             const CGleisDef* def = plan_edit::FindDef(t.element->m_nKey);
             rows.push_back({{t.element, t.number},
@@ -66,12 +66,13 @@ public:
     }
 
 private:
-    // Whether a cable from `from` may run to `to`: one circuit, or a terminal open to any.
-    static bool Fits(const CircuitTerminal& from, const CircuitTerminal& to) {
+    // Whether a cable from `from` may run to `to`: the same circuit, a terminal open to any, or
+    // one side accepting the other's circuit.
+    static bool Fits(const CCircuitModel& model, const CircuitTerminal& from, const CircuitTerminal& to) {
         if (from.circuit != 0)
             return to.circuit == from.circuit || (to.acceptedKind == 0 && to.circuit == 0) ||
-                   to.acceptedKind != 0;
-        return from.acceptedKind == 0 || to.circuit != 0;
+                   model.AcceptsCircuit(to, from.circuit);
+        return from.acceptedKind == 0 || (to.circuit != 0 && model.AcceptsCircuit(from, to.circuit));
     }
 
     CTrackDoc& m_doc;

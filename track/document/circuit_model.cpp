@@ -5,6 +5,7 @@
 #include "track/document/gleis.h"
 #include "track/document/shape_runner.h"
 #include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
 #include "track/library/drawing_primitives.h"
 #include "track/library/gleis_def.h"
 #include "track/library/gleis_list.h"
@@ -34,6 +35,7 @@ bool IsCable(const CGleis& element) {
 
 CCircuitModel::CCircuitModel(CTrackDoc* doc) : m_doc(doc) {
     m_terminals.reserve(100);
+    ResetCircuits();
 }
 
 CCircuitModel::~CCircuitModel() = default;
@@ -118,6 +120,7 @@ void CCircuitModel::AddTerminal(float x, float y, float angle, POSITION element,
     t.number = number;
     t.type = static_cast<std::uint8_t>(std::min(std::abs(type), 255));
     t.circuit = circuit;
+    t.declaredCircuit = circuit;
     t.acceptedKind = static_cast<std::uint16_t>(acceptedKind);
     t.colourLetter = colourLetter < 26 ? colourLetter : 0;
     t.source = circuit > acceptedKind;
@@ -159,18 +162,47 @@ std::string CCircuitModel::MakeLabel(std::string_view name, int circuit, int acc
     return label;
 }
 
-void CCircuitModel::DrawTerminal(platform::Device& dc, float zoom, int listPosition, int number, int /*type*/,
+void CCircuitModel::DrawTerminal(platform::Device& dc, float zoom, int listPosition, int number, int type,
                                  float x, float y) {
-    const int r = RoundInt(5.0f * zoom);
+    namespace ck = circuit_kinds;
+    const CTrackDocApp& app = TheTrackDocApp();
+    const platform::ColorRef white = platform::Rgb(255, 255, 255);
+    float r = 5.0f;
+    if (type >= 100 && app.TerminalsGrowWithScale())
+        r *= app.GetScaleRatio();
     const int sx = RoundInt(x * zoom);
     const int sy = RoundInt(y * zoom);
+    const int radius = RoundInt(r * zoom);
     const CircuitTerminal* t = FindTerminal(ElementOfId(listPosition), number);
-    DrawCircleMark(dc, sx, sy, r, true, platform::Rgb(255, 255, 255), 1);
-    if (t == nullptr)
+    if (m_doc == nullptr || !m_doc->m_bElectricTest || t == nullptr) {
+        DrawCircleMark(dc, sx, sy, radius, true, white, 1);
         return;
-    const platform::ColorRef letter = circuit_kinds::LetterColour(t->colourLetter);
-    if (t->colourLetter != 0 && letter != platform::Rgb(255, 255, 255))
-        DrawCircleMark(dc, sx, sy, RoundInt(2.5f * zoom), true, letter, 1);
+    }
+    int stub = -1;
+    if (t->circuit == 0) {
+        DrawCircleMark(dc, sx, sy, radius, true, white, 1);
+        const platform::ColorRef letter = ck::LetterColour(t->colourLetter);
+        if (letter != white)
+            DrawCircleMark(dc, sx, sy, RoundInt(0.5f * r * zoom), true, letter, 1);
+        stub = ck::FirstAlternative(t->acceptedKind);
+    } else {
+        const platform::ColorRef fill =
+            t->colourLetter != 0 ? ck::LetterColour(t->colourLetter) : GetCircuitColour(t->circuit);
+        DrawCircleMark(dc, sx, sy, radius, true, fill, 1);
+        if (t->acceptedKind != 0 && !AcceptsOwnCircuit(*t))
+            DrawCircleMark(dc, sx, sy, radius, false, app.WarningColour(), RoundInt(2.0f * zoom));
+        if (t->acceptedKind != 0 || t->type < 100)
+            stub = t->circuit;
+    }
+    // An open terminal shows the circuit it carries or wants.
+    if (stub >= 0 && !t->wired && dc.GetROP2() != platform::R2_NOT) {
+        const platform::ColorRef colour = GetCircuitColour(stub);
+        platform::Pen pen = platform::Pen::Solid(std::max(1, RoundInt(zoom)), colour);
+        platform::PenGuard guard(dc, pen);
+        dc.MoveTo(sx, sy);
+        dc.LineTo(RoundInt((x + 10.0f * std::cos(t->angle)) * zoom),
+                  RoundInt((y + 10.0f * std::sin(t->angle)) * zoom));
+    }
 }
 
 const CircuitTerminal* CCircuitModel::FindTerminal(POSITION element, int number) const {
@@ -218,9 +250,123 @@ const CircuitTerminal* CCircuitModel::SnapToTerminal(float point[2]) const {
     return t;
 }
 
+void CTrackDoc::ToggleElectricTest() {
+    m_bElectricTest = !m_bElectricTest;
+    if (m_bElectricTest) {
+        m_circuitModel.ClearTerminals();
+        SetCircuitsDirty();
+    }
+    RefreshCircuits();
+    UpdateAllViews(0);
+}
+
 void CTrackDoc::RefreshCircuits() {
     if (!m_bCircuitsDirty)
         return;
     m_circuitModel.CreateAnschlussliste();
+    if (m_bElectricTest)
+        m_circuitModel.Rebuild();
     m_bCircuitsDirty = false;
+}
+
+void CCircuitModel::ResetCircuits() {
+    const auto& predefined = circuit_kinds::PredefinedRecords();
+    m_circuits.assign(predefined.begin(), predefined.end());
+    for (CircuitTerminal& t : m_terminals) {
+        t.circuit = t.declaredCircuit;
+        t.source = t.declaredCircuit > t.acceptedKind;
+        t.wired = false;
+        const int k = t.circuit;
+        if (k < 0 || k >= circuit_kinds::kTableSize)
+            continue;
+        const CircuitRecord record = m_circuits[static_cast<size_t>(k)];
+        // Every further source of a per-source kind gets a circuit of its own.
+        if (record.sharing <= 1 && record.useCount != 0) {
+            m_circuits.push_back(record);
+            t.circuit = static_cast<int>(m_circuits.size()) - 1;
+        }
+        if (m_circuits[static_cast<size_t>(k)].useCount < 255)
+            ++m_circuits[static_cast<size_t>(k)].useCount;
+    }
+}
+
+int CCircuitModel::KindOf(int circuit) const {
+    return circuit >= 0 && static_cast<size_t>(circuit) < m_circuits.size()
+               ? m_circuits[static_cast<size_t>(circuit)].kind
+               : -1;
+}
+
+int CCircuitModel::NewCircuitFrom(int kind) {
+    CircuitRecord& record = m_circuits[static_cast<size_t>(kind)];
+    m_circuits.push_back(record);
+    if (m_circuits[static_cast<size_t>(kind)].useCount < 255)
+        ++m_circuits[static_cast<size_t>(kind)].useCount;
+    return static_cast<int>(m_circuits.size()) - 1;
+}
+
+const CircuitTerminal* CCircuitModel::FindSourceTerminal(int circuit) const {
+    for (const CircuitTerminal& t : m_terminals)
+        if (t.circuit == circuit && t.source)
+            return &t;
+    return nullptr;
+}
+
+bool CCircuitModel::AcceptsCircuit(const CircuitTerminal& t, int circuit) const {
+    const int kind = KindOf(circuit);
+    if (t.acceptedKind == kind)
+        return true;
+    if (const auto* alternatives = circuit_kinds::Alternatives(t.acceptedKind))
+        for (std::uint16_t a : *alternatives)
+            if (a == kind)
+                return true;
+    return false;
+}
+
+bool CCircuitModel::LookupCircuitColour(int circuit, CircuitColourEntry& out) const {
+    const auto it = m_colourMap.find(circuit);
+    if (it == m_colourMap.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+platform::ColorRef CCircuitModel::GetCircuitColour(int circuit) {
+    namespace ck = circuit_kinds;
+    m_secondColour = platform::kNoColour;
+    if (CircuitColourEntry entry; LookupCircuitColour(circuit, entry)) {
+        m_secondColour = entry.second;
+        return entry.colour;
+    }
+    circuit = ck::FirstAlternative(circuit);
+    if (circuit < 0 || static_cast<size_t>(circuit) >= m_circuits.size())
+        return platform::Rgb(255, 255, 255);
+    const CircuitRecord& record = m_circuits[static_cast<size_t>(circuit)];
+    for (size_t i = 0; i < ck::kCableColourKinds.size(); ++i) {
+        if (ck::kCableColourKinds[i] != record.kind)
+            continue;
+        const platform::ColorRef setting = TheTrackDocApp().CableColourSetting(static_cast<int>(i));
+        return setting != platform::kNoColour ? setting : ck::DefaultCableColours()[i];
+    }
+    return ck::FixedColour(record.colourIndex);
+}
+
+std::string CCircuitModel::GetKindName(int kind) const {
+    auto nameOf = [this](int k) -> std::string {
+        if (k < 0 || static_cast<size_t>(k) >= m_circuits.size())
+            return {};
+        const std::uint16_t id = m_circuits[static_cast<size_t>(k)].nameId;
+        return id != 0 ? platform::LoadString(id) : std::string();
+    };
+    const auto* alternatives = circuit_kinds::Alternatives(kind);
+    if (alternatives == nullptr)
+        return kind < circuit_kinds::kFirstCombined ? nameOf(kind) : std::string();
+    std::string out;
+    for (size_t i = 0; i < alternatives->size(); ++i) {
+        if ((*alternatives)[i] == 0)
+            continue;
+        if (i != 0)
+            out += " / ";
+        out += nameOf((*alternatives)[i]);
+    }
+    return out;
 }

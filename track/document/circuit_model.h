@@ -31,7 +31,8 @@ struct CircuitTerminal {
     std::uint8_t number = 0;
     // Below 99 a simple terminal, 99 one that can be left on both sides, 100 + slot a rail terminal.
     std::uint8_t type = 0;
-    int circuit = 0; // 0 = none
+    int circuit = 0;         // 0 = none
+    int declaredCircuit = 0; // the circuit its command names, where every rebuild starts
     std::uint16_t acceptedKind = 0;
     std::uint8_t colourLetter = 0; // 0..25 for a..z
     std::string name;
@@ -110,6 +111,33 @@ public:
     // The nearest terminal with the point moved onto it, or null with the point unchanged.
     const CircuitTerminal* SnapToTerminal(float point[2]) const;
 
+    // ---- circuits ----
+    // The circuit table: index = circuit number; the kinds at their own numbers, then one copy
+    // per further source of a per-source kind.
+    const std::vector<CircuitRecord>& CircuitTable() const { return m_circuits; }
+    // Rebuilds the circuit table from the kinds and the terminals' declared circuits.
+    void ResetCircuits();
+    // Recomputes every circuit from the current terminal list: terminals, circuit slots of the
+    // pieces, cables' circuits and colours, the short-circuit (8) and ground-conflict (16) marks
+    // in the first end attribute byte of cables and circuit-link articles. Clears the document's
+    // circuits-out-of-date flag.
+    void Rebuild();
+    // The terminal at the far end of the first cable at t; null when none or when it is missing.
+    const CircuitTerminal* FollowCable(const CircuitTerminal& t) const;
+    // The first source terminal of the circuit; null when none.
+    const CircuitTerminal* FindSourceTerminal(int circuit) const;
+    // Whether the terminal takes the circuit: its accepted kind is the circuit's kind, or a
+    // combined kind one of whose five places (unused ones are 0) is.
+    bool AcceptsCircuit(const CircuitTerminal& t, int circuit) const;
+    bool AcceptsOwnCircuit(const CircuitTerminal& t) const { return AcceptsCircuit(t, t.circuit); }
+    // The colour of a circuit; also sets CurrentSecondColour (kNoColour for none). A colour a
+    // cable's user chose comes first; the ten kinds of "KabelFarben" take the setting.
+    platform::ColorRef GetCircuitColour(int circuit);
+    platform::ColorRef CurrentSecondColour() const { return m_secondColour; }
+    bool LookupCircuitColour(int circuit, CircuitColourEntry& out) const;
+    // The name of a kind; a combined kind names its alternatives joined by " / ".
+    std::string GetKindName(int kind) const;
+
     // A terminal's label from the command's name text: "%id rest" takes a string-table text (an
     // id below 5000 the name of the circuit's kind, else of the accepted kind), otherwise the text
     // up to the first '\\' with 0xA1 read as ','.
@@ -117,6 +145,37 @@ public:
 
 private:
     CircuitTerminal* FindTerminalMutable(POSITION element, int number);
+    int KindOf(int circuit) const;
+    int NewCircuitFrom(int kind);
+    // The rebuild's walk (circuit_spread.cpp): one list of pending steps instead of recursion,
+    // so that a long run of pieces or cables cannot exhaust the stack.
+    struct Step {
+        enum class Kind : std::uint8_t { Follow, Spread } kind;
+        int terminal;    // Follow: terminal index
+        CGleis* element; // Spread
+        CGleis* from;
+        int fromEnd;
+        int slot;
+        int circuit;
+    };
+    void IndexForWalk();
+    void Drain();
+    void FollowAll(int terminal);
+    void AssignCircuit(int terminal, int circuit);
+    void SpreadIntoElement(CGleis* element, CGleis* from, int fromEnd, int slot, int circuit);
+    int SpreadThroughElement(CGleis* element, CGleis* from, int fromEnd, int rail, int circuit);
+    int IndexOf(const CircuitTerminal* t) const {
+        return t != nullptr ? static_cast<int>(t - m_terminals.data()) : -1;
+    }
+
+    std::vector<CircuitRecord> m_circuits;
+    std::unordered_map<int, CircuitColourEntry> m_colourMap;
+    platform::ColorRef m_secondColour = platform::kNoColour;
+    // What the walk looks up: the terminals of each element and the cables at each terminal.
+    std::unordered_map<const CGleis*, std::vector<int>> m_terminalsOf;
+    std::unordered_map<std::uint64_t, std::vector<CGleis*>> m_cablesAt;
+    std::vector<CGleis*> m_cables;
+    std::vector<Step> m_steps;
 
     CTrackDoc* m_doc = nullptr;
     std::vector<CircuitTerminal> m_terminals;

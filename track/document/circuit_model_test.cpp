@@ -1,5 +1,6 @@
 #include "platform/base/message_service.h"
 #include "track/document/circuit_model.h"
+#include "track/document/plan_edit.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/gleis_list.h"
 
@@ -123,6 +124,213 @@ TEST_F(CircuitModelTest, UnknownKindsCountAsNoneAndAreReportedOncePerLibraryLoad
     app().RebuildSymbolMaps();
     doc.Circuits().CreateAnschlussliste();
     EXPECT_EQ(messages.Count(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+constexpr uint16_t kFeedTrack = 1120;   // a straight with a rail terminal on slot 0 that takes DCC
+constexpr uint16_t kSourceBase = 1130;  // symbols with one source terminal of circuit key - base
+constexpr uint16_t kLinkTurnout = 5184; // a special turnout whose rail 0 turns middle rail at end 1
+
+class CircuitWalkTest : public CircuitModelTest {
+protected:
+    CircuitWalkTest() {
+        AddDef(kFeedTrack, "Feed", "FT", "", "G", 1, 100, "Feed\n", "X1,100,0,1,,Feed,L50,AL50,E", 2);
+        AddDef(kLinkTurnout, "Special", "S", "", "W", 1, 100, "Special\n", "PAL100,EZT15,100,E", 3);
+        app().RebuildSymbolMaps();
+    }
+    CGleis* Source(int circuit, float x = 0.0f) {
+        const auto key = static_cast<uint16_t>(kSourceBase + circuit);
+        if (FindDefByKey(key) == nullptr) {
+            AddDef(key, "Src", "S", "", "S", 1, 0, "Source\n", "X1,0," + std::to_string(circuit) + ",0,,Out,",
+                   0);
+            app().RebuildSymbolMaps();
+        }
+        return Add(key, x, -200);
+    }
+    CGleisDef* FindDefByKey(uint16_t key) {
+        auto it = app().m_mapKeyToDef.find(key);
+        return it == app().m_mapKeyToDef.end() ? nullptr : it->second;
+    }
+    CGleis* Cable(CGleis* a, int na, CGleis* b, int nb) {
+        CGleis* c = Add(999, 0, 0);
+        c->m_strText = "NS0,NT0,10.0,#";
+        c->m_pAnchor1 = a;
+        c->m_nHeight0 = na;
+        c->m_pAnchor2 = b;
+        c->m_nHeight1 = nb;
+        return c;
+    }
+    // A fed straight and three straights after it: feed - a - b - c.
+    std::vector<CGleis*> Run() {
+        std::vector<CGleis*> run{Add(kFeedTrack, 0, 0)};
+        for (int i = 1; i <= 3; ++i) {
+            run.push_back(Add(kStraight, 100.0f * float(i), 0));
+            JoinEnds(run[size_t(i) - 1], 1, run[size_t(i)], 0);
+        }
+        Cable(Source(1), 1, run[0], 1);
+        return run;
+    }
+    void SwitchOn() {
+        doc.RecalcAllEnds();
+        doc.ToggleElectricTest();
+        ASSERT_TRUE(doc.IsElectricTestOn());
+    }
+};
+
+TEST_F(CircuitWalkTest, KindsColoursAndNames) {
+    const CCircuitModel& m = doc.Circuits();
+    ASSERT_EQ(m.CircuitTable().size(), 101u);
+    int defined = 0;
+    for (size_t k = 0; k < m.CircuitTable().size(); ++k)
+        defined += m.CircuitTable()[k].kind == k &&
+                   (k == 0 || m.CircuitTable()[k].colourIndex != 0 || m.CircuitTable()[k].nameId != 0);
+    EXPECT_EQ(defined, 59);
+    struct Case {
+        int circuit;
+        platform::ColorRef colour;
+    };
+    const Case colours[] = {
+        {1, platform::Rgb(255, 0, 0)},       {2, platform::Rgb(128, 64, 0)},
+        {3, platform::Rgb(0, 255, 255)},     {13, platform::Rgb(0, 0, 255)},
+        {11, platform::Rgb(0, 0, 0)},        {60, platform::Rgb(75, 3, 124)},
+        {34, platform::Rgb(0, 106, 0)},      {28, platform::Rgb(0, 128, 255)},
+        {32009, platform::Rgb(255, 0, 0)},   {-1, platform::Rgb(255, 255, 255)},
+        {500, platform::Rgb(255, 255, 255)},
+    };
+    CCircuitModel& mm = doc.Circuits();
+    for (const Case& c : colours) {
+        EXPECT_EQ(mm.GetCircuitColour(c.circuit), c.colour) << c.circuit;
+        EXPECT_EQ(mm.CurrentSecondColour(), platform::kNoColour);
+    }
+    EXPECT_EQ(m.GetKindName(60), "LocoNet");
+    EXPECT_EQ(m.GetKindName(32009), "DCC current / Ground (digital)");
+    EXPECT_EQ(m.GetKindName(32006), "");
+    CircuitTerminal t;
+    struct Accept {
+        int accepted, circuit;
+        bool yes;
+    };
+    const Accept accepts[] = {{1, 1, true},     {1, 2, false},    {32010, 91, true}, {32010, 1, false},
+                              {32010, 0, true}, {32012, 3, true}, {0, 0, true},      {60, 0, false}};
+    for (const Accept& a : accepts) {
+        t.acceptedKind = static_cast<uint16_t>(a.accepted);
+        EXPECT_EQ(m.AcceptsCircuit(t, a.circuit), a.yes) << a.accepted << " " << a.circuit;
+    }
+}
+
+TEST_F(CircuitWalkTest, PerSourceKindsGetACircuitPerSourceSharedKindsOne) {
+    CGleis* d1 = Source(1);
+    CGleis* d2 = Source(1, 50);
+    CGleis* l1 = Source(60);
+    CGleis* l2 = Source(60, 50);
+    SwitchOn();
+    const CCircuitModel& m = doc.Circuits();
+    const int c1 = m.GetTerminalCircuit(d1, 1), c2 = m.GetTerminalCircuit(d2, 1);
+    EXPECT_EQ(c1, 1);
+    EXPECT_GT(c2, 100);
+    EXPECT_EQ(m.CircuitTable()[size_t(c2)].kind, 1);
+    EXPECT_EQ(m.GetTerminalCircuit(l1, 1), 60);
+    EXPECT_EQ(m.GetTerminalCircuit(l2, 1), 60);
+    EXPECT_EQ(m.CircuitTable()[1].useCount, 2);
+    EXPECT_EQ(m.FindSourceTerminal(c2)->element, d2);
+}
+
+TEST_F(CircuitWalkTest, ACircuitRunsAlongTheRailsUntilAnIsolatedJoint) {
+    // Bits on b's far end: 1 isolates the fed rail, 2 the other one, 3 both.
+    struct Case {
+        uint8_t bits;
+        bool reachesC;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, true}, Case{3, false}}) {
+        doc.DeleteContents();
+        const std::vector<CGleis*> run = Run();
+        run[2]->m_endAttr[1] = c.bits;
+        if (doc.IsElectricTestOn())
+            doc.ToggleElectricTest();
+        SwitchOn();
+        const CCircuitModel& m = doc.Circuits();
+        const int feed = m.GetTerminalCircuit(run[0], 1);
+        EXPECT_EQ(feed, 1);
+        for (int i = 0; i <= 2; ++i)
+            EXPECT_EQ(run[size_t(i)]->m_arrCircuits[0], 1) << int(c.bits) << " piece " << i;
+        EXPECT_EQ(run[3]->m_arrCircuits[0], c.reachesC ? 1 : 0) << int(c.bits);
+        EXPECT_EQ(run[3]->m_arrCircuits[1], 0);
+        EXPECT_TRUE(m.FindTerminal(run[0], 1)->wired);
+    }
+}
+
+TEST_F(CircuitWalkTest, TwoDccSourcesJoinedByACableAreMarkedAlsoAfterAReload) {
+    CGleis* a = Source(1);
+    CGleis* b = Source(1, 50);
+    CGleis* cable = Cable(a, 1, b, 1);
+    SwitchOn();
+    EXPECT_EQ(cable->m_endAttr[0] & 24, 8);
+    EXPECT_EQ(cable->m_colour, platform::Rgb(255, 0, 0));
+
+    const auto path = Root() / "short.tra";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    CTrackDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(path));
+    CGleis* again = nullptr;
+    for (const auto& e : reread.Elements())
+        if (e->m_nKey == 999)
+            again = e.get();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_endAttr[0] & 24, 8);
+    reread.ToggleElectricTest();
+    EXPECT_EQ(again->m_endAttr[0] & 24, 8);
+    std::filesystem::remove(path);
+}
+
+TEST_F(CircuitWalkTest, JoinedCircuitsGiveAShortCircuitOrAGroundConflict) {
+    struct Case {
+        int a, b;
+        int mark;
+    };
+    for (const Case c : {Case{1, 5, 8}, Case{2, 6, 16}, Case{14, 14, 16}, Case{1, 1, 8}, Case{60, 60, 0}}) {
+        doc.DeleteContents();
+        CGleis* cable = Cable(Source(c.a), 1, Source(c.b, 50), 1);
+        if (doc.IsElectricTestOn())
+            doc.ToggleElectricTest();
+        SwitchOn();
+        EXPECT_EQ(cable->m_endAttr[0] & 24, c.mark) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(CircuitWalkTest, AnEmptyPartnerPastTheSlotsEndsTheWalk) {
+    // Rail 0 entering the special turnout at its end 1 turns middle rail, which it lacks: nothing
+    // enters, and the partner of "nothing" lies past its three slots.
+    const std::vector<CGleis*> run = Run();
+    CGleis* special = Add(kLinkTurnout, 400, 0);
+    special->m_wFlags = kFlagBothRails;
+    JoinEnds(run[3], 1, special, 1);
+    SwitchOn();
+    EXPECT_EQ(run[3]->m_arrCircuits[0], 1);
+    ASSERT_EQ(special->m_arrCircuits.size(), 3u);
+    for (int slot : special->m_arrCircuits)
+        EXPECT_EQ(slot, 0);
+}
+
+TEST_F(CircuitWalkTest, AChangeRebuildsTheCircuitsWithoutAPaint) {
+    const std::vector<CGleis*> run = Run();
+    SwitchOn();
+    doc.CheckPoint(UndoAction::NewPlan);
+    EXPECT_EQ(run[3]->m_arrCircuits[0], 1);
+    {
+        PlanEdit edit(doc, UndoAction::Isolation);
+        run[2]->m_endAttr[1] = 3;
+        edit.Touch(run[2]);
+        edit.Commit(0);
+    }
+    EXPECT_EQ(run[3]->m_arrCircuits[0], 0);
+    doc.Undo();
+    int reached = 0;
+    for (const auto& e : doc.Elements())
+        reached += e->m_nKey == kStraight && e->m_arrCircuits[0] == 1;
+    EXPECT_EQ(reached, 3);
 }
 
 } // namespace

@@ -833,6 +833,10 @@ public:
     // the circuits, colours and marks with the electric test on. Runs after every change (the
     // views' update, undo, redo, open), never from painting.
     void RefreshCircuits();
+    // View/Electric Test: switches the electric test; switched on, the circuits are computed
+    // anew. The views are updated; the plan is not changed.
+    void ToggleElectricTest();
+    bool IsElectricTestOn() const { return m_bElectricTest; }
     CCircuitModel m_circuitModel{this};
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
@@ -878,7 +882,8 @@ public:
     void JoinCablesAtJunctionsBeingDeleted(CGleis* target);
     mutable std::shared_ptr<CableTerminalSource> m_cableTerminals;
     // Insert/Cable is about to take clicks: hidden wiring is offered to be shown (message 168,
-    // no step); false when the user declined.
+    // no step), the connections are shown and the electric test switched on; false when the
+    // user declined.
     bool BeginCableInput();
     // ==== catenary ====
     // ==== connections page, complex slope ====

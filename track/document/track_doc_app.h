@@ -47,6 +47,12 @@ public:
     virtual bool IsWinNT4OrLater() const { return true; }
     // The plan's connection display ("ShowAnschluesse") is switched on; the shell overrides it.
     virtual void SwitchOnConnectionDisplay() {}
+    // The electrical model's settings; the shell overrides them. The colour of the i-th of the
+    // ten cable kinds ("KabelFarben", kNoColour for its default), whether rail terminals grow
+    // with the scale ("SizeAnschluesseVar") and the warning colour (third of "Farben").
+    virtual platform::ColorRef CableColourSetting(int /*index*/) const { return platform::kNoColour; }
+    virtual bool TerminalsGrowWithScale() const { return false; }
+    virtual platform::ColorRef WarningColour() const { return platform::Rgb(255, 0, 0); }
     // Whether the accessories page opens after a turnout insert ("Weichenzubehoerdialog").
     virtual bool AccessoryDialogAfterInsert() const { return m_bAccessoryDialogAfterInsert; }
     virtual void SetAccessoryDialogAfterInsert(bool on) { m_bAccessoryDialogAfterInsert = on; }

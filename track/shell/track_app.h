@@ -197,6 +197,12 @@ public:
     CTrackView* m_pActiveView = nullptr;
 
     void SwitchOnConnectionDisplay() override;
+    platform::ColorRef CableColourSetting(int index) const override {
+        return index >= 0 && index < 10 ? m_settings.KabelFarben[static_cast<size_t>(index)]
+                                        : platform::kNoColour;
+    }
+    bool TerminalsGrowWithScale() const override { return m_settings.SizeAnschluesseVar != 0; }
+    platform::ColorRef WarningColour() const override { return m_settings.Farben.selection; }
     int CurrentFlexIndex() const override { return m_settings.AktFlexgleis; }
     std::array<float, 3> TransitionCurveSetting() const override { return m_settings.Uebogen; }
     void SetTransitionCurveSetting(const std::array<float, 3>& values) override {

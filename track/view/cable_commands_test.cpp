@@ -1,10 +1,13 @@
 // The cable commands from the view: Insert/Cable's clicks on terminals and on a cable, the
 // recalculation of all cables, and the end flip of the current cable.
 
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
 #include "platform/ui/command_target.h"
 #include "track/document/cable_edit.h"
 #include "track/library/command_ids.h"
 #include "track/library/geometry.h"
+#include "track/library/string_ids.h"
 #include "track/view/mouse_test_fixture.h"
 
 #include <vector>
@@ -91,4 +94,21 @@ TEST_F(CableCommandsTest, RecalculatingAndTurningAnEndAreOneStepEach) {
     EXPECT_EQ(CableSideNumber(cable->m_strText), 2);
     EXPECT_EQ(doc.UndoCount(), steps + 3);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::Cable);
+}
+
+TEST_F(CableCommandsTest, HiddenWiringIsOfferedBeforeTheClicks) {
+    doc.m_wDisplayFilter = static_cast<uint16_t>(doc.m_wDisplayFilter & ~0x08);
+    {
+        platform::MessageRecorder answers({platform::IDCANCEL});
+        ASSERT_TRUE(view->Commands().Dispatch(ID_INSERT_CABLE));
+        EXPECT_EQ(answers.Last().text, platform::LoadString(IDS_SHOW_WIRING));
+        EXPECT_FALSE(view->HoldsCapture());
+        EXPECT_EQ(doc.m_wDisplayFilter & 0x08, 0);
+        EXPECT_FALSE(doc.IsElectricTestOn());
+    }
+    platform::MessageRecorder answers({platform::IDOK});
+    ASSERT_TRUE(view->Commands().Dispatch(ID_INSERT_CABLE));
+    EXPECT_TRUE(view->HoldsCapture());
+    EXPECT_NE(doc.m_wDisplayFilter & 0x08, 0);
+    EXPECT_TRUE(doc.IsElectricTestOn());
 }

@@ -71,6 +71,8 @@ void CTrackView::ArmConnectionPlacement() {
         return;
     }
     TheTrackDocApp().SwitchOnConnectionDisplay();
+    if (!m_pDoc->IsElectricTestOn())
+        m_pDoc->ToggleElectricTest();
     CTrackDoc* doc = m_pDoc;
     SingleClickPlacement placement;
     placement.snap = true;
