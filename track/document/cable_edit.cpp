@@ -107,7 +107,11 @@ int CTrackDoc::RecalculateCables(bool rebuildTerminals, bool forceAll) {
         const auto t1 = GetCableTerminals()->Find(cable.m_pAnchor1, cable.m_nHeight0);
         const auto t2 = GetCableTerminals()->Find(cable.m_pAnchor2, cable.m_nHeight1);
         if (!t1 || !t2) {
-            vanished.push_back(&cable);
+            // An element whose definition the library lacks shows no terminals: its cables are
+            // kept as they are rather than lost with a symbol file that is not loaded.
+            if (plan_edit::FindDef(cable.m_pAnchor1->m_nKey) != nullptr &&
+                plan_edit::FindDef(cable.m_pAnchor2->m_nKey) != nullptr)
+                vanished.push_back(&cable);
             continue;
         }
         if (!forceAll) {
@@ -189,12 +193,9 @@ CGleis* CTrackDoc::AddCable(const CableEndRef& from, const CableEndRef* to) {
     return edit.Commit(0) ? cable : nullptr;
 }
 
-CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
-    if (from.element == nullptr)
-        return nullptr;
-    // The nearest cable and its nearest point.
-    CGleis* nearest = nullptr;
-    float best = FLT_MAX, footX = 0.0f, footY = 0.0f, direction = 0.0f;
+CTrackDoc::CablePoint CTrackDoc::NearestCablePoint(float x, float y) const {
+    CablePoint nearest;
+    float best = FLT_MAX;
     for (const auto& owned : m_elements) {
         CGleis& cable = *owned;
         if (!IsLaidCable(cable) || !IsLayerShown(cable.m_nLayer))
@@ -208,17 +209,23 @@ CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
             float fx = x, fy = y;
             const float d = PointSegmentDistance(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
                                                  fx, fy, true);
-            if (d < best) {
+            if (d < best && d <= kCableHitDistance) {
                 best = d;
-                nearest = &cable;
-                footX = fx;
-                footY = fy;
-                direction = std::atan2(points[i + 1].y - points[i].y, points[i + 1].x - points[i].x);
+                nearest = {&cable, fx, fy,
+                           std::atan2(points[i + 1].y - points[i].y, points[i + 1].x - points[i].x)};
             }
         }
     }
-    if (nearest == nullptr || best > kCableHitDistance || nearest->m_pAnchor1 == from.element ||
-        nearest->m_pAnchor2 == from.element)
+    return nearest;
+}
+
+CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
+    if (from.element == nullptr)
+        return nullptr;
+    const CablePoint at = NearestCablePoint(x, y);
+    CGleis* nearest = at.cable;
+    const float footX = at.x, footY = at.y, direction = at.direction;
+    if (nearest == nullptr || nearest->m_pAnchor1 == from.element || nearest->m_pAnchor2 == from.element)
         return nullptr;
     if (plan_edit::FindDef(kCableJunctionKey) == nullptr || plan_edit::FindDef(kCableKey) == nullptr) {
         Beep();

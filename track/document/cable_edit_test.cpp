@@ -275,6 +275,15 @@ TEST_F(CableEditTest, CablesWhoseTerminalVanishedGoTogether) {
     EXPECT_EQ(doc.RecalculateCables(false, false), 2);
     EXPECT_EQ(Cables(), std::vector<CGleis*>{kept});
     EXPECT_EQ(doc.GetElementCount(), 3);
+    // An element of a symbol the library lacks tells no terminal: its cable stays.
+    CGleis* unknown = doc.AddElement(4321, 500, 0, 0, 0, 9, 0);
+    CGleis* held = doc.AddElement(kCableKey, 0, 0, 0, 0, 9, 0);
+    held->m_pAnchor1 = a;
+    held->m_nHeight0 = 1;
+    held->m_pAnchor2 = unknown;
+    held->m_nHeight1 = 1;
+    EXPECT_EQ(doc.RecalculateCables(false, true), 1); // the kept cable routed again
+    EXPECT_EQ(Cables().size(), 2u);
 }
 
 TEST_F(CableEditTest, BranchingAndDeletingTheJunctionJoinTheCables) {

@@ -872,6 +872,13 @@ public:
     // Whether a cable is anchored at the element with that terminal number at the same end
     // (number 0: any terminal).
     bool IsTerminalWired(const CGleis* element, int number) const;
+    // The point of the laid cable on a shown layer nearest to (x, y) within the hit distance,
+    // with the direction of its segment there; no cable when none is that near.
+    struct CablePoint {
+        CGleis* cable = nullptr;
+        float x = 0.0f, y = 0.0f, direction = 0.0f;
+    };
+    CablePoint NearestCablePoint(float x, float y) const;
     // The end (1 or 2) of the cable whose terminal lies within reach of (x, y), 0 when none.
     int HitCableEnd(const CGleis& cable, float x, float y) const;
     // Called by the views' update while an edit is being committed: the cables follow their

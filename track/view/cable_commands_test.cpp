@@ -58,7 +58,13 @@ TEST_F(CableCommandsTest, TwoClicksLayACableAndAClickOnACableBranchesIt) {
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::Cable);
     // Still armed: the next cable starts at r and branches off the first one.
     ASSERT_TRUE(view->HoldsCapture());
+    Move(At(250, 402));
+    EXPECT_EQ(view->GetStatusText(), "Out");
     Click(At(250, 400));
+    Move(At(250, 202));
+    EXPECT_EQ(view->GetStatusText(), "<- X ->");
+    Move(At(250, 300));
+    EXPECT_EQ(view->GetStatusText(), "");
     Click(At(250, 202));
     const std::vector<CGleis*> cables = Cables();
     ASSERT_EQ(cables.size(), 3u);

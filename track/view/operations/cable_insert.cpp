@@ -24,8 +24,17 @@ std::optional<CableEndRef> TerminalAt(CTrackDoc& doc, PlanPointF at) {
 void CableOperation::Move(CTrackView& view, unsigned, DevicePoint point) {
     SetCursor(view, Qt::CrossCursor);
     CTrackDoc& doc = Doc(view);
-    const auto hit = TerminalAt(doc, PlanAt(view, point));
-    ShowStatus(view, hit ? doc.GetCableTerminals()->Name(*hit) : std::string());
+    const PlanPointF at = PlanAt(view, point);
+    const auto hit = TerminalAt(doc, at);
+    if (hit) {
+        ShowStatus(view, doc.GetCableTerminals()->Name(*hit));
+        return;
+    }
+    // After the first terminal, a cable not laid from its element can be branched here.
+    const CGleis* cable = m_first ? doc.NearestCablePoint(at.x, at.y).cable : nullptr;
+    const bool branches =
+        cable != nullptr && cable->m_pAnchor1 != m_first->element && cable->m_pAnchor2 != m_first->element;
+    ShowStatus(view, branches ? "<- X ->" : "");
 }
 
 void CableOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
