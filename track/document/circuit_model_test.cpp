@@ -1,6 +1,8 @@
 #include "platform/base/message_service.h"
+#include "platform/gdi/recording_device.h"
 #include "track/document/circuit_model.h"
 #include "track/document/plan_edit.h"
+#include "track/document/plan_painter.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/gleis_list.h"
 
@@ -131,13 +133,15 @@ TEST_F(CircuitModelTest, UnknownKindsCountAsNoneAndAreReportedOncePerLibraryLoad
 namespace {
 
 constexpr uint16_t kFeedTrack = 1120;   // a straight with a rail terminal on slot 0 that takes DCC
+constexpr uint16_t kTrack = 1121;       // a straight of some width, as the bands of rails need
 constexpr uint16_t kSourceBase = 1130;  // symbols with one source terminal of circuit key - base
 constexpr uint16_t kLinkTurnout = 5184; // a special turnout whose rail 0 turns middle rail at end 1
 
 class CircuitWalkTest : public CircuitModelTest {
 protected:
     CircuitWalkTest() {
-        AddDef(kFeedTrack, "Feed", "FT", "", "G", 1, 100, "Feed\n", "X1,100,0,1,,Feed,L50,AL50,E", 2);
+        AddDef(kFeedTrack, "Feed", "FT", "", "G", 1, 100, "Feed\n", "B16,B,X1,100,0,1,,Feed,L50,AL50,E", 2);
+        AddDef(kTrack, "Track", "T", "", "G", 1, 100, "Track\n", "B16,B,L50,AL50,E", 2);
         AddDef(kLinkTurnout, "Special", "S", "", "W", 1, 100, "Special\n", "PAL100,EZT15,100,E", 3);
         app().RebuildSymbolMaps();
     }
@@ -167,7 +171,7 @@ protected:
     std::vector<CGleis*> Run() {
         std::vector<CGleis*> run{Add(kFeedTrack, 0, 0)};
         for (int i = 1; i <= 3; ++i) {
-            run.push_back(Add(kStraight, 100.0f * float(i), 0));
+            run.push_back(Add(kTrack, 100.0f * float(i), 0));
             JoinEnds(run[size_t(i) - 1], 1, run[size_t(i)], 0);
         }
         Cable(Source(1), 1, run[0], 1);
@@ -329,8 +333,44 @@ TEST_F(CircuitWalkTest, AChangeRebuildsTheCircuitsWithoutAPaint) {
     doc.Undo();
     int reached = 0;
     for (const auto& e : doc.Elements())
-        reached += e->m_nKey == kStraight && e->m_arrCircuits[0] == 1;
+        reached += e->m_nKey == kTrack && e->m_arrCircuits[0] == 1;
     EXPECT_EQ(reached, 3);
+}
+
+} // namespace
+
+namespace {
+
+class CircuitDrawingTest : public CircuitWalkTest {
+protected:
+    // Pens of the circuit colour (red: DCC current) the plan drawing selects.
+    size_t RedPens() {
+        platform::RecordingDevice dc;
+        ViewSettings settings;
+        settings.gridOn = false;
+        CPlanPainter painter(&doc);
+        painter.SetSettings(&settings);
+        PlanPaintPass pass;
+        pass.clip = {-100000, -100000, 100000, 100000};
+        painter.Paint(dc, pass);
+        size_t n = 0;
+        for (const std::string& call : dc.CallsStartingWith("SelectPen"))
+            n += call.find("0000FF") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(CircuitDrawingTest, ThePlanShowsTheCircuitColourUpToAnIsolatedJoint) {
+    const std::vector<CGleis*> run = Run();
+    doc.RecalcAllEnds();
+    EXPECT_EQ(RedPens(), 0u); // electric test off
+    SwitchOn();
+    const size_t all = RedPens();
+    EXPECT_GE(all, 4u);
+    run[2]->m_endAttr[1] = 3;
+    doc.SetCircuitsDirty();
+    doc.RefreshCircuits();
+    EXPECT_EQ(RedPens(), all - 1);
 }
 
 } // namespace

@@ -217,6 +217,8 @@ void CPlanPainter::DrawItem(CGleis& element, platform::Device& dc, CTrackDoc* re
     ++m_drawnItems;
     if (!visible)
         return;
+    if (screen && ends > 0)
+        DrawElementCircuits(element, def, dc);
     if (hovered && m_hasHoverHighlightEnd) {
         const int r = std::max(1, Round(marker / 2.8f * zoom) / 2);
         const int x = Round(m_hoverHighlightEnd.m_x * zoom);
@@ -889,6 +891,8 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
         m_drawingView.handles.clear();
         m_drawingView.drawingPreviewBitmap = pass.zoomSlot == kPreviewSlot;
         m_drawingView.redrawingMarked = pass.zoomSlot == kMarkedSlot;
+        // The document's circuit model draws the terminal markers.
+        m_drawingView.circuitModel = m_pDoc != nullptr ? &m_pDoc->Circuits() : nullptr;
         m_pState->drawingView = &m_drawingView;
     }
 
@@ -1009,6 +1013,8 @@ void CPlanPainter::InterpreterPainter(platform::Device& dc, int mode, bool draw,
     PlacedElement& placed = *m_placedStore;
     FillPlacedElement(element, placed);
     placed.isCurrent = m_pDoc != nullptr && m_pDoc->GetCurrentPos() == &element;
+    // The circuit model knows the element by this id when the interpreter meets its terminals.
+    placed.listPosition = m_pDoc != nullptr ? m_pDoc->Circuits().ElementId(&element) : 0;
     if (IsSpecialPass(mode)) {
         // The special passes (track bed, bridge, fills) draw with the line pen put aside.
         if (recordEnds) {

@@ -166,6 +166,9 @@ private:
     void DrawHeights(CGleis& element, const CGleisDef& def, platform::Device& dc);
     void DrawAdditionalInfo(CGleis& element, platform::Device& dc);
     void DrawItemMarks(CGleis& element, const CGleisDef& def, platform::Device& dc, float marker);
+    // With the electric test on, the element's rails in the colours of their circuits
+    // (circuit_lines.cpp).
+    void DrawElementCircuits(CGleis& element, const CGleisDef& def, platform::Device& dc);
     // Sets the interpreter's track pen for the element's body; returns its marker size.
     float PrepareBodyPen(const CGleis& element, const CGleisDef& def);
     float Zoom() const { return m_pass.zoom; }

@@ -108,6 +108,11 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
     // ==== circuit model ====
+    target.On(ID_VIEW_ELECTRIC_TEST, [&d] { d.ToggleElectricTest(); });
+    target.OnUpdate(ID_VIEW_ELECTRIC_TEST, [&d](platform::CommandUi& ui) {
+        ui.Enable(true);
+        ui.SetCheck(d.IsElectricTestOn() ? 1 : 0);
+    });
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
     command(

@@ -76,6 +76,17 @@ TEST_F(EditCommandsTest, CommandsFollowTheStateOfThePlan) {
     EXPECT_EQ(route.Update(ID_VIEW_ITEMNO_FROM_TRACKS).checked, 1);
 }
 
+TEST_F(EditCommandsTest, ElectricTestIsSwitchedAndShownChecked) {
+    EXPECT_TRUE(Enabled(ID_VIEW_ELECTRIC_TEST));
+    EXPECT_EQ(route.Update(ID_VIEW_ELECTRIC_TEST).checked, 0);
+    ASSERT_TRUE(route.Dispatch(ID_VIEW_ELECTRIC_TEST));
+    EXPECT_TRUE(doc.IsElectricTestOn());
+    EXPECT_EQ(route.Update(ID_VIEW_ELECTRIC_TEST).checked, 1);
+    ASSERT_TRUE(route.Dispatch(ID_VIEW_ELECTRIC_TEST));
+    EXPECT_FALSE(doc.IsElectricTestOn());
+    EXPECT_FALSE(doc.IsModified()); // a view of the plan, no change of it
+}
+
 TEST_F(EditCommandsTest, TabStepsThroughTheEndsOfTheCurrentPiece) {
     doc.InsertElementAtCurrentEnd(kTurnout, 0, 9, true);
     ASSERT_EQ(doc.GetCurrentEnd()->m_nEnd, 3);
