@@ -320,7 +320,7 @@ void CTrackDoc::JoinCablesAtJunctionsBeingDeleted(CGleis* target) {
         JoinCablesAtJunction(junction, kCableJunctionTerminal);
 }
 
-bool CTrackDoc::BeginCableInput() {
+bool CTrackDoc::OnInsertCable() {
     if ((m_wDisplayFilter & kShowWiring) == 0) {
         if (platform::ShowMessage(IDS_SHOW_WIRING, platform::MB_OKCANCEL | platform::MB_ICONQUESTION) !=
             platform::IDOK)
@@ -364,7 +364,7 @@ bool CTrackDoc::OnRecalculateSelectedCable() {
     return edit.Commit(0);
 }
 
-bool CTrackDoc::FlipCableEnd(CGleis& cable, int end) {
+bool CTrackDoc::RerouteSelectedCable(CGleis& cable, int end) {
     if (!IsLaidCable(cable) || (end != 1 && end != 2)) {
         Beep();
         return false;
@@ -389,7 +389,7 @@ bool CTrackDoc::IsTerminalWired(const CGleis* element, int number) const {
     });
 }
 
-int CTrackDoc::HitCableEnd(const CGleis& cable, float x, float y) const {
+int CTrackDoc::HitSelectedCableEnd(const CGleis& cable, float x, float y) const {
     if (!IsLaidCable(cable))
         return 0;
     const float reach = 5.0f * TheTrackApp().GetScaleRatio();

@@ -364,12 +364,12 @@ TEST_F(CableEditTest, FlippingAnEndTurnsItsSide) {
     ASSERT_NE(cable, nullptr);
     ASSERT_EQ(CableSideNumber(cable->m_strText), 0);
     const auto t2 = terminals->Find(b, 2);
-    EXPECT_EQ(doc.HitCableEnd(*cable, t2->x + 2, t2->y), 2);
-    EXPECT_EQ(doc.HitCableEnd(*cable, 1, 20), 1);
-    EXPECT_EQ(doc.HitCableEnd(*cable, 100, 30), 0);
-    ASSERT_TRUE(doc.FlipCableEnd(*cable, 2));
+    EXPECT_EQ(doc.HitSelectedCableEnd(*cable, t2->x + 2, t2->y), 2);
+    EXPECT_EQ(doc.HitSelectedCableEnd(*cable, 1, 20), 1);
+    EXPECT_EQ(doc.HitSelectedCableEnd(*cable, 100, 30), 0);
+    ASSERT_TRUE(doc.RerouteSelectedCable(*cable, 2));
     EXPECT_EQ(CableSideNumber(cable->m_strText), 2);
-    ASSERT_TRUE(doc.FlipCableEnd(*cable, 1));
+    ASSERT_TRUE(doc.RerouteSelectedCable(*cable, 1));
     EXPECT_EQ(CableSideNumber(cable->m_strText), 3);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::Cable);
     doc.Undo();

@@ -868,7 +868,7 @@ public:
     bool CanRecalculateSelectedCable() const;
     bool OnRecalculateSelectedCable();
     // The cable leaves the terminal at end 1 or 2 on its other side, one step "Cable".
-    bool FlipCableEnd(CGleis& cable, int end);
+    bool RerouteSelectedCable(CGleis& cable, int end);
     // Whether a cable is anchored at the element with that terminal number at the same end
     // (number 0: any terminal).
     bool IsTerminalWired(const CGleis* element, int number) const;
@@ -880,7 +880,7 @@ public:
     };
     CablePoint NearestCablePoint(float x, float y) const;
     // The end (1 or 2) of the cable whose terminal lies within reach of (x, y), 0 when none.
-    int HitCableEnd(const CGleis& cable, float x, float y) const;
+    int HitSelectedCableEnd(const CGleis& cable, float x, float y) const;
     // Called by the views' update while an edit is being committed: the cables follow their
     // terminals within that same step. True when a cable changed.
     bool FollowCablesOfCommittingEdit();
@@ -891,7 +891,7 @@ public:
     // Insert/Cable is about to take clicks: hidden wiring is offered to be shown (message 168,
     // no step), the connections are shown and the electric test switched on; false when the
     // user declined.
-    bool BeginCableInput();
+    bool OnInsertCable();
     // ==== catenary ====
     // ==== connections page, complex slope ====
     // ---- grades (grade_check.cpp) ----

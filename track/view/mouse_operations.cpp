@@ -208,7 +208,7 @@ void CTrackView::RegisterMouseCommands() {
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
     m_commands.On(ID_INSERT_CABLE, [this] {
-        if (!m_pDoc->BeginCableInput())
+        if (!m_pDoc->OnInsertCable())
             return;
         BeginNewOperation();
         Arm(std::make_unique<CableOperation>(), true);

@@ -65,10 +65,10 @@ bool CTrackView::FlipCableEndAt(PlanPointF plan) {
     CGleis* current = m_pDoc->GetCurrentPos();
     if (current == nullptr || !IsLaidCable(*current))
         return false;
-    const int end = m_pDoc->HitCableEnd(*current, plan.x, plan.y);
+    const int end = m_pDoc->HitSelectedCableEnd(*current, plan.x, plan.y);
     if (end == 0)
         return false;
-    m_pDoc->FlipCableEnd(*current, end);
+    m_pDoc->RerouteSelectedCable(*current, end);
     return true;
 }
 
