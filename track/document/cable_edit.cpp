@@ -336,6 +336,15 @@ bool CTrackDoc::OnInsertCable() {
     return true;
 }
 
+bool CTrackDoc::ShowConnectionsOf(CGleis* element) {
+    if (element == nullptr || (element->m_wFlags & kFlagTerminals) != 0)
+        return false;
+    PlanEdit edit(*this, UndoAction::Properties);
+    element->m_wFlags = static_cast<uint16_t>(element->m_wFlags | kFlagTerminals);
+    edit.Changed();
+    return edit.Commit(0);
+}
+
 bool CTrackDoc::OnRecalculateAllCables() {
     PlanEdit edit(*this, UndoAction::ChangeFreehandLine);
     RecalculateCables(true, true);

@@ -892,6 +892,10 @@ public:
     // no step), the connections are shown and the electric test switched on; false when the
     // user declined.
     bool OnInsertCable();
+    // Insert/Cable clicked an element's reference point: the element shows its connections
+    // (flag 0x0080), so that one of its terminals can be clicked; one step "Properties". False
+    // when it shows them already.
+    bool ShowConnectionsOf(CGleis* element);
     // ==== catenary ====
     // ==== connections page, complex slope ====
     // ---- grades (grade_check.cpp) ----

@@ -76,6 +76,17 @@ TEST_F(CableCommandsTest, TwoClicksLayACableAndAClickOnACableBranchesIt) {
     const int beeps = doc.BeepCount();
     Click(At(700, 500));
     EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    // A click on an element's reference point shows its connections, as one step; the cable
+    // started before it still waits for its far terminal.
+    CGleis* house = doc.AddElement(kStraight, 600, 100, 0, 0, 9, 0);
+    doc.RecalcAllEnds();
+    Click(At(102, 201));
+    Click(At(650, 100)); // the straight's reference point, its middle
+    EXPECT_NE(house->m_wFlags & kFlagTerminals, 0);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Properties);
+    EXPECT_EQ(doc.UndoCount(), steps + 3);
+    Click(At(398, 259));
+    EXPECT_EQ(Cables().size(), 4u);
     Escape();
     EXPECT_FALSE(view->HoldsCapture());
 }

@@ -42,11 +42,16 @@ void CableOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
     const PlanPointF at = PlanAt(view, point);
     const auto hit = TerminalAt(doc, at);
     if (!m_first) {
-        if (!hit)
-            return doc.Beep();
-        m_first = hit;
+        if (hit)
+            m_first = hit;
+        else if (!doc.ShowConnectionsOf(doc.HitTestElementOrigin(at.x, at.y)))
+            doc.Beep();
         return;
     }
+    // An element's reference point shows the element's connections; the cable still waits for
+    // its far terminal.
+    if (!hit && doc.ShowConnectionsOf(doc.HitTestElementOrigin(at.x, at.y)))
+        return;
     const CableEndRef from = *m_first;
     m_first.reset();
     ShowStatus(view, "");
