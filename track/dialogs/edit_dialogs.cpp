@@ -7,6 +7,7 @@
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
+#include "track/dialogs/insert_cable_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/property_pages.h"
@@ -117,6 +118,12 @@ bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& value
 // ==== rail isolation, cable junctions ====
 
 // ==== cables ====
+
+bool CEditDialogs::RunInsertCableDialog(CTrackDoc& doc, InsertCableValues& values) {
+    SortCableTargets(doc, values.rows);
+    CInsertCableDlg dlg(values);
+    return RunForValues(dlg, values);
+}
 
 // ==== catenary ====
 

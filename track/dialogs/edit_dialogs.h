@@ -37,6 +37,7 @@ public:
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
+    bool RunInsertCableDialog(CTrackDoc& doc, InsertCableValues& values) override;
     // ==== catenary ====
     int RunCatenaryDialog(CTrackDoc& doc, CatenaryDialogValues& values) override;
     // ==== connections page, complex slope ====

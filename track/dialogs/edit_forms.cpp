@@ -12,6 +12,7 @@
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
+#include "track/dialogs/insert_cable_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
@@ -283,6 +284,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterGradeForms(runner);
     RegisterHelixForm(runner);
     RegisterImageSizeForm(runner);
+    RegisterInsertCableForm(runner);
     RegisterNewOriginForm(runner);
     RegisterParallelTrackForm(runner);
     RegisterRadiusConnectionForm(runner);

@@ -94,6 +94,11 @@ public:
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
+    // The insert cable dialog over the rows given; on OK the row chosen and the option. False on
+    // Cancel.
+    virtual bool RunInsertCableDialog(CTrackDoc& /*doc*/, struct InsertCableValues& /*values*/) {
+        return false;
+    }
     // ==== catenary ====
     // The pole dialog for the placement step of the values, which hold the user's choice on
     // OK: kCatenaryDialogOk (both insert buttons), kCatenaryDialogCancel, or kCatenaryNoPole

@@ -540,6 +540,7 @@ bool CTrackDoc::DeleteSelected(bool checkpoint) {
             return false;
         }
         ClearMarks();
+        JoinCablesAtJunctionsBeingDeleted(target);
         platform::Rect docked;
         DeleteMarkedAndDocked(&docked, target);
         platform::Rect r;
@@ -552,6 +553,7 @@ bool CTrackDoc::DeleteSelected(bool checkpoint) {
             rect[0] = r.left, rect[1] = r.top, rect[2] = r.right, rect[3] = r.bottom;
         }
     } else {
+        JoinCablesAtJunctionsBeingDeleted(nullptr);
         MarkDockedAccessories();
         platform::Rect r;
         DeleteMarkedAndDocked(&r, nullptr);

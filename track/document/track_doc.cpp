@@ -341,6 +341,11 @@ void CTrackDoc::RemoveView(CPlanViewLink* view) {
 }
 
 void CTrackDoc::UpdateAllViews(int hint, const int* planRect, const CPlanViewLink* except) {
+    // An edit being committed: its cables follow their terminals within the same step.
+    if (m_pEdit != nullptr && m_pEdit->IsCommitted() && FollowCablesOfCommittingEdit()) {
+        hint = 0;
+        planRect = nullptr;
+    }
     RefreshCircuits();
     // By index and on a copy: a view may go away while it handles the update.
     const std::vector<CPlanViewLink*> views = m_views;

@@ -877,6 +877,62 @@ public:
     // record) are replaced then and the nearest segment recorded. False when there is none.
     bool HitTestPolyline(float x, float y, float* bestDist, CVerbindPos** out) const;
     // ==== cables ====
+    // (cable_edit.cpp) The terminal list the cables are routed between: the circuit model's
+    // unless another was set (nullptr goes back to it).
+    void SetCableTerminals(std::shared_ptr<class CableTerminalSource> source) {
+        m_cableTerminals = std::move(source);
+    }
+    CableTerminalSource* GetCableTerminals() const;
+    // Routes the cable afresh between its terminals (flipEnd 1 or 2 turns the side of that end
+    // first) and stores the route; false, and the cable unchanged, when a terminal is missing.
+    bool RouteCableElement(CGleis& cable, int flipEnd);
+    // Brings every cable into line with its terminals (all of them routed afresh with
+    // `forceAll`); cables whose terminal vanished are deleted. Changes the plan without a step
+    // of its own: callers run it inside an edit. Returns how many cables were routed or deleted.
+    int RecalculateCables(bool rebuildTerminals, bool forceAll);
+    // A new cable from one terminal to another, one step "Cable"; without `to` the insert cable
+    // dialog asks for it. nullptr (with a beep where nothing was asked) when none was laid.
+    CGleis* AddCable(const struct CableEndRef& from, const CableEndRef* to);
+    // A new cable from the terminal to the cable nearest to (x, y), which is cut there by a new
+    // junction; one step "Cable". Returns the junction, nullptr when nothing was done.
+    CGleis* BranchCable(const CableEndRef& from, float x, float y);
+    // The two cables that meet at the junction's terminal become one that runs along both their
+    // paths; the two go. False when fewer than two cables meet there.
+    bool JoinCablesAtJunction(CGleis* junction, int terminal);
+    // Extras/Recalculate all cables: every cable routed afresh, one step "Change freehand line".
+    bool OnRecalculateAllCables();
+    // The current element (a cable) routed afresh, one step "Change freehand line".
+    bool CanRecalculateSelectedCable() const;
+    bool OnRecalculateSelectedCable();
+    // The cable leaves the terminal at end 1 or 2 on its other side, one step "Cable".
+    bool RerouteSelectedCable(CGleis& cable, int end);
+    // Whether a cable is anchored at the element with that terminal number at the same end
+    // (number 0: any terminal).
+    bool IsTerminalWired(const CGleis* element, int number) const;
+    // The point of the laid cable on a shown layer nearest to (x, y) within the hit distance,
+    // with the direction of its segment there; no cable when none is that near.
+    struct CablePoint {
+        CGleis* cable = nullptr;
+        float x = 0.0f, y = 0.0f, direction = 0.0f;
+    };
+    CablePoint NearestCablePoint(float x, float y) const;
+    // The end (1 or 2) of the cable whose terminal lies within reach of (x, y), 0 when none.
+    int HitSelectedCableEnd(const CGleis& cable, float x, float y) const;
+    // Called by the views' update while an edit is being committed: the cables follow their
+    // terminals within that same step. True when a cable changed.
+    bool FollowCablesOfCommittingEdit();
+    // Before a deletion: the cables meeting at each junction about to go (the target, else the
+    // marked ones) are joined.
+    void JoinCablesAtJunctionsBeingDeleted(CGleis* target);
+    mutable std::shared_ptr<CableTerminalSource> m_cableTerminals;
+    // Insert/Cable is about to take clicks: hidden wiring is offered to be shown (message 168,
+    // no step), the connections are shown and the electric test switched on; false when the
+    // user declined.
+    bool OnInsertCable();
+    // Insert/Cable clicked an element's reference point: the element shows its connections
+    // (flag 0x0080), so that one of its terminals can be clicked; one step "Properties". False
+    // when it shows them already.
+    bool ShowConnectionsOf(CGleis* element);
     // ==== catenary ====
     // Catenary placed with the mouse (catenary_edit.cpp). The parts of a run go in one by one,
     // the plan modified but no step taken; FinishCatenaryRun takes the run's one step.

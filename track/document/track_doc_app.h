@@ -112,6 +112,14 @@ public:
     // The catenary systems, tolerance and wire look of pole placement; the shell overrides it.
     virtual CatenarySetting CatenarySettings() const { return m_catenarySetting; }
     CatenarySetting m_catenarySetting;
+    // Whether a cable whose terminal moved is routed afresh ("NeuRouten") rather than keeping
+    // its path; the shell overrides it.
+    virtual bool RoutesCablesAnew() const { return m_bRoutesCablesAnew; }
+    bool m_bRoutesCablesAnew = true;
+    // The insert cable dialog's option, remembered for the program run.
+    bool CableDialogUsesIds() const { return m_bCableDialogUsesIds; }
+    void SetCableDialogUsesIds(bool on) { m_bCableDialogUsesIds = on; }
+    bool m_bCableDialogUsesIds = false;
 
     // The plan's system code as read from its header (article migration).
     int m_nPlanSystemCode = 0;

@@ -21,6 +21,10 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_TIP_OWN_SYMBOLS, "Own symbols"},
     {IDS_TIP_TRACK_SYSTEM, "Actual track system"},
     {IDS_TIP_GENERAL_SYMBOLS, "General symbols"},
+    {IDS_SHOW_WIRING,
+     "The symbol for \"wiring\" aren't visible in the moment. A new wiring could only be implemented if "
+     "the wiring is visible.\n\nClick OK to show wiring now.\n(wiring could also be switched on or of in "
+     "the menu view | layers | visible symbols)"},
     {IDS_SHOW_ACCESSORIES,
      "The symbol for \"accessories\" aren't visible in the moment. New accessoiries could only be "
      "implemented "
@@ -240,6 +244,7 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_CABLE_COLOUR_CHECKED, "The electrical check determines the colour of this cable from the voltage "
                                "applied."},
     {IDS_CONNECTION_COLUMN, "Connection"},
+    {IDS_FILTER_HINT, "<Filter>"},
     {IDS_CONNECTION_INCOMPLETE,
      "The definition of the connection is incomplete.\nPlease select the Voltage and "
      "the colour of the connection and make an input for the name of the connection!"},

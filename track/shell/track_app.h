@@ -225,6 +225,7 @@ public:
     bool AccessoryDialogAfterInsert() const override { return m_settings.Weichenzubehoerdialog != 0; }
     void SetAccessoryDialogAfterInsert(bool on) override { m_settings.Weichenzubehoerdialog = on ? 1 : 0; }
     bool DocksNewAccessories() const override { return m_settings.AutoAndocken != 0; }
+    bool RoutesCablesAnew() const override { return m_settings.NeuRouten != 0; }
     ParallelSetting ParallelTrackSetting() const override {
         return {m_settings.AnfangPara, m_settings.ParaFlex != 0, m_settings.ParaTrasse != 0,
                 m_settings.ParaAktEbene != 0};

@@ -141,6 +141,11 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         });
     }
     // ==== cables ====
+    command(
+        ID_EXTRAS_RECALC_CABLES, [&d] { d.OnRecalculateAllCables(); }, hasElements);
+    command(
+        ID_EXTRAS_RECALC_CABLE, [&d] { d.OnRecalculateSelectedCable(); },
+        [&d] { return d.CanRecalculateSelectedCable(); });
     // ==== catenary ====
     // ==== connections page, complex slope ====
     command(

@@ -201,6 +201,15 @@ void CTrackView::RegisterMouseCommands() {
     // ==== circuit model ====
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
+    m_commands.On(ID_INSERT_CABLE, [this] {
+        if (!m_pDoc->OnInsertCable())
+            return;
+        BeginNewOperation();
+        Arm(std::make_unique<CableOperation>(), true);
+    });
+    m_commands.OnUpdate(ID_INSERT_CABLE, [](platform::CommandUi& ui) { ui.Enable(true); });
+    m_commands.On(ID_INSERT_CONNECTION, [this] { ArmConnectionPlacement(); });
+    m_commands.OnUpdate(ID_INSERT_CONNECTION, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ==== catenary ====
     m_commands.On(ID_INSERT_CATENARY, [this] { StartCatenary(0); });
     m_commands.OnUpdate(ID_INSERT_CATENARY, [](platform::CommandUi& ui) { ui.Enable(true); });
@@ -288,6 +297,8 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
         return;
     }
     if (BeginHandleDrag(logical))
+        return;
+    if (FlipCableEndAt(plan))
         return;
     ClickPick(flags, point, plan, logical);
 }

@@ -293,6 +293,12 @@ public:
     // record of an own-description polyline (a cable) lying nearer to the point and within 10.
     CVerbindPos* PickNearerPolyline(PlanPointF plan, CVerbindPos* hit) const;
     // ==== cables ====
+    // With the electric test on, a click at a terminal end of the current cable turns the side
+    // the cable leaves it on; true when the click was taken.
+    bool FlipCableEndAt(PlanPointF plan);
+    // Insert/Connection: the next click inside the planning square places a connection point
+    // through the properties sheet (message 33 when no own number is free).
+    void ArmConnectionPlacement();
     // ==== catenary ====
     // Insert/Catenary: the pole placement with the mouse, a run of poles along a track (mode 0)
     // or single poles and arms (mode 1); the message when the system has no contact wires.

@@ -1,6 +1,7 @@
 #pragma once
 // The plan view's mouse operations, one family to a file of this folder.
 
+#include "track/document/cable_edit.h"
 #include "track/document/track_doc.h"
 #include "track/document/verbind_pos.h"
 #include "track/view/operations/mouse_operation.h"
@@ -331,6 +332,19 @@ private:
 // ==== rail isolation, cable junctions ====
 
 // ==== cables ====
+// Insert/Cable: a click on a terminal starts a cable; a click on another terminal lays it, a
+// click on a cable branches it off there, a click elsewhere asks for the far terminal. The
+// operation stays armed for the next cable (cable_insert.cpp).
+class CableOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    // The terminal the cable being laid starts at; none before the first click.
+    const std::optional<CableEndRef>& First() const { return m_first; }
+
+private:
+    std::optional<CableEndRef> m_first;
+};
 
 // ==== catenary ====
 
