@@ -429,6 +429,10 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     if (HoverHandles(m_map.DeviceToLogical(point)))
         return;
     const PlanPointF plan = ClientToPlan(point.x, point.y);
+    if (CurrentCableEndAt(plan) != 0) {
+        viewport()->setCursor(Qt::DragMoveCursor);
+        return;
+    }
     const CVerbindPos* hit =
         PickNearerPolyline(plan, m_pDoc->HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius));
     if (hit == nullptr)

@@ -68,14 +68,17 @@ TEST_F(ShowCircuitTest, HeldOnATerminalTheCircuitIsDrawnHighlightedUntilTheRelea
     Move(At(600, 500));
     EXPECT_EQ(view->GetStatusText(), "");
 
-    const QImage plain = view->RenderToImage();
+    // Along the fed track, away from the terminal's marker.
+    const QRect rail = QRect(At(40, 215), At(90, 185)).normalized();
+    auto railPicture = [&] { return view->RenderToImage().copy(rail); };
+    const QImage plain = railPicture();
     const size_t steps = doc.UndoCount();
     Press(At(fx, fy));
     EXPECT_EQ(doc.Circuits().HighlightedCircuit(), 1);
-    EXPECT_NE(view->RenderToImage(), plain);
+    EXPECT_NE(railPicture(), plain);
     Release(At(fx, fy));
     EXPECT_EQ(doc.Circuits().HighlightedCircuit(), 0);
-    EXPECT_EQ(view->RenderToImage(), plain);
+    EXPECT_EQ(railPicture(), plain);
     EXPECT_EQ(doc.UndoCount(), steps);
     EXPECT_FALSE(doc.IsModified());
 
