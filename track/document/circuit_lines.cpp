@@ -22,7 +22,7 @@ class CircuitLineCollector final : public IElectricalLines, public IElementCircu
 public:
     CircuitLineCollector(CCircuitModel& model, const CGleis& element)
         : m_model(model), m_element(element), m_secondPaths(element.m_arrCircuits.size() > 3),
-          m_crossing(m_secondPaths && element.IsCrossing()) {}
+          m_crossing(m_secondPaths && element.IsCrossing()), m_highlighted(model.HighlightedCircuit()) {}
 
     void AddTrackBand(const PlacedElement*, int routeCounter, float startDirection, platform::Point leftStart,
                       platform::Point leftEnd, platform::Point rightStart, platform::Point rightEnd,
@@ -52,7 +52,9 @@ public:
         return colour;
     }
 
-    bool IsHighlighted(int) override { return false; }
+    bool IsHighlighted(int section) override {
+        return m_highlighted > 0 && Circuit(section) == m_highlighted;
+    }
 
 private:
     int Circuit(int section) const {
@@ -65,6 +67,7 @@ private:
     const CGleis& m_element;
     bool m_secondPaths;
     bool m_crossing;
+    int m_highlighted; // the circuit Show electric circuit holds, 0 none
     std::array<std::vector<Segment>, kSections> m_segments;
 };
 

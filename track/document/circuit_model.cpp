@@ -48,6 +48,8 @@ void CCircuitModel::ClearTerminals() {
 }
 
 void CCircuitModel::ForgetElement(const CGleis* element) {
+    if (m_highlighted.element == element)
+        m_highlighted = {};
     if (const auto it = m_terminalsOf.find(element); it != m_terminalsOf.end()) {
         for (int i : it->second)
             m_terminals[static_cast<size_t>(i)].element = nullptr;
@@ -206,6 +208,9 @@ void CCircuitModel::DrawTerminal(platform::Device& dc, float zoom, int listPosit
         DrawCircleMark(dc, sx, sy, radius, true, fill, 1);
         if (t->acceptedKind != 0 && !AcceptsOwnCircuit(*t))
             DrawCircleMark(dc, sx, sy, radius, false, app.WarningColour(), RoundInt(2.0f * zoom));
+        // The terminal whose circuit is shown gets a wide ring in that colour.
+        if (RefOf(*t) == m_highlighted)
+            DrawCircleMark(dc, sx, sy, 2 * radius, false, fill, std::max(2, RoundInt(2.0f * zoom)));
         if (t->acceptedKind != 0 || t->type < 100)
             stub = t->circuit;
     }
@@ -271,6 +276,11 @@ const CircuitTerminal* CCircuitModel::FindNearestTerminal(float x, float y) cons
         nearest = &t;
     }
     return nearest;
+}
+
+int CCircuitModel::HighlightedCircuit() const {
+    const CircuitTerminal* t = m_highlighted.IsSet() ? FindTerminal(m_highlighted) : nullptr;
+    return t != nullptr ? t->circuit : 0;
 }
 
 const CircuitTerminal* CCircuitModel::SnapToTerminal(float point[2]) const {

@@ -114,6 +114,12 @@ public:
     const CircuitTerminal* FindNearestTerminal(float x, float y) const;
     // The nearest terminal with the point moved onto it, or null with the point unchanged.
     const CircuitTerminal* SnapToTerminal(float point[2]) const;
+    // The terminal whose circuit the drawing shows highlighted (Show electric circuit); a view
+    // state, never part of the plan.
+    void SetHighlightedTerminal(const TerminalRef& ref) { m_highlighted = ref; }
+    const TerminalRef& HighlightedTerminal() const { return m_highlighted; }
+    // The highlighted terminal's circuit; 0 when none is highlighted or it carries none.
+    int HighlightedCircuit() const;
 
     // ---- circuits ----
     // The circuit table: index = circuit number; the kinds at their own numbers, then one copy
@@ -183,6 +189,7 @@ private:
 
     CTrackDoc* m_doc = nullptr;
     std::vector<CircuitTerminal> m_terminals;
+    TerminalRef m_highlighted;
     // Element ids of the current terminal list: index + 1 into m_byId.
     std::vector<POSITION> m_byId;
     std::unordered_map<const CGleis*, int> m_idOf;

@@ -6,6 +6,7 @@
 #include "track/document/plan_test_fixture.h"
 #include "track/library/gleis_list.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -414,6 +415,103 @@ TEST_F(CircuitDrawingTest, TerminalMarkersShowCircuitsAndOpenEndsWithTheTestOn) 
     EXPECT_TRUE(HasCall(calls, "SelectBrush solid 0000FF"));
     EXPECT_FALSE(HasCall(calls, "LineTo"));
     EXPECT_FALSE(HasCall(calls, "TextOut"));
+}
+
+} // namespace
+
+namespace {
+
+// Pens of the circuit colour at least 20 wide: the rails of a highlighted circuit.
+size_t WideRedPens(const std::vector<std::string>& pens) {
+    size_t n = 0;
+    for (const std::string& call : pens) {
+        int width = 0;
+        char colour[16] = {};
+        if (std::sscanf(call.c_str(), "SelectPen solid %d %15s", &width, colour) == 2 &&
+            std::string(colour) == "0000FF" && width >= 20)
+            ++n;
+    }
+    return n;
+}
+
+class ShownCircuitTest : public CircuitDrawingTest {
+protected:
+    std::vector<std::string> Pens() {
+        platform::RecordingDevice dc;
+        ViewSettings settings;
+        settings.gridOn = false;
+        CPlanPainter painter(&doc);
+        painter.SetSettings(&settings);
+        PlanPaintPass pass;
+        pass.clip = {-100000, -100000, 100000, 100000};
+        painter.Paint(dc, pass);
+        return dc.CallsStartingWith("SelectPen");
+    }
+};
+
+TEST_F(ShownCircuitTest, APressOnATerminalHighlightsItsCircuitWithoutChangingThePlan) {
+    const std::vector<CGleis*> run = Run();
+    CGleis* dead = Source(0, 600); // a terminal that carries no circuit
+    SwitchOn();
+    const CircuitTerminal* feed = doc.Circuits().FindTerminal(run[0], 1);
+    ASSERT_NE(feed, nullptr);
+    const PlanPointF at{feed->x + 1, feed->y};
+    EXPECT_EQ(WideRedPens(Pens()), 0u);
+    const size_t steps = doc.UndoCount();
+    const bool modified = doc.IsModified();
+    const int beeps = doc.BeepCount();
+    ASSERT_TRUE(doc.ShowCircuitAt(at.x, at.y));
+    EXPECT_EQ(doc.Circuits().HighlightedCircuit(), 1);
+    // Every rail of circuit 1 (one per piece of the run) is drawn wide.
+    EXPECT_EQ(WideRedPens(Pens()), run.size());
+    EXPECT_EQ(doc.UndoCount(), steps);
+    EXPECT_EQ(doc.IsModified(), modified);
+    EXPECT_EQ(doc.BeepCount(), beeps);
+    doc.ClearShownCircuit();
+    EXPECT_EQ(doc.Circuits().HighlightedCircuit(), 0);
+    EXPECT_EQ(WideRedPens(Pens()), 0u);
+
+    // Beside every terminal, at one without a circuit, or with the test off: a beep, no highlight.
+    struct Case {
+        float x, y;
+        bool testOn;
+    };
+    for (const Case c : {Case{5000, 5000, true}, Case{dead->m_x, dead->m_y, true}, Case{at.x, at.y, false}}) {
+        if (doc.IsElectricTestOn() != c.testOn)
+            doc.ToggleElectricTest();
+        const int before = doc.BeepCount();
+        EXPECT_FALSE(doc.ShowCircuitAt(c.x, c.y)) << c.x;
+        EXPECT_EQ(doc.BeepCount(), before + 1) << c.x;
+        EXPECT_FALSE(doc.Circuits().HighlightedTerminal().IsSet()) << c.x;
+    }
+}
+
+TEST_F(ShownCircuitTest, CaptionsMarkTheFeedingTerminal) {
+    const std::vector<CGleis*> run = Run();
+    SwitchOn();
+    const CCircuitModel& m = doc.Circuits();
+    const auto source = std::find_if(m.Terminals().begin(), m.Terminals().end(),
+                                     [](const CircuitTerminal& t) { return t.source; });
+    ASSERT_NE(source, m.Terminals().end());
+    EXPECT_EQ(CTrackDoc::TerminalCaption(&*source), "Out <-");
+    EXPECT_EQ(CTrackDoc::TerminalCaption(m.FindTerminal(run[0], 1)), "Feed");
+    EXPECT_EQ(CTrackDoc::TerminalCaption(nullptr), "");
+}
+
+TEST_F(ShownCircuitTest, TheHighlightedTerminalGetsARing) {
+    CGleis* source = Source(1);
+    SwitchOn();
+    CCircuitModel& m = doc.Circuits();
+    auto rings = [&] {
+        platform::RecordingDevice dc;
+        m.DrawTerminal(dc, 1.0f, m.ElementId(source), 1, 0, source->m_x, source->m_y);
+        return dc.CallsStartingWith("Arc").size();
+    };
+    const size_t plain = rings();
+    ASSERT_TRUE(doc.ShowCircuitAt(source->m_x, source->m_y));
+    EXPECT_EQ(rings(), plain + 1);
+    doc.ClearShownCircuit();
+    EXPECT_EQ(rings(), plain);
 }
 
 } // namespace

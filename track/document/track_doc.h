@@ -837,6 +837,14 @@ public:
     // anew. The views are updated; the plan is not changed.
     void ToggleElectricTest();
     bool IsElectricTestOn() const { return m_bElectricTest; }
+    // Extras/Show electric circuit: the terminal nearest to (x, y) and its circuit are drawn
+    // highlighted until ClearShownCircuit. Without a terminal there, or when it carries no
+    // circuit, it beeps and gives false. Neither changes the plan nor takes an undo step.
+    bool ShowCircuitAt(float x, float y);
+    void ClearShownCircuit();
+    // The caption a pointer at the terminal shows: its label, " <-" added when it feeds its
+    // circuit; empty for none.
+    static std::string TerminalCaption(const CircuitTerminal* terminal);
     CCircuitModel m_circuitModel{this};
     // ==== rail isolation, cable junctions ====
     // The element and slot (0-3) that hold the isolation bits of the joint at `end` (the current

@@ -105,8 +105,15 @@ TEST_F(CableCommandsTest, RecalculatingAndTurningAnEndAreOneStepEach) {
     EXPECT_EQ(doc.UndoCount(), steps + 2);
     EXPECT_EQ(cable->m_strText, route);
 
-    // With the electric test on, a click at the current cable's end turns that end's side.
+    // With the electric test on, the pointer over the current cable's end says a click turns
+    // it, and the click turns that end's side.
+    Move(At(400, 260));
+    EXPECT_NE(view->viewport()->cursor().shape(), Qt::DragMoveCursor);
     doc.m_bElectricTest = true;
+    Move(At(400, 260));
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::DragMoveCursor);
+    Move(At(250, 500));
+    EXPECT_NE(view->viewport()->cursor().shape(), Qt::DragMoveCursor);
     Click(At(400, 260));
     EXPECT_EQ(CableSideNumber(cable->m_strText), 2);
     EXPECT_EQ(doc.UndoCount(), steps + 3);

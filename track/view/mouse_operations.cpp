@@ -199,6 +199,15 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.OnUpdate(ID_EDIT_BEND_FLEX_TURNOUT,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanBendFlexTurnout()); });
     // ==== circuit model ====
+    m_commands.On(ID_EXTRAS_SHOW_CIRCUIT, [this] {
+        if (!m_pDoc->IsElectricTestOn())
+            return m_pDoc->Beep();
+        BeginNewOperation();
+        m_pDoc->ClearShownCircuit();
+        Arm(std::make_unique<ShowCircuitOperation>(), true);
+    });
+    m_commands.OnUpdate(ID_EXTRAS_SHOW_CIRCUIT,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->IsElectricTestOn()); });
     // ==== rail isolation, cable junctions ====
     // ==== cables ====
     m_commands.On(ID_INSERT_CABLE, [this] {
@@ -420,6 +429,10 @@ void CTrackView::OnMouseMove(unsigned flags, DevicePoint point) {
     if (HoverHandles(m_map.DeviceToLogical(point)))
         return;
     const PlanPointF plan = ClientToPlan(point.x, point.y);
+    if (CurrentCableEndAt(plan) != 0) {
+        viewport()->setCursor(Qt::DragMoveCursor);
+        return;
+    }
     const CVerbindPos* hit =
         PickNearerPolyline(plan, m_pDoc->HitTestEnd(plan.x, plan.y, false, TheTrackDocApp().m_nPickRadius));
     if (hit == nullptr)

@@ -296,6 +296,9 @@ public:
     // With the electric test on, a click at a terminal end of the current cable turns the side
     // the cable leaves it on; true when the click was taken.
     bool FlipCableEndAt(PlanPointF plan);
+    // The end (1 or 2) of the current cable whose terminal lies at the point, with the electric
+    // test on; 0 for none. The pointer over one shows that a click turns it.
+    int CurrentCableEndAt(PlanPointF plan) const;
     // Insert/Connection: the next click inside the planning square places a connection point
     // through the properties sheet (message 33 when no own number is free).
     void ArmConnectionPlacement();

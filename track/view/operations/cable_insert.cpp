@@ -64,16 +64,20 @@ void CableOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
         doc.AddCable(from, nullptr);
 }
 
-bool CTrackView::FlipCableEndAt(PlanPointF plan) {
+int CTrackView::CurrentCableEndAt(PlanPointF plan) const {
     if (m_pDoc == nullptr || !m_pDoc->m_bElectricTest)
-        return false;
-    CGleis* current = m_pDoc->GetCurrentPos();
+        return 0;
+    const CGleis* current = m_pDoc->GetCurrentPos();
     if (current == nullptr || !IsLaidCable(*current))
-        return false;
-    const int end = m_pDoc->HitSelectedCableEnd(*current, plan.x, plan.y);
+        return 0;
+    return m_pDoc->HitSelectedCableEnd(*current, plan.x, plan.y);
+}
+
+bool CTrackView::FlipCableEndAt(PlanPointF plan) {
+    const int end = CurrentCableEndAt(plan);
     if (end == 0)
         return false;
-    m_pDoc->RerouteSelectedCable(*current, end);
+    m_pDoc->RerouteSelectedCable(*m_pDoc->GetCurrentPos(), end);
     return true;
 }
 

@@ -329,6 +329,16 @@ private:
 
 // ==== circuit model ====
 
+// Show electric circuit: the pointer shows the nearest terminal's caption; while the button is
+// held on a terminal its circuit is drawn highlighted. It stays armed (show_circuit.cpp).
+class ShowCircuitOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Cancel(CTrackView& view) override;
+};
+
 // ==== rail isolation, cable junctions ====
 
 // ==== cables ====
