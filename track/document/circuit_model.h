@@ -5,6 +5,7 @@
 // document builds it again after each change (CTrackDoc::RefreshCircuits).
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/terminal_ref.h"
 #include "track/document/verbind_pos.h"
 #include "track/library/end_sink.h"
 
@@ -36,15 +37,6 @@ struct CircuitTerminal {
     std::uint16_t acceptedKind = 0;
     std::uint8_t colourLetter = 0; // 0..25 for a..z
     std::string name;
-};
-
-// A terminal named by its element and number: what the connections page, the cable editing and
-// the view keep across new terminal lists.
-struct TerminalRef {
-    POSITION element = nullptr;
-    int number = -1;
-    bool IsSet() const { return element != nullptr; }
-    bool operator==(const TerminalRef&) const = default;
 };
 
 struct CircuitRecord {

@@ -53,7 +53,7 @@ ConnectionsPageValues CTrackDoc::ConnectionsOf(const CGleis& element) const {
         if (t.element != &element)
             continue;
         ConnectionRow row;
-        row.terminal = {id, t.number};
+        row.terminal = {t.element, t.number};
         row.elementOrder = id;
         row.tail = tail;
         row.label = LabelOf(t);
@@ -66,11 +66,10 @@ ConnectionsPageValues CTrackDoc::ConnectionsOf(const CGleis& element) const {
     return values;
 }
 
-std::vector<PlanPointF> CTrackDoc::ConnectionLine(const TerminalKey& key) const {
+std::vector<PlanPointF> CTrackDoc::ConnectionLine(const TerminalRef& key) const {
     const CCircuitModel& model = Circuits();
-    CGleis* element = key.IsSet() ? model.ElementOfId(key.elementId) : nullptr;
-    const CircuitTerminal* from = element != nullptr ? model.FindTerminal(element, key.number) : nullptr;
-    const CircuitTerminal* to = from != nullptr ? PartnerOf(*this, element, key.number) : nullptr;
+    const CircuitTerminal* from = key.IsSet() ? model.FindTerminal(key) : nullptr;
+    const CircuitTerminal* to = from != nullptr ? PartnerOf(*this, key.element, key.number) : nullptr;
     if (to == nullptr)
         return {};
     return {{from->x, from->y}, {to->x, to->y}};

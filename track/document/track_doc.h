@@ -972,7 +972,7 @@ public:
     // cable joins it to (connection_rows.cpp).
     struct ConnectionsPageValues ConnectionsOf(const CGleis& element) const;
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
-    std::vector<PlanPointF> ConnectionLine(const struct TerminalKey& key) const;
+    std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.
