@@ -24,6 +24,8 @@ inline constexpr int kCableJunctionTerminal = 2;
 // A click this close to a cable's path hits the cable.
 inline constexpr float kCableHitDistance = 10.0f;
 
+// A cable that joins two terminals: an element with its own description anchored at both ends.
+// Only such a one carries a circuit or names a partner terminal.
 bool IsLaidCable(const CGleis& element);
 
 // One terminal named as cables name it: the element and the terminal's number there.

@@ -55,10 +55,6 @@ struct CircuitColourEntry {
     POSITION cable = nullptr;
 };
 
-// Elements with their own description (key 999), among them the cables; a cable's two anchors
-// and two heights name the terminals it joins.
-bool IsCable(const CGleis& element);
-
 class CCircuitModel : public ITerminalSink {
 public:
     explicit CCircuitModel(CTrackDoc* doc = nullptr);

@@ -2,6 +2,7 @@
 // rail terminals into the rails, from piece to piece until an isolated joint, a rail rule or a
 // rail that already carries a circuit stops them.
 
+#include "track/document/cable_edit.h"
 #include "track/document/circuit_kinds.h"
 #include "track/document/circuit_model.h"
 #include "track/document/circuit_rails.h"
@@ -17,17 +18,13 @@ std::uint64_t CableAnchorKey(const CGleis* element, int number) {
            static_cast<std::uint64_t>(number & 0xFF);
 }
 
-bool IsWiredCable(const CGleis& e) {
-    return IsCable(e) && e.m_pAnchor1 != nullptr && e.m_pAnchor2 != nullptr;
-}
-
 } // namespace
 
 void CCircuitModel::IndexForWalk() {
     m_cablesAt.clear();
     m_cables.clear();
     for (const auto& e : m_doc->Elements()) {
-        if (!IsWiredCable(*e))
+        if (!IsLaidCable(*e))
             continue;
         m_cables.push_back(e.get());
         m_cablesAt[CableAnchorKey(e->m_pAnchor1, e->m_nHeight0)].push_back(e.get());
@@ -41,7 +38,7 @@ const CircuitTerminal* CCircuitModel::FollowCable(const CircuitTerminal& t) cons
     if (m_doc == nullptr)
         return nullptr;
     for (const auto& e : m_doc->Elements()) {
-        if (!IsWiredCable(*e))
+        if (!IsLaidCable(*e))
             continue;
         if (e->m_pAnchor1 == t.element && e->m_nHeight0 == t.number)
             return FindTerminal(e->m_pAnchor2, e->m_nHeight1);
@@ -207,7 +204,8 @@ void CCircuitModel::Rebuild() {
     IndexForWalk();
     m_steps.clear();
     for (const auto& e : m_doc->Elements()) {
-        if (!IsCable(*e)) {
+        // Elements with their own description (cables among them) carry no rails.
+        if (!e->HasOwnDescription()) {
             if (e->m_arrCircuits.empty() && e->GetEndCount() > 0)
                 e->AllocCircuitSlots();
             else

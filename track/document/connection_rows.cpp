@@ -4,6 +4,7 @@
 
 #include "track/document/connection_rows.h"
 
+#include "track/document/cable_edit.h"
 #include "track/document/circuit_model.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_edit_support.h"
@@ -29,7 +30,7 @@ std::string LabelOf(const CircuitTerminal& t) {
 const CircuitTerminal* PartnerOf(const CTrackDoc& doc, const CGleis* element, int number) {
     for (const auto& e : doc.Elements()) {
         const CGleis& c = *e;
-        if (!IsCable(c) || c.m_pAnchor1 == nullptr || c.m_pAnchor2 == nullptr)
+        if (!IsLaidCable(c))
             continue;
         if (c.m_pAnchor1 == element && c.m_nHeight0 == number)
             return doc.Circuits().FindTerminal(c.m_pAnchor2, c.m_nHeight1);
