@@ -44,7 +44,7 @@ public:
         doc.RecalcAllEnds();
         doc.GetCableTerminals()->Rebuild(doc);
         for (int i = 0; i < kCables; ++i) {
-            const CableEndRef to{devices[static_cast<size_t>((i + 41) % kCables)], 2};
+            const TerminalRef to{devices[static_cast<size_t>((i + 41) % kCables)], 2};
             doc.AddCable({devices[static_cast<size_t>(i)], 1}, &to);
         }
     }

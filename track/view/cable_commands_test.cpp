@@ -92,7 +92,7 @@ TEST_F(CableCommandsTest, TwoClicksLayACableAndAClickOnACableBranchesIt) {
 }
 
 TEST_F(CableCommandsTest, RecalculatingAndTurningAnEndAreOneStepEach) {
-    const CableEndRef to{q, 1};
+    const TerminalRef to{q, 1};
     CGleis* cable = doc.AddCable({p, 1}, &to);
     ASSERT_NE(cable, nullptr);
     const std::string route = cable->m_strText;

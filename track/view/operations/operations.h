@@ -340,10 +340,10 @@ public:
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
     // The terminal the cable being laid starts at; none before the first click.
-    const std::optional<CableEndRef>& First() const { return m_first; }
+    const std::optional<TerminalRef>& First() const { return m_first; }
 
 private:
-    std::optional<CableEndRef> m_first;
+    std::optional<TerminalRef> m_first;
 };
 
 // ==== catenary ====
