@@ -254,7 +254,7 @@ CGleis* CTrackDoc::BranchCable(const TerminalRef& from, float x, float y) {
         RouteCableElement(*cable, 0);
         edit.Touch(cable);
     }
-    m_bCablesDirty = true;
+    InvalidateWiring();
     ClearMarks();
     SetCurrentPos(branch);
     return edit.Commit(0) ? junction : nullptr;
