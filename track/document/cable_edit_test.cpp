@@ -122,13 +122,7 @@ protected:
         return PlanState(copy);
     }
     CGleis* Device(float x, float y, float angle) { return doc.AddElement(kDevice, x, y, angle, 0, 9, 0); }
-    std::vector<CGleis*> Cables() const {
-        std::vector<CGleis*> out;
-        for (const auto& e : doc.Elements())
-            if (IsLaidCable(*e))
-                out.push_back(e.get());
-        return out;
-    }
+    std::vector<CGleis*> Cables() const { return LaidCables(doc); }
     static std::vector<PlanPointF> Path(const CGleis& cable) {
         CFloatPoint raw[80];
         const int n = cable.GetPolylinePoints(raw, 80);

@@ -4,6 +4,7 @@
 // generated definition), and a recorder for messages.
 
 #include "platform/base/message_service.h"
+#include "track/document/cable_edit.h"
 #include "track/document/flex_builder.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -104,6 +105,15 @@ inline std::vector<CGleis*> JoinedRun(const CGleis* start) {
         e = next;
     }
     return run;
+}
+
+// The plan's cables that join two terminals, in plan order.
+inline std::vector<CGleis*> LaidCables(const CTrackDoc& doc) {
+    std::vector<CGleis*> out;
+    for (const auto& e : doc.Elements())
+        if (IsLaidCable(*e))
+            out.push_back(e.get());
+    return out;
 }
 
 // Every field of every element (floats exactly, links and anchors as list places) and the

@@ -30,13 +30,7 @@ protected:
         doc.Circuits().CreateAnschlussliste();
         doc.CheckPoint(UndoAction::AddTrack);
     }
-    std::vector<CGleis*> Cables() const {
-        std::vector<CGleis*> out;
-        for (const auto& e : doc.Elements())
-            if (IsLaidCable(*e))
-                out.push_back(e.get());
-        return out;
-    }
+    std::vector<CGleis*> Cables() const { return LaidCables(doc); }
     CGleis* p = nullptr;
     CGleis* q = nullptr;
     CGleis* r = nullptr;
