@@ -164,12 +164,7 @@ TEST_F(ConnectionsPage, TheConnectionsPageOfATurnoutListsItsTerminals) {
     turnout->SetText("Stellwerk\\W1");
     CGleis* decoder = doc.AddElement(kDecoder, 0, 200, 0, 0, 9, 0);
     decoder->SetText("Decoder 3");
-    CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, 0, 0, 0, 9, 0);
-    cable->m_strText = "NS0,#";
-    cable->m_pAnchor1 = turnout;
-    cable->m_nHeight0 = 10;
-    cable->m_pAnchor2 = decoder;
-    cable->m_nHeight1 = 1;
+    AddAnchoredCable(doc, "NS0,#", {turnout, 10}, {decoder, 1});
     doc.SetCircuitsDirty();
     doc.RefreshCircuits();
 
