@@ -3,6 +3,7 @@
 // routed anew (Extras/Recalculate all cables), and the check after an edit that finds all
 // cables still fitting.
 
+#include "bench/bench_support.h"
 #include "track/document/cable_edit.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -23,11 +24,7 @@ class CablePlan {
 public:
     CablePlan() {
         CGleisList& list = m_app->GetGleisList();
-        list.Add(std::make_unique<CGleisDef>(999, "Header", "", "", "G", 0.0f, 0.0f, 0.0f, "", "", 0, 0, 0, 0,
-                                             -1));
-        list.Add(std::make_unique<CGleisDef>(kStraight, "Gerade", "G100", "", "G", 1.0f, 100.0f, 0.0f,
-                                             "Straight\n", "B28,Dp+,14,BL50,AL50,BDp-,14,E*", 2, 0, 0, 0,
-                                             -1));
+        bench::AddHeaderAndStraight(list, kStraight);
         // Two terminals a side: out to the right, in from the left.
         list.Add(std::make_unique<CGleisDef>(kDevice, "Geraet", "D", "", "S", 1.0f, 0.0f, 0.0f, "Device\n",
                                              "T-90,0,X1,1,0,0,,Out,T180,0,X2,1,0,0,,In,", 0, 0, 0, 0, -1));
@@ -44,7 +41,7 @@ public:
         doc.RecalcAllEnds();
         doc.GetCableTerminals()->Rebuild(doc);
         for (int i = 0; i < kCables; ++i) {
-            const CableEndRef to{devices[static_cast<size_t>((i + 41) % kCables)], 2};
+            const TerminalRef to{devices[static_cast<size_t>((i + 41) % kCables)], 2};
             doc.AddCable({devices[static_cast<size_t>(i)], 1}, &to);
         }
     }

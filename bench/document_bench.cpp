@@ -3,6 +3,7 @@
 // Opening and saving plan files are measured next to a raw read (fread) and a raw write
 // (fwrite + fsync) of the same bytes in the same run; the counter "ratio" is plan / raw.
 
+#include "bench/bench_support.h"
 #include "platform/base/archive.h"
 #include "platform/base/message_service.h"
 #include "track/document/element_record.h"
@@ -30,11 +31,7 @@ class BenchPlan {
 public:
     explicit BenchPlan(int elements) {
         CGleisList& list = m_app->GetGleisList();
-        list.Add(std::make_unique<CGleisDef>(999, "Header", "", "", "G", 0.0f, 0.0f, 0.0f, "", "", 0, 0, 0, 0,
-                                             -1));
-        list.Add(std::make_unique<CGleisDef>(kStraight, "Gerade", "G100", "", "G", 1.0f, 100.0f, 0.0f,
-                                             "Straight\n", "B28,Dp+,14,BL50,AL50,BDp-,14,E*", 2, 0, 0, 0,
-                                             -1));
+        bench::AddHeaderAndStraight(list, kStraight);
         list.Add(std::make_unique<CGleisDef>(kTurnout, "Weiche", "W15", "", "W", 1.0f, 100.0f, 0.0f,
                                              "Turnout\n", "PAL100,EZT15,100,E", 3, 0, 0, 0, -1));
         m_app->RebuildSymbolMaps();

@@ -3,6 +3,7 @@
 // joined pieces and pasting them joined at a free end. Each command includes its undo checkpoint.
 // Each must grow linearly with n.
 
+#include "bench/bench_support.h"
 #include "platform/base/message_service.h"
 #include "track/document/edit_prompts.h"
 #include "track/document/track_doc.h"
@@ -27,11 +28,7 @@ class BenchPlan {
 public:
     BenchPlan() {
         CGleisList& list = m_app->GetGleisList();
-        list.Add(std::make_unique<CGleisDef>(999, "Header", "", "", "G", 0.0f, 0.0f, 0.0f, "", "", 0, 0, 0, 0,
-                                             -1));
-        list.Add(std::make_unique<CGleisDef>(kStraight, "Gerade", "G100", "", "G", 1.0f, 100.0f, 0.0f,
-                                             "Straight\n", "B28,Dp+,14,BL50,AL50,BDp-,14,E*", 2, 0, 0, 0,
-                                             -1));
+        bench::AddHeaderAndStraight(list, kStraight);
         m_app->RebuildSymbolMaps();
         m_app->m_fTolLength.fill(5.0f);
         m_app->m_fTolAngle.fill(0.1f);

@@ -2,6 +2,7 @@
 
 #include "platform/base/c_number.h"
 #include "platform/ui/dialog_helpers.h"
+#include "track/dialogs/number_edits.h"
 #include "track/library/geometry.h"
 
 #include <cctype>
@@ -29,10 +30,6 @@ bool ParseWholeInt(const std::string& text, int& out) {
     }
     out = negative ? -v : v;
     return true;
-}
-
-std::string RangeMessage(double min, double max) {
-    return platform::FormatC("Please enter a number between %g and %g.", min, max);
 }
 
 } // namespace
@@ -64,19 +61,8 @@ std::string CComplexSlopeDlg::TextOf(int id) const {
 }
 
 bool CComplexSlopeDlg::Take(int id, const std::string& text, std::string& error) {
-    if (id == kGrade) {
-        float v = 0.0f;
-        if (!platform::ParseWholeFloat(text, v)) {
-            error = "Please enter a number.";
-            return false;
-        }
-        if (!(v >= -kMaxGrade && v <= kMaxGrade)) {
-            error = RangeMessage(-kMaxGrade, kMaxGrade);
-            return false;
-        }
-        m_fGrade = v;
-        return true;
-    }
+    if (id == kGrade)
+        return TakeNumberInRange(text, -kMaxGrade, kMaxGrade, m_fGrade, error);
     int v = 0;
     if (!ParseWholeInt(text, v)) {
         error = "Please enter an integer.";
@@ -98,15 +84,9 @@ void CComplexSlopeDlg::DoDataExchange(platform::DataExchange& dx) {
         dx.Int(kSpinGrade, grade);
         dx.Int(kSpinHeight2, m_nHeight2);
     }
-    for (int id : {kHeight1, kGrade, kHeight2}) {
-        std::string text = TextOf(id);
-        dx.Text(id, text);
-        std::string error;
-        if (dx.Saving() && !Take(id, text, error)) {
-            dx.Fail(id, error);
-            return;
-        }
-    }
+    ExchangeEdits(
+        dx, {kHeight1, kGrade, kHeight2}, [this](int id) { return TextOf(id); },
+        [this](int id, const std::string& text, std::string& error) { return Take(id, text, error); });
 }
 
 // ---- The window form -------------------------------------------------------------------

@@ -11,15 +11,12 @@
 CElektrikDlg::~CElektrikDlg() {
     // The plan stops showing what this page highlighted.
     if (m_highlightSet && highlight)
-        highlight(TerminalKey{});
+        highlight(TerminalRef{});
 }
 
 void CElektrikDlg::SortRows() {
     auto order = [](const ConnectionRow& r) {
-        // Rows of one element share its id, which stands for the element.
-        return TerminalRow{
-            reinterpret_cast<const void*>(static_cast<std::intptr_t>(r.terminal.elementId + 1)),
-            r.elementOrder, r.tail, r.label};
+        return TerminalRow{r.terminal.element, r.elementOrder, r.tail, r.label};
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const ConnectionRow& a, const ConnectionRow& b) {
         return TerminalBefore(order(a), order(b));
@@ -60,10 +57,10 @@ void CElektrikDlg::Copy() {
 void CElektrikDlg::ClickRow(int row) {
     const bool wired = row >= 0 && row < static_cast<int>(rows.size()) &&
                        !rows[static_cast<size_t>(row)].partnerTail.empty();
-    SetHighlight(wired ? rows[static_cast<size_t>(row)].terminal : TerminalKey{});
+    SetHighlight(wired ? rows[static_cast<size_t>(row)].terminal : TerminalRef{});
 }
 
-void CElektrikDlg::SetHighlight(const TerminalKey& key) {
+void CElektrikDlg::SetHighlight(const TerminalRef& key) {
     if (key == m_highlighted)
         return;
     m_highlighted = key;

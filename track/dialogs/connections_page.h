@@ -28,7 +28,7 @@ public:
     std::string title;
     std::vector<ConnectionRow> rows;
     // The plan shows the connection (an unset key: none) and is redrawn; set by the caller.
-    std::function<void(const TerminalKey&)> highlight;
+    std::function<void(const TerminalRef&)> highlight;
     // The plan view scrolls by one line: -1/1 horizontally or vertically.
     std::function<void(int dx, int dy)> scroll;
 
@@ -52,7 +52,7 @@ public:
     // An arrow key (Qt key code): true when it scrolled the plan.
     bool ArrowKey(int key);
 
-    const TerminalKey& Highlighted() const { return m_highlighted; }
+    const TerminalRef& Highlighted() const { return m_highlighted; }
     bool CopiedShown() const { return m_copied; }
 
     void OnSetActive() override;
@@ -60,9 +60,9 @@ public:
     void DoDataExchange(platform::DataExchange&) override {}
 
 private:
-    void SetHighlight(const TerminalKey& key);
+    void SetHighlight(const TerminalRef& key);
 
-    TerminalKey m_highlighted;
+    TerminalRef m_highlighted;
     bool m_highlightSet = false; // this page highlighted a connection
     bool m_copied = false;
     bool m_sorted = false;

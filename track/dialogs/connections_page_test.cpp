@@ -28,13 +28,19 @@ class ConnectionsPage : public PlanTest {};
 
 // A turnout "W1" with its three terminals; the straight leg is wired to "S2" of a signal, the
 // drive to "B" of a decoder, the curved leg to nothing.
+// The page only names the turnout, never reads it.
+POSITION Turnout() {
+    static CGleis turnout;
+    return &turnout;
+}
+
 CElektrikDlg TurnoutPage() {
     CElektrikDlg page;
     page.title = "W1";
     page.rows = {
-        {{4, 2}, 4, "W1", "Weiche 2", "Signal", "S2"},
-        {{4, 10}, 4, "W1", "Weiche 10", "Decoder 3", "B"},
-        {{4, 1}, 4, "W1", "Weiche 1", "", ""},
+        {{Turnout(), 2}, 4, "W1", "Weiche 2", "Signal", "S2"},
+        {{Turnout(), 10}, 4, "W1", "Weiche 10", "Decoder 3", "B"},
+        {{Turnout(), 1}, 4, "W1", "Weiche 1", "", ""},
     };
     page.SortRows();
     return page;
@@ -70,22 +76,23 @@ TEST_F(ConnectionsPage, TheListWidensForItsColumnsUpToTwoHundredPixels) {
         EXPECT_EQ(CElektrikDlg::ExtraWidth(columns, client), extra) << columns;
 }
 
-// A wired row highlights its terminal, by element id and number; an unwired row or a click beside
+// A wired row highlights its terminal, by element and number; an unwired row or a click beside
 // the rows clears it; leaving the page clears what it highlighted.
 TEST_F(ConnectionsPage, ClicksHighlightWiredTerminalsOnly) {
-    std::vector<TerminalKey> shown;
+    std::vector<TerminalRef> shown;
     {
         CElektrikDlg page = TurnoutPage();
-        page.highlight = [&](const TerminalKey& key) { shown.push_back(key); };
+        page.highlight = [&](const TerminalRef& key) { shown.push_back(key); };
         page.ClickRow(1);
         page.ClickRow(1); // unchanged: no redraw
         page.ClickRow(0);
         page.ClickRow(2);
         page.ClickRow(-1);
-        EXPECT_EQ(page.Highlighted(), TerminalKey{});
+        EXPECT_EQ(page.Highlighted(), TerminalRef{});
         page.ClickRow(2);
     }
-    EXPECT_EQ(shown, (std::vector<TerminalKey>{{4, 2}, {}, {4, 10}, {}, {4, 10}, {}}));
+    EXPECT_EQ(shown,
+              (std::vector<TerminalRef>{{Turnout(), 2}, {}, {Turnout(), 10}, {}, {Turnout(), 10}, {}}));
 }
 
 // The sheet shows the rows; the arrow keys scroll the plan instead of the list; "&Copy" puts the
@@ -95,14 +102,14 @@ TEST_F(ConnectionsPage, TheFormCopiesAndHandsArrowKeysToThePlan) {
     RegisterPropertyForms(runner);
     platform::ScopedModalRunner scope(runner);
     std::vector<std::pair<int, int>> scrolls;
-    std::vector<TerminalKey> highlighted;
+    std::vector<TerminalRef> highlighted;
     bool checked = false;
     {
         CEigenschaftenDlg sheet;
         sheet.connections.title = "W1";
         sheet.connections.rows = TurnoutPage().rows;
         sheet.connections.scroll = [&](int dx, int dy) { scrolls.emplace_back(dx, dy); };
-        sheet.connections.highlight = [&](const TerminalKey& key) { highlighted.push_back(key); };
+        sheet.connections.highlight = [&](const TerminalRef& key) { highlighted.push_back(key); };
         sheet.AddPage(&sheet.connections);
         runner.beforeExec = [&](QDialog& form) {
             QTimer::singleShot(0, &form, [&] {
@@ -124,7 +131,7 @@ TEST_F(ConnectionsPage, TheFormCopiesAndHandsArrowKeysToThePlan) {
                 list->viewport()->resize(400, 200);
                 const QRect wired = list->visualItemRect(list->topLevelItem(1));
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, wired.center());
-                EXPECT_EQ(highlighted, (std::vector<TerminalKey>{{4, 2}}));
+                EXPECT_EQ(highlighted, (std::vector<TerminalRef>{{Turnout(), 2}}));
                 EXPECT_FALSE(note->isVisibleTo(&form));
                 copy->click();
                 EXPECT_TRUE(note->isVisibleTo(&form));
@@ -139,7 +146,7 @@ TEST_F(ConnectionsPage, TheFormCopiesAndHandsArrowKeysToThePlan) {
     }
     EXPECT_TRUE(checked);
     // The page's end takes back what it highlighted.
-    EXPECT_EQ(highlighted, (std::vector<TerminalKey>{{4, 2}, {}}));
+    EXPECT_EQ(highlighted, (std::vector<TerminalRef>{{Turnout(), 2}, {}}));
     EXPECT_EQ(scrolls, (std::vector<std::pair<int, int>>{{-1, 0}, {0, 1}}));
 }
 
@@ -157,12 +164,7 @@ TEST_F(ConnectionsPage, TheConnectionsPageOfATurnoutListsItsTerminals) {
     turnout->SetText("Stellwerk\\W1");
     CGleis* decoder = doc.AddElement(kDecoder, 0, 200, 0, 0, 9, 0);
     decoder->SetText("Decoder 3");
-    CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, 0, 0, 0, 9, 0);
-    cable->m_strText = "NS0,#";
-    cable->m_pAnchor1 = turnout;
-    cable->m_nHeight0 = 10;
-    cable->m_pAnchor2 = decoder;
-    cable->m_nHeight1 = 1;
+    AddAnchoredCable(doc, "NS0,#", {turnout, 10}, {decoder, 1});
     doc.SetCircuitsDirty();
     doc.RefreshCircuits();
 
@@ -175,7 +177,7 @@ TEST_F(ConnectionsPage, TheConnectionsPageOfATurnoutListsItsTerminals) {
                                "Weiche 1\n"
                                "Weiche 2\n"
                                "Weiche 10\tDecoder 3\tB\n");
-    const TerminalKey wired = page.rows[2].terminal;
+    const TerminalRef wired = page.rows[2].terminal;
     EXPECT_EQ(wired.number, 10);
     const std::vector<PlanPointF> line = doc.ConnectionLine(wired);
     ASSERT_EQ(line.size(), 2u);

@@ -3,6 +3,7 @@
 #include "platform/base/c_number.h"
 #include "platform/ui/dialog_helpers.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/number_edits.h"
 
 #include <cmath>
 
@@ -15,17 +16,7 @@ std::string OneDecimal(float value) {
 
 // Reads a float edit within 0..max into `value`; false with the message otherwise.
 bool TakeNumber(const std::string& text, float max, float& value, std::string& error) {
-    float v = 0.0f;
-    if (!platform::ParseWholeFloat(text, v)) {
-        error = "Please enter a number.";
-        return false;
-    }
-    if (!(v >= 0.0f && v <= max)) {
-        error = platform::FormatC("Please enter a number between %g and %g.", 0.0, static_cast<double>(max));
-        return false;
-    }
-    value = v;
-    return true;
+    return TakeNumberInRange(text, 0.0f, max, value, error);
 }
 
 int Truncated(float v) {
@@ -83,15 +74,9 @@ void CGradeDlg::DoDataExchange(platform::DataExchange& dx) {
         dx.Int(kSpinHeight, height);
         dx.Int(kSpinGrade, grade);
     }
-    for (int id : {kHeight, kLength, kGrade}) {
-        std::string text = TextOf(id);
-        dx.Text(id, text);
-        std::string error;
-        if (dx.Saving() && !Take(id, text, error)) {
-            dx.Fail(id, error);
-            return;
-        }
-    }
+    ExchangeEdits(
+        dx, {kHeight, kLength, kGrade}, [this](int id) { return TextOf(id); },
+        [this](int id, const std::string& text, std::string& error) { return Take(id, text, error); });
 }
 
 // ---- CCheckGradeDlg --------------------------------------------------------------------

@@ -109,7 +109,7 @@ bool CTrackDoc::OnBendTrack() {
             RotateMarked(values.angle, pivot);
             DeleteLooseWires();
             edit.TouchMarked();
-            m_bCablesDirty = true;
+            InvalidateWiring();
             bent = edit.Commit(0);
         }
     }

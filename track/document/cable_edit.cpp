@@ -55,12 +55,12 @@ bool IsAtEnd(const CGleis& cable, const CGleis* element, int number, int end) {
                     : cable.m_pAnchor2 == element && cable.m_nHeight1 == number;
 }
 
-CableEndRef CableEnd(const CGleis& cable, int end) {
-    return end == 1 ? CableEndRef{cable.m_pAnchor1, cable.m_nHeight0}
-                    : CableEndRef{cable.m_pAnchor2, cable.m_nHeight1};
+TerminalRef CableEnd(const CGleis& cable, int end) {
+    return end == 1 ? TerminalRef{cable.m_pAnchor1, cable.m_nHeight0}
+                    : TerminalRef{cable.m_pAnchor2, cable.m_nHeight1};
 }
 
-void SetCableEnd(CGleis& cable, int end, const CableEndRef& ref) {
+void SetCableEnd(CGleis& cable, int end, const TerminalRef& ref) {
     if (end == 1) {
         cable.m_pAnchor1 = ref.element;
         cable.m_nHeight0 = ref.number;
@@ -149,8 +149,8 @@ bool CTrackDoc::FollowCablesOfCommittingEdit() {
     return RecalculateCables(true, false) > 0;
 }
 
-CGleis* CTrackDoc::AddCable(const CableEndRef& from, const CableEndRef* to) {
-    CableEndRef target;
+CGleis* CTrackDoc::AddCable(const TerminalRef& from, const TerminalRef* to) {
+    TerminalRef target;
     uint16_t option = 0;
     if (to != nullptr) {
         target = *to;
@@ -219,7 +219,7 @@ CTrackDoc::CablePoint CTrackDoc::NearestCablePoint(float x, float y) const {
     return nearest;
 }
 
-CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
+CGleis* CTrackDoc::BranchCable(const TerminalRef& from, float x, float y) {
     if (from.element == nullptr)
         return nullptr;
     const CablePoint at = NearestCablePoint(x, y);
@@ -239,7 +239,7 @@ CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
     CGleis* branch = farPart != nullptr ? AddElement(kCableKey, 0, 0, 0, 0, layer, kNewCableFlags) : nullptr;
     if (branch == nullptr)
         return nullptr; // the plan is full; the edit puts back what was added
-    const CableEndRef atJunction{junction, kCableJunctionTerminal};
+    const TerminalRef atJunction{junction, kCableJunctionTerminal};
     SetCableEnd(*farPart, 1, CableEnd(*nearest, 2));
     SetCableEnd(*farPart, 2, atJunction);
     SetCableEnd(*nearest, 2, atJunction);
@@ -254,7 +254,7 @@ CGleis* CTrackDoc::BranchCable(const CableEndRef& from, float x, float y) {
         RouteCableElement(*cable, 0);
         edit.Touch(cable);
     }
-    m_bCablesDirty = true;
+    InvalidateWiring();
     ClearMarks();
     SetCurrentPos(branch);
     return edit.Commit(0) ? junction : nullptr;
@@ -281,8 +281,8 @@ bool CTrackDoc::JoinCablesAtJunction(CGleis* junction, int terminal) {
         return false;
     const bool aStartsAtJunction = IsAtEnd(*a, junction, terminal, 1);
     const bool bEndsAtJunction = !IsAtEnd(*b, junction, terminal, 1);
-    const CableEndRef aFar = CableEnd(*a, aStartsAtJunction ? 2 : 1);
-    const CableEndRef bFar = CableEnd(*b, bEndsAtJunction ? 1 : 2);
+    const TerminalRef aFar = CableEnd(*a, aStartsAtJunction ? 2 : 1);
+    const TerminalRef bFar = CableEnd(*b, bEndsAtJunction ? 1 : 2);
     // Both paths are read before anything changes: from A's far end to the junction, then on
     // to B's far end.
     std::vector<PlanPointF> path = CablePoints(*a);
@@ -403,7 +403,7 @@ int CTrackDoc::HitSelectedCableEnd(const CGleis& cable, float x, float y) const 
         return 0;
     const float reach = 5.0f * TheTrackApp().GetScaleRatio();
     for (int end = 1; end <= 2; ++end) {
-        const CableEndRef ref = CableEnd(cable, end);
+        const TerminalRef ref = CableEnd(cable, end);
         const auto t = GetCableTerminals()->Find(ref.element, ref.number);
         if (t && t->type > 98 && std::hypot(t->x - x, t->y - y) <= reach)
             return end;

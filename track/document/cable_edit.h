@@ -3,6 +3,7 @@
 // cables and of the junctions where one cable branches off another.
 
 #include "track/document/cable_route.h"
+#include "track/document/terminal_ref.h"
 #include "track/document/verbind_pos.h"
 #include "track/library/reserved_keys.h"
 
@@ -24,19 +25,14 @@ inline constexpr int kCableJunctionTerminal = 2;
 // A click this close to a cable's path hits the cable.
 inline constexpr float kCableHitDistance = 10.0f;
 
+// A cable that joins two terminals: an element with its own description anchored at both ends.
+// Only such a one carries a circuit or names a partner terminal.
 bool IsLaidCable(const CGleis& element);
-
-// One terminal named as cables name it: the element and the terminal's number there.
-struct CableEndRef {
-    CGleis* element = nullptr;
-    int number = 0;
-    bool operator==(const CableEndRef&) const = default;
-};
 
 // One terminal the insert cable dialog offers: the label of its element, the title of the
 // element's definition and the terminal's name.
 struct CableTargetRow {
-    CableEndRef terminal;
+    TerminalRef terminal;
     std::string label;
     std::string title;
     std::string name;
@@ -46,7 +42,7 @@ struct CableTargetRow {
 // (the dialog filters them); on OK the row chosen (-1 none) and the option of drawing device
 // and connection ids instead of the route.
 struct InsertCableValues {
-    CableEndRef from;
+    TerminalRef from;
     std::string fromName;
     std::vector<CableTargetRow> rows;
     int chosen = -1;
@@ -62,11 +58,11 @@ public:
     // The first terminal of the element with that number; nullopt when there is none.
     virtual std::optional<CableRouteEnd> Find(const CGleis* element, int number) const = 0;
     // The terminal a click at (x, y) picks (the nearest within reach), nullopt when none.
-    virtual std::optional<CableEndRef> Nearest(const CTrackDoc& doc, float x, float y) const = 0;
+    virtual std::optional<TerminalRef> Nearest(const CTrackDoc& doc, float x, float y) const = 0;
     // The name of that terminal (empty when none).
-    virtual std::string Name(const CableEndRef& terminal) const = 0;
+    virtual std::string Name(const TerminalRef& terminal) const = 0;
     // The terminals a cable from `from` may run to, in the order the dialog lists them.
-    virtual std::vector<CableTargetRow> TargetsFrom(const CTrackDoc& doc, const CableEndRef& from) const = 0;
+    virtual std::vector<CableTargetRow> TargetsFrom(const CTrackDoc& doc, const TerminalRef& from) const = 0;
 };
 
 class PropertySheetRunner;

@@ -48,21 +48,21 @@ public:
         }
         return std::nullopt;
     }
-    std::optional<CableEndRef> Nearest(const CTrackDoc& doc, float x, float y) const override {
+    std::optional<TerminalRef> Nearest(const CTrackDoc& doc, float x, float y) const override {
         for (const auto& e : doc.Elements())
             if (const auto it = byKey.find(e->m_nKey); it != byKey.end())
                 for (const Local& l : it->second)
                     if (const auto t = Find(e.get(), l.number); std::hypot(t->x - x, t->y - y) < 5.0f)
-                        return CableEndRef{e.get(), l.number};
+                        return TerminalRef{e.get(), l.number};
         return std::nullopt;
     }
-    std::string Name(const CableEndRef& t) const override { return "T" + std::to_string(t.number); }
-    std::vector<CableTargetRow> TargetsFrom(const CTrackDoc& doc, const CableEndRef& from) const override {
+    std::string Name(const TerminalRef& t) const override { return "T" + std::to_string(t.number); }
+    std::vector<CableTargetRow> TargetsFrom(const CTrackDoc& doc, const TerminalRef& from) const override {
         std::vector<CableTargetRow> rows;
         for (const auto& e : doc.Elements())
             if (const auto it = byKey.find(e->m_nKey); it != byKey.end())
                 for (const Local& l : it->second)
-                    if (!(CableEndRef{e.get(), l.number} == from))
+                    if (!(TerminalRef{e.get(), l.number} == from))
                         rows.push_back(
                             {{e.get(), l.number}, e->GetTextTail(), "", Name({e.get(), l.number})});
         return rows;
@@ -122,13 +122,7 @@ protected:
         return PlanState(copy);
     }
     CGleis* Device(float x, float y, float angle) { return doc.AddElement(kDevice, x, y, angle, 0, 9, 0); }
-    std::vector<CGleis*> Cables() const {
-        std::vector<CGleis*> out;
-        for (const auto& e : doc.Elements())
-            if (IsLaidCable(*e))
-                out.push_back(e.get());
-        return out;
-    }
+    std::vector<CGleis*> Cables() const { return LaidCables(doc); }
     static std::vector<PlanPointF> Path(const CGleis& cable) {
         CFloatPoint raw[80];
         const int n = cable.GetPolylinePoints(raw, 80);
@@ -193,7 +187,7 @@ TEST_F(CableEditTest, EastToWestCableIsSavedAsItsRouteAndRecalculatingKeepsTheFi
 TEST_F(CableEditTest, RefusedCablesChangeNothing) {
     CGleis* a = Device(0, 0, 0);
     const std::string plan = PlanState(doc);
-    const CableEndRef same{a, 1}, missing{a, 7};
+    const TerminalRef same{a, 1}, missing{a, 7};
     EXPECT_EQ(doc.AddCable({a, 1}, &same), nullptr);
     EXPECT_EQ(doc.AddCable({a, 1}, &missing), nullptr);
     EXPECT_EQ(doc.BeepCount(), 2);
@@ -207,7 +201,7 @@ TEST_F(CableEditTest, MovingATerminalReroutesTheCableInTheSameStep) {
         doc.OnNewDocument();
         CGleis* a = Device(0, 0, 0);
         CGleis* b = Device(100, 50, kPi);
-        const CableEndRef to{b, 1};
+        const TerminalRef to{b, 1};
         CGleis* cable = doc.AddCable({a, 1}, &to);
         ASSERT_NE(cable, nullptr);
         // The user's own path, with a bend the route would not take.
@@ -245,7 +239,7 @@ TEST_F(CableEditTest, CablesThatFitAreLeftAlone) {
     CGleis* a = Device(0, 0, 0);
     CGleis* b = Device(100, 50, kPi);
     CGleis* other = Device(0, 300, 0);
-    const CableEndRef to{b, 1};
+    const TerminalRef to{b, 1};
     ASSERT_NE(doc.AddCable({a, 1}, &to), nullptr);
     const std::string plan = PlanState(doc);
     const size_t steps = doc.UndoCount();
@@ -261,7 +255,7 @@ TEST_F(CableEditTest, CablesThatFitAreLeftAlone) {
 TEST_F(CableEditTest, CablesWhoseTerminalVanishedGoTogether) {
     CGleis* a = Device(0, 0, 0);
     CGleis* b = Device(100, 50, kPi);
-    const CableEndRef to{b, 1};
+    const TerminalRef to{b, 1};
     CGleis* kept = doc.AddCable({a, 1}, &to);
     ASSERT_NE(kept, nullptr);
     // Two cables in a row whose terminal numbers the devices no longer have.
@@ -291,7 +285,7 @@ TEST_F(CableEditTest, BranchingAndDeletingTheJunctionJoinTheCables) {
     CGleis* a = Device(0, 0, 0);
     CGleis* b = Device(200, 0, kPi);
     CGleis* c = Device(100, -80, kHalfPi);
-    const CableEndRef to{b, 1};
+    const TerminalRef to{b, 1};
     CGleis* cable = doc.AddCable({a, 1}, &to);
     ASSERT_NE(cable, nullptr);
     const std::vector<PlanPointF> straight = Path(*cable);
@@ -306,7 +300,7 @@ TEST_F(CableEditTest, BranchingAndDeletingTheJunctionJoinTheCables) {
     EXPECT_NEAR(junction->m_y, 0.0f, 0.01f);
     const std::vector<CGleis*> parts = Cables();
     ASSERT_EQ(parts.size(), 3u);
-    const std::vector<CableEndRef> firstEnds{{a, 1}, {b, 1}, {c, 1}};
+    const std::vector<TerminalRef> firstEnds{{a, 1}, {b, 1}, {c, 1}};
     for (size_t i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(parts[i]->m_pAnchor1, firstEnds[i].element) << i;
         EXPECT_EQ(parts[i]->m_pAnchor2, junction) << i;
@@ -342,7 +336,7 @@ TEST_F(CableEditTest, BranchingWithoutTheJunctionDefinitionIsRefused) {
     CGleis* a = Device(0, 0, 0);
     CGleis* b = Device(200, 0, kPi);
     CGleis* c = Device(100, -80, kHalfPi);
-    const CableEndRef to{b, 1};
+    const TerminalRef to{b, 1};
     ASSERT_NE(doc.AddCable({a, 1}, &to), nullptr);
     std::string plan = PlanState(doc);
     EXPECT_EQ(doc.BranchCable({c, 1}, 100.0f, 4.0f), nullptr);
@@ -359,7 +353,7 @@ TEST_F(CableEditTest, BranchingWithoutTheJunctionDefinitionIsRefused) {
 TEST_F(CableEditTest, FlippingAnEndTurnsItsSide) {
     CGleis* a = Device(0, 0, 0);
     CGleis* b = Device(200, 60, kPi);
-    const CableEndRef to{b, 2}; // a two-sided terminal
+    const TerminalRef to{b, 2}; // a two-sided terminal
     CGleis* cable = doc.AddCable({a, 2}, &to);
     ASSERT_NE(cable, nullptr);
     ASSERT_EQ(CableSideNumber(cable->m_strText), 0);

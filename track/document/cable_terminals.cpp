@@ -35,19 +35,19 @@ public:
         return end;
     }
 
-    std::optional<CableEndRef> Nearest(const CTrackDoc& doc, float x, float y) const override {
+    std::optional<TerminalRef> Nearest(const CTrackDoc& doc, float x, float y) const override {
         const CircuitTerminal* t = doc.Circuits().FindNearestTerminal(x, y);
         if (t == nullptr)
             return std::nullopt;
-        return CableEndRef{t->element, t->number};
+        return TerminalRef{t->element, t->number};
     }
 
-    std::string Name(const CableEndRef& ref) const override {
+    std::string Name(const TerminalRef& ref) const override {
         const CircuitTerminal* t = m_doc.Circuits().FindTerminal(ref.element, ref.number);
         return t != nullptr ? CCircuitModel::MakeLabel(t->name, t->circuit, t->acceptedKind) : std::string();
     }
 
-    std::vector<CableTargetRow> TargetsFrom(const CTrackDoc& doc, const CableEndRef& from) const override {
+    std::vector<CableTargetRow> TargetsFrom(const CTrackDoc& doc, const TerminalRef& from) const override {
         std::vector<CableTargetRow> rows;
         const CircuitTerminal* start = doc.Circuits().FindTerminal(from.element, from.number);
         if (start == nullptr)

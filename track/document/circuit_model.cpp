@@ -29,10 +29,6 @@ CGleisDef* DefOf(std::uint16_t key) {
 
 } // namespace
 
-bool IsCable(const CGleis& element) {
-    return element.HasOwnDescription();
-}
-
 CCircuitModel::CCircuitModel(CTrackDoc* doc) : m_doc(doc) {
     m_terminals.reserve(100);
     ResetCircuits();

@@ -5,6 +5,7 @@
 // document builds it again after each change (CTrackDoc::RefreshCircuits).
 
 #include "platform/gdi/gdi_types.h"
+#include "track/document/terminal_ref.h"
 #include "track/document/verbind_pos.h"
 #include "track/library/end_sink.h"
 
@@ -38,15 +39,6 @@ struct CircuitTerminal {
     std::string name;
 };
 
-// A terminal named by its element and number: what the connections page, the cable editing and
-// the view keep across new terminal lists.
-struct TerminalRef {
-    POSITION element = nullptr;
-    int number = -1;
-    bool IsSet() const { return element != nullptr; }
-    bool operator==(const TerminalRef&) const = default;
-};
-
 struct CircuitRecord {
     std::uint8_t kind = 0;
     std::uint8_t colourIndex = 0;
@@ -62,10 +54,6 @@ struct CircuitColourEntry {
     platform::ColorRef second = platform::kNoColour;
     POSITION cable = nullptr;
 };
-
-// Elements with their own description (key 999), among them the cables; a cable's two anchors
-// and two heights name the terminals it joins.
-bool IsCable(const CGleis& element);
 
 class CCircuitModel : public ITerminalSink {
 public:

@@ -165,13 +165,7 @@ protected:
         return it == app().m_mapKeyToDef.end() ? nullptr : it->second;
     }
     CGleis* Cable(CGleis* a, int na, CGleis* b, int nb) {
-        CGleis* c = Add(999, 0, 0);
-        c->m_strText = "NS0,NT0,10.0,#";
-        c->m_pAnchor1 = a;
-        c->m_nHeight0 = na;
-        c->m_pAnchor2 = b;
-        c->m_nHeight1 = nb;
-        return c;
+        return AddAnchoredCable(doc, "NS0,NT0,10.0,#", {a, na}, {b, nb}, 0.0f, 0.0f, 0);
     }
     // A fed straight and three straights after it: feed - a - b - c.
     std::vector<CGleis*> Run() {

@@ -2,6 +2,7 @@
 // rail terminals into the rails, from piece to piece until an isolated joint, a rail rule or a
 // rail that already carries a circuit stops them.
 
+#include "track/document/cable_edit.h"
 #include "track/document/circuit_kinds.h"
 #include "track/document/circuit_model.h"
 #include "track/document/circuit_rails.h"
@@ -17,64 +18,13 @@ std::uint64_t CableAnchorKey(const CGleis* element, int number) {
            static_cast<std::uint64_t>(number & 0xFF);
 }
 
-bool IsWiredCable(const CGleis& e) {
-    return IsCable(e) && e.m_pAnchor1 != nullptr && e.m_pAnchor2 != nullptr;
-}
-
-// The element and slot whose end attribute byte holds the isolation of the joint at the
-// element's 0-based end: the side it was set from, the other side when only that one carries
-// bits, the neighbour when the element has five ends or more. Of a pair of pieces joined twice
-// the neighbour's slot is the one whose end lies at this end; a neighbour that does not link
-// back leaves the bits on this side.
-struct Owner {
-    CGleis* element = nullptr;
-    int slot = -1;
-};
-
-int AttrOf(const CGleis* e, int slot) {
-    return slot >= 0 && static_cast<size_t>(slot) < e->m_endAttr.size()
-               ? e->m_endAttr[static_cast<size_t>(slot)]
-               : 0;
-}
-
-Owner IsolationOwner(const CTrackDoc& doc, CGleis* r, int a) {
-    if (a < 0 || static_cast<size_t>(a) >= r->m_arrEndLinks.size() ||
-        r->m_arrEndLinks[static_cast<size_t>(a)] == nullptr)
-        return {};
-    CGleis* s = r->m_arrEndLinks[static_cast<size_t>(a)];
-    const CVerbindPos* here = doc.FindEndPosition(r, static_cast<uint8_t>(a + 1));
-    int b = -1;
-    for (size_t i = 0; i < s->m_arrEndLinks.size(); ++i) {
-        if (s->m_arrEndLinks[i] != r)
-            continue;
-        if (b < 0)
-            b = static_cast<int>(i);
-        const CVerbindPos* there = doc.FindEndPosition(s, static_cast<uint8_t>(i + 1));
-        if (here != nullptr && there != nullptr &&
-            std::hypot(here->m_x - there->m_x, here->m_y - there->m_y) < 0.5f) {
-            b = static_cast<int>(i);
-            break;
-        }
-    }
-    const int nR = r->GetEndCount();
-    const int nS = s->GetEndCount();
-    if (b < 0)
-        return nR < 5 ? Owner{r, a} : Owner{};
-    if (nR < 5) {
-        if ((AttrOf(r, a) & 7) == 0 && nS < 5 && (AttrOf(s, b) & 7) != 0)
-            return {s, b};
-        return {r, a};
-    }
-    return nS < 5 ? Owner{s, b} : Owner{};
-}
-
 } // namespace
 
 void CCircuitModel::IndexForWalk() {
     m_cablesAt.clear();
     m_cables.clear();
     for (const auto& e : m_doc->Elements()) {
-        if (!IsWiredCable(*e))
+        if (!IsLaidCable(*e))
             continue;
         m_cables.push_back(e.get());
         m_cablesAt[CableAnchorKey(e->m_pAnchor1, e->m_nHeight0)].push_back(e.get());
@@ -88,7 +38,7 @@ const CircuitTerminal* CCircuitModel::FollowCable(const CircuitTerminal& t) cons
     if (m_doc == nullptr)
         return nullptr;
     for (const auto& e : m_doc->Elements()) {
-        if (!IsWiredCable(*e))
+        if (!IsLaidCable(*e))
             continue;
         if (e->m_pAnchor1 == t.element && e->m_nHeight0 == t.number)
             return FindTerminal(e->m_pAnchor2, e->m_nHeight1);
@@ -208,9 +158,11 @@ int CCircuitModel::SpreadThroughElement(CGleis* element, CGleis* from, int fromE
             r = GetArticleRailMapping(element->m_nKey, i, r, 0);
             if (r == -1)
                 continue;
-            const Owner owner = IsolationOwner(*m_doc, element, i);
-            const int bits = owner.element != nullptr ? AttrOf(owner.element, owner.slot) : 0;
-            const bool own = owner.element == element;
+            // The same owner of the joint's isolation that the isolation commands edit.
+            std::uint8_t ownerSlot = 0;
+            const CGleis* owner = m_doc->GetIsolationOwner(p, &ownerSlot);
+            const int bits = owner != nullptr ? owner->m_endAttr[ownerSlot] : 0;
+            const bool own = owner == element;
             auto spread = [&](int onRail) {
                 m_steps.push_back({Step::Kind::Spread, -1, neighbour, element, i, onRail, circuit});
             };
@@ -252,7 +204,8 @@ void CCircuitModel::Rebuild() {
     IndexForWalk();
     m_steps.clear();
     for (const auto& e : m_doc->Elements()) {
-        if (!IsCable(*e)) {
+        // Elements with their own description (cables among them) carry no rails.
+        if (!e->HasOwnDescription()) {
             if (e->m_arrCircuits.empty() && e->GetEndCount() > 0)
                 e->AllocCircuitSlots();
             else

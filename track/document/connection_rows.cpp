@@ -4,6 +4,7 @@
 
 #include "track/document/connection_rows.h"
 
+#include "track/document/cable_edit.h"
 #include "track/document/circuit_model.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_edit_support.h"
@@ -29,7 +30,7 @@ std::string LabelOf(const CircuitTerminal& t) {
 const CircuitTerminal* PartnerOf(const CTrackDoc& doc, const CGleis* element, int number) {
     for (const auto& e : doc.Elements()) {
         const CGleis& c = *e;
-        if (!IsCable(c) || c.m_pAnchor1 == nullptr || c.m_pAnchor2 == nullptr)
+        if (!IsLaidCable(c))
             continue;
         if (c.m_pAnchor1 == element && c.m_nHeight0 == number)
             return doc.Circuits().FindTerminal(c.m_pAnchor2, c.m_nHeight1);
@@ -53,7 +54,7 @@ ConnectionsPageValues CTrackDoc::ConnectionsOf(const CGleis& element) const {
         if (t.element != &element)
             continue;
         ConnectionRow row;
-        row.terminal = {id, t.number};
+        row.terminal = {t.element, t.number};
         row.elementOrder = id;
         row.tail = tail;
         row.label = LabelOf(t);
@@ -66,11 +67,10 @@ ConnectionsPageValues CTrackDoc::ConnectionsOf(const CGleis& element) const {
     return values;
 }
 
-std::vector<PlanPointF> CTrackDoc::ConnectionLine(const TerminalKey& key) const {
+std::vector<PlanPointF> CTrackDoc::ConnectionLine(const TerminalRef& key) const {
     const CCircuitModel& model = Circuits();
-    CGleis* element = key.IsSet() ? model.ElementOfId(key.elementId) : nullptr;
-    const CircuitTerminal* from = element != nullptr ? model.FindTerminal(element, key.number) : nullptr;
-    const CircuitTerminal* to = from != nullptr ? PartnerOf(*this, element, key.number) : nullptr;
+    const CircuitTerminal* from = key.IsSet() ? model.FindTerminal(key) : nullptr;
+    const CircuitTerminal* to = from != nullptr ? PartnerOf(*this, key.element, key.number) : nullptr;
     if (to == nullptr)
         return {};
     return {{from->x, from->y}, {to->x, to->y}};

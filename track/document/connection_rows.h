@@ -1,22 +1,16 @@
 #pragma once
 // The rows of the connections page of the properties sheet: the terminals of one element and
-// the terminal each is wired to. Terminals are named by element id and terminal number, never
-// by pointers into the electrical model, which a rebuild replaces.
+// the terminal each is wired to. Terminals are named by element and terminal number, never by
+// pointers into the electrical model, which a rebuild replaces.
+
+#include "track/document/terminal_ref.h"
 
 #include <string>
 #include <vector>
 
-// A terminal named by the id of its element and its number.
-struct TerminalKey {
-    int elementId = -1;
-    int number = -1;
-    bool IsSet() const { return elementId >= 0; }
-    bool operator==(const TerminalKey&) const = default;
-};
-
 // One row: the element's terminal and, when a cable joins it, the terminal at the other end.
 struct ConnectionRow {
-    TerminalKey terminal;
+    TerminalRef terminal;
     int elementOrder = 0; // the element's place in the plan
     std::string tail;     // the element's text tail
     std::string label;    // the terminal's label

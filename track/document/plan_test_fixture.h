@@ -4,6 +4,7 @@
 // generated definition), and a recorder for messages.
 
 #include "platform/base/message_service.h"
+#include "track/document/cable_edit.h"
 #include "track/document/flex_builder.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -104,6 +105,27 @@ inline std::vector<CGleis*> JoinedRun(const CGleis* start) {
         e = next;
     }
     return run;
+}
+
+// A cable element at (x, y) with the shape text, its ends anchored at the two terminals.
+inline CGleis* AddAnchoredCable(CTrackDoc& doc, const std::string& text, TerminalRef from, TerminalRef to,
+                                float x = 0.0f, float y = 0.0f, int layer = 9) {
+    CGleis* c = doc.AddElement(kOwnDescriptionKey, x, y, 0.0f, 0, layer, 0);
+    c->m_strText = text;
+    c->m_pAnchor1 = from.element;
+    c->m_nHeight0 = from.number;
+    c->m_pAnchor2 = to.element;
+    c->m_nHeight1 = to.number;
+    return c;
+}
+
+// The plan's cables that join two terminals, in plan order.
+inline std::vector<CGleis*> LaidCables(const CTrackDoc& doc) {
+    std::vector<CGleis*> out;
+    for (const auto& e : doc.Elements())
+        if (IsLaidCable(*e))
+            out.push_back(e.get());
+    return out;
 }
 
 // Every field of every element (floats exactly, links and anchors as list places) and the

@@ -60,12 +60,7 @@ protected:
     // A cable from (x, y) along the turn-and-length steps, anchored at both ends.
     CGleis* Cable(float x, float y, const std::string& steps, CGleis* from, int fromEnd, CGleis* to,
                   int toEnd) {
-        CGleis* c = doc.AddElement(kOwnDescriptionKey, x, y, 0, 0, 9, 0);
-        c->m_strText = steps;
-        c->m_pAnchor1 = from;
-        c->m_nHeight0 = fromEnd;
-        c->m_pAnchor2 = to;
-        c->m_nHeight1 = toEnd;
+        CGleis* c = AddAnchoredCable(doc, steps, {from, fromEnd}, {to, toEnd}, x, y);
         doc.RecalcElementEnds(c);
         return c;
     }

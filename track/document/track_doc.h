@@ -900,10 +900,10 @@ public:
     int RecalculateCables(bool rebuildTerminals, bool forceAll);
     // A new cable from one terminal to another, one step "Cable"; without `to` the insert cable
     // dialog asks for it. nullptr (with a beep where nothing was asked) when none was laid.
-    CGleis* AddCable(const struct CableEndRef& from, const CableEndRef* to);
+    CGleis* AddCable(const struct TerminalRef& from, const TerminalRef* to);
     // A new cable from the terminal to the cable nearest to (x, y), which is cut there by a new
     // junction; one step "Cable". Returns the junction, nullptr when nothing was done.
-    CGleis* BranchCable(const CableEndRef& from, float x, float y);
+    CGleis* BranchCable(const TerminalRef& from, float x, float y);
     // The two cables that meet at the junction's terminal become one that runs along both their
     // paths; the two go. False when fewer than two cables meet there.
     bool JoinCablesAtJunction(CGleis* junction, int terminal);
@@ -980,7 +980,7 @@ public:
     // cable joins it to (connection_rows.cpp).
     struct ConnectionsPageValues ConnectionsOf(const CGleis& element) const;
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
-    std::vector<PlanPointF> ConnectionLine(const struct TerminalKey& key) const;
+    std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.

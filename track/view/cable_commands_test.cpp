@@ -30,13 +30,7 @@ protected:
         doc.Circuits().CreateAnschlussliste();
         doc.CheckPoint(UndoAction::AddTrack);
     }
-    std::vector<CGleis*> Cables() const {
-        std::vector<CGleis*> out;
-        for (const auto& e : doc.Elements())
-            if (IsLaidCable(*e))
-                out.push_back(e.get());
-        return out;
-    }
+    std::vector<CGleis*> Cables() const { return LaidCables(doc); }
     CGleis* p = nullptr;
     CGleis* q = nullptr;
     CGleis* r = nullptr;
@@ -92,7 +86,7 @@ TEST_F(CableCommandsTest, TwoClicksLayACableAndAClickOnACableBranchesIt) {
 }
 
 TEST_F(CableCommandsTest, RecalculatingAndTurningAnEndAreOneStepEach) {
-    const CableEndRef to{q, 1};
+    const TerminalRef to{q, 1};
     CGleis* cable = doc.AddCable({p, 1}, &to);
     ASSERT_NE(cable, nullptr);
     const std::string route = cable->m_strText;

@@ -43,7 +43,7 @@ bool RunPropertiesCommand(CTrackView& view) {
         if (CGleis* element = sheet.element)
             sheet.placement = [&view, element](QDialog& form) { PlaceBeside(view, *element, form); };
         // The connections page shows its connection over the plan and scrolls the plan by a line.
-        sheet.connections.highlight = [&view, doc](const TerminalKey& key) {
+        sheet.connections.highlight = [&view, doc](const TerminalRef& key) {
             view.ShowPlanPolyline(doc->ConnectionLine(key));
         };
         sheet.connections.scroll = [&view](int dx, int dy) {

@@ -96,12 +96,7 @@ TEST_F(PropertiesViewTest, TheConnectionsPageShowsItsConnectionAndScrollsThePlan
     CGleis* turnout = doc.AddElement(kWiredTurnout, 0, 0, 0, 0, 9, 0);
     turnout->m_rcBounds = {0, -10, 100, 10};
     CGleis* decoder = doc.AddElement(kDecoder, 0, 200, 0, 0, 9, 0);
-    CGleis* cable = doc.AddElement(kOwnDescriptionKey, 0, 0, 0, 0, 9, 0);
-    cable->m_strText = "NS0,#";
-    cable->m_pAnchor1 = turnout;
-    cable->m_nHeight0 = 2;
-    cable->m_pAnchor2 = decoder;
-    cable->m_nHeight1 = 1;
+    AddAnchoredCable(doc, "NS0,#", {turnout, 2}, {decoder, 1});
     doc.SetCircuitsDirty();
     doc.SetCurrentPos(turnout);
     view->ZoomBy(1.0f); // the scroll bars take the mapping's ranges

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::optional<CableEndRef> TerminalAt(CTrackDoc& doc, PlanPointF at) {
+std::optional<TerminalRef> TerminalAt(CTrackDoc& doc, PlanPointF at) {
     const CableTerminalSource* terminals = doc.GetCableTerminals();
     return terminals != nullptr ? terminals->Nearest(doc, at.x, at.y) : std::nullopt;
 }
@@ -52,7 +52,7 @@ void CableOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
     // its far terminal.
     if (!hit && doc.ShowConnectionsOf(doc.HitTestElementOrigin(at.x, at.y)))
         return;
-    const CableEndRef from = *m_first;
+    const TerminalRef from = *m_first;
     m_first.reset();
     ShowStatus(view, "");
     if (hit) {

@@ -21,19 +21,8 @@ PlanPointF ComplexSlopeOperation::Snapped(CTrackView& view, DevicePoint point) {
 }
 
 void ComplexSlopeOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
-    CTrackDoc& doc = Doc(view);
-    const LogicalPoint logical = LogicalAt(view, point);
-    if (!view.IsInPlanArea(logical.x, logical.y)) {
-        doc.Beep();
+    if (!PointMayBeEntered(view, point, static_cast<int>(m_points.size())))
         return;
-    }
-    if (static_cast<int>(m_points.size()) >= kMaxPoints)
-        return;
-    if (doc.GetCurrentPos() != nullptr || doc.HasCurrentEnd()) {
-        doc.SetCurrentPos(nullptr);
-        doc.UpdateAllViews(1);
-    }
-    HandleCount(view) = 0;
     const PlanPointF at = Snapped(view, point);
     ShowStatus(view, platform::LoadString(IDS_SLOPE_NEXT_POINT));
     // A point on the one before (the second click of the double click) adds no segment.
@@ -77,22 +66,6 @@ bool ComplexSlopeOperation::DoubleClick(CTrackView& view, unsigned) {
     doc.ApplyComplexSlope(std::move(path));
     view.ShowPlanPolyline({});
     ShowStatus(view, "");
-    Repaint(view);
-    return true;
-}
-
-bool ComplexSlopeOperation::KeyFirst(const QKeyEvent& event) const {
-    return event.key() == Qt::Key_Delete && m_points.size() > 1;
-}
-
-bool ComplexSlopeOperation::Key(CTrackView& view, const QKeyEvent& event) {
-    if (event.key() != Qt::Key_Delete || m_points.size() <= 1)
-        return false;
-    // The rubber line now starts at the point before.
-    m_points.pop_back();
-    Feedback(view).entered = m_points;
-    const QPoint cursor = view.viewport()->mapFromGlobal(QCursor::pos());
-    view.OnMouseMove(0, {cursor.x(), cursor.y()});
     Repaint(view);
     return true;
 }

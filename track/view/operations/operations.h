@@ -5,6 +5,7 @@
 #include "track/document/track_doc.h"
 #include "track/document/verbind_pos.h"
 #include "track/view/operations/mouse_operation.h"
+#include "track/view/operations/point_path_entry.h"
 #include "track/view/pending_operation.h"
 
 #include <optional>
@@ -93,20 +94,13 @@ private:
 
 // Point entry: clicks enter the corners of an area, a double click marks the pieces inside, Delete
 // takes back the last corner (point_entry.cpp).
-class PointEntryOperation : public MouseOperation {
+class PointEntryOperation : public PointPathOperation {
 public:
-    static constexpr int kMaxPoints = 80;
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
     bool DoubleClick(CTrackView& view, unsigned flags) override;
-    bool Key(CTrackView& view, const QKeyEvent& event) override;
-    bool KeyFirst(const QKeyEvent& event) const override;
     void Cancel(CTrackView& view) override;
-    int Count() const { return m_count; }
-
-private:
-    int m_count = 0;
-    std::array<PlanPointF, kMaxPoints> m_plan{};
+    int Count() const { return static_cast<int>(m_points.size()); }
 };
 
 // A placement defined by two clicks (two_click_placement.cpp).
@@ -350,10 +344,10 @@ public:
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
     // The terminal the cable being laid starts at; none before the first click.
-    const std::optional<CableEndRef>& First() const { return m_first; }
+    const std::optional<TerminalRef>& First() const { return m_first; }
 
 private:
-    std::optional<CableEndRef> m_first;
+    std::optional<TerminalRef> m_first;
 };
 
 // ==== catenary ====
@@ -434,19 +428,13 @@ private:
 // Create complex slope: clicks enter the path of the grade, snapped onto the ends of marked
 // pieces near the pointer; Delete takes back the last point, and a double click hands the path
 // to the document, which asks for the heights and sets them along it (complex_slope_entry.cpp).
-class ComplexSlopeOperation : public MouseOperation {
+class ComplexSlopeOperation : public PointPathOperation {
 public:
-    static constexpr int kMaxPoints = 80;
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
     bool DoubleClick(CTrackView& view, unsigned flags) override;
-    bool Key(CTrackView& view, const QKeyEvent& event) override;
-    bool KeyFirst(const QKeyEvent& event) const override;
-    const std::vector<PlanPointF>& Points() const { return m_points; }
 
 private:
     // The plan point under the pixel, on the nearest marked end within the pick radius.
     static PlanPointF Snapped(CTrackView& view, DevicePoint point);
-
-    std::vector<PlanPointF> m_points;
 };
