@@ -113,19 +113,11 @@ bool CEditDialogs::RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& value
     return RunForValues(dlg, values);
 }
 
-// ==== circuit model ====
-
-// ==== rail isolation, cable junctions ====
-
-// ==== cables ====
-
 bool CEditDialogs::RunInsertCableDialog(CTrackDoc& doc, InsertCableValues& values) {
     SortCableTargets(doc, values.rows);
     CInsertCableDlg dlg(values);
     return RunForValues(dlg, values);
 }
-
-// ==== catenary ====
 
 int CEditDialogs::RunCatenaryDialog(CTrackDoc& /*doc*/, CatenaryDialogValues& values) {
     CCatenaryDlg dlg(values);
@@ -135,8 +127,6 @@ int CEditDialogs::RunCatenaryDialog(CTrackDoc& /*doc*/, CatenaryDialogValues& va
         values = dlg.Values();
     return result;
 }
-
-// ==== connections page, complex slope ====
 
 bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues& values) {
     CComplexSlopeDlg dlg(values);

@@ -34,13 +34,11 @@ public:
     bool RunRadiusConnectionDialog(CTrackDoc& doc, RadiusConnectionValues& values) override;
     bool RunImageSizeDialog(CTrackDoc& doc, ImageSizeValues& values) override;
 
-    // ==== circuit model ====
-    // ==== rail isolation, cable junctions ====
-    // ==== cables ====
+    // ---- cables ----
     bool RunInsertCableDialog(CTrackDoc& doc, InsertCableValues& values) override;
-    // ==== catenary ====
+    // ---- catenary ----
     int RunCatenaryDialog(CTrackDoc& doc, CatenaryDialogValues& values) override;
-    // ==== connections page, complex slope ====
+    // ---- connections page, complex slope ----
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 
 private:

@@ -91,20 +91,17 @@ public:
     // Asks for the picture size, starting from the values given; they are the user's on OK.
     // False on Cancel.
     virtual bool RunImageSizeDialog(CTrackDoc& /*doc*/, ImageSizeValues& /*values*/) { return false; }
-    // ==== circuit model ====
-    // ==== rail isolation, cable junctions ====
-    // ==== cables ====
+    // ---- cables ----
     // The insert cable dialog over the rows given; on OK the row chosen and the option. False on
     // Cancel.
     virtual bool RunInsertCableDialog(CTrackDoc& /*doc*/, struct InsertCableValues& /*values*/) {
         return false;
     }
-    // ==== catenary ====
+    // ---- catenary ----
     // The pole dialog for the placement step of the values, which hold the user's choice on
     // OK: kCatenaryDialogOk (both insert buttons), kCatenaryDialogCancel, or kCatenaryNoPole
     // when the system offers no part to choose (catenary_values.h).
     virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
-    // ==== connections page, complex slope ====
 };
 
 // The implementation in use, or nullptr.

@@ -825,7 +825,7 @@ public:
     bool CanCombineFlex() const { return GetFlexPairToCombine().first != nullptr; }
     // The two marked joined flex symbols become one, one step "Combine flex track".
     bool CombineFlexSymbols();
-    // ==== circuit model ====
+    // ---- circuit model ----
     // The plan's electrical model (circuit_model.h), derived from the elements.
     CCircuitModel& Circuits() { return m_circuitModel; }
     const CCircuitModel& Circuits() const { return m_circuitModel; }
@@ -846,7 +846,7 @@ public:
     // circuit; empty for none.
     static std::string TerminalCaption(const CircuitTerminal* terminal);
     CCircuitModel m_circuitModel{this};
-    // ==== rail isolation, cable junctions ====
+    // ---- rail isolation, cable junctions ----
     // The element and slot (0-3) that hold the isolation bits of the joint at `end` (the current
     // end when nullptr). A joint's bits live on one side only: normally the side they were set
     // from, the other side when only that one carries bits, and never a piece of 5 or more ends.
@@ -884,7 +884,7 @@ public:
     // nearest to (x, y), nearer than 10 and than *bestDist; *bestDist and *out (its reference
     // record) are replaced then and the nearest segment recorded. False when there is none.
     bool HitTestPolyline(float x, float y, float* bestDist, CVerbindPos** out) const;
-    // ==== cables ====
+    // ---- cables ----
     // (cable_edit.cpp) The terminal list the cables are routed between: the circuit model's
     // unless another was set (nullptr goes back to it).
     void SetCableTerminals(std::shared_ptr<class CableTerminalSource> source) {
@@ -941,7 +941,7 @@ public:
     // (flag 0x0080), so that one of its terminals can be clicked; one step "Properties". False
     // when it shows them already.
     bool ShowConnectionsOf(CGleis* element);
-    // ==== catenary ====
+    // ---- catenary ----
     // Catenary placed with the mouse (catenary_edit.cpp). The parts of a run go in one by one,
     // the plan modified but no step taken; FinishCatenaryRun takes the run's one step.
     struct CatenaryPart {
@@ -975,7 +975,7 @@ public:
     // read back; -1 and nullptr for none.
     int IndexOfElement(const CGleis* element) const;
     CGleis* ElementAtIndex(int index) const;
-    // ==== connections page, complex slope ====
+    // ---- connections page, complex slope ----
     // The connections page of one element: its title and its terminals, each with the terminal a
     // cable joins it to (connection_rows.cpp).
     struct ConnectionsPageValues ConnectionsOf(const CGleis& element) const;

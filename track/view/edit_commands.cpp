@@ -107,13 +107,13 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_COMBINE_FLEX, [&d] { d.CombineFlexSymbols(); }, [&d] { return d.CanCombineFlex(); });
     command(
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
-    // ==== circuit model ====
+    // ---- circuit model ----
     target.On(ID_VIEW_ELECTRIC_TEST, [&d] { d.ToggleElectricTest(); });
     target.OnUpdate(ID_VIEW_ELECTRIC_TEST, [&d](platform::CommandUi& ui) {
         ui.Enable(true);
         ui.SetCheck(d.IsElectricTestOn() ? 1 : 0);
     });
-    // ==== rail isolation, cable junctions ====
+    // ---- rail isolation, cable junctions ----
     // The isolation of the current joint. Each entry is checked when the joint's bits under
     // `mask` equal `want`; all but "Remove all isolation" switch the electric test on.
     struct IsolationEntry {
@@ -140,14 +140,11 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
                 ui.SetCheck(owned && (bits & entry.mask) == entry.want ? 1 : 0);
         });
     }
-    // ==== cables ====
     command(
         ID_EXTRAS_RECALC_CABLES, [&d] { d.OnRecalculateAllCables(); }, hasElements);
     command(
         ID_EXTRAS_RECALC_CABLE, [&d] { d.OnRecalculateSelectedCable(); },
         [&d] { return d.CanRecalculateSelectedCable(); });
-    // ==== catenary ====
-    // ==== connections page, complex slope ====
     command(
         ID_EXTRAS_REQUIRED_ITEMS, [&d] { d.OnRequiredItemNumbers(); }, hasElements);
     command(

@@ -198,7 +198,7 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_BEND_FLEX_TURNOUT,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanBendFlexTurnout()); });
-    // ==== circuit model ====
+    // ---- circuit model ----
     m_commands.On(ID_EXTRAS_SHOW_CIRCUIT, [this] {
         if (!m_pDoc->IsElectricTestOn())
             return m_pDoc->Beep();
@@ -208,8 +208,7 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EXTRAS_SHOW_CIRCUIT,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->IsElectricTestOn()); });
-    // ==== rail isolation, cable junctions ====
-    // ==== cables ====
+    // ---- cables ----
     m_commands.On(ID_INSERT_CABLE, [this] {
         if (!m_pDoc->OnInsertCable())
             return;
@@ -219,12 +218,12 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.OnUpdate(ID_INSERT_CABLE, [](platform::CommandUi& ui) { ui.Enable(true); });
     m_commands.On(ID_INSERT_CONNECTION, [this] { ArmConnectionPlacement(); });
     m_commands.OnUpdate(ID_INSERT_CONNECTION, [](platform::CommandUi& ui) { ui.Enable(true); });
-    // ==== catenary ====
+    // ---- catenary ----
     m_commands.On(ID_INSERT_CATENARY, [this] { StartCatenary(0); });
     m_commands.OnUpdate(ID_INSERT_CATENARY, [](platform::CommandUi& ui) { ui.Enable(true); });
     m_commands.On(ID_INSERT_POLE, [this] { StartCatenary(1); });
     m_commands.OnUpdate(ID_INSERT_POLE, [](platform::CommandUi& ui) { ui.Enable(true); });
-    // ==== connections page, complex slope ====
+    // ---- connections page, complex slope ----
     m_commands.On(ID_EDIT_COMPLEX_SLOPE, [this] {
         if (m_pDoc->CountMarked() < 2)
             return m_pDoc->Beep();

@@ -114,11 +114,7 @@ struct MouseFeedback {
     float flexEndAngle = 0.0f;
     float flexTension = 0.0f;
 
-    // ==== circuit model ====
-    // ==== rail isolation, cable junctions ====
-    // ==== cables ====
-    // ==== catenary ====
-    // ==== connections page, complex slope ====
+    // ---- connections page, complex slope ----
     // A feedback equal to a fresh one draws nothing.
     bool operator==(const MouseFeedback&) const = default;
 };

@@ -287,12 +287,11 @@ public:
     float FlexLengthValue() const { return m_flexLength; }
     void SetFlexLengthValue(float length) { m_flexLength = length; }
 
-    // ==== circuit model ====
-    // ==== rail isolation, cable junctions ====
+    // ---- rail isolation, cable junctions ----
     // The pick of a click: `hit` (the end record HitTestEnd found, or nullptr), or the reference
     // record of an own-description polyline (a cable) lying nearer to the point and within 10.
     CVerbindPos* PickNearerPolyline(PlanPointF plan, CVerbindPos* hit) const;
-    // ==== cables ====
+    // ---- cables ----
     // With the electric test on, a click at a terminal end of the current cable turns the side
     // the cable leaves it on; true when the click was taken.
     bool FlipCableEndAt(PlanPointF plan);
@@ -302,11 +301,11 @@ public:
     // Insert/Connection: the next click inside the planning square places a connection point
     // through the properties sheet (message 33 when no own number is free).
     void ArmConnectionPlacement();
-    // ==== catenary ====
+    // ---- catenary ----
     // Insert/Catenary: the pole placement with the mouse, a run of poles along a track (mode 0)
     // or single poles and arms (mode 1); the message when the system has no contact wires.
     void StartCatenary(int mode);
-    // ==== connections page, complex slope ====
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -418,11 +417,6 @@ private:
     void RegisterDragCommands();
     // The element becomes the current one, alone, and the drag starts from its place.
     void HoldForDrag(CGleis* element);
-    // ==== circuit model ====
-    // ==== rail isolation, cable junctions ====
-    // ==== cables ====
-    // ==== catenary ====
-    // ==== connections page, complex slope ====
     // ---- flex page (a piece on the mouse) ----
     // The new flex piece follows the mouse; cancelled, it goes again with its definition.
     void BeginMoveFlexPiece(CGleis* piece);

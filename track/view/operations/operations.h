@@ -321,8 +321,6 @@ private:
     CTrackDoc::FlexTurnoutBendStart m_start;
 };
 
-// ==== circuit model ====
-
 // Show electric circuit: the pointer shows the nearest terminal's caption; while the button is
 // held on a terminal its circuit is drawn highlighted. It stays armed (show_circuit.cpp).
 class ShowCircuitOperation : public MouseOperation {
@@ -333,9 +331,7 @@ public:
     void Cancel(CTrackView& view) override;
 };
 
-// ==== rail isolation, cable junctions ====
-
-// ==== cables ====
+// ---- cables ----
 // Insert/Cable: a click on a terminal starts a cable; a click on another terminal lays it, a
 // click on a cable branches it off there, a click elsewhere asks for the far terminal. The
 // operation stays armed for the next cable (cable_insert.cpp).
@@ -349,8 +345,6 @@ public:
 private:
     std::optional<TerminalRef> m_first;
 };
-
-// ==== catenary ====
 
 #include "track/document/catenary_helper.h"
 #include "track/document/catenary_values.h"
@@ -422,8 +416,6 @@ private:
     DevicePoint m_lastDevice;
     unsigned m_lastFlags = 0;
 };
-
-// ==== connections page, complex slope ====
 
 // Create complex slope: clicks enter the path of the grade, snapped onto the ends of marked
 // pieces near the pointer; Delete takes back the last point, and a double click hands the path
