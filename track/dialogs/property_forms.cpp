@@ -543,6 +543,12 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                 case kPageDimension:
                     BuildDimensionPageForm(tab, sheet.dimension);
                     break;
+                case kPageBackdrop:
+                    BuildBackdropPageForm(tab, sheet.backdrop);
+                    break;
+                case kPageRoofPitch:
+                    BuildRoofPitchPageForm(tab, sheet.roofPitch);
+                    break;
                 case kPageConnections:
                     BuildConnectionsPageForm(tab, sheet.connections);
                     break;

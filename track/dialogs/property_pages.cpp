@@ -453,6 +453,10 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
         return &legend;
     case kPageDimension:
         return &dimension;
+    case kPageBackdrop:
+        return &backdrop;
+    case kPageRoofPitch:
+        return &roofPitch;
     default:
         return nullptr;
     }
@@ -477,6 +481,11 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     sheet.elevation.height = r.elevation;
     static_cast<LegendValues&>(sheet.legend) = r.legend;
     sheet.dimension.text = r.dimension;
+    sheet.backdrop.list = r.backdrop.list;
+    sheet.backdrop.edgeLength = r.backdrop.edgeLength;
+    sheet.roofPitch.show = r.backdrop.roofShow;
+    sheet.roofPitch.elevation = r.backdrop.roofElevation;
+    sheet.roofPitch.angle = r.backdrop.roofAngle;
     sheet.profile.profile = r.profile;
     sheet.accessories.rows = r.accessories;
     sheet.connections.title = r.connections.title;
@@ -505,6 +514,10 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     r.elevation = sheet.elevation.height;
     r.legend = sheet.legend;
     r.dimension = sheet.dimension.text;
+    r.backdrop.list = sheet.backdrop.list;
+    r.backdrop.roofShow = sheet.roofPitch.show;
+    r.backdrop.roofElevation = sheet.roofPitch.elevation;
+    r.backdrop.roofAngle = sheet.roofPitch.angle;
     r.profile = sheet.profile.profile;
     r.accessories = sheet.accessories.rows;
     r.accessoryDialogAfterInsert = sheet.accessories.showAutomatically;

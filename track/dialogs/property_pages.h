@@ -4,6 +4,7 @@
 // their ranges; the window forms of the pages are in property_forms.cpp.
 
 #include "platform/ui/property_sheet.h"
+#include "track/dialogs/backdrop_pages.h"
 #include "track/dialogs/connections_page.h"
 #include "track/dialogs/flex_pages.h"
 #include "track/document/element_properties.h"
@@ -171,6 +172,8 @@ public:
     CHoeheDlg elevation;
     CBeschriftDlg legend;
     CBemassungDlg dimension;
+    CKulisseDlg backdrop;
+    CDachschraegeDlg roofPitch;
     CElektrikDlg connections;
     CGleis* element = nullptr; // the sheet opens beside it
     CTrackDoc* document = nullptr;

@@ -468,6 +468,8 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
                 r.legend.Parse(def->m_strDescription);
             if (def && Has(m, kPmDimension))
                 DimensionTextOf(def->m_strDescription, &r.dimension);
+            if (def && Has(m, kPmBackdrop))
+                r.backdrop.Parse(*def);
         } else {
             MergeGeneral(r.general, g);
             MergeElectrical(r.electrical, el);
@@ -485,8 +487,8 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         }
         r.symbol3d.mode = 2;
     }
-    // Pages in the order of the tabs. The pages of freehand lines, structures, platforms,
-    // backdrops and roof pitches are not offered here; their elements show the pages below.
+    // Pages in the order of the tabs. The pages of freehand lines, structures and platforms are
+    // not offered here; their elements show the pages below.
     if (Has(mask, kPmLegend))
         r.pages.push_back(kPageLegend);
     if (Has(mask, kPmElevation))
@@ -506,6 +508,10 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
     if (!Has(mask, kPmColour))
         r.general.colour = platform::kNoColour;
     r.pages.push_back(kPageGeneral);
+    if (Has(mask, kPmBackdrop))
+        r.pages.push_back(kPageBackdrop);
+    if (Has(mask, kPmRoofPitch))
+        r.pages.push_back(kPageRoofPitch);
     if (Has(mask, kPmElectrical))
         r.pages.push_back(kPageElectrical);
     if (Has(mask, kPmFlex))
@@ -572,6 +578,7 @@ struct Shown {
     int elevation = 0;
     LegendValues legend;
     std::string dimension;
+    BackdropValues backdrop;
 };
 
 struct MarkState {
@@ -604,6 +611,29 @@ void ClearMarks(CTrackDoc& doc) {
 
 } // namespace
 
+void BackdropValues::Parse(const CGleisDef& def) {
+    int first = 0, second = 0;
+    ParseBackdrops(def, list, first, second);
+    roofElevation = first;
+    roofAngle = std::abs(second);
+    roofShow = second > 0 ? 1 : 0;
+    float a = 0, b = 0, c = 0;
+    edgeLength = 0.0f;
+    if (platform::ScanC(def.m_strDescription, "T%f,0,Dp,%f,", &a, &b) == 2)
+        edgeLength = 2.0f * b;
+    else if (platform::ScanC(def.m_strDescription, "NT%f,%f,T%f,", &a, &b, &c) == 3 &&
+             std::sin(c * kPi / 180.0f) != 0.0f)
+        edgeLength = std::fabs(kPi * b * c / (90.0f * std::sin(c * kPi / 180.0f)));
+}
+
+std::string BackdropValues::WithBackdrops(const CGleisDef& def) const {
+    const std::string& d = def.m_strDescription;
+    const size_t hash = d.find('#');
+    std::string out = hash == std::string::npos ? d + "#" : d.substr(0, hash + 1);
+    // The sign of the angle tells whether the roof is shown.
+    return out + FormatBackdrops(list, roofElevation, roofShow ? roofAngle : -roofAngle);
+}
+
 PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     PropertiesResult result;
     std::vector<CGleis*> targets;
@@ -611,8 +641,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     if (targets.empty())
         return result;
     const bool marked = doc.m_nMarkedCount > 0;
-    const Shown shown{r.general,    r.electrical, r.piece3d,   r.symbol3d, r.camera,   r.image,
-                      r.connection, r.flex,       r.elevation, r.legend,   r.dimension};
+    const Shown shown{r.general,    r.electrical, r.piece3d,   r.symbol3d, r.camera,    r.image,
+                      r.connection, r.flex,       r.elevation, r.legend,   r.dimension, r.backdrop};
 
     // The profile page works on its element alone: it becomes current and the marks go, for the
     // run only. Whatever the sheet does to marks is undone on Cancel.
@@ -742,6 +772,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             SetOwnDescription(doc, e, WithElevation(def->m_strDescription, r.elevation));
         if (r.Has(kPageDimension) && r.dimension != shown.dimension && def)
             SetOwnDescription(doc, e, WithDimensionText(def->m_strDescription, r.dimension));
+        if ((r.Has(kPageBackdrop) || r.Has(kPageRoofPitch)) && r.backdrop != shown.backdrop && def)
+            SetOwnDescription(doc, e, r.backdrop.WithBackdrops(*def));
         if (r.Has(kPageLegend) && r.legend != shown.legend) {
             const std::string legend = r.legend.Result();
             if (legend.front() == ',') {

@@ -10,6 +10,7 @@
 #include "track/document/flex_page.h"
 #include "track/document/height_profile.h"
 #include "track/document/turnout_accessories.h"
+#include "track/library/description_builder.h"
 
 #include <array>
 #include <cstdint>
@@ -77,6 +78,8 @@ enum PropertyPageId : int {
     kPageElevation = 139,
     kPageLegend = 141,
     kPageDimension = 428,
+    kPageBackdrop = 378,
+    kPageRoofPitch = 391,
 };
 
 // The page mask of one element by its kind.
@@ -177,6 +180,22 @@ struct ConnectionValues {
     bool operator==(const ConnectionValues&) const = default;
 };
 
+// The backdrops along a framework side and its roof pitch: read from a plate's description
+// and written back into it (the roof values ride on every backdrop section).
+struct BackdropValues {
+    // Places of a record's values.
+    enum : int { kLength, kHeight, kBase, kPosition, kCutLeft, kVisible, kPixelWidth, kPixelHeight };
+    std::vector<BackdropRecord> list;
+    float edgeLength = 0.0f; // mm, the length of the framework side
+    int roofShow = 0;
+    int roofElevation = 0; // mm at the starting point
+    int roofAngle = 0;     // degrees
+    void Parse(const CGleisDef& def);
+    // The description with its backdrop sections replaced by these.
+    std::string WithBackdrops(const CGleisDef& def) const;
+    bool operator==(const BackdropValues&) const = default;
+};
+
 // Everything the sheet shows and returns. `pages` are the templates in the order of the tabs.
 struct PropertyRequest {
     uint32_t mask = 0;
@@ -199,6 +218,7 @@ struct PropertyRequest {
     std::string dimension;                 // the text of a dimension, as typed
     std::vector<AccessoryRow> accessories; // the accessories page of one turnout
     ConnectionsPageValues connections;     // the terminals of one element
+    BackdropValues backdrop;               // a framework side's backdrops and roof
     int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert
     bool Has(int page) const;
 };
