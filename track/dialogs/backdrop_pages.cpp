@@ -1,10 +1,15 @@
 #include "track/dialogs/backdrop_pages.h"
 
 #include "platform/base/c_number.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/message_service.h"
 #include "track/dialogs/form_helpers.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -74,6 +79,45 @@ void CKulisseDlg::RemoveSelected() {
     selected = -1;
 }
 
+bool CKulisseDlg::AddPicture(const std::string& path, int pixelWidth, int pixelHeight) {
+    StoreSelected();
+    int h0 = 0;
+    const size_t mark = path.find("(H0=");
+    const bool named = mark != std::string::npos && platform::ScanC(path.substr(mark), "(H0=%ix", &h0) == 1;
+    if (!named)
+        h0 = 2000;
+    BackdropRecord r;
+    r.m_strPicture = path;
+    auto& v = r.m_nValues;
+    v[B::kLength] = int(std::lround(float(h0) * scaleRatio));
+    v[B::kHeight] = pixelWidth > 0 ? int(std::lround(double(v[B::kLength]) * pixelHeight / pixelWidth)) : 0;
+    if (!list.empty())
+        v[B::kPosition] = list.back().m_nValues[B::kPosition] + list.back().m_nValues[B::kVisible];
+    v[B::kVisible] = v[B::kLength];
+    v[B::kPixelWidth] = pixelWidth;
+    v[B::kPixelHeight] = pixelHeight;
+    list.push_back(std::move(r));
+    selected = -1;
+    Select(int(list.size()) - 1);
+    return named;
+}
+
+void CKulisseDlg::ExchangePicture(const std::string& path, int pixelWidth, int pixelHeight) {
+    StoreSelected();
+    if (selected < 0 || selected >= int(list.size()))
+        return;
+    BackdropRecord& r = list[size_t(selected)];
+    auto& v = r.m_nValues;
+    r.m_strPicture = path;
+    v[B::kLength] = v[B::kVisible];
+    v[B::kCutLeft] = 0;
+    v[B::kPixelWidth] = pixelWidth;
+    v[B::kPixelHeight] = pixelHeight;
+    const int keep = selected;
+    selected = -1;
+    Select(keep);
+}
+
 std::string CKulisseDlg::Title() const {
     return platform::FormatC("Backdrop for framework side (Length of edge=%imm):",
                              int(std::lround(edgeLength)));
@@ -131,9 +175,15 @@ void BuildBackdropPageForm(QWidget& tab, CKulisseDlg& page) {
     grid->addWidget(pictures, 1, 0, 1, 3);
     auto* pixels =
         Named(new QLabel(QString::fromStdString(page.PixelSize()), &tab), P, CKulisseDlg::kPixelSize);
+    auto* add = Named(new QPushButton("&Add", &tab), P, CKulisseDlg::kAdd);
     auto* remove = Named(new QPushButton("&Remove", &tab), P, CKulisseDlg::kRemove);
+    auto* exchange = Named(new QPushButton("Exchange", &tab), P, CKulisseDlg::kExchange);
     grid->addWidget(pixels, 2, 0);
-    grid->addWidget(remove, 2, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addWidget(exchange);
+    grid->addLayout(buttons, 2, 1, 1, 2);
     struct Row {
         int id;
         const char* label;
@@ -162,7 +212,7 @@ void BuildBackdropPageForm(QWidget& tab, CKulisseDlg& page) {
     }
     grid->setRowStretch(line, 1);
     // Selecting keeps what was typed for the previous backdrop and loads the new one.
-    auto show = [&page, spins, pixels, remove] {
+    auto show = [&page, spins, pixels, remove, exchange] {
         const bool on = page.selected >= 0;
         for (auto [spin, value] : spins) {
             spin->setEnabled(on);
@@ -170,6 +220,7 @@ void BuildBackdropPageForm(QWidget& tab, CKulisseDlg& page) {
                 spin->setValue(page.*value);
         }
         remove->setEnabled(on);
+        exchange->setEnabled(on);
         pixels->setText(QString::fromStdString(page.PixelSize()));
     };
     auto take = [&page, spins] {
@@ -190,6 +241,61 @@ void BuildBackdropPageForm(QWidget& tab, CKulisseDlg& page) {
         const QSignalBlocker block(pictures);
         delete pictures->takeItem(row);
         pictures->setCurrentRow(-1);
+        show();
+    });
+    // The list shows the pictures again with the selected one current.
+    auto refill = [&page, pictures] {
+        const QSignalBlocker block(pictures);
+        pictures->clear();
+        for (const BackdropRecord& r : page.list)
+            pictures->addItem(dialog_forms::Qt8(FileName(r.m_strPicture)));
+        pictures->setCurrentRow(page.selected);
+    };
+    auto pick = [&tab](int& width, int& height) -> std::string {
+        static QString folder;
+        static QString filter;
+        const QString file = QFileDialog::getOpenFileName(
+            &tab, "Backdrop file", folder,
+            "All backdrop files (*.jpg *.bmp *.gif);;JPG files (*.jpg);;BMP files (*.bmp);;GIF files (*.gif)",
+            &filter);
+        if (file.isEmpty())
+            return {};
+        folder = file;
+        // Only the pixel size is wanted; a picture that cannot be read is not taken.
+        const QSize size = QImageReader(file).size();
+        if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
+            return {};
+        width = size.width();
+        height = size.height();
+        return platform::Utf8ToCp1252(file.toStdString());
+    };
+    QObject::connect(add, &QPushButton::clicked, &tab, [&page, show, take, refill, pick, spins] {
+        int width = 0, height = 0;
+        const std::string file = pick(width, height);
+        if (file.empty())
+            return;
+        take();
+        const bool named = page.AddPicture(file, width, height);
+        refill();
+        show();
+        if (!named) {
+            platform::ShowMessage(
+                "The file name of the backdrop doesn't contain information of dimension in the "
+                "format '(H0=...)' !\n\nPlease note the actual size of the backdrop in the "
+                "according input box.",
+                platform::MB_ICONWARNING);
+            spins.front().first->setFocus();
+            spins.front().first->selectAll();
+        }
+    });
+    QObject::connect(exchange, &QPushButton::clicked, &tab, [&page, show, take, refill, pick] {
+        int width = 0, height = 0;
+        const std::string file = pick(width, height);
+        if (file.empty())
+            return;
+        take();
+        page.ExchangePicture(file, width, height);
+        refill();
         show();
     });
     show();

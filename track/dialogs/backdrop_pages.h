@@ -15,12 +15,13 @@ class QWidget;
 class CKulisseDlg : public platform::PropertyPage {
 public:
     CKulisseDlg() : PropertyPage(kPageBackdrop, "3D - backdrop") {}
-    static constexpr int kList = 205, kRemove = 4, kPixelSize = 302, kTitle = 663;
+    static constexpr int kList = 205, kAdd = 3, kRemove = 4, kExchange = 5, kPixelSize = 302, kTitle = 663;
     static constexpr int kHeight = 187, kBase = 650, kPosition = 652, kLength = 293, kCutLeft = 655,
                          kCutRight = 661;
 
     std::vector<BackdropRecord> list;
     float edgeLength = 0.0f;
+    float scaleRatio = 1.0f; // of the plan's gauge to H0
     int selected = -1;
     int height = 0, baseHeight = 0, position = 0, length = 0, cutLeft = 0, cutRight = 0;
 
@@ -30,6 +31,12 @@ public:
     void StoreSelected();
     // Stores, then removes the selected backdrop; nothing is selected afterwards.
     void RemoveSelected();
+    // Appends a picture of that pixel size behind the last backdrop and selects it. Its length
+    // comes from "(H0=<length>x" in the file name, scaled to the gauge; false when the name has
+    // none and the default of 2000 mm was taken.
+    bool AddPicture(const std::string& path, int pixelWidth, int pixelHeight);
+    // The selected backdrop takes the picture; its former visible length becomes its length.
+    void ExchangePicture(const std::string& path, int pixelWidth, int pixelHeight);
     std::string Title() const;
     std::string PixelSize() const;
 

@@ -91,6 +91,44 @@ TEST_F(BackdropPagesTest, SelectingStoresTheTypedValuesAndKeepsTheCutsWithinTheL
     EXPECT_EQ(roof.elevation, 10000);
 }
 
+// A picture is placed behind the last backdrop, its length taken from its name and scaled.
+TEST_F(BackdropPagesTest, AddedPicturesTakeTheirLengthFromTheNameAndFollowTheLastOne) {
+    struct Case {
+        const char* file;
+        float ratio;
+        bool named;
+        int length, height;
+    } cases[] = {
+        {"k\\berge (H0=1500x400).jpg", 1.0f, true, 1500, 400},
+        {"k\\berge (H0=1500x400).jpg", 0.544f, true, 816, 218},
+        {"k\\wald.jpg", 1.0f, false, 2000, 533},
+        {"k\\wald (H0=).jpg", 0.5f, false, 1000, 267},
+    };
+    for (const Case& c : cases) {
+        CKulisseDlg page;
+        page.list = kTwo;
+        page.scaleRatio = c.ratio;
+        page.Select(1);
+        page.cutLeft = 50; // typed for the second before the picture is added
+        EXPECT_EQ(page.AddPicture(c.file, 750, 200), c.named) << c.file;
+        ASSERT_EQ(page.list.size(), 3u);
+        EXPECT_EQ(page.list[1].m_nValues[B::kCutLeft], 50);
+        EXPECT_EQ(page.selected, 2);
+        EXPECT_EQ(page.list[2].m_strPicture, c.file);
+        EXPECT_EQ(page.list[2].m_nValues,
+                  (std::array<int32_t, 8>{c.length, c.height, 0, 1300 + 1950, 0, c.length, 750, 200}))
+            << c.file << " " << c.ratio;
+        EXPECT_EQ(page.length, c.length);
+    }
+    CKulisseDlg page;
+    page.list = kTwo;
+    page.Select(0);
+    page.ExchangePicture("neu.gif", 640, 480);
+    EXPECT_EQ(page.list[0].m_strPicture, "neu.gif");
+    EXPECT_EQ(page.list[0].m_nValues, (std::array<int32_t, 8>{1300, 400, 0, 0, 0, 1300, 640, 480}));
+    EXPECT_EQ(page.cutRight, 0);
+}
+
 // A framework side edited in Properties: both pages show what its description holds, a change
 // is a new description in the saved plan, and undo gives the file back byte for byte.
 TEST_F(BackdropPagesTest, AChangeThroughTheSheetRewritesTheSideAndUndoesToTheSameFile) {

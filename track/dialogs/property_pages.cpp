@@ -483,6 +483,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     sheet.dimension.text = r.dimension;
     sheet.backdrop.list = r.backdrop.list;
     sheet.backdrop.edgeLength = r.backdrop.edgeLength;
+    sheet.backdrop.scaleRatio = TheTrackApp().GetScaleRatio();
     sheet.roofPitch.show = r.backdrop.roofShow;
     sheet.roofPitch.elevation = r.backdrop.roofElevation;
     sheet.roofPitch.angle = r.backdrop.roofAngle;
