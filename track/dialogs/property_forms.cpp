@@ -543,6 +543,9 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                 case kPageDimension:
                     BuildDimensionPageForm(tab, sheet.dimension);
                     break;
+                case kPageStructure:
+                    BuildStructurePageForm(tab, sheet.structure);
+                    break;
                 case kPageConnections:
                     BuildConnectionsPageForm(tab, sheet.connections);
                     break;

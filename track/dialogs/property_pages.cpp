@@ -453,6 +453,8 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
         return &legend;
     case kPageDimension:
         return &dimension;
+    case kPageStructure:
+        return &structure;
     default:
         return nullptr;
     }
@@ -477,6 +479,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     sheet.elevation.height = r.elevation;
     static_cast<LegendValues&>(sheet.legend) = r.legend;
     sheet.dimension.text = r.dimension;
+    static_cast<StructureValues&>(sheet.structure) = r.structure;
     sheet.profile.profile = r.profile;
     sheet.accessories.rows = r.accessories;
     sheet.connections.title = r.connections.title;
@@ -505,6 +508,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     r.elevation = sheet.elevation.height;
     r.legend = sheet.legend;
     r.dimension = sheet.dimension.text;
+    r.structure = sheet.structure;
     r.profile = sheet.profile.profile;
     r.accessories = sheet.accessories.rows;
     r.accessoryDialogAfterInsert = sheet.accessories.showAutomatically;

@@ -6,6 +6,7 @@
 #include "platform/ui/property_sheet.h"
 #include "track/dialogs/connections_page.h"
 #include "track/dialogs/flex_pages.h"
+#include "track/dialogs/structure_pages.h"
 #include "track/document/element_properties.h"
 
 #include <array>
@@ -171,6 +172,7 @@ public:
     CHoeheDlg elevation;
     CBeschriftDlg legend;
     CBemassungDlg dimension;
+    CGebaeudeDlg structure;
     CElektrikDlg connections;
     CGleis* element = nullptr; // the sheet opens beside it
     CTrackDoc* document = nullptr;

@@ -198,6 +198,29 @@ bool IsBuilding(const CGleisDef& def) {
     return def.m_fFirstNumber == 0.0f && d.size() >= 3 && d[0] == 'I' && d[2] == ',';
 }
 
+bool StructureValues::Parse(const std::string& d) {
+    int k = 0, h = 0, l = 0, w = 0;
+    long c = 0;
+    if (platform::ScanC(d, "I%i,I%i,I%li,IL%i,ITp+,%i,", &k, &h, &c, &l, &w) != 5)
+        return false;
+    kind = k, floors = h, colour = uint32_t(c), x = l, y = w;
+    return true;
+}
+
+std::string StructureValues::BuildDescription() const {
+    const long c = long(colour);
+    std::string d = Format("I%i,I%i,I%li,IL%i,ITp+,%i,", kind, floors, c, x, y);
+    if (kind == 2)
+        return d + Format("ITp+,%i,ITp+,%i,I225,Tp,%i,Tp-,%i,AL%i,S,#\n", x, y, y / 2, x / 2, x / 2);
+    if (kind == 3) {
+        const int ridge = RoundInt(float(y) * 0.5f / 0.766f);
+        const int b = RoundInt(float(x) - float(y) * 0.839f);
+        return d + Format("ITp+,%i,ITp+,%i,I225,T140,%i,D80,%i,T-50,%i,AL%i,D50,%i,T-50,%i,S,#\n", x, y,
+                          ridge, ridge, b / 2, b - b / 2, ridge, ridge);
+    }
+    return d + Format("ITp+,%i,ITp+,%i,I%li,NTp+,%i,Tp+,%i,Tp-,0,ANS,#\n", x, y, c, x / 2, y / 2);
+}
+
 uint32_t PropertyMaskOf(const CTrackDoc& doc, const CGleis& e, const CGleisDef* def) {
     if (!def)
         return Bits({0, 1, 3, 5, 6, 7, 9});
@@ -468,6 +491,8 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
                 r.legend.Parse(def->m_strDescription);
             if (def && Has(m, kPmDimension))
                 DimensionTextOf(def->m_strDescription, &r.dimension);
+            if (def && Has(m, kPmStructure) && r.structure.Parse(def->m_strDescription))
+                r.structure.description = r.structure.BuildDescription();
         } else {
             MergeGeneral(r.general, g);
             MergeElectrical(r.electrical, el);
@@ -485,12 +510,14 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         }
         r.symbol3d.mode = 2;
     }
-    // Pages in the order of the tabs. The pages of freehand lines, structures, platforms,
+    // Pages in the order of the tabs. The pages of freehand lines, platforms,
     // backdrops and roof pitches are not offered here; their elements show the pages below.
     if (Has(mask, kPmLegend))
         r.pages.push_back(kPageLegend);
     if (Has(mask, kPmElevation))
         r.pages.push_back(kPageElevation);
+    if (Has(mask, kPmStructure))
+        r.pages.push_back(kPageStructure);
     if (Has(mask, kPmCamera))
         r.pages.push_back(kPageCamera);
     if (Has(mask, kPmImage))
@@ -572,6 +599,7 @@ struct Shown {
     int elevation = 0;
     LegendValues legend;
     std::string dimension;
+    StructureValues structure;
 };
 
 struct MarkState {
@@ -611,8 +639,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     if (targets.empty())
         return result;
     const bool marked = doc.m_nMarkedCount > 0;
-    const Shown shown{r.general,    r.electrical, r.piece3d,   r.symbol3d, r.camera,   r.image,
-                      r.connection, r.flex,       r.elevation, r.legend,   r.dimension};
+    const Shown shown{r.general,    r.electrical, r.piece3d,   r.symbol3d, r.camera,    r.image,
+                      r.connection, r.flex,       r.elevation, r.legend,   r.dimension, r.structure};
 
     // The profile page works on its element alone: it becomes current and the marks go, for the
     // run only. Whatever the sheet does to marks is undone on Cancel.
@@ -742,6 +770,10 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             SetOwnDescription(doc, e, WithElevation(def->m_strDescription, r.elevation));
         if (r.Has(kPageDimension) && r.dimension != shown.dimension && def)
             SetOwnDescription(doc, e, WithDimensionText(def->m_strDescription, r.dimension));
+        if (r.Has(kPageStructure) && r.structure != shown.structure && def &&
+            SetOwnDescription(doc, e, r.structure.BuildDescription()))
+            if (CGleisDef* built = DefOf(e))
+                MakeBuildingName(*built);
         if (r.Has(kPageLegend) && r.legend != shown.legend) {
             const std::string legend = r.legend.Result();
             if (legend.front() == ',') {

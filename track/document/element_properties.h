@@ -77,6 +77,7 @@ enum PropertyPageId : int {
     kPageElevation = 139,
     kPageLegend = 141,
     kPageDimension = 428,
+    kPageStructure = 182,
 };
 
 // The page mask of one element by its kind.
@@ -177,6 +178,22 @@ struct ConnectionValues {
     bool operator==(const ConnectionValues&) const = default;
 };
 
+// A structure: its kind, floors (a cuboid's height in mm), wall colour and measures, and the
+// description they make.
+struct StructureValues {
+    int kind = 0; // 0 cuboid, 1 flat roof, 2 town house 1, 3 town house 2, 4 rectangle (2D)
+    int floors = 1;
+    uint32_t colour = 0;
+    int x = 100;
+    int y = 80;
+    std::string userText;
+    std::string description;
+    // Reads "I%i,I%i,I%li,IL%i,ITp+,%i,"; false leaves the values.
+    bool Parse(const std::string& description);
+    std::string BuildDescription() const;
+    bool operator==(const StructureValues&) const = default;
+};
+
 // Everything the sheet shows and returns. `pages` are the templates in the order of the tabs.
 struct PropertyRequest {
     uint32_t mask = 0;
@@ -197,6 +214,7 @@ struct PropertyRequest {
     int elevation = 0;                     // a height marker's height (mm)
     LegendValues legend;                   // a legend's text and font
     std::string dimension;                 // the text of a dimension, as typed
+    StructureValues structure;             // a structure's shape
     std::vector<AccessoryRow> accessories; // the accessories page of one turnout
     ConnectionsPageValues connections;     // the terminals of one element
     int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert

@@ -1,0 +1,122 @@
+// The Structures page: what it builds from its values, what it refuses, and what the Properties
+// command makes of it.
+
+#include "platform/ui/scripted_runner.h"
+#include "track/dialogs/property_pages.h"
+#include "track/document/gleis.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/library/gleis_def.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using platform::PageControlId;
+using platform::ScriptedRunner;
+
+constexpr uint16_t kStructure = 2201;
+constexpr const char* kCuboid = "I0,I1,I255,IL100,ITp+,80,ITp+,100,ITp+,80,I255,NTp+,50,Tp+,40,Tp-,0,ANS,#\n";
+
+constexpr int S(int control) {
+    return PageControlId(kPageStructure, control);
+}
+
+class StructurePageTest : public PlanTest {
+protected:
+    StructurePageTest() : scope(script) {
+        AddDef(kStructure, "100x80x1", "", "", "F", 0, 0, "Structures\n", kCuboid, 0);
+        app().RebuildSymbolMaps();
+        doc.OnNewDocument();
+    }
+    CTrackDoc doc;
+    ScriptedRunner script;
+    platform::ScopedModalRunner scope;
+};
+
+TEST_F(StructurePageTest, ThePageBuildsTheDescriptionAndRefusesMeasuresOutOfRange) {
+    struct Case {
+        const char* what;
+        std::map<int, std::string> entered;
+        bool refused;
+        std::string description;
+        std::string userText;
+    } cases[] = {
+        {"cuboid of odd measures: integer halves",
+         {{S(196), "101"}, {S(197), "81"}},
+         false,
+         "I0,I1,I255,IL101,ITp+,81,ITp+,101,ITp+,81,I255,NTp+,50,Tp+,40,Tp-,0,ANS,#\n",
+         ""},
+        {"town house type 1",
+         {{S(181), "2"}, {S(187), "3"}},
+         false,
+         "I2,I3,I255,IL100,ITp+,80,ITp+,100,ITp+,80,I225,Tp,40,Tp-,50,AL50,S,#\n",
+         ""},
+        {"town house type 2: the two halves of 33",
+         {{S(181), "3"}},
+         false,
+         "I3,I1,I255,IL100,ITp+,80,ITp+,100,ITp+,80,I225,T140,52,D80,52,T-50,16,AL17,D50,52,T-50,52,S,#\n",
+         ""},
+        {"largest measures and commas in the text",
+         {{S(196), "10000"}, {S(187), "2000"}, {S(190), "Bahnhof, Nord"}},
+         false,
+         "I0,I2000,I255,IL10000,ITp+,80,ITp+,10000,ITp+,80,I255,NTp+,5000,Tp+,40,Tp-,0,ANS,#\n",
+         "Bahnhof  Nord"},
+        {"no floors", {{S(187), "0"}}, true, "", ""},
+        {"too many floors", {{S(187), "2001"}}, true, "", ""},
+        {"x too short", {{S(196), "1"}}, true, "", ""},
+        {"y too long", {{S(197), "10001"}}, true, "", ""},
+        {"a kind beyond the list", {{S(181), "5"}}, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGebaeudeDlg page;
+        page.colour = 255;
+        CEigenschaftenDlg sheet;
+        sheet.AddPage(&page);
+        script.Push({kPropertiesSheetId, c.entered, platform::IDOK});
+        sheet.DoModal();
+        const ScriptedRunner::Record& r = script.Records().back();
+        EXPECT_EQ(r.refused, c.refused) << r.error;
+        if (!c.refused) {
+            EXPECT_EQ(page.description, c.description);
+            EXPECT_EQ(page.userText, c.userText);
+        }
+    }
+    EXPECT_EQ(CGebaeudeDlg().FloorsLabel(), "Height (&mm):");
+}
+
+// A structure of the plan edited in Properties: a new shape in the saved plan with its name
+// rebuilt, and undo gives the file back byte for byte.
+TEST_F(StructurePageTest, PropertiesRebuildTheStructureAndUndoToTheSameFile) {
+    CGleis* house = doc.AddElement(kStructure, 0, 0, 0, 0, 9, 0);
+    doc.CheckPoint(UndoAction::NewPlan);
+    doc.SetCurrentPos(house);
+    const PropertyRequest request = BuildPropertyRequest(doc);
+    const auto& pages = request.pages;
+    const auto at = std::find(pages.begin(), pages.end(), int(kPageStructure));
+    ASSERT_NE(at, pages.end());
+    EXPECT_LT(at, std::find(pages.begin(), pages.end(), int(kPageGeneral)));
+    const std::string before = SavedPlanBytes(doc);
+
+    script.Push({kPropertiesSheetId, {{S(181), "2"}, {S(196), "120"}, {S(187), "4"}}, platform::IDOK});
+    SheetRunner runner;
+    ASSERT_TRUE(ApplyProperties(doc, runner).ok);
+    const ScriptedRunner::Record& r = script.Records().back();
+    EXPECT_EQ(r.shown.at(S(181)), "0");
+    EXPECT_EQ(r.shown.at(S(187)), "1");
+    EXPECT_EQ(r.shown.at(S(196)), "100");
+    EXPECT_EQ(r.shown.at(S(197)), "80");
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Properties);
+    const CGleisDef& def = *app().FindGleisDef(house->m_nKey);
+    EXPECT_EQ(def.m_strDescription, "I2,I4,I255,IL120,ITp+,80,ITp+,120,ITp+,80,I225,Tp,40,Tp-,60,AL60,S,#\n");
+    EXPECT_EQ(def.m_strDesignation, "120x80#4");
+    const std::string changed = SavedPlanBytes(doc);
+    EXPECT_NE(changed, before);
+    EXPECT_NE(changed.find("IL120,ITp+,80,"), std::string::npos);
+
+    doc.Undo();
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
+}
+
+} // namespace
