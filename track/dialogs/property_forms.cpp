@@ -546,6 +546,9 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                 case kPageStructure:
                     BuildStructurePageForm(tab, sheet.structure);
                     break;
+                case kPagePlatform:
+                    BuildPlatformPageForm(tab, sheet.platform);
+                    break;
                 case kPageConnections:
                     BuildConnectionsPageForm(tab, sheet.connections);
                     break;

@@ -455,6 +455,8 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
         return &dimension;
     case kPageStructure:
         return &structure;
+    case kPagePlatform:
+        return &platform;
     default:
         return nullptr;
     }
@@ -480,6 +482,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     static_cast<LegendValues&>(sheet.legend) = r.legend;
     sheet.dimension.text = r.dimension;
     static_cast<StructureValues&>(sheet.structure) = r.structure;
+    static_cast<PlatformValues&>(sheet.platform) = r.platform;
     sheet.profile.profile = r.profile;
     sheet.accessories.rows = r.accessories;
     sheet.connections.title = r.connections.title;
@@ -509,6 +512,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     r.legend = sheet.legend;
     r.dimension = sheet.dimension.text;
     r.structure = sheet.structure;
+    r.platform = sheet.platform;
     r.profile = sheet.profile.profile;
     r.accessories = sheet.accessories.rows;
     r.accessoryDialogAfterInsert = sheet.accessories.showAutomatically;

@@ -173,6 +173,7 @@ public:
     CBeschriftDlg legend;
     CBemassungDlg dimension;
     CGebaeudeDlg structure;
+    CBahnsteig2Dlg platform;
     CElektrikDlg connections;
     CGleis* element = nullptr; // the sheet opens beside it
     CTrackDoc* document = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/ui/colour_field.h"
 #include "track/dialogs/form_helpers.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -61,15 +62,60 @@ void CGebaeudeDlg::DoDataExchange(platform::DataExchange& dx) {
     description = BuildDescription();
 }
 
+void CBahnsteig2Dlg::OnInitDialog() {
+    // A code no position carries is a plain colour: position 0, the code kept until another
+    // surface is chosen.
+    surfaceIndex = SurfacePositionOf(surfaceCode);
+    if (edgeTexture < 0 || edgeTexture >= kEdgeTextures)
+        edgeTexture = 0;
+}
+
+void CBahnsteig2Dlg::ChooseSurface(int position) {
+    if (position < 0 || position >= PlatformValues::kSurfaces)
+        return;
+    surfaceIndex = position;
+    surfaceCode = SurfaceCodeAt(position);
+}
+
+void CBahnsteig2Dlg::DoDataExchange(platform::DataExchange& dx) {
+    if (!dx.Saving())
+        OnInitDialog();
+    dx.Int(kDistance, distance);
+    dx.Int(kHeight, height);
+    dx.Int(kWidth, width);
+    dx.Check(kEdgeStone, edgeStone);
+    dx.Int(kRailingDistance, railingDistance);
+    dx.Int(kSecondary, secondaryDistance);
+    const int shownSurface = surfaceIndex;
+    dx.Int(kSurfaces, surfaceIndex);
+    dx.Int(kEdges, edgeTexture);
+    if (!dx.Saving())
+        return;
+    if (!InRange(dx, kDistance, distance, 0, kMaxDistance) ||
+        !InRange(dx, kHeight, height, 0, kMaxDistance) || !InRange(dx, kWidth, width, 0, kMaxWidth) ||
+        !InRange(dx, kRailingDistance, railingDistance, 0, kMaxDistance) ||
+        !InRange(dx, kSecondary, secondaryDistance, 0, kMaxDistance) ||
+        !InRange(dx, kSurfaces, surfaceIndex, 0, PlatformValues::kSurfaces - 1) ||
+        !InRange(dx, kEdges, edgeTexture, 0, kEdgeTextures - 1))
+        return;
+    // Only a surface the user picked changes the code.
+    if (surfaceIndex != shownSurface)
+        ChooseSurface(surfaceIndex);
+}
+
 namespace {
 
-template <class W> W* Named(W* w, int id) {
-    w->setObjectName(QString::number(platform::PageControlId(kPageStructure, id)));
+template <class W> W* NamedOn(int page, W* w, int id) {
+    w->setObjectName(QString::number(platform::PageControlId(page, id)));
     return w;
 }
 
-QSpinBox* Spin(QWidget& tab, int id, int min, int max) {
-    auto* spin = Named(new QSpinBox(&tab), id);
+template <class W> W* Named(W* w, int id) {
+    return NamedOn(kPageStructure, w, id);
+}
+
+QSpinBox* Spin(QWidget& tab, int id, int min, int max, int page = kPageStructure) {
+    auto* spin = NamedOn(page, new QSpinBox(&tab), id);
     spin->setRange(min, max);
     return spin;
 }
@@ -135,4 +181,50 @@ void BuildStructurePageForm(QWidget& tab, CGebaeudeDlg& page) {
     floorsLabel->setText(Qt8(page.FloorsLabel()));
     paint();
     QMetaObject::invokeMethod(&tab, follow, Qt::QueuedConnection);
+}
+
+void BuildPlatformPageForm(QWidget& tab, CBahnsteig2Dlg& page) {
+    using P = CBahnsteig2Dlg;
+    const int id = kPagePlatform;
+    page.OnInitDialog();
+    auto* grid = new QGridLayout(&tab);
+    struct Row {
+        const char* label;
+        int control;
+        int max;
+    } rows[] = {
+        {"&Distance to track/ street (in mm):", P::kDistance, P::kMaxDistance},
+        {"&Height above track/ street (in mm):", P::kHeight, P::kMaxDistance},
+        {"&Maximum width (in mm):", P::kWidth, P::kMaxWidth},
+        {"Distance to track (&secundary side; in mm):", P::kSecondary, P::kMaxDistance},
+        {"", P::kRailingDistance, P::kMaxDistance},
+    };
+    int line = 0;
+    for (const Row& r : rows) {
+        auto* label = new QLabel(QString::fromUtf8(r.label), &tab);
+        auto* spin = Spin(tab, r.control, 0, r.max, id);
+        label->setBuddy(spin);
+        grid->addWidget(label, line, 0);
+        grid->addWidget(spin, line++, 1);
+        if (r.control == P::kRailingDistance) {
+            label->setObjectName(QString::number(platform::PageControlId(id, P::kRailingLabel)));
+            label->setText("&Railing from/to point:");
+            label->setVisible(page.railingMode);
+            spin->setVisible(page.railingMode);
+        }
+        if (page.railingMode && (r.control == P::kDistance || r.control == P::kWidth))
+            spin->setEnabled(false);
+    }
+    grid->addWidget(NamedOn(id, new QCheckBox("&Edge stone above", &tab), P::kEdgeStone), line++, 0, 1, 2);
+    auto list = [&tab, id](int control, int count) {
+        auto* box = NamedOn(id, new QComboBox(&tab), control);
+        for (int i = 1; i <= count; ++i)
+            box->addItem(QString("   %1   ").arg(i));
+        return box;
+    };
+    grid->addWidget(new QLabel("Texture surface:", &tab), line, 0);
+    grid->addWidget(list(P::kSurfaces, PlatformValues::kSurfaces), line++, 1);
+    grid->addWidget(new QLabel("Texture edge/ side:", &tab), line, 0);
+    grid->addWidget(list(P::kEdges, P::kEdgeTextures), line++, 1);
+    grid->setRowStretch(line, 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The "Structures" page of the property sheet: kind, floors, wall colour and measures of a
-// structure, and the description they make. Its window form is built by BuildStructurePageForm.
+// The "Structures" and "Platform/ Sidewalk" pages of the property sheet: kind, floors, wall colour
+// and measures of a structure, and the description they make; measures, edge and surface of a
+// platform. Their window forms are built by BuildStructurePageForm and BuildPlatformPageForm.
 
 #include "platform/ui/property_sheet.h"
 #include "track/document/element_properties.h"
@@ -23,4 +24,21 @@ public:
     void DoDataExchange(platform::DataExchange& dx) override;
 };
 
+class CBahnsteig2Dlg : public platform::PropertyPage, public PlatformValues {
+public:
+    CBahnsteig2Dlg() : PropertyPage(kPagePlatform, "Platform/ Sidewalk") {}
+    static constexpr int kDistance = 177, kHeight = 187, kWidth = 178, kEdgeStone = 890;
+    static constexpr int kRailingDistance = 180, kSecondary = 179, kSurfaces = 404, kEdges = 405;
+    static constexpr int kRailingLabel = 891;
+    static constexpr int kMaxDistance = 100, kMaxWidth = 10000;
+    static constexpr int kEdgeTextures = 8;
+    // As the page opens: the surface list shows the code's position; an edge beyond the list
+    // becomes the first.
+    void OnInitDialog();
+    // A click in the surface list: the position and its code.
+    void ChooseSurface(int position);
+    void DoDataExchange(platform::DataExchange& dx) override;
+};
+
 void BuildStructurePageForm(QWidget& tab, CGebaeudeDlg& page);
+void BuildPlatformPageForm(QWidget& tab, CBahnsteig2Dlg& page);

@@ -16,6 +16,7 @@ using platform::PageControlId;
 using platform::ScriptedRunner;
 
 constexpr uint16_t kStructure = 2201;
+constexpr uint16_t kPlatform = 2202;
 constexpr const char* kCuboid = "I0,I1,I255,IL100,ITp+,80,ITp+,100,ITp+,80,I255,NTp+,50,Tp+,40,Tp-,0,ANS,#\n";
 
 constexpr int S(int control) {
@@ -26,6 +27,8 @@ class StructurePageTest : public PlanTest {
 protected:
     StructurePageTest() : scope(script) {
         AddDef(kStructure, "100x80x1", "", "", "F", 0, 0, "Structures\n", kCuboid, 0);
+        AddDef(kPlatform, "Bahnsteig", "", "", "F", 0, 0, "Platform\n",
+               "NSbahnsteig,S7,S0,S10;300;0;-6,NPTp+,100,Tp+,50,I-6,#\n", 0);
         app().RebuildSymbolMaps();
         doc.OnNewDocument();
     }
@@ -114,6 +117,76 @@ TEST_F(StructurePageTest, PropertiesRebuildTheStructureAndUndoToTheSameFile) {
     const std::string changed = SavedPlanBytes(doc);
     EXPECT_NE(changed, before);
     EXPECT_NE(changed.find("IL120,ITp+,80,"), std::string::npos);
+
+    doc.Undo();
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
+}
+
+constexpr int B(int control) {
+    return PageControlId(kPagePlatform, control);
+}
+
+TEST_F(StructurePageTest, ThePlatformPageShowsItsSurfaceAndRefusesMeasuresOutOfRange) {
+    struct Case {
+        const char* what;
+        int32_t code;
+        int edge;
+        std::map<int, std::string> entered;
+        bool refused;
+        std::map<int, std::string> shown;
+        int32_t codeAfter;
+    } cases[] = {
+        {"a pattern code shows its position", -6, 2, {}, false, {{B(404), "7"}, {B(405), "2"}}, -6},
+        {"a colour no position carries", 0x123456, 0, {}, false, {{B(404), "0"}}, 0x123456},
+        {"a code of a later position", 5, 0, {}, false, {{B(404), "15"}}, 5},
+        {"an edge beyond the list", -6, 20, {}, false, {{B(405), "0"}}, -6},
+        {"another surface picked", -6, 0, {{B(404), "3"}}, false, {}, -19},
+        {"the widest platform", -6, 0, {{B(178), "10000"}}, false, {}, -6},
+        {"too wide", -6, 0, {{B(178), "10001"}}, true, {}, -6},
+        {"too far", -6, 0, {{B(177), "101"}}, true, {}, -6},
+        {"below the track", -6, 0, {{B(187), "-1"}}, true, {}, -6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBahnsteig2Dlg page;
+        page.surfaceCode = c.code;
+        page.edgeTexture = c.edge;
+        CEigenschaftenDlg sheet;
+        sheet.AddPage(&page);
+        script.Push({kPropertiesSheetId, c.entered, platform::IDOK});
+        sheet.DoModal();
+        const ScriptedRunner::Record& r = script.Records().back();
+        EXPECT_EQ(r.refused, c.refused) << r.error;
+        for (const auto& [id, text] : c.shown)
+            EXPECT_EQ(r.shown.at(id), text) << id;
+        if (!c.refused) {
+            EXPECT_EQ(page.surfaceCode, c.codeAfter);
+        }
+    }
+}
+
+// A platform of the plan edited in Properties: its record and fill follow the page, and undo
+// gives the file back byte for byte.
+TEST_F(StructurePageTest, PropertiesRewriteThePlatformAndUndoToTheSameFile) {
+    CGleis* platform = doc.AddElement(kPlatform, 0, 0, 0, 0, 9, 0);
+    doc.CheckPoint(UndoAction::NewPlan);
+    doc.SetCurrentPos(platform);
+    const std::string before = SavedPlanBytes(doc);
+
+    script.Push({kPropertiesSheetId,
+                 {{B(187), "20"}, {B(890), "1"}, {B(404), "1"}, {B(405), "3"}, {B(179), "5"}},
+                 platform::IDOK});
+    SheetRunner runner;
+    ASSERT_TRUE(ApplyProperties(doc, runner).ok);
+    const ScriptedRunner::Record& r = script.Records().back();
+    EXPECT_EQ(r.shown.at(B(187)), "7");
+    EXPECT_EQ(r.shown.at(B(177)), "10");
+    EXPECT_EQ(r.shown.at(B(178)), "300");
+    EXPECT_EQ(r.shown.at(B(404)), "7");
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Properties);
+    EXPECT_EQ(app().FindGleisDef(platform->m_nKey)->m_strDescription,
+              "NSbahnsteig,S20,S0,S10;300;1411;-17,NPTp+,100,Tp+,50,I-17,#\n");
+    EXPECT_NE(SavedPlanBytes(doc), before);
 
     doc.Undo();
     EXPECT_TRUE(SavedPlanBytes(doc) == before);

@@ -221,6 +221,60 @@ std::string StructureValues::BuildDescription() const {
     return d + Format("ITp+,%i,ITp+,%i,I%li,NTp+,%i,Tp+,%i,Tp-,0,ANS,#\n", x, y, c, x / 2, y / 2);
 }
 
+namespace {
+constexpr const char* kPlatformRecord = "NSbahnsteig,S%i,S%i,S%i;%i;%i;%li,N";
+constexpr int32_t kSurfaceCodes[PlatformValues::kSurfaces] = {0x999999, -17, -18, -19, -20, -21, -22, -6,
+                                                              -7,       -16, -15, 0,   1,   2,   8,   5};
+} // namespace
+
+int32_t PlatformValues::SurfaceCodeAt(int position) {
+    return position >= 0 && position < kSurfaces ? kSurfaceCodes[position] : kSurfaceCodes[0];
+}
+
+int PlatformValues::SurfacePositionOf(int32_t code) {
+    for (int i = 0; i < kSurfaces; ++i)
+        if (kSurfaceCodes[i] == code)
+            return i;
+    return 0;
+}
+
+bool PlatformValues::Parse(const std::string& d) {
+    const size_t at = d.find("NSbahnsteig");
+    if (at == std::string::npos)
+        return false;
+    int v[5] = {};
+    long code = 0;
+    if (platform::ScanC(d.substr(at), kPlatformRecord, &v[0], &v[1], &v[2], &v[3], &v[4], &code) != 6)
+        return false;
+    height = v[0], generatedTrack = v[1], distance = v[2], width = v[3];
+    edgeTexture = v[4] & 0x7F;
+    edgeStone = (v[4] >> 7) & 1;
+    secondaryDistance = (v[4] >> 8) & 0x7F;
+    railingDistance = (v[4] >> 16) & 0x7F;
+    surfaceCode = int32_t(code);
+    surfaceIndex = SurfacePositionOf(surfaceCode);
+    return true;
+}
+
+std::string PlatformValues::Rebuild(const std::string& d) const {
+    PlatformValues old;
+    const size_t at = d.find("NSbahnsteig");
+    const size_t end = d.find(",N", at == std::string::npos ? 0 : at);
+    if (at == std::string::npos || end == std::string::npos || !old.Parse(d))
+        return d;
+    const int packed = (edgeTexture & 0x7F) + (edgeStone ? 0x80 : 0) + 0x100 * (secondaryDistance & 0x7F) +
+                       0x10000 * (railingDistance & 0x7F);
+    std::string out =
+        d.substr(0, at) +
+        Format(kPlatformRecord, height, generatedTrack, distance, width, packed, long(surfaceCode)) +
+        d.substr(end + 2);
+    // The outline is filled with the surface: its fill commands follow the new code.
+    const std::string was = Format("I%li,", long(old.surfaceCode)), now = Format("I%li,", long(surfaceCode));
+    for (size_t p = out.find(was, at); p != std::string::npos; p = out.find(was, p + now.size()))
+        out.replace(p, was.size(), now);
+    return out;
+}
+
 uint32_t PropertyMaskOf(const CTrackDoc& doc, const CGleis& e, const CGleisDef* def) {
     if (!def)
         return Bits({0, 1, 3, 5, 6, 7, 9});
@@ -493,6 +547,8 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
                 DimensionTextOf(def->m_strDescription, &r.dimension);
             if (def && Has(m, kPmStructure) && r.structure.Parse(def->m_strDescription))
                 r.structure.description = r.structure.BuildDescription();
+            if (def && Has(m, kPmPlatform))
+                r.platform.Parse(def->m_strDescription);
         } else {
             MergeGeneral(r.general, g);
             MergeElectrical(r.electrical, el);
@@ -510,7 +566,7 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         }
         r.symbol3d.mode = 2;
     }
-    // Pages in the order of the tabs. The pages of freehand lines, platforms,
+    // Pages in the order of the tabs. The pages of freehand lines,
     // backdrops and roof pitches are not offered here; their elements show the pages below.
     if (Has(mask, kPmLegend))
         r.pages.push_back(kPageLegend);
@@ -518,6 +574,8 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         r.pages.push_back(kPageElevation);
     if (Has(mask, kPmStructure))
         r.pages.push_back(kPageStructure);
+    if (Has(mask, kPmPlatform))
+        r.pages.push_back(kPagePlatform);
     if (Has(mask, kPmCamera))
         r.pages.push_back(kPageCamera);
     if (Has(mask, kPmImage))
@@ -600,6 +658,7 @@ struct Shown {
     LegendValues legend;
     std::string dimension;
     StructureValues structure;
+    PlatformValues platform;
 };
 
 struct MarkState {
@@ -639,8 +698,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     if (targets.empty())
         return result;
     const bool marked = doc.m_nMarkedCount > 0;
-    const Shown shown{r.general,    r.electrical, r.piece3d,   r.symbol3d, r.camera,    r.image,
-                      r.connection, r.flex,       r.elevation, r.legend,   r.dimension, r.structure};
+    const Shown shown{r.general, r.electrical, r.piece3d, r.symbol3d,  r.camera,    r.image,   r.connection,
+                      r.flex,    r.elevation,  r.legend,  r.dimension, r.structure, r.platform};
 
     // The profile page works on its element alone: it becomes current and the marks go, for the
     // run only. Whatever the sheet does to marks is undone on Cancel.
@@ -774,6 +833,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             SetOwnDescription(doc, e, r.structure.BuildDescription()))
             if (CGleisDef* built = DefOf(e))
                 MakeBuildingName(*built);
+        if (r.Has(kPagePlatform) && r.platform != shown.platform && def)
+            SetOwnDescription(doc, e, r.platform.Rebuild(def->m_strDescription));
         if (r.Has(kPageLegend) && r.legend != shown.legend) {
             const std::string legend = r.legend.Result();
             if (legend.front() == ',') {

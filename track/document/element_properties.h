@@ -78,6 +78,7 @@ enum PropertyPageId : int {
     kPageLegend = 141,
     kPageDimension = 428,
     kPageStructure = 182,
+    kPagePlatform = 384,
 };
 
 // The page mask of one element by its kind.
@@ -194,6 +195,30 @@ struct StructureValues {
     bool operator==(const StructureValues&) const = default;
 };
 
+// A platform or sidewalk: its measures (mm), edge and surface.
+struct PlatformValues {
+    int distance = 0;
+    int height = 0;
+    int width = 0;
+    int edgeStone = 0;
+    int railingDistance = 0;
+    int secondaryDistance = 0;
+    bool railingMode = false;
+    int surfaceIndex = 0;
+    int edgeTexture = 0;
+    int32_t surfaceCode = 0x999999;
+    int generatedTrack = 0; // beside a generated track piece, kept as it was
+    static constexpr int kSurfaces = 16;
+    static int32_t SurfaceCodeAt(int position);
+    // The list position with this code; 0 (a plain colour) when no position has it.
+    static int SurfacePositionOf(int32_t code);
+    // Reads "NSbahnsteig,S%i,S%i,S%i;%i;%i;%li,N"; false leaves the values.
+    bool Parse(const std::string& description);
+    // The description with its platform record and fill colour replaced by these values.
+    std::string Rebuild(const std::string& description) const;
+    bool operator==(const PlatformValues&) const = default;
+};
+
 // Everything the sheet shows and returns. `pages` are the templates in the order of the tabs.
 struct PropertyRequest {
     uint32_t mask = 0;
@@ -215,6 +240,7 @@ struct PropertyRequest {
     LegendValues legend;                   // a legend's text and font
     std::string dimension;                 // the text of a dimension, as typed
     StructureValues structure;             // a structure's shape
+    PlatformValues platform;               // a platform's measures and surface
     std::vector<AccessoryRow> accessories; // the accessories page of one turnout
     ConnectionsPageValues connections;     // the terminals of one element
     int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert
