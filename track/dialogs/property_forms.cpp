@@ -549,6 +549,9 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                 case kPagePlatform:
                     BuildPlatformPageForm(tab, sheet.platform);
                     break;
+                case kPageFreehand:
+                    BuildFreehandPageForm(tab, sheet.freehand);
+                    break;
                 case kPageConnections:
                     BuildConnectionsPageForm(tab, sheet.connections);
                     break;

@@ -457,6 +457,8 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
         return &structure;
     case kPagePlatform:
         return &platform;
+    case kPageFreehand:
+        return &freehand;
     default:
         return nullptr;
     }
@@ -483,6 +485,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     sheet.dimension.text = r.dimension;
     static_cast<StructureValues&>(sheet.structure) = r.structure;
     static_cast<PlatformValues&>(sheet.platform) = r.platform;
+    static_cast<FreehandValues&>(sheet.freehand) = r.freehand;
     sheet.profile.profile = r.profile;
     sheet.accessories.rows = r.accessories;
     sheet.connections.title = r.connections.title;
@@ -513,6 +516,7 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     r.dimension = sheet.dimension.text;
     r.structure = sheet.structure;
     r.platform = sheet.platform;
+    r.freehand = sheet.freehand;
     r.profile = sheet.profile.profile;
     r.accessories = sheet.accessories.rows;
     r.accessoryDialogAfterInsert = sheet.accessories.showAutomatically;

@@ -174,6 +174,7 @@ public:
     CBemassungDlg dimension;
     CGebaeudeDlg structure;
     CBahnsteig2Dlg platform;
+    CFreihandDlg freehand;
     CElektrikDlg connections;
     CGleis* element = nullptr; // the sheet opens beside it
     CTrackDoc* document = nullptr;

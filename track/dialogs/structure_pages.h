@@ -1,6 +1,6 @@
 #pragma once
-// The "Structures" and "Platform/ Sidewalk" pages of the property sheet: kind, floors, wall colour
-// and measures of a structure, and the description they make; measures, edge and surface of a
+// The "Structures", "Freehand line" and "Platform/ Sidewalk" pages of the property sheet: kind, floors, wall
+// colour and measures of a structure, and the description they make; measures, edge and surface of a
 // platform. Their window forms are built by BuildStructurePageForm and BuildPlatformPageForm.
 
 #include "platform/ui/property_sheet.h"
@@ -40,5 +40,25 @@ public:
     void DoDataExchange(platform::DataExchange& dx) override;
 };
 
+class CFreihandDlg : public platform::PropertyPage, public FreehandValues {
+public:
+    CFreihandDlg() : PropertyPage(kPageFreehand, "Freehand line") {}
+    // The look radios in the order of the looks.
+    static constexpr int kLooks[4] = {409, 402, 403, 405};
+    static constexpr int kPatterns = 404, kWallTextures = 406, kAdditions = 407, kThickness = 500;
+    static constexpr int kCover = 817, kRailing = 818, kUse3d = 302, kHeight = 187, kDifference = 295;
+    static constexpr int kTaper = 819, kPillars = 820, kNavigable = 821, kSwatch = 240, kChange = 288;
+    static constexpr int kPatternCount = 22, kWallTextureCount = 17, kAdditionCount = 21;
+    static constexpr int kOwnStructure = 32; // how the last wall texture is stored
+    // The last wall texture picture ("Own structure").
+    static constexpr int kLastWallTexture = kWallTextureCount - 1;
+    // Taper and support pillars exclude each other.
+    void SetTaper(bool on);
+    void SetPillars(bool on);
+    bool ChangeColour();
+    void DoDataExchange(platform::DataExchange& dx) override;
+};
+
 void BuildStructurePageForm(QWidget& tab, CGebaeudeDlg& page);
+void BuildFreehandPageForm(QWidget& tab, CFreihandDlg& page);
 void BuildPlatformPageForm(QWidget& tab, CBahnsteig2Dlg& page);

@@ -17,6 +17,8 @@ using platform::ScriptedRunner;
 
 constexpr uint16_t kStructure = 2201;
 constexpr uint16_t kPlatform = 2202;
+constexpr uint16_t kFreehand = 2203;
+constexpr const char* kCircle = "NPR31,ZT12,0,PL50.0,IRNATp+,0,R4,K90,50.0,R";
 constexpr const char* kCuboid = "I0,I1,I255,IL100,ITp+,80,ITp+,100,ITp+,80,I255,NTp+,50,Tp+,40,Tp-,0,ANS,#\n";
 
 constexpr int S(int control) {
@@ -29,6 +31,8 @@ protected:
         AddDef(kStructure, "100x80x1", "", "", "F", 0, 0, "Structures\n", kCuboid, 0);
         AddDef(kPlatform, "Bahnsteig", "", "", "F", 0, 0, "Platform\n",
                "NSbahnsteig,S7,S0,S10;300;0;-6,NPTp+,100,Tp+,50,I-6,#\n", 0);
+        AddDef(kFreehand, "Freihand", "", "", "F", 0, 0, "Freehand line\n", std::string(kCircle) + "I-6,#\n",
+               0);
         app().RebuildSymbolMaps();
         doc.OnNewDocument();
     }
@@ -190,6 +194,137 @@ TEST_F(StructurePageTest, PropertiesRewriteThePlatformAndUndoToTheSameFile) {
 
     doc.Undo();
     EXPECT_TRUE(SavedPlanBytes(doc) == before);
+}
+
+constexpr int H(int control) {
+    return PageControlId(kPageFreehand, control);
+}
+
+TEST_F(StructurePageTest, FreehandStyleCodesReadBackAsTheirLooks) {
+    FreehandValues wall;
+    wall.look = 3, wall.wallTexture = 32, wall.thickness = 10, wall.cover = 1, wall.pillars = 1;
+    FreehandValues line;
+    line.addition = 3;
+    FreehandValues fill;
+    fill.look = 1, fill.colour = 0x00FF00;
+    FreehandValues pattern;
+    pattern.look = 2, pattern.pattern = 21;
+    struct Case {
+        const FreehandValues* values;
+        long code;
+    } cases[] = {{&wall, -592449}, {&line, -103}, {&fill, 0xFF00}, {&pattern, -22}, {nullptr, -100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const FreehandValues expected = c.values ? *c.values : FreehandValues{};
+        EXPECT_EQ(expected.StyleCode(), c.code);
+        FreehandValues back;
+        back.SetStyleCode(c.code);
+        EXPECT_EQ(back, expected);
+    }
+}
+
+TEST_F(StructurePageTest, TheFreehandPageKeepsItsChoicesInRange) {
+    struct Case {
+        const char* what;
+        std::function<void(CFreihandDlg&)> preset;
+        std::map<int, std::string> entered;
+        bool refused;
+        std::map<int, std::string> shown;
+        std::function<void(const CFreihandDlg&)> check;
+    } cases[] = {
+        {"own structure is stored as 32 and shown again",
+         [](CFreihandDlg& p) { p.look = 3, p.wallTexture = 32; },
+         {},
+         false,
+         {{H(406), "16"}, {H(405), "1"}, {H(409), "0"}},
+         [](const CFreihandDlg& p) { EXPECT_EQ(p.wallTexture, 32); }},
+        {"own structure chosen",
+         [](CFreihandDlg&) {},
+         {{H(405), "1"}, {H(406), "16"}},
+         false,
+         {},
+         [](const CFreihandDlg& p) {
+             EXPECT_EQ(p.look, 3);
+             EXPECT_EQ(p.wallTexture, 32);
+         }},
+        {"taper after pillars",
+         [](CFreihandDlg& p) { p.pillars = 1; },
+         {{H(819), "1"}},
+         false,
+         {},
+         [](const CFreihandDlg& p) {
+             EXPECT_EQ(p.taper, 1);
+             EXPECT_EQ(p.pillars, 0);
+         }},
+        {"pillars after taper",
+         [](CFreihandDlg& p) { p.taper = 1; },
+         {{H(820), "1"}},
+         false,
+         {},
+         [](const CFreihandDlg& p) {
+             EXPECT_EQ(p.taper, 0);
+             EXPECT_EQ(p.pillars, 1);
+         }},
+        {"lowest height",
+         [](CFreihandDlg&) {},
+         {{H(187), "-1000"}},
+         false,
+         {},
+         [](const CFreihandDlg& p) { EXPECT_EQ(p.height, -1000); }},
+        {"height too high", [](CFreihandDlg&) {}, {{H(187), "5001"}}, true, {}, {}},
+        {"difference too deep", [](CFreihandDlg&) {}, {{H(295), "-2001"}}, true, {}, {}},
+        {"wall too thin", [](CFreihandDlg&) {}, {{H(500), "1"}}, true, {}, {}},
+        {"a pattern beyond the list", [](CFreihandDlg&) {}, {{H(404), "22"}}, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFreihandDlg page;
+        c.preset(page);
+        CEigenschaftenDlg sheet;
+        sheet.AddPage(&page);
+        script.Push({kPropertiesSheetId, c.entered, platform::IDOK});
+        sheet.DoModal();
+        const ScriptedRunner::Record& r = script.Records().back();
+        EXPECT_EQ(r.refused, c.refused) << r.error;
+        for (const auto& [id, text] : c.shown)
+            EXPECT_EQ(r.shown.at(id), text) << id;
+        if (c.check)
+            c.check(page);
+    }
+}
+
+// A freehand circle made a retaining wall in Properties, then a plain line and a colour fill: the
+// shape stays, only the style code at its end changes, and undo gives the file back.
+TEST_F(StructurePageTest, PropertiesRewriteTheFreehandStyleAndUndoToTheSameFile) {
+    CGleis* line = doc.AddElement(kFreehand, 0, 0, 0, 0, 9, 0);
+    doc.CheckPoint(UndoAction::NewPlan);
+    doc.SetCurrentPos(line);
+    const std::string before = SavedPlanBytes(doc);
+    auto properties = [&](std::map<int, std::string> entered) {
+        doc.SetCurrentPos(line);
+        script.Push({kPropertiesSheetId, std::move(entered), platform::IDOK});
+        SheetRunner runner;
+        return ApplyProperties(doc, runner).ok;
+    };
+    auto description = [&] { return app().FindGleisDef(line->m_nKey)->m_strDescription; };
+
+    ASSERT_TRUE(properties(
+        {{H(405), "1"}, {H(406), "16"}, {H(500), "12"}, {H(817), "1"}, {H(302), "1"}, {H(187), "30"}}));
+    EXPECT_EQ(script.Records().back().shown.at(H(403)), "1");
+    EXPECT_EQ(script.Records().back().shown.at(H(404)), "5");
+    EXPECT_EQ(description(), std::string(kCircle) + "I-68673,#\n");
+    EXPECT_EQ(line->m_nHeight0, 30);
+    EXPECT_TRUE(line->m_wFlags & 0x0010);
+    EXPECT_NE(SavedPlanBytes(doc), before);
+    doc.Undo();
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
+
+    ASSERT_TRUE(properties({{H(409), "1"}}));
+    EXPECT_EQ(description(), std::string(kCircle) + "#\n");
+    // Without a code the shape's own 'I' commands are not taken for one.
+    ASSERT_TRUE(properties({{H(402), "1"}}));
+    EXPECT_EQ(script.Records().back().shown.at(H(409)), "1");
+    EXPECT_EQ(description(), std::string(kCircle) + "I0,#\n");
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 const char* const kMixedText = "<divers>";
 
@@ -273,6 +275,79 @@ std::string PlatformValues::Rebuild(const std::string& d) const {
     for (size_t p = out.find(was, at); p != std::string::npos; p = out.find(was, p + now.size()))
         out.replace(p, was.size(), now);
     return out;
+}
+
+long FreehandValues::StyleCode() const {
+    switch (look) {
+    case 1:
+        return long(colour);
+    case 2:
+        return -1 - pattern;
+    case 3: {
+        long code = -(((wallTexture + 33) & 0xFF) | (long(thickness) << 8));
+        code -= cover ? 0x10000 : 0;
+        code -= railing ? 0x20000 : 0;
+        code -= taper ? 0x40000 : 0;
+        code -= pillars ? 0x80000 : 0;
+        return code;
+    }
+    default:
+        return kNoCode - addition;
+    }
+}
+
+void FreehandValues::SetStyleCode(long code) {
+    if (code >= 0) {
+        look = 1, colour = uint32_t(code);
+    } else if (code >= -32) {
+        look = 2, pattern = int(-1 - code);
+    } else if (code >= -200) {
+        look = 0, addition = std::max(0, int(kNoCode - code));
+    } else {
+        const long n = -code;
+        look = 3;
+        wallTexture = int(n & 0xFF) - 33;
+        thickness = int((n >> 8) & 0xFF);
+        cover = (n & 0x10000) ? 1 : 0;
+        railing = (n & 0x20000) ? 1 : 0;
+        taper = (n & 0x40000) ? 1 : 0;
+        pillars = (n & 0x80000) ? 1 : 0;
+    }
+}
+
+namespace {
+// Where the style code "I%li," stands just before the closing "#": its 'I' and the code. Shape
+// commands also use 'I', so a code counts only in that place.
+bool FindStyleCode(const std::string& d, size_t& at, long& code) {
+    at = d.rfind('I');
+    if (at == std::string::npos)
+        return false;
+    char* end = nullptr;
+    code = std::strtol(d.c_str() + at + 1, &end, 10);
+    const std::string_view rest(end);
+    return end != d.c_str() + at + 1 && (rest == ",#\n" || rest == ",#");
+}
+} // namespace
+
+bool FreehandValues::Parse(const std::string& d) {
+    size_t at = 0;
+    long code = 0;
+    if (!FindStyleCode(d, at, code))
+        return false;
+    SetStyleCode(code);
+    return true;
+}
+
+std::string FreehandValues::Rebuild(const std::string& d) const {
+    size_t at = 0;
+    long old = 0;
+    std::string head;
+    if (FindStyleCode(d, at, old))
+        head = d.substr(0, at);
+    else
+        head = d.substr(0, std::min(d.size(), d.rfind('#')));
+    const long code = StyleCode();
+    return head + (code == kNoCode ? std::string() : Format("I%li,", code)) + "#\n";
 }
 
 uint32_t PropertyMaskOf(const CTrackDoc& doc, const CGleis& e, const CGleisDef* def) {
@@ -549,6 +624,13 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
                 r.structure.description = r.structure.BuildDescription();
             if (def && Has(m, kPmPlatform))
                 r.platform.Parse(def->m_strDescription);
+            if (def && Has(m, kPmFreehand)) {
+                r.freehand.Parse(def->m_strDescription);
+                r.freehand.use3d = (e.m_wFlags & kFlagBridge) ? 1 : 0;
+                r.freehand.navigable = (e.m_wFlags & kFlagItemNumberAbove) ? 1 : 0;
+                r.freehand.height = e.m_nHeight0;
+                r.freehand.heightDifference = e.m_nHeight1;
+            }
         } else {
             MergeGeneral(r.general, g);
             MergeElectrical(r.electrical, el);
@@ -566,10 +648,12 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         }
         r.symbol3d.mode = 2;
     }
-    // Pages in the order of the tabs. The pages of freehand lines,
-    // backdrops and roof pitches are not offered here; their elements show the pages below.
+    // Pages in the order of the tabs. The pages of backdrops and roof pitches are not offered
+    // here; their elements show the pages below.
     if (Has(mask, kPmLegend))
         r.pages.push_back(kPageLegend);
+    if (Has(mask, kPmFreehand))
+        r.pages.push_back(kPageFreehand);
     if (Has(mask, kPmElevation))
         r.pages.push_back(kPageElevation);
     if (Has(mask, kPmStructure))
@@ -659,6 +743,7 @@ struct Shown {
     std::string dimension;
     StructureValues structure;
     PlatformValues platform;
+    FreehandValues freehand;
 };
 
 struct MarkState {
@@ -698,8 +783,8 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     if (targets.empty())
         return result;
     const bool marked = doc.m_nMarkedCount > 0;
-    const Shown shown{r.general, r.electrical, r.piece3d, r.symbol3d,  r.camera,    r.image,   r.connection,
-                      r.flex,    r.elevation,  r.legend,  r.dimension, r.structure, r.platform};
+    const Shown shown{r.general, r.electrical, r.piece3d, r.symbol3d,  r.camera,    r.image,    r.connection,
+                      r.flex,    r.elevation,  r.legend,  r.dimension, r.structure, r.platform, r.freehand};
 
     // The profile page works on its element alone: it becomes current and the marks go, for the
     // run only. Whatever the sheet does to marks is undone on Cancel.
@@ -833,6 +918,15 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             SetOwnDescription(doc, e, r.structure.BuildDescription()))
             if (CGleisDef* built = DefOf(e))
                 MakeBuildingName(*built);
+        if (r.Has(kPageFreehand) && r.freehand != shown.freehand && def) {
+            const FreehandValues& v = r.freehand;
+            if (v.StyleCode() != shown.freehand.StyleCode())
+                SetOwnDescription(doc, e, v.Rebuild(def->m_strDescription));
+            e->m_nHeight0 = v.height;
+            e->m_nHeight1 = v.heightDifference;
+            ApplyCheck(f, kFlagBridge, v.use3d ? 1 : 0);
+            ApplyCheck(f, kFlagItemNumberAbove, v.navigable ? 1 : 0);
+        }
         if (r.Has(kPagePlatform) && r.platform != shown.platform && def)
             SetOwnDescription(doc, e, r.platform.Rebuild(def->m_strDescription));
         if (r.Has(kPageLegend) && r.legend != shown.legend) {

@@ -79,6 +79,7 @@ enum PropertyPageId : int {
     kPageDimension = 428,
     kPageStructure = 182,
     kPagePlatform = 384,
+    kPageFreehand = 198,
 };
 
 // The page mask of one element by its kind.
@@ -219,6 +220,31 @@ struct PlatformValues {
     bool operator==(const PlatformValues&) const = default;
 };
 
+// A freehand line: its look (0 line, 1 colour fill, 2 pattern fill, 3 retaining wall), the
+// choices of each look, and its 3D use and heights.
+struct FreehandValues {
+    int look = 0;
+    uint32_t colour = 0;
+    int pattern = 0;
+    int wallTexture = 0; // "Own structure" is stored as 32
+    int addition = 0;
+    int thickness = 10;
+    int cover = 0, railing = 0, taper = 0, pillars = 0;
+    int use3d = 0;                        // flag 0x0010
+    int navigable = 0;                    // flag 0x0004
+    int height = 0;                       // first height (mm)
+    int heightDifference = 0;             // second height (mm)
+    static constexpr long kNoCode = -100; // a plain line: no style code written
+    // The style code of the looks and its reading back.
+    long StyleCode() const;
+    void SetStyleCode(long code);
+    // Reads the style code at the description's end; false when it has none.
+    bool Parse(const std::string& description);
+    // The description with its style code replaced.
+    std::string Rebuild(const std::string& description) const;
+    bool operator==(const FreehandValues&) const = default;
+};
+
 // Everything the sheet shows and returns. `pages` are the templates in the order of the tabs.
 struct PropertyRequest {
     uint32_t mask = 0;
@@ -241,6 +267,7 @@ struct PropertyRequest {
     std::string dimension;                 // the text of a dimension, as typed
     StructureValues structure;             // a structure's shape
     PlatformValues platform;               // a platform's measures and surface
+    FreehandValues freehand;               // a freehand line's look
     std::vector<AccessoryRow> accessories; // the accessories page of one turnout
     ConnectionsPageValues connections;     // the terminals of one element
     int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert
