@@ -1,12 +1,21 @@
 // The Structures page: what it builds from its values, what it refuses, and what the Properties
 // command makes of it.
 
+#include "platform/ui/qt_modal_runner.h"
 #include "platform/ui/scripted_runner.h"
+#include "track/dialogs/property_forms.h"
 #include "track/dialogs/property_pages.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/gleis_def.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -325,6 +334,48 @@ TEST_F(StructurePageTest, PropertiesRewriteTheFreehandStyleAndUndoToTheSameFile)
     ASSERT_TRUE(properties({{H(402), "1"}}));
     EXPECT_EQ(script.Records().back().shown.at(H(409)), "1");
     EXPECT_EQ(description(), std::string(kCircle) + "I0,#\n");
+}
+
+// The window forms follow the choices: a plain rectangle has no floors, a wall shows its
+// options, and taper and support pillars exclude each other.
+TEST_F(StructurePageTest, TheFormsFollowTheChoices) {
+    platform::QtModalRunner runner;
+    RegisterPropertyForms(runner);
+    platform::ScopedModalRunner scopeQt(runner);
+    auto find = [](QDialog& form, int page, int id) {
+        return form.findChild<QWidget*>(QString::number(PageControlId(page, id)));
+    };
+    bool floorsBefore = false, floorsAfter = true, wallBefore = true, wallAfter = false, taperAfter = true;
+    runner.beforeExec = [&](QDialog& form) {
+        QTimer::singleShot(0, &form, [&] {
+            floorsBefore = find(form, kPageStructure, 187)->isEnabled();
+            qobject_cast<QComboBox*>(find(form, kPageStructure, 181))->setCurrentIndex(4);
+            floorsAfter = find(form, kPageStructure, 187)->isEnabled();
+            qobject_cast<QSpinBox*>(find(form, kPageStructure, 196))->setValue(150);
+            wallBefore = !find(form, kPageFreehand, 406)->isHidden();
+            qobject_cast<QRadioButton*>(find(form, kPageFreehand, 405))->click();
+            wallAfter = !find(form, kPageFreehand, 406)->isHidden();
+            qobject_cast<QCheckBox*>(find(form, kPageFreehand, 302))->click();
+            qobject_cast<QCheckBox*>(find(form, kPageFreehand, 819))->click();
+            qobject_cast<QCheckBox*>(find(form, kPageFreehand, 820))->click();
+            taperAfter = qobject_cast<QCheckBox*>(find(form, kPageFreehand, 819))->isChecked();
+            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+        });
+    };
+    CEigenschaftenDlg sheet;
+    sheet.AddPage(&sheet.structure);
+    sheet.AddPage(&sheet.freehand);
+    ASSERT_EQ(sheet.DoModal(), platform::IDOK);
+    EXPECT_TRUE(floorsBefore);
+    EXPECT_FALSE(floorsAfter);
+    EXPECT_FALSE(wallBefore);
+    EXPECT_TRUE(wallAfter);
+    EXPECT_FALSE(taperAfter);
+    EXPECT_EQ(sheet.structure.kind, 4);
+    EXPECT_EQ(sheet.structure.x, 150);
+    EXPECT_EQ(sheet.freehand.look, 3);
+    EXPECT_EQ(sheet.freehand.pillars, 1);
+    EXPECT_EQ(sheet.freehand.taper, 0);
 }
 
 } // namespace
