@@ -548,6 +548,14 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                     break;
                 case kPageRoofPitch:
                     BuildRoofPitchPageForm(tab, sheet.roofPitch);
+                case kPageStructure:
+                    BuildStructurePageForm(tab, sheet.structure);
+                    break;
+                case kPagePlatform:
+                    BuildPlatformPageForm(tab, sheet.platform);
+                    break;
+                case kPageFreehand:
+                    BuildFreehandPageForm(tab, sheet.freehand);
                     break;
                 case kPageConnections:
                     BuildConnectionsPageForm(tab, sheet.connections);

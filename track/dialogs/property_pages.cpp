@@ -457,6 +457,12 @@ platform::PropertyPage* CEigenschaftenDlg::PageOf(int templateId) {
         return &backdrop;
     case kPageRoofPitch:
         return &roofPitch;
+    case kPageStructure:
+        return &structure;
+    case kPagePlatform:
+        return &platform;
+    case kPageFreehand:
+        return &freehand;
     default:
         return nullptr;
     }
@@ -487,6 +493,9 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     sheet.roofPitch.show = r.backdrop.roofShow;
     sheet.roofPitch.elevation = r.backdrop.roofElevation;
     sheet.roofPitch.angle = r.backdrop.roofAngle;
+    static_cast<StructureValues&>(sheet.structure) = r.structure;
+    static_cast<PlatformValues&>(sheet.platform) = r.platform;
+    static_cast<FreehandValues&>(sheet.freehand) = r.freehand;
     sheet.profile.profile = r.profile;
     sheet.accessories.rows = r.accessories;
     sheet.connections.title = r.connections.title;
@@ -519,6 +528,9 @@ bool SheetRunner::Run(CTrackDoc& doc, PropertyRequest& r) {
     r.backdrop.roofShow = sheet.roofPitch.show;
     r.backdrop.roofElevation = sheet.roofPitch.elevation;
     r.backdrop.roofAngle = sheet.roofPitch.angle;
+    r.structure = sheet.structure;
+    r.platform = sheet.platform;
+    r.freehand = sheet.freehand;
     r.profile = sheet.profile.profile;
     r.accessories = sheet.accessories.rows;
     r.accessoryDialogAfterInsert = sheet.accessories.showAutomatically;

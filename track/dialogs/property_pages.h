@@ -7,6 +7,7 @@
 #include "track/dialogs/backdrop_pages.h"
 #include "track/dialogs/connections_page.h"
 #include "track/dialogs/flex_pages.h"
+#include "track/dialogs/structure_pages.h"
 #include "track/document/element_properties.h"
 
 #include <array>
@@ -174,6 +175,9 @@ public:
     CBemassungDlg dimension;
     CKulisseDlg backdrop;
     CDachschraegeDlg roofPitch;
+    CGebaeudeDlg structure;
+    CBahnsteig2Dlg platform;
+    CFreihandDlg freehand;
     CElektrikDlg connections;
     CGleis* element = nullptr; // the sheet opens beside it
     CTrackDoc* document = nullptr;

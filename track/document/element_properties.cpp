@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 const char* const kMixedText = "<divers>";
 
@@ -196,6 +198,156 @@ bool IsEditableFlexPiece(const CGleisDef& def) {
 bool IsBuilding(const CGleisDef& def) {
     const std::string& d = def.m_strDescription;
     return def.m_fFirstNumber == 0.0f && d.size() >= 3 && d[0] == 'I' && d[2] == ',';
+}
+
+bool StructureValues::Parse(const std::string& d) {
+    int k = 0, h = 0, l = 0, w = 0;
+    long c = 0;
+    if (platform::ScanC(d, "I%i,I%i,I%li,IL%i,ITp+,%i,", &k, &h, &c, &l, &w) != 5)
+        return false;
+    kind = k, floors = h, colour = uint32_t(c), x = l, y = w;
+    return true;
+}
+
+std::string StructureValues::BuildDescription() const {
+    const long c = long(colour);
+    std::string d = Format("I%i,I%i,I%li,IL%i,ITp+,%i,", kind, floors, c, x, y);
+    if (kind == 2)
+        return d + Format("ITp+,%i,ITp+,%i,I225,Tp,%i,Tp-,%i,AL%i,S,#\n", x, y, y / 2, x / 2, x / 2);
+    if (kind == 3) {
+        const int ridge = RoundInt(float(y) * 0.5f / 0.766f);
+        const int b = RoundInt(float(x) - float(y) * 0.839f);
+        return d + Format("ITp+,%i,ITp+,%i,I225,T140,%i,D80,%i,T-50,%i,AL%i,D50,%i,T-50,%i,S,#\n", x, y,
+                          ridge, ridge, b / 2, b - b / 2, ridge, ridge);
+    }
+    return d + Format("ITp+,%i,ITp+,%i,I%li,NTp+,%i,Tp+,%i,Tp-,0,ANS,#\n", x, y, c, x / 2, y / 2);
+}
+
+namespace {
+constexpr const char* kPlatformRecord = "NSbahnsteig,S%i,S%i,S%i;%i;%i;%li,N";
+constexpr int32_t kSurfaceCodes[PlatformValues::kSurfaces] = {0x999999, -17, -18, -19, -20, -21, -22, -6,
+                                                              -7,       -16, -15, 0,   1,   2,   8,   5};
+} // namespace
+
+int32_t PlatformValues::SurfaceCodeAt(int position) {
+    return position >= 0 && position < kSurfaces ? kSurfaceCodes[position] : kSurfaceCodes[0];
+}
+
+int PlatformValues::SurfacePositionOf(int32_t code) {
+    for (int i = 0; i < kSurfaces; ++i)
+        if (kSurfaceCodes[i] == code)
+            return i;
+    return 0;
+}
+
+bool PlatformValues::Parse(const std::string& d) {
+    const size_t at = d.find("NSbahnsteig");
+    if (at == std::string::npos)
+        return false;
+    int v[5] = {};
+    long code = 0;
+    if (platform::ScanC(d.substr(at), kPlatformRecord, &v[0], &v[1], &v[2], &v[3], &v[4], &code) != 6)
+        return false;
+    height = v[0], generatedTrack = v[1], distance = v[2], width = v[3];
+    edgeTexture = v[4] & 0x7F;
+    edgeStone = (v[4] >> 7) & 1;
+    secondaryDistance = (v[4] >> 8) & 0x7F;
+    railingDistance = (v[4] >> 16) & 0x7F;
+    surfaceCode = int32_t(code);
+    surfaceIndex = SurfacePositionOf(surfaceCode);
+    return true;
+}
+
+std::string PlatformValues::Rebuild(const std::string& d) const {
+    PlatformValues old;
+    const size_t at = d.find("NSbahnsteig");
+    const size_t end = d.find(",N", at == std::string::npos ? 0 : at);
+    if (at == std::string::npos || end == std::string::npos || !old.Parse(d))
+        return d;
+    const int packed = (edgeTexture & 0x7F) + (edgeStone ? 0x80 : 0) + 0x100 * (secondaryDistance & 0x7F) +
+                       0x10000 * (railingDistance & 0x7F);
+    std::string out =
+        d.substr(0, at) +
+        Format(kPlatformRecord, height, generatedTrack, distance, width, packed, long(surfaceCode)) +
+        d.substr(end + 2);
+    // The outline is filled with the surface: its fill commands follow the new code.
+    const std::string was = Format("I%li,", long(old.surfaceCode)), now = Format("I%li,", long(surfaceCode));
+    for (size_t p = out.find(was, at); p != std::string::npos; p = out.find(was, p + now.size()))
+        out.replace(p, was.size(), now);
+    return out;
+}
+
+long FreehandValues::StyleCode() const {
+    switch (look) {
+    case 1:
+        return long(colour);
+    case 2:
+        return -1 - pattern;
+    case 3: {
+        long code = -(((wallTexture + 33) & 0xFF) | (long(thickness) << 8));
+        code -= cover ? 0x10000 : 0;
+        code -= railing ? 0x20000 : 0;
+        code -= taper ? 0x40000 : 0;
+        code -= pillars ? 0x80000 : 0;
+        return code;
+    }
+    default:
+        return kNoCode - addition;
+    }
+}
+
+void FreehandValues::SetStyleCode(long code) {
+    if (code >= 0) {
+        look = 1, colour = uint32_t(code);
+    } else if (code >= -32) {
+        look = 2, pattern = int(-1 - code);
+    } else if (code >= -200) {
+        look = 0, addition = std::max(0, int(kNoCode - code));
+    } else {
+        const long n = -code;
+        look = 3;
+        wallTexture = int(n & 0xFF) - 33;
+        thickness = int((n >> 8) & 0xFF);
+        cover = (n & 0x10000) ? 1 : 0;
+        railing = (n & 0x20000) ? 1 : 0;
+        taper = (n & 0x40000) ? 1 : 0;
+        pillars = (n & 0x80000) ? 1 : 0;
+    }
+}
+
+namespace {
+// Where the style code "I%li," stands just before the closing "#": its 'I' and the code. Shape
+// commands also use 'I', so a code counts only in that place.
+bool FindStyleCode(const std::string& d, size_t& at, long& code) {
+    at = d.rfind('I');
+    if (at == std::string::npos)
+        return false;
+    char* end = nullptr;
+    code = std::strtol(d.c_str() + at + 1, &end, 10);
+    const std::string_view rest(end);
+    return end != d.c_str() + at + 1 && (rest == ",#\n" || rest == ",#");
+}
+} // namespace
+
+bool FreehandValues::Parse(const std::string& d) {
+    size_t at = 0;
+    long code = 0;
+    if (!FindStyleCode(d, at, code))
+        return false;
+    SetStyleCode(code);
+    return true;
+}
+
+std::string FreehandValues::Rebuild(const std::string& d) const {
+    size_t at = 0;
+    long old = 0;
+    std::string head;
+    if (FindStyleCode(d, at, old))
+        head = d.substr(0, at);
+    else
+        head = d.substr(0, std::min(d.size(), d.rfind('#')));
+    const long code = StyleCode();
+    return head + (code == kNoCode ? std::string() : Format("I%li,", code)) + "#\n";
 }
 
 uint32_t PropertyMaskOf(const CTrackDoc& doc, const CGleis& e, const CGleisDef* def) {
@@ -470,6 +622,17 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
                 DimensionTextOf(def->m_strDescription, &r.dimension);
             if (def && Has(m, kPmBackdrop))
                 r.backdrop.Parse(*def);
+            if (def && Has(m, kPmStructure) && r.structure.Parse(def->m_strDescription))
+                r.structure.description = r.structure.BuildDescription();
+            if (def && Has(m, kPmPlatform))
+                r.platform.Parse(def->m_strDescription);
+            if (def && Has(m, kPmFreehand)) {
+                r.freehand.Parse(def->m_strDescription);
+                r.freehand.use3d = (e.m_wFlags & kFlagBridge) ? 1 : 0;
+                r.freehand.navigable = (e.m_wFlags & kFlagItemNumberAbove) ? 1 : 0;
+                r.freehand.height = e.m_nHeight0;
+                r.freehand.heightDifference = e.m_nHeight1;
+            }
         } else {
             MergeGeneral(r.general, g);
             MergeElectrical(r.electrical, el);
@@ -487,12 +650,17 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         }
         r.symbol3d.mode = 2;
     }
-    // Pages in the order of the tabs. The pages of freehand lines, structures and platforms are
-    // not offered here; their elements show the pages below.
+    // Pages in the order of the tabs.
     if (Has(mask, kPmLegend))
         r.pages.push_back(kPageLegend);
+    if (Has(mask, kPmFreehand))
+        r.pages.push_back(kPageFreehand);
     if (Has(mask, kPmElevation))
         r.pages.push_back(kPageElevation);
+    if (Has(mask, kPmStructure))
+        r.pages.push_back(kPageStructure);
+    if (Has(mask, kPmPlatform))
+        r.pages.push_back(kPagePlatform);
     if (Has(mask, kPmCamera))
         r.pages.push_back(kPageCamera);
     if (Has(mask, kPmImage))
@@ -579,6 +747,9 @@ struct Shown {
     LegendValues legend;
     std::string dimension;
     BackdropValues backdrop;
+    StructureValues structure;
+    PlatformValues platform;
+    FreehandValues freehand;
 };
 
 struct MarkState {
@@ -641,8 +812,9 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     if (targets.empty())
         return result;
     const bool marked = doc.m_nMarkedCount > 0;
-    const Shown shown{r.general,    r.electrical, r.piece3d,   r.symbol3d, r.camera,    r.image,
-                      r.connection, r.flex,       r.elevation, r.legend,   r.dimension, r.backdrop};
+    const Shown shown{r.general,   r.electrical, r.piece3d,   r.symbol3d,  r.camera,
+                      r.image,     r.connection, r.flex,      r.elevation, r.legend,
+                      r.dimension, r.backdrop,   r.structure, r.platform,  r.freehand};
 
     // The profile page works on its element alone: it becomes current and the marks go, for the
     // run only. Whatever the sheet does to marks is undone on Cancel.
@@ -774,6 +946,21 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             SetOwnDescription(doc, e, WithDimensionText(def->m_strDescription, r.dimension));
         if ((r.Has(kPageBackdrop) || r.Has(kPageRoofPitch)) && r.backdrop != shown.backdrop && def)
             SetOwnDescription(doc, e, r.backdrop.WithBackdrops(*def));
+        if (r.Has(kPageStructure) && r.structure != shown.structure && def &&
+            SetOwnDescription(doc, e, r.structure.BuildDescription()))
+            if (CGleisDef* built = DefOf(e))
+                MakeBuildingName(*built);
+        if (r.Has(kPageFreehand) && r.freehand != shown.freehand && def) {
+            const FreehandValues& v = r.freehand;
+            if (v.StyleCode() != shown.freehand.StyleCode())
+                SetOwnDescription(doc, e, v.Rebuild(def->m_strDescription));
+            e->m_nHeight0 = v.height;
+            e->m_nHeight1 = v.heightDifference;
+            ApplyCheck(f, kFlagBridge, v.use3d ? 1 : 0);
+            ApplyCheck(f, kFlagItemNumberAbove, v.navigable ? 1 : 0);
+        }
+        if (r.Has(kPagePlatform) && r.platform != shown.platform && def)
+            SetOwnDescription(doc, e, r.platform.Rebuild(def->m_strDescription));
         if (r.Has(kPageLegend) && r.legend != shown.legend) {
             const std::string legend = r.legend.Result();
             if (legend.front() == ',') {
