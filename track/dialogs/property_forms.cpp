@@ -548,6 +548,7 @@ void RegisterPropertyForms(platform::QtModalRunner& runner) {
                     break;
                 case kPageRoofPitch:
                     BuildRoofPitchPageForm(tab, sheet.roofPitch);
+                    break;
                 case kPageStructure:
                     BuildStructurePageForm(tab, sheet.structure);
                     break;

@@ -197,126 +197,128 @@ struct BackdropValues {
     // The description with its backdrop sections replaced by these.
     std::string WithBackdrops(const CGleisDef& def) const;
     bool operator==(const BackdropValues&) const = default;
-    // A structure: its kind, floors (a cuboid's height in mm), wall colour and measures, and the
-    // description they make.
-    struct StructureValues {
-        int kind = 0; // 0 cuboid, 1 flat roof, 2 town house 1, 3 town house 2, 4 rectangle (2D)
-        int floors = 1;
-        uint32_t colour = 0;
-        int x = 100;
-        int y = 80;
-        std::string userText;
-        std::string description;
-        // Reads "I%i,I%i,I%li,IL%i,ITp+,%i,"; false leaves the values.
-        bool Parse(const std::string& description);
-        std::string BuildDescription() const;
-        bool operator==(const StructureValues&) const = default;
-    };
+};
 
-    // A platform or sidewalk: its measures (mm), edge and surface.
-    struct PlatformValues {
-        int distance = 0;
-        int height = 0;
-        int width = 0;
-        int edgeStone = 0;
-        int railingDistance = 0;
-        int secondaryDistance = 0;
-        bool railingMode = false;
-        int surfaceIndex = 0;
-        int edgeTexture = 0;
-        int32_t surfaceCode = 0x999999;
-        int generatedTrack = 0; // beside a generated track piece, kept as it was
-        static constexpr int kSurfaces = 16;
-        static int32_t SurfaceCodeAt(int position);
-        // The list position with this code; 0 (a plain colour) when no position has it.
-        static int SurfacePositionOf(int32_t code);
-        // Reads "NSbahnsteig,S%i,S%i,S%i;%i;%i;%li,N"; false leaves the values.
-        bool Parse(const std::string& description);
-        // The description with its platform record and fill colour replaced by these values.
-        std::string Rebuild(const std::string& description) const;
-        bool operator==(const PlatformValues&) const = default;
-    };
+// A structure: its kind, floors (a cuboid's height in mm), wall colour and measures, and the
+// description they make.
+struct StructureValues {
+    int kind = 0; // 0 cuboid, 1 flat roof, 2 town house 1, 3 town house 2, 4 rectangle (2D)
+    int floors = 1;
+    uint32_t colour = 0;
+    int x = 100;
+    int y = 80;
+    std::string userText;
+    std::string description;
+    // Reads "I%i,I%i,I%li,IL%i,ITp+,%i,"; false leaves the values.
+    bool Parse(const std::string& description);
+    std::string BuildDescription() const;
+    bool operator==(const StructureValues&) const = default;
+};
 
-    // A freehand line: its look (0 line, 1 colour fill, 2 pattern fill, 3 retaining wall), the
-    // choices of each look, and its 3D use and heights.
-    struct FreehandValues {
-        int look = 0;
-        uint32_t colour = 0;
-        int pattern = 0;
-        int wallTexture = 0; // "Own structure" is stored as 32
-        int addition = 0;
-        int thickness = 10;
-        int cover = 0, railing = 0, taper = 0, pillars = 0;
-        int use3d = 0;                        // flag 0x0010
-        int navigable = 0;                    // flag 0x0004
-        int height = 0;                       // first height (mm)
-        int heightDifference = 0;             // second height (mm)
-        static constexpr long kNoCode = -100; // a plain line: no style code written
-        // The style code of the looks and its reading back.
-        long StyleCode() const;
-        void SetStyleCode(long code);
-        // Reads the style code at the description's end; false when it has none.
-        bool Parse(const std::string& description);
-        // The description with its style code replaced.
-        std::string Rebuild(const std::string& description) const;
-        bool operator==(const FreehandValues&) const = default;
-    };
+// A platform or sidewalk: its measures (mm), edge and surface.
+struct PlatformValues {
+    int distance = 0;
+    int height = 0;
+    int width = 0;
+    int edgeStone = 0;
+    int railingDistance = 0;
+    int secondaryDistance = 0;
+    bool railingMode = false;
+    int surfaceIndex = 0;
+    int edgeTexture = 0;
+    int32_t surfaceCode = 0x999999;
+    int generatedTrack = 0; // beside a generated track piece, kept as it was
+    static constexpr int kSurfaces = 16;
+    static int32_t SurfaceCodeAt(int position);
+    // The list position with this code; 0 (a plain colour) when no position has it.
+    static int SurfacePositionOf(int32_t code);
+    // Reads "NSbahnsteig,S%i,S%i,S%i;%i;%i;%li,N"; false leaves the values.
+    bool Parse(const std::string& description);
+    // The description with its platform record and fill colour replaced by these values.
+    std::string Rebuild(const std::string& description) const;
+    bool operator==(const PlatformValues&) const = default;
+};
 
-    // Everything the sheet shows and returns. `pages` are the templates in the order of the tabs.
-    struct PropertyRequest {
-        uint32_t mask = 0;
-        uint32_t orMask = 0;
-        int targetCount = 0;
-        unsigned caption = 103;        // "Properties"
-        CGleis* placeBeside = nullptr; // the sheet opens beside this element
-        std::vector<int> pages;
-        GeneralValues general;
-        ElectricalValues electrical;
-        Piece3dValues piece3d;
-        Symbol3dValues symbol3d;
-        HeightProfile profile;
-        CameraValues camera;
-        ImageValues image;
-        ConnectionValues connection;
-        FlexPageValues flex;                   // an editable flex piece
-        int elevation = 0;                     // a height marker's height (mm)
-        LegendValues legend;                   // a legend's text and font
-        std::string dimension;                 // the text of a dimension, as typed
-        StructureValues structure;             // a structure's shape
-        PlatformValues platform;               // a platform's measures and surface
-        FreehandValues freehand;               // a freehand line's look
-        std::vector<AccessoryRow> accessories; // the accessories page of one turnout
-        ConnectionsPageValues connections;     // the terminals of one element
-        BackdropValues backdrop;               // a framework side's backdrops and roof
-        int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert
-        bool Has(int page) const;
-    };
+// A freehand line: its look (0 line, 1 colour fill, 2 pattern fill, 3 retaining wall), the
+// choices of each look, and its 3D use and heights.
+struct FreehandValues {
+    int look = 0;
+    uint32_t colour = 0;
+    int pattern = 0;
+    int wallTexture = 0; // "Own structure" is stored as 32
+    int addition = 0;
+    int thickness = 10;
+    int cover = 0, railing = 0, taper = 0, pillars = 0;
+    int use3d = 0;                        // flag 0x0010
+    int navigable = 0;                    // flag 0x0004
+    int height = 0;                       // first height (mm)
+    int heightDifference = 0;             // second height (mm)
+    static constexpr long kNoCode = -100; // a plain line: no style code written
+    // The style code of the looks and its reading back.
+    long StyleCode() const;
+    void SetStyleCode(long code);
+    // Reads the style code at the description's end; false when it has none.
+    bool Parse(const std::string& description);
+    // The description with its style code replaced.
+    std::string Rebuild(const std::string& description) const;
+    bool operator==(const FreehandValues&) const = default;
+};
 
-    // Runs the sheet for a request; true on OK, with the request holding what the user entered.
-    class PropertySheetRunner {
-    public:
-        virtual ~PropertySheetRunner() = default;
-        virtual bool Run(CTrackDoc& doc, PropertyRequest& request) = 0;
-    };
+// Everything the sheet shows and returns. `pages` are the templates in the order of the tabs.
+struct PropertyRequest {
+    uint32_t mask = 0;
+    uint32_t orMask = 0;
+    int targetCount = 0;
+    unsigned caption = 103;        // "Properties"
+    CGleis* placeBeside = nullptr; // the sheet opens beside this element
+    std::vector<int> pages;
+    GeneralValues general;
+    ElectricalValues electrical;
+    Piece3dValues piece3d;
+    Symbol3dValues symbol3d;
+    HeightProfile profile;
+    CameraValues camera;
+    ImageValues image;
+    ConnectionValues connection;
+    FlexPageValues flex;                   // an editable flex piece
+    int elevation = 0;                     // a height marker's height (mm)
+    LegendValues legend;                   // a legend's text and font
+    std::string dimension;                 // the text of a dimension, as typed
+    StructureValues structure;             // a structure's shape
+    PlatformValues platform;               // a platform's measures and surface
+    FreehandValues freehand;               // a freehand line's look
+    std::vector<AccessoryRow> accessories; // the accessories page of one turnout
+    ConnectionsPageValues connections;     // the terminals of one element
+    BackdropValues backdrop;               // a framework side's backdrops and roof
+    int accessoryDialogAfterInsert = 0;    // the page opens after a turnout insert
+    bool Has(int page) const;
+};
 
-    // What the view redraws after the command: 0 nothing, 1 the element, 2 all views with hint 4,
-    // 3 all views with hint 0.
-    struct PropertiesResult {
-        bool ok = false;
-        int redraw = 0;
-        CGleis* element = nullptr;
-    };
+// Runs the sheet for a request; true on OK, with the request holding what the user entered.
+class PropertySheetRunner {
+public:
+    virtual ~PropertySheetRunner() = default;
+    virtual bool Run(CTrackDoc& doc, PropertyRequest& request) = 0;
+};
 
-    // The command on the marked elements, or on the current element when none is marked. Cancel
-    // changes nothing; OK writes back only what the user changed and takes undo checkpoint 24.
-    PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner);
-    // Right after a turnout was inserted: when the application asks for it and the turnout has
-    // accessory records, the sheet with its accessories page alone ("Insert turnout accessories"),
-    // starting from the choice of the last OK; OK adds the chosen accessories at their places.
-    bool AskTurnoutAccessories(CTrackDoc& doc, PropertySheetRunner& runner);
-    // The request the command would show (for tests and the view's enabling).
-    PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targets = nullptr);
+// What the view redraws after the command: 0 nothing, 1 the element, 2 all views with hint 4,
+// 3 all views with hint 0.
+struct PropertiesResult {
+    bool ok = false;
+    int redraw = 0;
+    CGleis* element = nullptr;
+};
 
-    // Gives the element a definition of its own (a copy under a free own number) unless it already
-    // has one no other element shares, then sets its description. False when no number is free.
-    bool SetOwnDescription(CTrackDoc& doc, CGleis* element, const std::string& description);
+// The command on the marked elements, or on the current element when none is marked. Cancel
+// changes nothing; OK writes back only what the user changed and takes undo checkpoint 24.
+PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner);
+// Right after a turnout was inserted: when the application asks for it and the turnout has
+// accessory records, the sheet with its accessories page alone ("Insert turnout accessories"),
+// starting from the choice of the last OK; OK adds the chosen accessories at their places.
+bool AskTurnoutAccessories(CTrackDoc& doc, PropertySheetRunner& runner);
+// The request the command would show (for tests and the view's enabling).
+PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targets = nullptr);
+
+// Gives the element a definition of its own (a copy under a free own number) unless it already
+// has one no other element shares, then sets its description. False when no number is free.
+bool SetOwnDescription(CTrackDoc& doc, CGleis* element, const std::string& description);
