@@ -39,11 +39,8 @@ std::string CGebaeudeDlg::FloorsLabel() const {
 }
 
 bool CGebaeudeDlg::ChangeColour() {
-    uint32_t c = colour;
-    if (!platform::PickColor(&c, 0))
-        return false;
-    colour = c;
-    return true;
+    // The chooser leaves the colour as it was when it is cancelled.
+    return platform::PickColor(&colour, 0) != 0;
 }
 
 void CGebaeudeDlg::DoDataExchange(platform::DataExchange& dx) {
@@ -77,11 +74,8 @@ void CFreihandDlg::SetPillars(bool on) {
 }
 
 bool CFreihandDlg::ChangeColour() {
-    uint32_t c = colour;
-    if (!platform::PickColor(&c, 0))
-        return false;
-    colour = c;
-    return true;
+    // The chooser leaves the colour as it was when it is cancelled.
+    return platform::PickColor(&colour, 0) != 0;
 }
 
 void CFreihandDlg::DoDataExchange(platform::DataExchange& dx) {
