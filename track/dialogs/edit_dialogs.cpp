@@ -132,3 +132,12 @@ bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues&
     CComplexSlopeDlg dlg(values);
     return RunForValues(dlg, values);
 }
+
+// ---- framework ----
+// ---- framework insert and modules ----
+// ---- dimensions, pictures, camera ----
+// ---- freehand lines by mouse ----
+// ---- heights, legends, structures by mouse ----
+// ---- platforms by mouse ----
+// ---- double-click, lasso, polyline points ----
+// ---- element kinds of the properties command ----

@@ -41,6 +41,14 @@ public:
     // ---- connections page, complex slope ----
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
 private:
     int* m_pImmediate;
     int* m_pRelative;

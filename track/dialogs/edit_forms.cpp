@@ -290,4 +290,12 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterRadiusConnectionForm(runner);
     RegisterSaveViewForm(runner);
     RegisterTransitionCurveForm(runner);
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
 }

@@ -4,6 +4,7 @@
 #include "platform/base/message_service.h"
 #include "track/document/cable_edit.h"
 #include "track/document/element_properties.h"
+#include "track/document/inserted_symbol.h"
 #include "track/document/plan_edit.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -59,13 +60,7 @@ CGleis* AddConnectionSymbol(CTrackDoc& doc, float x, float y, PropertySheetRunne
     CGleis* e = doc.AddElement(number, x, y, angle, 0, layer, kFlagItemNumber);
     if (e == nullptr)
         return nullptr;
-    e->m_colour = r.general.colour;
-    e->m_strText = r.general.info;
-    e->m_strText2 = r.general.fileLink;
-    if (r.general.fixed == 1)
-        e->m_wFlags = kFlagFixed;
     edit.Touch(e);
-    doc.ClearMarks();
-    doc.SetCurrentPos(e);
+    FinishInsertedSymbol(doc, *e, &r.general);
     return edit.Commit(2) ? e : nullptr;
 }

@@ -102,6 +102,14 @@ public:
     // OK: kCatenaryDialogOk (both insert buttons), kCatenaryDialogCancel, or kCatenaryNoPole
     // when the system offers no part to choose (catenary_values.h).
     virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
 };
 
 // The implementation in use, or nullptr.

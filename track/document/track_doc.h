@@ -981,6 +981,14 @@ public:
     struct ConnectionsPageValues ConnectionsOf(const CGleis& element) const;
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.

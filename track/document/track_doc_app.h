@@ -108,6 +108,14 @@ public:
     virtual RadiusSetting RadiusConnectionSetting() const { return m_radiusSetting; }
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
     // ---- catenary ----
     // The catenary systems, tolerance and wire look of pole placement; the shell overrides it.
     virtual CatenarySetting CatenarySettings() const { return m_catenarySetting; }

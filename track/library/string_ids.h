@@ -174,6 +174,14 @@ constexpr unsigned IDS_SELECT_AREA = 424;
 constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
+// ---- framework ----
+// ---- framework insert and modules ----
+// ---- dimensions, pictures, camera ----
+// ---- freehand lines by mouse ----
+// ---- heights, legends, structures by mouse ----
+// ---- platforms by mouse ----
+// ---- double-click, lasso, polyline points ----
+// ---- element kinds of the properties command ----
 // The electrical model: a terminal naming a circuit or kind it does not know. The kinds' names
 // are entries 5005 to 5085 of the table.
 constexpr unsigned IDS_UNKNOWN_CIRCUIT_KIND = 5099;

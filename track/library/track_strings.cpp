@@ -421,6 +421,14 @@ constexpr platform::StringEntry kStrings[] = {
     {5085, "Data bus (6pol.)"},
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
 };
 
 } // namespace

@@ -243,6 +243,14 @@ public:
                 o.colour,   o.realisticWire, m_settings.AuswahlFilter};
     }
 
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
     // ---- The frame's shared state and the application's commands ----
     // The large set of buttons and menu pictures (set by the main frame on high-resolution screens).
     bool m_bLargeButtons = false;

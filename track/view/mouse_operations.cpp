@@ -234,6 +234,14 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_COMPLEX_SLOPE,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->MarkedCount() > 1); });
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
     RegisterClickCommands();
     RegisterDragCommands();
 }

@@ -114,6 +114,14 @@ struct MouseFeedback {
     float flexEndAngle = 0.0f;
     float flexTension = 0.0f;
 
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
     // ---- connections page, complex slope ----
     // A feedback equal to a fresh one draws nothing.
     bool operator==(const MouseFeedback&) const = default;

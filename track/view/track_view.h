@@ -306,6 +306,14 @@ public:
     // or single poles and arms (mode 1); the message when the system has no contact wires.
     void StartCatenary(int mode);
 
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -423,6 +431,14 @@ private:
     // ---- flex input and change ----
     float m_flexLength = 0.0f;
     // ---- flex divide, combine, turnout bend ----
+    // ---- framework ----
+    // ---- framework insert and modules ----
+    // ---- dimensions, pictures, camera ----
+    // ---- freehand lines by mouse ----
+    // ---- heights, legends, structures by mouse ----
+    // ---- platforms by mouse ----
+    // ---- double-click, lasso, polyline points ----
+    // ---- element kinds of the properties command ----
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
     void DrawDragFeedback(platform::Device& dc);

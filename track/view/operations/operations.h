@@ -430,3 +430,12 @@ private:
     // The plan point under the pixel, on the nearest marked end within the pick radius.
     static PlanPointF Snapped(CTrackView& view, DevicePoint point);
 };
+
+// ---- framework ----
+// ---- framework insert and modules ----
+// ---- dimensions, pictures, camera ----
+// ---- freehand lines by mouse ----
+// ---- heights, legends, structures by mouse ----
+// ---- platforms by mouse ----
+// ---- double-click, lasso, polyline points ----
+// ---- element kinds of the properties command ----
