@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 const char* const kMixedText = "<divers>";
 
@@ -120,32 +121,46 @@ void MergeGeneral(GeneralValues& g, const GeneralValues& o) {
     Merge(g.lineThickness, o.lineThickness, -1);
 }
 
-// Whether a cable is anchored at the piece with a terminal number from `first` to `last`.
-bool WiredAt(const CTrackDoc& doc, const CGleis& e, int first, int last) {
-    auto within = [&](int n) { return n >= first && n <= last; };
+// The pieces with a cable anchored at one of their terminals 0 to 3 (bit 1) and at terminal 2
+// (bit 2), found in one pass over the plan.
+using WiredPieces = std::unordered_map<const CGleis*, int>;
+constexpr int kWiredTerminals = 1, kWiredMiddleRail = 2;
+
+WiredPieces FindWiredPieces(const CTrackDoc& doc) {
+    WiredPieces wired;
+    auto add = [&](const CGleis* piece, int terminal) {
+        if (terminal >= 0 && terminal <= 3)
+            wired[piece] |= kWiredTerminals | (terminal == 2 ? kWiredMiddleRail : 0);
+    };
     for (const auto& c : doc.Elements())
-        if (IsLaidCable(*c) && ((c->m_pAnchor1 == &e && within(c->m_nHeight0)) ||
-                                (c->m_pAnchor2 == &e && within(c->m_nHeight1))))
-            return true;
-    return false;
+        if (IsLaidCable(*c)) {
+            add(c->m_pAnchor1, c->m_nHeight0);
+            add(c->m_pAnchor2, c->m_nHeight1);
+        }
+    return wired;
+}
+
+bool IsWired(const WiredPieces& wired, const CGleis& e, int what) {
+    const auto it = wired.find(&e);
+    return it != wired.end() && (it->second & what) != 0;
 }
 
 // Pieces whose article carries terminals or a middle rail have that property fixed by the
 // electrical model, and so do pieces with a cable at those terminals (hiding the terminals or
 // the third rail would cut the cable off): the box is not offered for change.
-bool TerminalsFixed(const CTrackDoc& doc, const CGleis& e) {
-    return IsTerminalArticle(e.m_nKey) || WiredAt(doc, e, 0, 3);
+bool TerminalsFixed(const WiredPieces& wired, const CGleis& e) {
+    return IsTerminalArticle(e.m_nKey) || IsWired(wired, e, kWiredTerminals);
 }
-bool MiddleRailFixed(const CTrackDoc& doc, const CGleis& e) {
-    return IsMiddleRailArticle(e.m_nKey) || WiredAt(doc, e, 2, 2);
+bool MiddleRailFixed(const WiredPieces& wired, const CGleis& e) {
+    return IsMiddleRailArticle(e.m_nKey) || IsWired(wired, e, kWiredMiddleRail);
 }
 
-void FillElectrical(ElectricalValues& v, const CTrackDoc& doc, const CGleis& e) {
+void FillElectrical(ElectricalValues& v, const WiredPieces& wired, const CGleis& e) {
     v.showConnections = FlagState(e.m_wFlags, kFlagTerminals);
     v.connectRails = FlagState(e.m_wFlags, kFlagBothRails);
     v.centreConductor = FlagState(e.m_wFlags, kFlagMiddleRail);
-    v.showConnectionsEnabled = !TerminalsFixed(doc, e);
-    v.centreConductorEnabled = !MiddleRailFixed(doc, e);
+    v.showConnectionsEnabled = !TerminalsFixed(wired, e);
+    v.centreConductorEnabled = !MiddleRailFixed(wired, e);
 }
 
 void MergeElectrical(ElectricalValues& v, const ElectricalValues& o) {
@@ -632,6 +647,7 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
     if (doc.m_bElectricTest)
         doc.RefreshCircuits();
 
+    const WiredPieces wired = FindWiredPieces(doc);
     uint32_t andMask = 0xFFFFFFFFu, orMask = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
         CGleis& e = *targets[i];
@@ -643,7 +659,7 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         GeneralValues g;
         FillGeneral(g, e, ends >= 1);
         ElectricalValues el;
-        FillElectrical(el, doc, e);
+        FillElectrical(el, wired, e);
         if (i == 0) {
             r.placeBeside = &e;
             r.general = g;
@@ -913,6 +929,7 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         r.profile.WriteHeights();
     const uint32_t mask = r.mask;
     const GeneralValues& g = r.general;
+    const WiredPieces wired = FindWiredPieces(doc);
     bool textChanged = false;
     bool deleted = false;
 
@@ -989,10 +1006,10 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             const ElectricalValues& v = r.electrical;
             const int terminals = changed(v.showConnections, shown.electrical.showConnections);
             const int middle = changed(v.centreConductor, shown.electrical.centreConductor);
-            ApplyCheck(f, kFlagTerminals, terminals == 0 && TerminalsFixed(doc, *e) ? 2 : terminals);
+            ApplyCheck(f, kFlagTerminals, terminals == 0 && TerminalsFixed(wired, *e) ? 2 : terminals);
             if (terminals == 1)
                 TheTrackDocApp().SwitchOnConnectionDisplay();
-            ApplyCheck(f, kFlagMiddleRail, middle == 0 && MiddleRailFixed(doc, *e) ? 2 : middle);
+            ApplyCheck(f, kFlagMiddleRail, middle == 0 && MiddleRailFixed(wired, *e) ? 2 : middle);
             ApplyCheck(f, kFlagBothRails, changed(v.connectRails, shown.electrical.connectRails));
         }
         if (r.Has(kPageCamera) && r.camera != shown.camera)
