@@ -185,8 +185,11 @@ TEST_F(ConnectionsPage, TheConnectionsPageOfATurnoutListsItsTerminals) {
     EXPECT_TRUE(doc.ConnectionLine(page.rows[0].terminal).empty());
     EXPECT_TRUE(doc.ConnectionLine({}).empty());
 
-    // The Properties sheet of the turnout alone carries the page; a piece without terminals not.
+    // The Properties sheet of the turnout alone carries the page while the electric test is on;
+    // a piece without terminals not.
     doc.SetCurrentPos(turnout);
+    EXPECT_FALSE(BuildPropertyRequest(doc).Has(kPageConnections));
+    doc.ToggleElectricTest();
     PropertyRequest request = BuildPropertyRequest(doc);
     EXPECT_TRUE(request.Has(kPageConnections));
     EXPECT_EQ(request.connections.rows.size(), 3u);

@@ -1,6 +1,8 @@
 #include "track/document/element_properties.h"
 
 #include "platform/base/c_number.h"
+#include "track/document/cable_edit.h"
+#include "track/document/circuit_model.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_articles.h"
 #include "track/document/plan_edit.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 const char* const kMixedText = "<divers>";
 
@@ -118,21 +121,46 @@ void MergeGeneral(GeneralValues& g, const GeneralValues& o) {
     Merge(g.lineThickness, o.lineThickness, -1);
 }
 
-// Pieces whose article carries terminals or a middle rail have that property fixed by the
-// electrical model: its box is not offered for change.
-bool TerminalsFixed(const CGleis& e) {
-    return IsTerminalArticle(e.m_nKey);
-}
-bool MiddleRailFixed(const CGleis& e) {
-    return IsMiddleRailArticle(e.m_nKey);
+// The pieces with a cable anchored at one of their terminals 0 to 3 (bit 1) and at terminal 2
+// (bit 2), found in one pass over the plan.
+using WiredPieces = std::unordered_map<const CGleis*, int>;
+constexpr int kWiredTerminals = 1, kWiredMiddleRail = 2;
+
+WiredPieces FindWiredPieces(const CTrackDoc& doc) {
+    WiredPieces wired;
+    auto add = [&](const CGleis* piece, int terminal) {
+        if (terminal >= 0 && terminal <= 3)
+            wired[piece] |= kWiredTerminals | (terminal == 2 ? kWiredMiddleRail : 0);
+    };
+    for (const auto& c : doc.Elements())
+        if (IsLaidCable(*c)) {
+            add(c->m_pAnchor1, c->m_nHeight0);
+            add(c->m_pAnchor2, c->m_nHeight1);
+        }
+    return wired;
 }
 
-void FillElectrical(ElectricalValues& v, const CGleis& e) {
+bool IsWired(const WiredPieces& wired, const CGleis& e, int what) {
+    const auto it = wired.find(&e);
+    return it != wired.end() && (it->second & what) != 0;
+}
+
+// Pieces whose article carries terminals or a middle rail have that property fixed by the
+// electrical model, and so do pieces with a cable at those terminals (hiding the terminals or
+// the third rail would cut the cable off): the box is not offered for change.
+bool TerminalsFixed(const WiredPieces& wired, const CGleis& e) {
+    return IsTerminalArticle(e.m_nKey) || IsWired(wired, e, kWiredTerminals);
+}
+bool MiddleRailFixed(const WiredPieces& wired, const CGleis& e) {
+    return IsMiddleRailArticle(e.m_nKey) || IsWired(wired, e, kWiredMiddleRail);
+}
+
+void FillElectrical(ElectricalValues& v, const WiredPieces& wired, const CGleis& e) {
     v.showConnections = FlagState(e.m_wFlags, kFlagTerminals);
     v.connectRails = FlagState(e.m_wFlags, kFlagBothRails);
     v.centreConductor = FlagState(e.m_wFlags, kFlagMiddleRail);
-    v.showConnectionsEnabled = !TerminalsFixed(e);
-    v.centreConductorEnabled = !MiddleRailFixed(e);
+    v.showConnectionsEnabled = !TerminalsFixed(wired, e);
+    v.centreConductorEnabled = !MiddleRailFixed(wired, e);
 }
 
 void MergeElectrical(ElectricalValues& v, const ElectricalValues& o) {
@@ -185,6 +213,31 @@ void WriteSymbolHeight(const Symbol3dValues& v, CGleis* e, const CGleisDef* def)
     default:
         break;
     }
+}
+
+// The height page on a framework side: its backdrops take the height (mode 1) or move by the
+// change (mode 2).
+void WriteBackdropHeights(CTrackDoc& doc, CGleis* e, const CGleisDef& def, const Symbol3dValues& v) {
+    if (v.mode != 1 && v.mode != 2)
+        return;
+    BackdropValues b;
+    b.Parse(def);
+    if (b.list.empty())
+        return;
+    for (BackdropRecord& backdrop : b.list) {
+        int32_t& base = backdrop.m_nValues[BackdropValues::kBase];
+        base = v.mode == 1 ? v.height : base + v.change;
+    }
+    SetOwnDescription(doc, e, b.WithBackdrops(def));
+}
+
+// The cable's colour becomes its circuit's (flag 0x0800) or stops being it; the cable that gave
+// the circuit its colour so far gives it up.
+void ChooseCircuitColour(CTrackDoc& doc, CGleis& cable, bool own) {
+    CircuitColourEntry entry;
+    if (doc.Circuits().LookupCircuitColour(cable.m_nCableCircuit, entry) && entry.cable != nullptr)
+        entry.cable->m_wFlags = uint16_t(entry.cable->m_wFlags & ~kFlagOwnCableColour);
+    ApplyCheck(cable.m_wFlags, kFlagOwnCableColour, own ? 1 : 0);
 }
 
 } // namespace
@@ -350,9 +403,19 @@ std::string FreehandValues::Rebuild(const std::string& d) const {
     return head + (code == kNoCode ? std::string() : Format("I%li,", code)) + "#\n";
 }
 
+namespace {
+// Cables and lines with their own description: colours only while the electric test runs, when
+// the cable's circuit may also take the colour chosen here.
+uint32_t OwnDescriptionMask(const CTrackDoc& doc, const CGleis& e) {
+    if (!doc.m_bElectricTest)
+        return Bits({2, 3, 6});
+    return Bits({2, 3, 6, 7, 8}) | (e.m_nCableCircuit > 0 ? PmBit(kPmCable) : 0u);
+}
+} // namespace
+
 uint32_t PropertyMaskOf(const CTrackDoc& doc, const CGleis& e, const CGleisDef* def) {
     if (!def)
-        return Bits({0, 1, 3, 5, 6, 7, 9});
+        return e.HasOwnDescription() ? OwnDescriptionMask(doc, e) : Bits({0, 1, 3, 5, 6, 7, 9});
     const int ends = def->m_nEndCount;
     if (ends >= 1) {
         uint32_t m = Bits({0, 3, 4, 5, 7, 9, 19});
@@ -368,7 +431,7 @@ uint32_t PropertyMaskOf(const CTrackDoc& doc, const CGleis& e, const CGleisDef* 
     if (def->IsCatenaryWire())
         return Bits({0, 1, 3, 6, 7});
     if (e.HasOwnDescription())
-        return doc.m_bElectricTest ? Bits({2, 3, 6, 7, 8}) : Bits({2, 3, 6});
+        return OwnDescriptionMask(doc, e);
     if (def->IsSpante())
         return Bits({0, 5, 6, 7, 9});
     if (def->IsLegend())
@@ -528,26 +591,35 @@ std::string ConnectionValues::BuildDescription() const {
            ",HNTp+,2,Tp-,5,NA#";
 }
 
-bool SetOwnDescription(CTrackDoc& doc, CGleis* e, const std::string& description) {
+CGleisDef* OwnDefinition(CTrackDoc& doc, CGleis* e) {
     CTrackDocApp& app = TheTrackDocApp();
     CGleisDef* def = app.FindGleisDef(e->m_nKey);
     if (!def)
-        return false;
-    if (def->m_strDescription == description)
-        return true;
+        return nullptr;
     const bool own =
         CGleisDef::IsOwnNumber(e->m_nKey) && e->m_nVariant >= 0 && ElementsWithKey(doc, e->m_nKey) == 1;
-    if (!own) {
-        const uint16_t number = app.FindFreeOwnNumber();
-        if (number == 0)
-            return false;
-        CGleisDef* copy = app.GetGleisList().Add(def->CloneWithKey(number));
-        app.m_mapKeyToDef[number] = copy;
-        if (e->m_nVariant < 0)
-            e->m_nVariant = 0; // the copy is this element's own: it goes with it
-        e->m_nKey = number;
-        def = copy;
-    }
+    if (own)
+        return def;
+    const uint16_t number = app.FindFreeOwnNumber();
+    if (number == 0)
+        return nullptr;
+    CGleisDef* copy = app.GetGleisList().Add(def->CloneWithKey(number));
+    app.m_mapKeyToDef[number] = copy;
+    if (e->m_nVariant < 0)
+        e->m_nVariant = 0; // the copy is this element's own: it goes with it
+    e->m_nKey = number;
+    return copy;
+}
+
+bool SetOwnDescription(CTrackDoc& doc, CGleis* e, const std::string& description) {
+    const CGleisDef* found = TheTrackDocApp().FindGleisDef(e->m_nKey);
+    if (!found)
+        return false;
+    if (found->m_strDescription == description)
+        return true;
+    CGleisDef* def = OwnDefinition(doc, e);
+    if (!def)
+        return false;
     def->m_strDescription = description;
     doc.RemoveEndPositions(e);
     doc.RecalcElementEnds(e);
@@ -571,7 +643,11 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         *targetsOut = targets;
     if (targets.empty())
         return r;
+    // A cable's circuit and the colour its circuit was given are the model's: bring it up to date.
+    if (doc.m_bElectricTest)
+        doc.RefreshCircuits();
 
+    const WiredPieces wired = FindWiredPieces(doc);
     uint32_t andMask = 0xFFFFFFFFu, orMask = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
         CGleis& e = *targets[i];
@@ -583,12 +659,18 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         GeneralValues g;
         FillGeneral(g, e, ends >= 1);
         ElectricalValues el;
-        FillElectrical(el, e);
+        FillElectrical(el, wired, e);
         if (i == 0) {
             r.placeBeside = &e;
             r.general = g;
             r.general.name = NameOf(e, def);
             r.electrical = el;
+            CircuitColourEntry chosen;
+            if (Has(m, kPmCable) && doc.Circuits().LookupCircuitColour(e.m_nCableCircuit, chosen)) {
+                r.general.colour = chosen.colour;
+                r.general.secondColour = chosen.second;
+                r.general.ownColour = true;
+            }
             if (Has(m, kPmProfile))
                 r.profile = HeightProfile(&doc, &e);
             if (Has(m, kPmPiece3d)) {
@@ -605,6 +687,13 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
                     r.symbol3d.mode = 0, r.symbol3d.correction = e.m_nHeight1;
             } else if (Has(m, kPmSymbol3dAbs)) {
                 r.symbol3d.mode = 1, r.symbol3d.height = e.m_nHeight0;
+                // A framework side stands as high as its first backdrop.
+                if (def && def->IsPlatte()) {
+                    BackdropValues backdrops;
+                    backdrops.Parse(*def);
+                    if (!backdrops.list.empty())
+                        r.symbol3d.height = backdrops.list.front().m_nValues[BackdropValues::kBase];
+                }
             }
             if (def && Has(m, kPmCamera))
                 r.camera.Parse(def->m_strDescription);
@@ -622,8 +711,10 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
                 DimensionTextOf(def->m_strDescription, &r.dimension);
             if (def && Has(m, kPmBackdrop))
                 r.backdrop.Parse(*def);
-            if (def && Has(m, kPmStructure) && r.structure.Parse(def->m_strDescription))
+            if (def && Has(m, kPmStructure) && r.structure.Parse(def->m_strDescription)) {
                 r.structure.description = r.structure.BuildDescription();
+                r.structure.userText = def->m_strSecondName;
+            }
             if (def && Has(m, kPmPlatform))
                 r.platform.Parse(def->m_strDescription);
             if (def && Has(m, kPmFreehand)) {
@@ -696,9 +787,8 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
         r.accessories = BuildAccessoryRows(doc, *targets.front(), true);
         r.accessoryDialogAfterInsert = TheTrackDocApp().AccessoryDialogAfterInsert() ? 1 : 0;
     }
-    // The terminals of one element edited alone.
-    if (doc.m_nMarkedCount == 0 && targets.size() == 1) {
-        doc.RefreshCircuits();
+    // The terminals of one element edited alone, while the electric test shows the wiring.
+    if (doc.m_nMarkedCount == 0 && targets.size() == 1 && doc.m_bElectricTest) {
         r.connections = doc.ConnectionsOf(*targets.front());
         if (!r.connections.rows.empty())
             r.pages.push_back(kPageConnections);
@@ -839,6 +929,7 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         r.profile.WriteHeights();
     const uint32_t mask = r.mask;
     const GeneralValues& g = r.general;
+    const WiredPieces wired = FindWiredPieces(doc);
     bool textChanged = false;
     bool deleted = false;
 
@@ -892,16 +983,22 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
         }
         if (Has(mask, kPmFileLink) && g.fileLink != kMixedText && g.fileLink != shown.general.fileLink)
             e->m_strText2 = g.fileLink;
+        bool colourWritten = false;
         if (Has(mask, kPmColour) && g.colour != kColourMixed && g.colour != shown.general.colour) {
             uint32_t c = g.colour;
             if (ends >= 1)
                 c = c == platform::kNoColour ? 0 : c == 0 ? 1 : c;
             e->m_colour = c;
             e->m_colour2 = platform::kNoColour;
+            colourWritten = true;
         }
-        if (Has(mask, kPmStyle) && g.secondColour != kColourMixed &&
-            g.secondColour != shown.general.secondColour)
+        const bool secondChanged = g.secondColour != shown.general.secondColour;
+        // A new first colour resets the second: the page's second colour goes back with it.
+        if (Has(mask, kPmStyle) && g.secondColour != kColourMixed && (secondChanged || colourWritten))
             e->m_colour2 = g.secondColour;
+        if (Has(mask, kPmStyle) && Has(mask, kPmCable) &&
+            (colourWritten || secondChanged || g.ownColour != shown.general.ownColour))
+            ChooseCircuitColour(doc, *e, g.ownColour);
         if (Has(mask, kPmKindValue) && g.lineThickness >= 0 && g.lineThickness != shown.general.lineThickness)
             e->m_nKindValue = g.lineThickness;
 
@@ -909,10 +1006,10 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             const ElectricalValues& v = r.electrical;
             const int terminals = changed(v.showConnections, shown.electrical.showConnections);
             const int middle = changed(v.centreConductor, shown.electrical.centreConductor);
-            ApplyCheck(f, kFlagTerminals, terminals == 0 && TerminalsFixed(*e) ? 2 : terminals);
+            ApplyCheck(f, kFlagTerminals, terminals == 0 && TerminalsFixed(wired, *e) ? 2 : terminals);
             if (terminals == 1)
                 TheTrackDocApp().SwitchOnConnectionDisplay();
-            ApplyCheck(f, kFlagMiddleRail, middle == 0 && MiddleRailFixed(*e) ? 2 : middle);
+            ApplyCheck(f, kFlagMiddleRail, middle == 0 && MiddleRailFixed(wired, *e) ? 2 : middle);
             ApplyCheck(f, kFlagBothRails, changed(v.connectRails, shown.electrical.connectRails));
         }
         if (r.Has(kPageCamera) && r.camera != shown.camera)
@@ -933,10 +1030,13 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
                 e->m_nHeight1 = RoundInt(r.piece3d.grade * 10.0f);
             PassHeightsOn(doc, e, false);
         }
-        if (r.Has(kPageSymbol3d) && r.symbol3d != shown.symbol3d && (e->m_wFlags & kFlagAbsoluteHeight) &&
-            !IsModuleTransition(*e) && !(def && def->IsPlatte())) {
-            WriteSymbolHeight(r.symbol3d, e, def);
-            PassHeightsOn(doc, e, true);
+        if (r.Has(kPageSymbol3d) && r.symbol3d != shown.symbol3d && (e->m_wFlags & kFlagAbsoluteHeight)) {
+            if (def && def->IsPlatte()) {
+                WriteBackdropHeights(doc, e, *def, r.symbol3d);
+            } else if (!IsModuleTransition(*e)) {
+                WriteSymbolHeight(r.symbol3d, e, def);
+                PassHeightsOn(doc, e, true);
+            }
         }
         if (r.Has(kPageFlex) && def && IsEditableFlexPiece(*def))
             ApplyFlexPage(doc, *e, r.flex, shown.flex);
@@ -946,10 +1046,14 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
             SetOwnDescription(doc, e, WithDimensionText(def->m_strDescription, r.dimension));
         if ((r.Has(kPageBackdrop) || r.Has(kPageRoofPitch)) && r.backdrop != shown.backdrop && def)
             SetOwnDescription(doc, e, r.backdrop.WithBackdrops(*def));
-        if (r.Has(kPageStructure) && r.structure != shown.structure && def &&
-            SetOwnDescription(doc, e, r.structure.BuildDescription()))
-            if (CGleisDef* built = DefOf(e))
+        if (r.Has(kPageStructure) && r.structure != shown.structure && def) {
+            // The user's text is the structure's second name; the first tells its size.
+            CGleisDef* built = OwnDefinition(doc, e);
+            if (built && SetOwnDescription(doc, e, r.structure.BuildDescription())) {
+                built->m_strSecondName = r.structure.userText;
                 MakeBuildingName(*built);
+            }
+        }
         if (r.Has(kPageFreehand) && r.freehand != shown.freehand && def) {
             const FreehandValues& v = r.freehand;
             if (v.StyleCode() != shown.freehand.StyleCode())
@@ -990,7 +1094,7 @@ PropertiesResult ApplyProperties(CTrackDoc& doc, PropertySheetRunner& runner) {
     int level = marked ? 2 : 1;
     if (textChanged || r.Has(kPageImage) || doc.m_bElectricTest || profile || deleted)
         level = std::max(level, 2);
-    if (r.Has(kPageCamera))
+    if (r.Has(kPageCamera) || r.Has(kPageStructure))
         level = std::max(level, 3);
     result.redraw = level;
     result.element = deleted ? nullptr : targets.back();

@@ -322,3 +322,5 @@ PropertyRequest BuildPropertyRequest(CTrackDoc& doc, std::vector<CGleis*>* targe
 // Gives the element a definition of its own (a copy under a free own number) unless it already
 // has one no other element shares, then sets its description. False when no number is free.
 bool SetOwnDescription(CTrackDoc& doc, CGleis* element, const std::string& description);
+// The element's definition of its own, made as above; null when no number is free.
+CGleisDef* OwnDefinition(CTrackDoc& doc, CGleis* element);

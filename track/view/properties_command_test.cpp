@@ -97,7 +97,7 @@ TEST_F(PropertiesViewTest, TheConnectionsPageShowsItsConnectionAndScrollsThePlan
     turnout->m_rcBounds = {0, -10, 100, 10};
     CGleis* decoder = doc.AddElement(kDecoder, 0, 200, 0, 0, 9, 0);
     AddAnchoredCable(doc, "NS0,#", {turnout, 2}, {decoder, 1});
-    doc.SetCircuitsDirty();
+    doc.ToggleElectricTest(); // the page lists the wiring the test shows
     doc.SetCurrentPos(turnout);
     view->ZoomBy(1.0f); // the scroll bars take the mapping's ranges
     QScrollBar* bar = view->verticalScrollBar();
