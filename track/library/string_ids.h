@@ -179,6 +179,10 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- dimensions, pictures, camera ----
 // ---- freehand lines by mouse ----
 // ---- heights, legends, structures by mouse ----
+constexpr unsigned IDS_ELEVATION_MEMORY_FULL = 34;
+constexpr unsigned IDS_SHOW_ELEVATIONS = 167;
+constexpr unsigned IDS_SHOW_LEGENDS = 169;
+constexpr unsigned IDS_TEXT_WITHOUT_HASH = 28771;
 // ---- platforms by mouse ----
 // ---- double-click, lasso, polyline points ----
 // ---- element kinds of the properties command ----

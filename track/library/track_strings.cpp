@@ -426,6 +426,16 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
+    {IDS_ELEVATION_MEMORY_FULL, "Elevation legend memory is complete !"},
+    {IDS_SHOW_ELEVATIONS,
+     "The symbol for \"elevation\" aren't visible in the moment. A new elevation could only be implemented "
+     "if the elevations are visible.\n\nClick OK to show elevations now.\n(elevations could also be switched "
+     "on or of in the menu view | layers | visible symbols)"},
+    {IDS_SHOW_LEGENDS,
+     "The symbol for \"legend\" aren't visible in the moment. A new legend could only be implemented if "
+     "the legends are visible.\n\nClick OK to show legends now.\n(legends could also be switched on or of "
+     "in the menu view | layers | visible symbols)"},
+    {IDS_TEXT_WITHOUT_HASH, "The character '#' cannot be part of this text."},
     // ---- platforms by mouse ----
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----

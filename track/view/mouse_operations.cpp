@@ -239,6 +239,12 @@ void CTrackView::RegisterMouseCommands() {
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
+    m_commands.On(ID_INSERT_ELEVATION, [this] { ArmHeightMarker(); });
+    m_commands.On(ID_INSERT_LEGEND, [this] { ArmLegend(); });
+    m_commands.On(ID_INSERT_STRUCTURE, [this] { ArmStructure(); });
+    for (unsigned id : {ID_INSERT_ELEVATION, ID_INSERT_LEGEND, ID_INSERT_STRUCTURE})
+        m_commands.OnUpdate(id,
+                            [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetElementCount() > 0); });
     // ---- platforms by mouse ----
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----

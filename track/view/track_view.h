@@ -311,6 +311,15 @@ public:
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
+    // Insert/Elevation, Insert/Legend, Insert/Structure: the next click inside the planning square
+    // places the item through the properties sheet (the kind's message when no own number is free).
+    void ArmHeightMarker();
+    void ArmLegend();
+    void ArmStructure();
+    // The item at the clicked plan point; true when one was made.
+    bool PlaceHeightMarker(int x, int y);
+    bool PlaceLegend(int x, int y);
+    bool PlaceStructure(int x, int y);
     // ---- platforms by mouse ----
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
