@@ -427,6 +427,12 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
+    {IDS_PLATFORM_NO_TRACK, "Not track line was found to create a platform for."},
+    // The outline is not made at all when it would need more points: nothing to delete first.
+    {IDS_PLATFORM_TOO_MANY_POINTS,
+     "The platform/sidewalk wasn't created, because the specific shape needs more "
+     "supporting points as available. In this case it makes sence to insert it "
+     "in multiple parts."},
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
 };

@@ -240,6 +240,8 @@ void CTrackView::RegisterMouseCommands() {
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
+    m_commands.On(ID_INSERT_PLATFORM, [this] { StartPlatformInput(); });
+    m_commands.OnUpdate(ID_INSERT_PLATFORM, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
     RegisterClickCommands();

@@ -312,6 +312,9 @@ public:
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
+    // Insert/Platform/ Sidewalk: message 45 when no own number is free, else the point entry of
+    // a platform (platform_entry.cpp).
+    void StartPlatformInput();
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
 protected:
