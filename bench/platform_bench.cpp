@@ -1,5 +1,6 @@
 // A platform along a curve of 5 m in a plan of 10,000 elements: the outline walked beside the
-// track, and the whole insert (sheet answered at once, outline, definition, element, undo step).
+// whole curve (the walk stops at its 1000 points, 3 m along), and the whole insert of a platform
+// along its first 2.5 m (sheet answered at once, outline, definition, element, undo step).
 
 #include "bench/bench_support.h"
 #include "platform/base/message_service.h"
@@ -52,14 +53,20 @@ public:
         doc.AddElement(kCurve, 0.0f, -3000.0f, 0.0f, 0, 0, 0);
         doc.RecalcAllEnds();
         doc.CheckPoint(UndoAction::AddTrack);
-        for (int a = -90; a <= -30; a += 10) {
-            const float r = kRadius + 100.0f, t = static_cast<float>(a) * kDegToRad;
-            line.push_back({r * std::cos(t), -3000.0f + kRadius + r * std::sin(t)});
-        }
+        // The whole curve, and its first 27 degrees: the walk beside a platform reaches 3 m.
+        for (int a = -90; a <= -30; a += 10)
+            line.push_back(Outside(a));
+        for (int a = -90; a <= -63; a += 9)
+            part.push_back(Outside(a));
+    }
+    static PlanPointF Outside(int degrees) {
+        const float r = kRadius + 100.0f, t = static_cast<float>(degrees) * kDegToRad;
+        return {r * std::cos(t), -3000.0f + kRadius + r * std::sin(t)};
     }
     ScopedTrackApp<CTrackDocApp> m_app;
     CTrackDoc doc;
     std::vector<PlanPointF> line;
+    std::vector<PlanPointF> part;
 };
 
 void BM_PlatformOutlineAlongCurve(benchmark::State& state) {
@@ -81,7 +88,7 @@ void BM_PlatformInsertAlongCurve(benchmark::State& state) {
     platform::MessageRecorder messages;
     AnswerAtOnce sheet;
     for (auto _ : state) {
-        CGleis* platform = AddPlatform(plan.doc, plan.line, sheet);
+        CGleis* platform = AddPlatform(plan.doc, plan.part, sheet);
         state.PauseTiming();
         if (platform == nullptr) {
             state.SkipWithError("no platform was made");

@@ -107,13 +107,17 @@ PlatformOutline BuildPlatformOutline(CTrackDoc& doc, std::span<const PlanPointF>
     float halfTrack = 0.0f;
     float previous = FLT_MAX; // no side chosen yet
     int steps = 0;
-    for (std::size_t i = 0; i + 1 < entered.size() && front.size() < kMaxWalk; ++i) {
+    for (std::size_t i = 0; i + 1 < entered.size() && !outline.walkCutShort; ++i) {
         const PlanPointF from = entered[i], to = entered[i + 1];
         const float length = Distance(from, to);
         if (!(length > 0.0f))
             continue;
         const float ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
-        for (int k = 0; static_cast<float>(k) * kWalkStep < length && front.size() < kMaxWalk; ++k, ++steps) {
+        for (int k = 0; static_cast<float>(k) * kWalkStep < length; ++k, ++steps) {
+            if (front.size() >= kMaxWalk) {
+                outline.walkCutShort = true;
+                break;
+            }
             const float s = static_cast<float>(k) * kWalkStep;
             const float x = from.x + ux * s, y = from.y + uy * s;
             if (steps % refillEvery == 0)
@@ -210,7 +214,7 @@ CGleis* AddPlatform(CTrackDoc& doc, std::span<const PlanPointF> entered, Propert
         return nullptr;
     }
     // An outline cut short would leave out part of the platform: it is better inserted in parts.
-    if (outline.UsedAllPoints()) {
+    if (outline.RanOutOfPoints()) {
         platform::ShowMessage(IDS_PLATFORM_TOO_MANY_POINTS, platform::MB_OK | platform::MB_ICONWARNING);
         return nullptr;
     }

@@ -24,16 +24,18 @@ constexpr std::size_t kMaxPlatformPoints = 80;
 struct PlatformOutline {
     std::vector<PlanPointF> points;   // closed: the last point repeats the first
     const CGleisDef* track = nullptr; // the definition of the first track line found
+    bool walkCutShort = false;        // the walk had its 1000 edge points before the line ended
     // Whether the outline makes a platform: more than 4 points.
     bool IsUsable() const { return points.size() > 4; }
-    bool UsedAllPoints() const { return points.size() >= kMaxPlatformPoints; }
+    // Whether the outline or the walk ran out of points: it would leave out part of the line.
+    bool RanOutOfPoints() const { return walkCutShort || points.size() >= kMaxPlatformPoints; }
 };
 
 // Walks the entered path (plan mm) in steps of 3 mm and puts the near edge at `distance` from
 // the nearest track line's side and the far edge `width` beyond it, or at `secondary` from the
 // side of a track on the other side when that one is closer; the ring of edge points is thinned
-// to the outline. The plan is left as it was; the catenary helper's wire cache is used and left
-// filled.
+// to the outline. The walk takes at most 1000 points along each edge. The plan is left as it
+// was; the catenary helper's wire cache is used and left filled.
 PlatformOutline BuildPlatformOutline(CTrackDoc& doc, std::span<const PlanPointF> entered, float distance,
                                      float width, float secondary);
 

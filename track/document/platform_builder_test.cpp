@@ -137,6 +137,10 @@ TEST_F(PlatformBuilderTest, BetweenTwoTracksCloserThanTheWidthItSpansTheGap) {
 // Refusals change nothing and take no step; the sheet's choice is remembered all the same.
 TEST_F(PlatformBuilderTest, WithoutATrackOrWithTooManyPointsNothingIsMade) {
     Track(kHalfCircle, 0, 0);
+    // And 4 m of straight track further down, a path of 3.5 m beside it: the walk has taken all
+    // its points 3 m along.
+    for (float x : {0.0f, 1000.0f, 2000.0f, 3000.0f})
+        Track(kLongTrack, x, -2000);
     // A path round the outside of the half circle (its centre at 0/300) at radius 400: the
     // outline turns 2 degrees at a time and needs more points than it may have.
     std::vector<PlanPointF> around;
@@ -151,6 +155,10 @@ TEST_F(PlatformBuilderTest, WithoutATrackOrWithTooManyPointsNothingIsMade) {
     } cases[] = {
         {"far from every track", {{3000, 3000}, {3300, 3000}}, IDS_PLATFORM_NO_TRACK, platform::MB_ICONERROR},
         {"round a tight curve", around, IDS_PLATFORM_TOO_MANY_POINTS, platform::MB_ICONWARNING},
+        {"longer than the walk reaches",
+         {{0, -1900}, {3500, -1900}},
+         IDS_PLATFORM_TOO_MANY_POINTS,
+         platform::MB_ICONWARNING},
     };
     const std::string plan = PlanState(doc);
     const size_t steps = doc.UndoCount();
@@ -170,6 +178,11 @@ TEST_F(PlatformBuilderTest, WithoutATrackOrWithTooManyPointsNothingIsMade) {
     const PlatformOutline outline = BuildPlatformOutline(doc, around, 10, 300, 10);
     EXPECT_EQ(outline.points.size(), kMaxPlatformPoints);
     EXPECT_EQ(outline.points.front(), outline.points.back());
+    // Along the straight the outline itself would fit; the walk did not get to the line's end.
+    const PlatformOutline cut = BuildPlatformOutline(doc, cases[2].entered, 10, 300, 10);
+    EXPECT_TRUE(cut.walkCutShort);
+    EXPECT_LT(cut.points.size(), kMaxPlatformPoints);
+    EXPECT_TRUE(cut.RanOutOfPoints());
 
     // Cancel asks nothing more.
     messages.Clear();
