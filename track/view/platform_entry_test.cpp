@@ -103,6 +103,8 @@ TEST_F(PlatformEntryTest, TheClickedLineBecomesAPlatformAlongTheTrack) {
     EXPECT_EQ(doc.UndoCount(), steps + 1);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertPlatform);
     EXPECT_EQ(TheTrackDocApp().PlatformSettings().distance, 10);
+    EXPECT_TRUE(view->GetStatusText().empty());
+    EXPECT_FALSE(view->RenderToImage().isNull()); // the new item draws
 
     doc.Undo();
     EXPECT_EQ(doc.GetElementCount(), elements);
