@@ -53,8 +53,8 @@ PlanPointF Beside(const CCatenaryHelper& helper, float distance) {
 // straight runs keep a point every 100 mm, bends one every 2 degrees of turn, and the corners
 // where the ring turns round.
 std::vector<PlanPointF> ThinRing(const std::vector<EdgePoint>& ring, std::size_t frontCount) {
-    constexpr std::size_t kMaxThinned =
-        kMaxPlatformPoints - 2; // the last ring point and the closing one follow
+    // The last ring point and the closing one follow the thinned points.
+    constexpr std::size_t kMaxThinned = kMaxPlatformPoints - 2;
     std::vector<PlanPointF> out;
     if (ring.empty())
         return out;
