@@ -15,6 +15,8 @@ namespace {
 // A straight track of 1000 along x and a half circle of radius 300 turning left, both 30 wide.
 constexpr uint16_t kLongTrack = 1101;
 constexpr uint16_t kHalfCircle = 1102;
+// The straight as a generated piece (a flex track).
+constexpr uint16_t kFlexTrack = 55100;
 
 class ScriptedSheet : public PropertySheetRunner {
 public:
@@ -37,6 +39,7 @@ protected:
     PlatformBuilderTest() {
         AddDef(kLongTrack, "Gleis", "G1000", "", "G", 1, 1000, "Track\n", "B30,BL500,AL500,E", 2);
         AddDef(kHalfCircle, "Bogen", "R300", "", "B", 1, 942, "Curve\n", "B30,BK180,300,E", 2);
+        AddDef(kFlexTrack, "Flex", "F1000", "18xs", "F", 1, 1000, "Flex\n", "B30,BL500,AL500,E", 2);
         app().RebuildSymbolMaps();
         doc.OnNewDocument();
         sheet.answer.distance = 10;
@@ -116,14 +119,14 @@ TEST_F(PlatformBuilderTest, APlatformBesideAStraightTrackIsOneStep) {
 }
 
 // Tracks 200 apart, the path nearer the lower one: the platform fills the gap between the two
-// sides (10 and 20 from them), narrower than its width of 300.
+// sides (10 and 20 from them), narrower than its width of 300. The lower one is a flex track.
 TEST_F(PlatformBuilderTest, BetweenTwoTracksCloserThanTheWidthItSpansTheGap) {
-    Track(kLongTrack, 0, 0);
+    Track(kFlexTrack, 0, 0);
     Track(kLongTrack, 0, 200);
     const std::vector<PlanPointF> entered = {{100, 90}, {400, 90}};
     const PlatformOutline outline = BuildPlatformOutline(doc, entered, 10, 300, 20);
     ASSERT_NE(outline.track, nullptr);
-    EXPECT_EQ(outline.track->m_nKey, kLongTrack);
+    EXPECT_EQ(outline.track->m_nKey, kFlexTrack);
     const std::vector<PlanPointF> expected = {{100, 25},  {202, 25},  {304, 25},  {397, 25}, {397, 165},
                                               {295, 165}, {193, 165}, {100, 165}, {100, 25}};
     EXPECT_EQ(Rounded(outline.points), expected);
@@ -132,6 +135,13 @@ TEST_F(PlatformBuilderTest, BetweenTwoTracksCloserThanTheWidthItSpansTheGap) {
     const PlatformOutline narrow = BuildPlatformOutline(doc, entered, 10, 100, 20);
     ASSERT_EQ(narrow.points.size(), expected.size());
     EXPECT_FLOAT_EQ(narrow.points[4].y, 125.0f);
+
+    // Beside a generated piece the record says so.
+    const CGleis* platform = AddPlatform(doc, entered, sheet);
+    ASSERT_NE(platform, nullptr);
+    const std::string& description = app().FindGleisDef(platform->m_nKey)->m_strDescription;
+    EXPECT_EQ(description.rfind("NSbahnsteig,S7,S1,S10;300;130;-6,NIT0.00,0,PL102.0,A", 0), 0u)
+        << description;
 }
 
 // Refusals change nothing and take no step; the sheet's choice is remembered all the same.
