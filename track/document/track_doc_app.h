@@ -114,6 +114,20 @@ public:
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
+    // The platform values remembered while the program runs: distance, height, width and edge
+    // texture are settings ("BahnsteigAbstandV13", "BahnsteigHoehe", "BahnsteigBreite",
+    // "BahnsteigKante", which the shell keeps); the surface code lives here only.
+    struct PlatformSetting {
+        int distance = 0;
+        int height = 7;
+        int width = 300;
+        int edgeTexture = 0;
+        int32_t surfaceCode = 0x999999;
+        bool operator==(const PlatformSetting&) const = default;
+    };
+    virtual PlatformSetting PlatformSettings() const { return m_platformSetting; }
+    virtual void SetPlatformSettings(const PlatformSetting& values) { m_platformSetting = values; }
+    PlatformSetting m_platformSetting;
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
     // ---- catenary ----

@@ -184,6 +184,10 @@ constexpr unsigned IDS_SHOW_ELEVATIONS = 167;
 constexpr unsigned IDS_SHOW_LEGENDS = 169;
 constexpr unsigned IDS_TEXT_WITHOUT_HASH = 28771;
 // ---- platforms by mouse ----
+// Insert/Platform: no track beside the entered points, and an outline that needs more points
+// than it may have.
+constexpr unsigned IDS_PLATFORM_NO_TRACK = 282;
+constexpr unsigned IDS_PLATFORM_TOO_MANY_POINTS = 408;
 // ---- double-click, lasso, polyline points ----
 // ---- element kinds of the properties command ----
 // The electrical model: a terminal naming a circuit or kind it does not know. The kinds' names

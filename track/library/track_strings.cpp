@@ -437,6 +437,12 @@ constexpr platform::StringEntry kStrings[] = {
      "in the menu view | layers | visible symbols)"},
     {IDS_TEXT_WITHOUT_HASH, "The character '#' cannot be part of this text."},
     // ---- platforms by mouse ----
+    {IDS_PLATFORM_NO_TRACK, "Not track line was found to create a platform for."},
+    // The outline is not made at all when it would need more points: nothing to delete first.
+    {IDS_PLATFORM_TOO_MANY_POINTS,
+     "The platform/sidewalk wasn't created, because the specific shape needs more "
+     "supporting points as available. In this case it makes sence to insert it "
+     "in multiple parts."},
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
 };

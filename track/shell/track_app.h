@@ -249,6 +249,21 @@ public:
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
+    PlatformSetting PlatformSettings() const override {
+        PlatformSetting values = m_platformSetting;
+        values.distance = m_settings.BahnsteigAbstandV13;
+        values.height = m_settings.BahnsteigHoehe;
+        values.width = m_settings.BahnsteigBreite;
+        values.edgeTexture = m_settings.BahnsteigKante;
+        return values;
+    }
+    void SetPlatformSettings(const PlatformSetting& values) override {
+        m_platformSetting = values;
+        m_settings.BahnsteigAbstandV13 = values.distance;
+        m_settings.BahnsteigHoehe = values.height;
+        m_settings.BahnsteigBreite = values.width;
+        m_settings.BahnsteigKante = values.edgeTexture;
+    }
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
     // ---- The frame's shared state and the application's commands ----

@@ -714,6 +714,28 @@ TEST_F(StartupTest, TheRadiusConnectionSettingsAreReadAndWrittenBack) {
     EXPECT_EQ(ini.GetInt("Settings", "VerbindFlexRadienGleich", -1), 1);
 }
 
+// The platform insert starts from the remembered distance (0 to 100 mm), height, width and edge
+// texture, and what it stores back is written when the program ends; the surface code is kept
+// only while the program runs.
+TEST_F(StartupTest, ThePlatformSettingsAreReadAndWrittenBack) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    Write(Data("track.ini"), "[Settings]\r\nBahnsteigAbstandV13=50\r\nBahnsteigBreite=420\r\n");
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    CTrackDocApp& docApp = *app;
+    EXPECT_EQ(docApp.PlatformSettings(), (CTrackDocApp::PlatformSetting{50, 7, 420, 0, 0x999999}));
+    docApp.SetPlatformSettings({100, 12, 300, 3, -17});
+    EXPECT_EQ(docApp.PlatformSettings().surfaceCode, -17);
+    app->ExitInstance();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(Data("track.ini")));
+    EXPECT_EQ(ini.GetInt("Settings", "BahnsteigAbstandV13", -1), 100);
+    EXPECT_EQ(ini.GetInt("Settings", "BahnsteigHoehe", -1), 12);
+    EXPECT_EQ(ini.GetInt("Settings", "BahnsteigBreite", -1), 300);
+    EXPECT_EQ(ini.GetInt("Settings", "BahnsteigKante", -1), 3);
+}
+
 TEST_F(StartupTest, ResetGivesTheDefaultsAndKeepsTheSystem) {
     WriteProgram("mae_h024.trl", TinyLibrary(24188));
     WriteProgram("mae_z.trl", TinyLibrary(8500));

@@ -320,7 +320,7 @@ std::vector<Key> SettingsTable(CTrackSettings& s, const SettingsEnvironment& env
         Switch(kSettings, "VerschiebenInPlan", s.VerschiebenInPlan, 1),
         Switch(kSettings, "VerschiebenRelativ", s.VerschiebenRelativ, 1),
         Switch(kSettings, "Weichenzubehoerdialog", s.Weichenzubehoerdialog, 0),
-        Switch(kSettings, "BahnsteigAbstandV13", s.BahnsteigAbstandV13, 0),
+        Int(kSettings, "BahnsteigAbstandV13", s.BahnsteigAbstandV13, 0, 0, 100),
         Int(kSettings, "BahnsteigHoehe", s.BahnsteigHoehe, 7, 0, 100000),
         Int(kSettings, "BahnsteigBreite", s.BahnsteigBreite, 300, 0, 100000),
         Int(kSettings, "BahnsteigKante", s.BahnsteigKante, 0, 0, 100),

@@ -246,6 +246,8 @@ void CTrackView::RegisterMouseCommands() {
         m_commands.OnUpdate(id,
                             [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetElementCount() > 0); });
     // ---- platforms by mouse ----
+    m_commands.On(ID_INSERT_PLATFORM, [this] { StartPlatformInput(); });
+    m_commands.OnUpdate(ID_INSERT_PLATFORM, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
     RegisterClickCommands();

@@ -321,6 +321,9 @@ public:
     bool PlaceLegend(int x, int y);
     bool PlaceStructure(int x, int y);
     // ---- platforms by mouse ----
+    // Insert/Platform/ Sidewalk: message 45 when no own number is free, else the point entry of
+    // a platform (platform_entry.cpp).
+    void StartPlatformInput();
     // ---- double-click, lasso, polyline points ----
     // ---- element kinds of the properties command ----
 protected:

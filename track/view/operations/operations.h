@@ -437,5 +437,16 @@ private:
 // ---- freehand lines by mouse ----
 // ---- heights, legends, structures by mouse ----
 // ---- platforms by mouse ----
+// Insert/Platform: clicks enter a rough line beside a track, as they fall (no snapping); the
+// rubber segment shows its measure, Delete takes back the last point, and the double click with
+// two points or more hands the line to the document, which asks for the platform's values and
+// builds it along the track (platform_entry.cpp).
+class PlatformEntryOperation : public PointPathOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool DoubleClick(CTrackView& view, unsigned flags) override;
+    void Cancel(CTrackView& view) override;
+};
 // ---- double-click, lasso, polyline points ----
 // ---- element kinds of the properties command ----
