@@ -237,3 +237,30 @@ TEST_F(FreehandSymbolTest, TheCommandAsksToShowHiddenFreehandLines) {
     EXPECT_NE(doc.OnInsertFreehandLine(), 0);
     EXPECT_EQ(messages.Count(), 1u);
 }
+
+// A number taken while the sheet was open is not used twice; with every own number taken the
+// command says so (message 46) before it asks anything, and a finished sheet makes nothing.
+TEST_F(FreehandSymbolTest, EveryItemGetsAFreeOwnNumber) {
+    const FreehandInput input = Input({{0, 0}, {100, 0}});
+    sheet.answer = [&](PropertyRequest&) {
+        AddDef(input.key, "Bild", "", "", "F", 0, 0, "x\n", "AG1,1,1,1,x,#", 0);
+    };
+    CGleis* e = AddFreehandLine(doc, input, sheet);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(e->m_nKey, input.key);
+    EXPECT_EQ(app().FindGleisDef(input.key)->m_strDesignation, "Bild");
+
+    for (int key = 55000; key <= 64999; ++key)
+        if (app().FindGleisDef(static_cast<uint16_t>(key)) == nullptr)
+            AddDef(static_cast<uint16_t>(key), "Voll", "", "", "F", 0, 0, "x\n", "IT0,0,#", 0);
+    doc.m_wDisplayFilter = static_cast<uint16_t>(doc.m_wDisplayFilter & ~0x02);
+    platform::MessageRecorder messages;
+    EXPECT_EQ(doc.OnInsertFreehandLine(), 0);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_FREEHAND_MEMORY_FULL));
+    const int elements = doc.GetElementCount();
+    sheet.answer = {};
+    EXPECT_EQ(AddFreehandLine(doc, input, sheet), nullptr);
+    EXPECT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(doc.GetElementCount(), elements);
+}
