@@ -435,13 +435,13 @@ private:
 // ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
 // ---- freehand lines by mouse ----
+#include "track/document/freehand_symbol.h"
+
 // Insert/Freehand line: clicks enter the points of a line, area or wall, snapped to the catch
 // grid, with the rubber segment and its measure from the last point. On the second point Shift
 // makes a circle over the two points and a set arc angle (the wheel, or Up and Down, while one
 // point is entered) an arc, both finished at once; a double click finishes a line. Delete takes
 // back the last point (freehand_entry.cpp).
-#include "track/document/freehand_symbol.h"
-
 class FreehandEntryOperation : public PointPathOperation {
 public:
     // key: the own number the command reserved for the item.
