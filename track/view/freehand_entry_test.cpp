@@ -117,6 +117,21 @@ TEST_F(FreehandEntryTest, WithoutTwoPointsOrAConfirmedSheetNothingIsMade) {
     EXPECT_EQ(SavedPlanBytes(doc), before);
 }
 
+// A click outside the planning square only beeps; after 80 points a click adds none.
+TEST_F(FreehandEntryTest, PointsStayInsideThePlanningSquareAndWithinTheLimit) {
+    view->Mapping().SetAreaLimit(1000); // the square reaches 500 mm either way
+    ASSERT_TRUE(Start());
+    const int beeps = doc.BeepCount();
+    Click(At(600, 0));
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+    EXPECT_TRUE(Entry()->Points().empty());
+    for (int i = 0; i < PointPathOperation::kMaxPoints + 1; ++i)
+        Click(At(static_cast<float>(i % 9) * 50 - 200, static_cast<float>(i / 9) * 50 - 200));
+    ASSERT_NE(Entry(), nullptr);
+    EXPECT_EQ(Entry()->Points().size(), static_cast<size_t>(PointPathOperation::kMaxPoints));
+    EXPECT_EQ(doc.BeepCount(), beeps + 1);
+}
+
 // Shift on the second point: the rubber segment is a circle, and the click finishes it at once.
 TEST_F(FreehandEntryTest, ShiftOnTheSecondPointMakesACircle) {
     ASSERT_TRUE(Start());
