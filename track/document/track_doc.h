@@ -985,6 +985,10 @@ public:
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
+    // Insert/Freehand line: a free own number for the item (message 46 when none is left), once
+    // freehand lines are shown (question 170 offers to show them); 0 when the input does not
+    // start (freehand_symbol.cpp).
+    uint16_t OnInsertFreehandLine();
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
     // ---- double-click, lasso, polyline points ----

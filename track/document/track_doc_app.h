@@ -112,6 +112,15 @@ public:
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
+    // The wall settings of the last freehand wall and the navigable choice that the next freehand
+    // sheet offers; kept while the program runs (freehand_symbol.cpp).
+    struct FreehandMemory {
+        int wallTexture = 0;
+        int thickness = 10;
+        int cover = 0, railing = 0, taper = 0, pillars = 0;
+        int navigable = 0;
+    };
+    FreehandMemory m_freehandMemory;
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
     // The platform values remembered while the program runs: distance, height, width and edge

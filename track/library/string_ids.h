@@ -178,6 +178,7 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
 // ---- freehand lines by mouse ----
+constexpr unsigned IDS_SHOW_FREEHAND = 170;
 // ---- heights, legends, structures by mouse ----
 constexpr unsigned IDS_ELEVATION_MEMORY_FULL = 34;
 constexpr unsigned IDS_SHOW_ELEVATIONS = 167;

@@ -425,6 +425,10 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
+    {IDS_SHOW_FREEHAND,
+     "The symbol for \"freehand line\" aren't visible in the moment. A new freehand line could only be "
+     "implemented if the freehand lines are visible.\n\nClick OK to show freehand line now.\n(freehand lines "
+     "could also be switched on or of in the menu view | layers | visible symbols)"},
     // ---- heights, legends, structures by mouse ----
     {IDS_ELEVATION_MEMORY_FULL, "Elevation legend memory is complete !"},
     {IDS_SHOW_ELEVATIONS,

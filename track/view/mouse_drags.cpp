@@ -9,6 +9,7 @@
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/property_pages.h"
 #include "track/document/element_properties.h"
+#include "track/document/freehand_symbol.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
@@ -49,24 +50,7 @@ int Round(float v) {
 // one before, starting from the direction `start` (radians): mode 2 "T<turn>,<length>,", modes 0
 // and 1 a pen-down line for the first chord, mode 0 with each chord marked by "I".
 std::string CTrackView::MakePolylineText(std::span<const PlanPointF> points, int mode, float start) {
-    std::string text;
-    float before = start;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const float dx = points[i].x - points[i - 1].x, dy = points[i].y - points[i - 1].y;
-        const float direction = std::atan2(dy, dx);
-        const double turn = NormWinkel(direction - before) * kRadToDeg;
-        const double length = std::hypot(dx, dy);
-        if (mode == 2)
-            text += platform::FormatC("T%.3f,%.3f,", turn, length);
-        else
-            text += std::string(mode == 0 ? "I" : "") +
-                    (i == 1 ? platform::FormatC("T%.2f,0,PL%.1f,", turn, length)
-                            : platform::FormatC("T%.2f,%.1f,", turn, length));
-        if (i == 1)
-            text += "A";
-        before = direction;
-    }
-    return text;
+    return PolylineShapeText(points, mode, start);
 }
 
 void CTrackView::RegisterDragCommands() {

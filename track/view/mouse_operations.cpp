@@ -238,6 +238,8 @@ void CTrackView::RegisterMouseCommands() {
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
+    m_commands.On(ID_INSERT_FREEHAND, [this] { OnInsertFreehandLine(); });
+    m_commands.OnUpdate(ID_INSERT_FREEHAND, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- heights, legends, structures by mouse ----
     m_commands.On(ID_INSERT_ELEVATION, [this] { ArmHeightMarker(); });
     m_commands.On(ID_INSERT_LEGEND, [this] { ArmLegend(); });

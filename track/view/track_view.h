@@ -310,6 +310,14 @@ public:
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
+    // Insert/Freehand line/ Contour line: the points of a freehand item are clicked in, once the
+    // document has a number for it and shows freehand lines (freehand_entry.cpp).
+    void OnInsertFreehandLine();
+    // The properties sheet for the entered points (kind 0 line, 1 circle, 2 arc of arcAngle
+    // degrees) beside them and, on OK, the item under the reserved key; false when none was made.
+    bool FinishFreehandLine(std::span<const PlanPointF> points, int kind, float arcAngle, uint16_t key);
+    // The bounds of the points (plan mm), each side rounded.
+    static platform::Rect GetPointsBounds(std::span<const PlanPointF> points);
     // ---- heights, legends, structures by mouse ----
     // Insert/Elevation, Insert/Legend, Insert/Structure: the next click inside the planning square
     // places the item through the properties sheet (the kind's message when no own number is free).

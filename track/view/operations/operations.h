@@ -435,6 +435,40 @@ private:
 // ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
 // ---- freehand lines by mouse ----
+#include "track/document/freehand_symbol.h"
+
+// Insert/Freehand line: clicks enter the points of a line, area or wall, snapped to the catch
+// grid, with the rubber segment and its measure from the last point. On the second point Shift
+// makes a circle over the two points and a set arc angle (the wheel, or Up and Down, while one
+// point is entered) an arc, both finished at once; a double click finishes a line. Delete takes
+// back the last point (freehand_entry.cpp).
+class FreehandEntryOperation : public PointPathOperation {
+public:
+    // key: the own number the command reserved for the item.
+    explicit FreehandEntryOperation(uint16_t key) : m_key(key) {}
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool DoubleClick(CTrackView& view, unsigned flags) override;
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
+    void Cancel(CTrackView& view) override;
+    // The arc angle of the second point (degrees, -180..180) and the kind it gives.
+    float ArcAngle() const { return m_arcAngle; }
+    FreehandKind Kind() const { return m_kind; }
+
+private:
+    static PlanPointF Snapped(CTrackView& view, unsigned flags, DevicePoint point);
+    void ShowSegment(CTrackView& view);
+    // The input ends; with two points or more the sheet makes the item.
+    void Finish(CTrackView& view, FreehandKind kind);
+
+    uint16_t m_key;
+    float m_arcAngle = 0.0f;
+    FreehandKind m_kind = FreehandKind::Line;
+    PlanPointF m_pointer; // the pointer as last snapped
+    bool m_pointerShift = false;
+    bool m_pointerSeen = false;
+};
 // ---- heights, legends, structures by mouse ----
 // ---- platforms by mouse ----
 // Insert/Platform: clicks enter a rough line beside a track, as they fall (no snapping); the
