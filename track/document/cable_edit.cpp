@@ -4,6 +4,7 @@
 
 #include "platform/base/message_service.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/inserted_symbol.h"
 #include "track/document/plan_edit.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
@@ -180,7 +181,8 @@ CGleis* CTrackDoc::AddCable(const TerminalRef& from, const TerminalRef* to) {
         return nullptr;
     }
     PlanEdit edit(*this, UndoAction::Cable);
-    CGleis* cable = AddElement(kCableKey, from.element->m_x, from.element->m_y, 0.0f, 0, GetCurrentLayer(),
+    CGleis* cable = AddElement(kCableKey, from.element->m_x, from.element->m_y, 0.0f, 0,
+                               RememberedLayer(*this, StandardLayer::Cable),
                                static_cast<uint16_t>(kNewCableFlags | option));
     if (cable == nullptr)
         return nullptr;

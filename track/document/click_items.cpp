@@ -28,29 +28,23 @@ struct ClickItemKind {
     const char* name;  // the appearance page's name, also the definition's title
     uint32_t controls; // the controls of the appearance page
     const char* designation;
-    int standardLayer;    // the place of the kind in the plan's standard layers
-    unsigned fullMessage; // no own number left
-    unsigned showMessage; // the filter hides the kind (0: it cannot)
+    StandardLayer standardLayer; // the layer new items of the kind go on
+    unsigned fullMessage;        // no own number left
+    unsigned showMessage;        // the filter hides the kind (0: it cannot)
     UndoAction action;
     uint16_t flags;
 };
 
 const ClickItemKind& KindOf(ClickItem item) {
     static const ClickItemKind kinds[] = {
-        {kPageElevation, "Height", 0x82E1, "H\xF6he", 1, IDS_ELEVATION_MEMORY_FULL, IDS_SHOW_ELEVATIONS,
-         UndoAction::Elevation, 0},
-        {kPageLegend, "Legend", 0x20A1, "Beschrift", 0, IDS_LEGEND_MEMORY_FULL, IDS_SHOW_LEGENDS,
-         UndoAction::Legend, 0},
-        {kPageStructure, "Structures", 0x40C02E3, "Geb\xE4ude", 2, IDS_STRUCTURE_MEMORY_FULL, 0,
-         UndoAction::Structure, kFlagItemNumber},
+        {kPageElevation, "Height", 0x82E1, "H\xF6he", StandardLayer::Elevation, IDS_ELEVATION_MEMORY_FULL,
+         IDS_SHOW_ELEVATIONS, UndoAction::Elevation, 0},
+        {kPageLegend, "Legend", 0x20A1, "Beschrift", StandardLayer::Legend, IDS_LEGEND_MEMORY_FULL,
+         IDS_SHOW_LEGENDS, UndoAction::Legend, 0},
+        {kPageStructure, "Structures", 0x40C02E3, "Geb\xE4ude", StandardLayer::Structure,
+         IDS_STRUCTURE_MEMORY_FULL, 0, UndoAction::Structure, kFlagItemNumber},
     };
     return kinds[static_cast<int>(item)];
-}
-
-// The layer the plan keeps for the kind (stored plus one, 0 for none), else the current one.
-int RememberedLayer(const CTrackDoc& doc, int standardLayer) {
-    const int stored = doc.Layers().standardLayers[static_cast<size_t>(standardLayer)];
-    return stored > 0 && stored <= CTrackDoc::kLayers ? stored - 1 : doc.GetCurrentLayer();
 }
 
 PropertyRequest RequestFor(const CTrackDoc& doc, const ClickItemKind& kind) {

@@ -137,7 +137,7 @@ CGleis* AddFreehandLine(CTrackDoc& doc, const FreehandInput& input, PropertyShee
     r.mask = kFreehandControls;
     r.general.mask = kFreehandControls;
     r.general.name = "Freehand line";
-    r.general.layer = doc.GetCurrentLayer();
+    r.general.layer = RememberedLayer(doc, StandardLayer::Freehand);
     r.targetCount = 1;
     r.pages = {kPageFreehand, kPageGeneral};
     OfferRemembered(r.freehand, app.m_freehandMemory);

@@ -8,6 +8,11 @@
 
 #include <memory>
 
+int RememberedLayer(const CTrackDoc& doc, StandardLayer kind) {
+    const int stored = doc.Layers().standardLayers[static_cast<size_t>(kind)];
+    return stored > 0 && stored <= CTrackDoc::kLayers ? stored - 1 : doc.GetCurrentLayer();
+}
+
 CGleis* PlaceGeneratedSymbol(CTrackDoc& doc, PlanEdit& edit, const GeneratedSymbol& symbol, float x, float y,
                              float angle, int layer, uint16_t flags) {
     if (symbol.key == 0 || !doc.CanAddElements(1))

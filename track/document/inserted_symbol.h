@@ -13,6 +13,11 @@ class CGleis;
 class CTrackDoc;
 class PlanEdit;
 
+// The places of the plan's standard layers: the layer that new items of a kind go on.
+enum class StandardLayer { Legend = 0, Elevation = 1, Structure = 2, Freehand = 3, Cable = 4 };
+// The layer the plan keeps for the kind (stored plus one, 0 for none), else the current layer.
+int RememberedLayer(const CTrackDoc& doc, StandardLayer kind);
+
 struct GeneratedSymbol {
     uint16_t key = 0;        // the reserved own number
     std::string designation; // "Freihand", "Bild", "Platte", ...

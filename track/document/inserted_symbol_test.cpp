@@ -63,3 +63,15 @@ TEST_F(InsertedSymbolTest, WithoutANumberNothingIsPlaced) {
     EXPECT_EQ(PlaceGeneratedSymbol(doc, edit, s, 0.0f, 0.0f, 0.0f, 0, 0), nullptr);
     EXPECT_EQ(doc.GetElementCount(), 0);
 }
+
+TEST_F(InsertedSymbolTest, NewItemsGoOnTheLayerThePlanKeepsForTheirKind) {
+    struct Case {
+        int stored;
+        int layer;
+    };
+    // Stored plus one; 0 and values beyond the layers mean none.
+    for (const Case c : {Case{0, 9}, Case{1, 0}, Case{5, 4}, Case{99, 98}, Case{100, 9}}) {
+        doc.Layers().standardLayers[static_cast<size_t>(StandardLayer::Cable)] = c.stored;
+        EXPECT_EQ(RememberedLayer(doc, StandardLayer::Cable), c.layer) << c.stored;
+    }
+}

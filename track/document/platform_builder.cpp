@@ -4,6 +4,7 @@
 #include "platform/base/message_service.h"
 #include "track/document/catenary_helper.h"
 #include "track/document/element_properties.h"
+#include "track/document/freehand_symbol.h"
 #include "track/document/inserted_symbol.h"
 #include "track/document/plan_edit.h"
 #include "track/document/track_doc.h"
@@ -159,16 +160,7 @@ std::string PlatformDescription(const PlatformValues& v, bool besideGeneratedTra
         platform::FormatC("NSbahnsteig,S%i,S%i,S%i;%i;%i;%li,N", v.height, besideGeneratedTrack ? 1 : 0,
                           v.distance, v.width, edge, long(v.surfaceCode));
     // Each edge is a chord turned from the one before, the first from direction 0.
-    float before = 0.0f;
-    for (std::size_t i = 1; i < outline.size(); ++i) {
-        const float dx = outline[i].x - outline[i - 1].x, dy = outline[i].y - outline[i - 1].y;
-        const float direction = std::atan2(dy, dx);
-        const double turn = NormWinkel(direction - before) * kRadToDeg;
-        const double length = std::hypot(dx, dy);
-        text += i == 1 ? platform::FormatC("IT%.2f,0,PL%.1f,A", turn, length)
-                       : platform::FormatC("IT%.2f,%.1f,", turn, length);
-        before = direction;
-    }
+    text += PolylineShapeText(outline, 0, 0.0f);
     return text + platform::FormatC("I%li,", long(v.surfaceCode)) + "#\n";
 }
 
