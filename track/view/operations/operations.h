@@ -434,6 +434,14 @@ private:
 // ---- framework ----
 // ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
+// Insert/Camera position: two clicks give where the camera stands and where it looks; the second
+// hands both to the Properties sheet and ends the operation. A second click on the first point
+// beeps and the entry waits (inserts_by_clicks.cpp).
+class CameraPositionOperation : public PointPathOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+};
 // ---- freehand lines by mouse ----
 // ---- heights, legends, structures by mouse ----
 // ---- platforms by mouse ----
