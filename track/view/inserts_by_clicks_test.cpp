@@ -14,6 +14,7 @@
 #include "track/view/mouse_test_fixture.h"
 #include "track/view/operations/operations.h"
 
+#include <QWheelEvent>
 #include <filesystem>
 
 namespace {
@@ -83,13 +84,25 @@ TEST_F(InsertClicksTest, TwoClicksMeasureADimensionInOneStep) {
         EXPECT_NE(e->m_nKey, key);
 }
 
-TEST_F(InsertClicksTest, TheArcAngleBendsTheDimension) {
+TEST_F(InsertClicksTest, TheWheelBendsTheDimension) {
     ASSERT_TRUE(view->Commands().Dispatch(ID_INSERT_DIMENSION));
+    const auto wheel = [&](int delta) {
+        const QPointF at = At(50, 50);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
     Click(At(100, 0));
-    view->SetArcAngle(-60.0f);
+    const auto* op = ThePendingOperation().As<DimensionOperation>();
+    ASSERT_NE(op, nullptr);
+    wheel(-120 * 250); // no more than half a turn
+    EXPECT_EQ(op->ArcAngle(), 180.0f);
+    wheel(120 * 120); // a degree a notch
+    EXPECT_EQ(op->ArcAngle(), 60.0f);
+    EXPECT_EQ(view->Feedback().rubberStyle, 2);
     Click(At(0, 0));
     ASSERT_EQ(doc.GetElementCount(), 4);
-    EXPECT_EQ(LastDef()->m_strDescription, DimensionDescription(-100, 0, -60));
+    EXPECT_EQ(LastDef()->m_strDescription, DimensionDescription(-100, 0, 60));
     EXPECT_NE(LastDef()->m_strDescription.find("NSr=100,"), std::string::npos);
 }
 
