@@ -122,7 +122,7 @@ TEST_F(DrawnInsertTest, ADimensionIsOneStepThatUndoes) {
     EXPECT_EQ(doc.CheckPointCount(), steps + 1);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertDimension);
     doc.Undo();
-    EXPECT_EQ(SavedPlanBytes(doc), before);
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
 }
 
 TEST_F(DrawnInsertTest, APictureTakesItsSizeFromItsHeaderAndKeepsItsPath) {
@@ -283,7 +283,7 @@ TEST_F(DrawnInsertTest, MoveTrackPlanCancelledLeavesThePlanAsItWas) {
     EXPECT_FALSE(doc.OnMoveTrackPlan());
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.CheckPointCount(), steps);
-    EXPECT_EQ(SavedPlanBytes(doc), before);
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
     // OK moves once by the values and is one step.
     prompts.moveOk = true;
     prompts.move.dx = 10;
@@ -291,11 +291,5 @@ TEST_F(DrawnInsertTest, MoveTrackPlanCancelledLeavesThePlanAsItWas) {
     EXPECT_FLOAT_EQ(doc.Elements().front()->m_x, -90.0f);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::ScrollTrackPlan);
     doc.Undo();
-    {
-        const std::string after = SavedPlanBytes(doc);
-        for (size_t i = 0; i < std::min(after.size(), before.size()); ++i)
-            if (after[i] != before[i])
-                std::printf("diff at %zu: %02x %02x\n", i, (unsigned char)after[i], (unsigned char)before[i]);
-        std::printf("sizes %zu %zu\n", after.size(), before.size());
-    }
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
 }

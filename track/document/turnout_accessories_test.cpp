@@ -189,5 +189,5 @@ TEST_F(AccessoryTest, AccessoriesPlacedAfterAnInsertAreAStepOfTheirOwn) {
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::Properties);
     doc.Undo();
     EXPECT_EQ(FindAccessory(doc, kLamp, doc.Elements().front().get(), 1), nullptr);
-    EXPECT_EQ(SavedPlanBytes(doc), before);
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
 }
