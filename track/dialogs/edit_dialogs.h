@@ -44,6 +44,7 @@ public:
     // ---- framework ----
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
+    std::string AskPictureFile(CTrackDoc& doc, const std::string& title, const std::string& filter) override;
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----

@@ -105,6 +105,12 @@ public:
     // ---- framework ----
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
+    // The open-file dialog for a picture: its title, and its filter as "Name|pattern|...||". The
+    // file chosen as the system names it, empty on Cancel.
+    virtual std::string AskPictureFile(CTrackDoc& /*doc*/, const std::string& /*title*/,
+                                       const std::string& /*filter*/) {
+        return {};
+    }
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----

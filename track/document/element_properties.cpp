@@ -814,11 +814,17 @@ bool AskTurnoutAccessories(CTrackDoc& doc, PropertySheetRunner& runner) {
     platform::UseCNumericLocale();
     if (!ok)
         return false;
-    ApplyAccessoryRows(doc, turnout, r.accessories);
     app.SetAccessoryDialogAfterInsert(r.accessoryDialogAfterInsert == 1);
+    // The accessories placed are a step of their own (or of the insert that asked for them).
+    PlanEdit edit(doc, UndoAction::Properties);
+    ApplyAccessoryRows(doc, turnout, r.accessories);
     PlaceTurnoutAccessories(doc, turnout, false);
+    for (const auto& e : doc.Elements())
+        if (e->m_pAnchor1 == turnout)
+            edit.Touch(e.get());
+    edit.Changed();
     doc.SetCircuitsDirty();
-    return true;
+    return edit.Commit(0);
 }
 
 namespace {

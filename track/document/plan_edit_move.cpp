@@ -82,9 +82,16 @@ void CTrackDoc::MoveTrackPlan(float dx, float dy, float angleDeg) {
     const std::array<int, 4>& extents = PlanExtents();
     const float cx = static_cast<float>(extents[0] + extents[1]) / 2.0f;
     const float cy = static_cast<float>(extents[2] + extents[3]) / 2.0f;
-    const float h = -angleDeg * kDegToRad;
+    // Whole turns are no turn: a float 2 pi would move and turn everything by a little.
+    const float turn = std::fmod(angleDeg, 360.0f);
+    const float h = -turn * kDegToRad;
     const float c = std::cos(h), s = std::sin(h);
     auto move = [&](float& x, float& y, float& angle) {
+        if (turn == 0.0f) {
+            x += dx;
+            y += dy;
+            return;
+        }
         const float u = x - cx, v = y - cy;
         x = u * c + v * s + cx + dx;
         y = cy + dy - u * s + v * c;

@@ -111,6 +111,10 @@ public:
     // ---- framework ----
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
+    // The colour and kind value every new dimension line takes: the framework's look ("Farben").
+    // Black and kind 0 until the shell gives the setting.
+    virtual platform::ColorRef DimensionColour() const { return 0; }
+    virtual int DimensionKindValue() const { return 0; }
     // ---- freehand lines by mouse ----
     // The wall settings of the last freehand wall and the navigable choice that the next freehand
     // sheet offers; kept while the program runs (freehand_symbol.cpp).

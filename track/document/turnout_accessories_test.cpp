@@ -169,3 +169,25 @@ TEST_F(AccessoryTest, AfterAnInsertTheSheetOffersTheRememberedChoice) {
 }
 
 } // namespace
+
+TEST_F(AccessoryTest, AccessoriesPlacedAfterAnInsertAreAStepOfTheirOwn) {
+    struct Sheet : PropertySheetRunner {
+        bool Run(CTrackDoc&, PropertyRequest& r) override {
+            r.accessories[3].ticked = true; // the lamp
+            return true;
+        }
+    } sheet;
+    doc.CheckPoint(UndoAction::AddTrack);
+    const std::string before = SavedPlanBytes(doc); // saved: not modified
+    const auto steps = doc.CheckPointCount();
+    doc.Current().lastInserted = turnout;
+    app().SetAccessoryDialogAfterInsert(true);
+    ASSERT_TRUE(AskTurnoutAccessories(doc, sheet));
+    ASSERT_NE(FindAccessory(doc, kLamp, turnout, 1), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.CheckPointCount(), steps + 1);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Properties);
+    doc.Undo();
+    EXPECT_EQ(FindAccessory(doc, kLamp, doc.Elements().front().get(), 1), nullptr);
+    EXPECT_TRUE(SavedPlanBytes(doc) == before);
+}

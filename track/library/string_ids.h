@@ -177,6 +177,13 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- framework ----
 // ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
+constexpr unsigned IDS_DIMENSION_MEMORY_FULL = 266;
+constexpr unsigned IDS_IMAGE_MEMORY_FULL = 238;
+constexpr unsigned IDS_CAMERA_MEMORY_FULL = 401;
+constexpr unsigned IDS_CAMERA_FIRST_POINT = 402;
+constexpr unsigned IDS_CAMERA_SECOND_POINT = 403;
+constexpr unsigned IDS_PICTURE_UNREADABLE = 5127;
+constexpr unsigned IDS_PICTURE_PATH_UNFIT = 5128;
 // ---- freehand lines by mouse ----
 constexpr unsigned IDS_SHOW_FREEHAND = 170;
 // ---- heights, legends, structures by mouse ----

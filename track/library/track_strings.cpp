@@ -424,6 +424,15 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- framework ----
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
+    {IDS_DIMENSION_MEMORY_FULL, "Memory for dimensioning is full !"},
+    {IDS_IMAGE_MEMORY_FULL, "Image memory is complete !"},
+    {IDS_CAMERA_MEMORY_FULL, "No more space to save camera postion!"},
+    {IDS_CAMERA_FIRST_POINT, "At first clic to the position which the camera has focused."},
+    {IDS_CAMERA_SECOND_POINT, "Clic now in the direction of the desired camera position."},
+    {IDS_PICTURE_UNREADABLE, "The picture \"%s\" could not be read; nothing was inserted.\n\n%s"},
+    {IDS_PICTURE_PATH_UNFIT, "The picture \"%s\" cannot be inserted: a track plan cannot store its path. "
+                             "Give the file or its folder a name without '#' and without characters "
+                             "outside the Western European letters."},
     // ---- freehand lines by mouse ----
     {IDS_SHOW_FREEHAND,
      "The symbol for \"freehand line\" aren't visible in the moment. A new freehand line could only be "

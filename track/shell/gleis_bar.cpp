@@ -611,8 +611,13 @@ void CGleisBar::InsertSelected(bool fromSearch) {
     }
     if (fromSearch && !m_search->text().isEmpty())
         ShowDefinition(def);
-    if (doc->InsertDefinition(*def) == CTrackDoc::InsertOutcome::Inserted)
+    if (doc->InsertDefinition(*def) == CTrackDoc::InsertOutcome::Inserted) {
+        // A turnout put in from the bar offers its accessories as one dropped by the mouse does.
+        if (def->GetStateCount() > 0 && m_app.m_pActiveView != nullptr &&
+            m_app.m_pActiveView->GetDocument() == doc)
+            m_app.m_pActiveView->OfferTurnoutAccessories();
         RefreshUsage();
+    }
     if (m_app.m_pActiveView)
         m_app.m_pActiveView->setFocus();
 }

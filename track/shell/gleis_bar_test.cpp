@@ -4,7 +4,10 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/base/test_folder.h"
+#include "platform/ui/scripted_runner.h"
+#include "track/dialogs/property_pages.h"
 #include "track/document/track_doc.h"
+#include "track/document/turnout_accessories.h"
 #include "track/library/gleis_def.h"
 #include "track/library/own_symbols.h"
 #include "track/shell/gleis_bar.h"
@@ -312,6 +315,46 @@ TEST_F(GleisBarTest, InsertRules) {
     // has no connected end, so nothing is replaced either.
     EXPECT_EQ(doc->InsertDefinition(*app->FindGleisDef(kStraight)), CTrackDoc::InsertOutcome::Refused);
     EXPECT_EQ(doc->GetElementCount(), 2);
+}
+
+// A turnout put in from the bar offers its accessories, as one dropped by the mouse does; the
+// accessories chosen are a step of their own.
+TEST_F(GleisBarTest, ATurnoutFromTheBarOffersItsAccessories) {
+    const CGleisDef* straight = app->FindGleisDef(kStraight);
+    ASSERT_NE(straight, nullptr);
+    constexpr uint16_t kLamp = 54901, kTurnoutKey = 54902; // below the own numbers: no private copies
+    CGleisList& list = app->GetGleisList();
+    auto lamp = std::make_unique<CGleisDef>(kLamp, "Lampe", "L", "", "S", 1.0f, 0.0f, 0.0f, "Lamp\r\n",
+                                            "T0,5,T90,5,", 0, 0, 0, 0, -1);
+    list.InsertAt(GetKey999Index(list), std::move(lamp));
+    auto turnout = std::make_unique<CGleisDef>(
+        kTurnoutKey, straight->m_strDesignation, "WL", "", straight->m_strKind, straight->m_fFirstNumber,
+        straight->m_fLength, 0.0f, "Straight with lamp\r\n",
+        straight->m_strDescription + "~" + std::to_string(kLamp) + ",0,0,8,180,10,90,~\n",
+        straight->GetStateCount(), 0, 0, 0, -1);
+    const CGleisDef* def = list.InsertAt(GetKey999Index(list), std::move(turnout));
+    app->RebuildSymbolMaps();
+    bar().UpdateSymbolList(true);
+    ASSERT_TRUE(Select(kTurnoutKey));
+    app->SetAccessoryDialogAfterInsert(true);
+    ASSERT_NE(app->m_pActiveView, nullptr);
+    platform::ScriptedRunner script;
+    platform::ScopedModalRunner scope(script);
+    script.Push({kPropertiesSheetId,
+                 {{platform::PageControlId(kPageAccessories, CWeichenzubehoerDlg::kFirstRow), "1"}},
+                 platform::IDOK});
+    const size_t undo = doc->UndoCount();
+    bar().InsertSelected(false);
+    ASSERT_EQ(script.Records().size(), 1u);
+    EXPECT_EQ(script.Records()[0].error, "");
+    ASSERT_EQ(doc->GetElementCount(), 2);
+    const CGleis* placed = doc->Elements().front().get();
+    EXPECT_EQ(placed->m_nKey, def->m_nKey);
+    EXPECT_NE(FindAccessory(*doc, kLamp, placed, 0), nullptr);
+    EXPECT_EQ(doc->UndoCount(), undo + 2);
+    EXPECT_TRUE(doc->IsModified());
+    doc->Undo();
+    EXPECT_EQ(doc->GetElementCount(), 1);
 }
 
 // A current piece with one joined end is replaced by the new piece, once; with two joined ends

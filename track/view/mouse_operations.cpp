@@ -237,6 +237,12 @@ void CTrackView::RegisterMouseCommands() {
     // ---- framework ----
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
+    m_commands.On(ID_INSERT_DIMENSION, [this] { ArmDimensioning(); });
+    m_commands.OnUpdate(ID_INSERT_DIMENSION, [](platform::CommandUi& ui) { ui.Enable(true); });
+    m_commands.On(ID_INSERT_IMAGE, [this] { ArmImagePlacement(); });
+    m_commands.OnUpdate(ID_INSERT_IMAGE, [](platform::CommandUi& ui) { ui.Enable(true); });
+    m_commands.On(ID_INSERT_CAMERA, [this] { ArmCameraPosition(); });
+    m_commands.OnUpdate(ID_INSERT_CAMERA, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- freehand lines by mouse ----
     m_commands.On(ID_INSERT_FREEHAND, [this] { OnInsertFreehandLine(); });
     m_commands.OnUpdate(ID_INSERT_FREEHAND, [](platform::CommandUi& ui) { ui.Enable(true); });

@@ -309,6 +309,12 @@ public:
     // ---- framework ----
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
+    // Insert/Dimensioning, Insert/Image and Insert/Camera position: two clicks for a dimension
+    // line, one for a picture, two points for a camera (messages 266, 238 and 401 when no own
+    // number is free).
+    void ArmDimensioning();
+    void ArmImagePlacement();
+    void ArmCameraPosition();
     // ---- freehand lines by mouse ----
     // Insert/Freehand line/ Contour line: the points of a freehand item are clicked in, once the
     // document has a number for it and shows freehand lines (freehand_entry.cpp).

@@ -434,6 +434,26 @@ private:
 // ---- framework ----
 // ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
+// Insert/Dimensioning: the two-click placement whose wheel bends the line into an arc, a degree
+// a notch, up to half a turn either way (inserts_by_clicks.cpp).
+class DimensionOperation : public TwoClickOperation {
+public:
+    using TwoClickOperation::TwoClickOperation;
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
+    float ArcAngle() const { return m_arc; }
+
+private:
+    float m_arc = 0.0f;
+};
+// Insert/Camera position: two clicks give where the camera stands and where it looks; the second
+// hands both to the Properties sheet and ends the operation. A second click on the first point
+// beeps and the entry waits (inserts_by_clicks.cpp).
+class CameraPositionOperation : public PointPathOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+};
 // ---- freehand lines by mouse ----
 #include "track/document/freehand_symbol.h"
 
