@@ -315,18 +315,18 @@ void BM_FlexInputMoveRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FlexInputMoveRepaint)->Unit(benchmark::kMillisecond);
 
-// The lasso over a 10,000-piece plan: the double click on the fourth corner of a square around
-// the middle of the plan marks the pieces inside it and shows their length. Each step enters the
+// The lasso over a 10,000-piece plan: the double click on the fourth corner of a rectangle over
+// nine tenths of the window at fit-to-window marks the pieces inside it (those inside the
+// planning square) and shows their length; every reference point of the plan is tested. Each step enters the
 // corners anew (not timed) and times the double click.
 void BM_LassoDoubleClick(benchmark::State& state) {
     App();
     PlanFixture f(10000);
     CTrackDoc& doc = *f.doc;
     const QSize client = f.view->viewport()->size();
-    const QPoint corners[] = {{client.width() / 4, client.height() / 4},
-                              {client.width() * 3 / 4, client.height() / 4},
-                              {client.width() * 3 / 4, client.height() * 3 / 4},
-                              {client.width() / 4, client.height() * 3 / 4}};
+    const int w = client.width(), h = client.height();
+    const QPoint corners[] = {
+        {w / 20, h / 20}, {w * 19 / 20, h / 20}, {w * 19 / 20, h * 19 / 20}, {w / 20, h * 19 / 20}};
     int marked = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -161,6 +161,26 @@ TEST_F(DoubleClickTest, EnterRepeatsThePieceAtTheCurrentEnd) {
     EXPECT_EQ(doc.GetElementCount(), elements + 1);
 }
 
+// While a flex turnout is bent, Enter keeps the bend as one step, as the click does.
+TEST_F(DoubleClickTest, EnterKeepsTheBendOfAFlexTurnout) {
+    constexpr uint16_t kBendable = 2101;
+    AddBendableTurnout(kBendable);
+    app().RebuildSymbolMaps();
+    CGleis* turnout = doc.AddElement(kBendable, 300.0f, -300.0f, 0.0f, 0, 9, 0);
+    doc.RecalcElementEnds(turnout);
+    doc.CheckPoint(UndoAction::AddTrack);
+    doc.SetCurrentPos(turnout);
+    const size_t steps = doc.UndoCount();
+    ASSERT_TRUE(view->Commands().Dispatch(ID_EDIT_BEND_FLEX_TURNOUT));
+    ASSERT_TRUE(view->HoldsCapture());
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_EQ(doc.UndoCount(), steps + 1);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::BendFlexTurnout);
+    EXPECT_NEAR(doc.GetCurrentPos()->m_fExtraFloat, 0.1f, 1e-4f);
+}
+
 // A piece that does not go at the end (a turnout asked to join by an end it lacks) leaves no
 // step and the plan as it was.
 TEST_F(DoubleClickTest, AFailedInsertTakesNoStep) {
