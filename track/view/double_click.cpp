@@ -41,8 +41,15 @@ void CTrackView::RegisterDoubleClick() {
 }
 
 bool CTrackView::OnPlanDoubleClick(unsigned flags, DevicePoint point) {
-    if (m_pDoc == nullptr || HoldsCapture())
+    if (m_pDoc == nullptr)
         return false;
+    if (HoldsCapture()) {
+        // Cables are laid by clicks: the double click ends their input.
+        if (ThePendingOperation().As<CableOperation>() == nullptr)
+            return false;
+        CancelPendingOperation();
+        return true;
+    }
     CTrackDoc& doc = *m_pDoc;
     const bool ctrl = (flags & kMouseCtrl) != 0;
     if (ctrl && m_hoverEnd) {

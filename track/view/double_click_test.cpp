@@ -181,6 +181,18 @@ TEST_F(DoubleClickTest, EnterKeepsTheBendOfAFlexTurnout) {
     EXPECT_NEAR(doc.GetCurrentPos()->m_fExtraFloat, 0.1f, 1e-4f);
 }
 
+// Cables are laid by clicks; a double click ends their input and lays nothing.
+TEST_F(DoubleClickTest, ADoubleClickEndsTheCableInput) {
+    doc.m_wDisplayFilter = static_cast<uint16_t>(doc.m_wDisplayFilter | 0x08); // wiring shown
+    ASSERT_TRUE(view->Commands().Dispatch(ID_INSERT_CABLE));
+    ASSERT_NE(ThePendingOperation().As<CableOperation>(), nullptr);
+    const int elements = doc.GetElementCount();
+    DoubleClick(At(250, -250));
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_EQ(ThePendingOperation().As<CableOperation>(), nullptr);
+    EXPECT_EQ(doc.GetElementCount(), elements);
+}
+
 // A piece that does not go at the end (a turnout asked to join by an end it lacks) leaves no
 // step and the plan as it was.
 TEST_F(DoubleClickTest, AFailedInsertTakesNoStep) {

@@ -317,7 +317,8 @@ public:
     // after a Shift-click on an end, one more of the piece that was current before it at the
     // free current end; else at a current end the piece repeated; else, with no current element
     // and two marked pieces, the profile of the run between them; else, without Ctrl, the
-    // properties of the element under the pointer. True when the click was taken.
+    // properties of the element under the pointer. During cable input it ends the input. True
+    // when the click was taken.
     bool OnPlanDoubleClick(unsigned flags, DevicePoint point);
     // The piece of the free current end once more (one step), then its turnout accessories
     // offered; false when nothing was laid.
