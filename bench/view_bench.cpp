@@ -315,4 +315,35 @@ void BM_FlexInputMoveRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FlexInputMoveRepaint)->Unit(benchmark::kMillisecond);
 
+// The lasso over a 10,000-piece plan: the double click on the fourth corner of a rectangle over
+// nine tenths of the window at fit-to-window marks the pieces inside it (those inside the
+// planning square) and shows their length; every reference point of the plan is tested. Each step enters the
+// corners anew (not timed) and times the double click.
+void BM_LassoDoubleClick(benchmark::State& state) {
+    App();
+    PlanFixture f(10000);
+    CTrackDoc& doc = *f.doc;
+    const QSize client = f.view->viewport()->size();
+    const int w = client.width(), h = client.height();
+    const QPoint corners[] = {
+        {w / 20, h / 20}, {w * 19 / 20, h / 20}, {w * 19 / 20, h * 19 / 20}, {w / 20, h * 19 / 20}};
+    int marked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.ClearMarks();
+        f.view->Commands().Dispatch(ID_EDIT_SELECT_TRACKS);
+        for (const QPoint& p : corners)
+            f.view->OnLButtonDown(CTrackView::kMouseLeft, {p.x(), p.y()});
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(corners[3]), QPointF(corners[3]),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        state.ResumeTiming();
+        QApplication::sendEvent(f.view->viewport(), &click);
+        marked = doc.MarkedCount();
+    }
+    state.counters["marked"] = marked;
+    if (marked == 0)
+        state.SkipWithError("the lasso marked nothing");
+}
+BENCHMARK(BM_LassoDoubleClick)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -244,7 +244,9 @@ bool CTrackDoc::ApplyComplexSlope(std::vector<PlanPointF> path) {
 }
 
 bool CTrackDoc::ShowSectionProfile(PropertySheetRunner& runner) {
-    CGleis* current = Current().element;
+    // Shift-clicks that mark the two pieces leave no current element: the run then starts
+    // from the first of them.
+    CGleis* current = Current().element != nullptr ? Current().element : FindOtherMarkedElement(nullptr);
     CGleis* other = current != nullptr ? FindOtherMarkedElement(current) : nullptr;
     const CGleisDef* currentDef = current != nullptr ? FindDef(current->m_nKey) : nullptr;
     const CGleisDef* otherDef = other != nullptr ? FindDef(other->m_nKey) : nullptr;

@@ -718,9 +718,10 @@ public:
     // complex-slope dialog (CEditPrompts) asked, each marked end gets the height its distance
     // along the path gives; one step "Inclined plane". False on Cancel or with no marked piece.
     bool ApplyComplexSlope(std::vector<PlanPointF> path);
-    // The height profile of the run from the current element to the other marked piece, in the
-    // sheet with the profile page alone (runner); OK writes its heights as one step
-    // "Properties". A beep when the two do not bound a run. The marks go either way.
+    // The height profile of the run from the current element (without one, the first marked piece)
+    // to the other marked piece, in the sheet with the profile page alone (runner); OK writes its
+    // heights as one step "Properties". A beep when the two do not bound a run. The marks go
+    // either way.
     bool ShowSectionProfile(PropertySheetRunner& runner);
     // ---- connection with a given radius ----
     // The radius dialog's values for a connection from `from` to `to`: copies of both ends, the
@@ -992,6 +993,13 @@ public:
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
     // ---- double-click, lasso, polyline points ----
+    // A piece of the key at the free current end, on the current layer, joined there by its end
+    // `variant`, with a generated own symbol copied for it: one step "Add track". False, with no
+    // step, without a free current end or when the piece does not go there (repeat_piece.cpp).
+    bool InsertPieceAtCurrentEnd(uint16_t key, int variant);
+    // The piece of the free current end once more at that end: its key, and its variant when its
+    // definition has fewer than two state parts, else variant 0. As InsertPieceAtCurrentEnd.
+    bool RepeatPieceAtCurrentEnd();
     // ---- element kinds of the properties command ----
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track

@@ -770,6 +770,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 std::unique_ptr<QMenu> CMainFrame::BuildContextMenu(CTrackChildWnd& child, std::optional<QPoint> client) {
     auto menu = std::make_unique<QMenu>(); // owned by the caller alone
     CTrackDoc* doc = child.GetDocument();
+    // On a point of the current drawn item the menu edits that point.
+    if (doc && client && child.GetView()->TakeHotPoint(*client)) {
+        UpdateCommandUi();
+        for (unsigned id : {ID_EDIT_DELETE_POINT, ID_EXTRAS_RECALC_CABLE})
+            if (QAction* action = FindAction(id); action && action->isEnabled())
+                menu->addAction(action);
+        if (!menu->isEmpty())
+            return menu;
+    }
     // The items and ends under the pointer, to choose from.
     m_groupMembers.clear();
     if (doc && client) {

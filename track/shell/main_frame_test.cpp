@@ -6,6 +6,7 @@
 #include "track/dialogs/find_dialog.h"
 #include "track/dialogs/save_view_dlg.h"
 #include "track/library/command_ids.h"
+#include "track/library/gleis_def.h"
 #include "track/shell/about_box.h"
 #include "track/shell/command_icons.h"
 #include "track/shell/customizable_toolbar.h"
@@ -1252,6 +1253,43 @@ TEST_F(FrameTest, TheContextMenuOffersTheIsolationOfTheCurrentJoint) {
     frame.UpdateCommandUi();
     EXPECT_TRUE(frame.FindAction(ID_ISOLATION_RAIL_A)->isChecked());
     EXPECT_TRUE(frame.FindAction(ID_ISOLATION_REMOVE_ALL)->isEnabled());
+    app->ExitInstance();
+}
+
+// On a point of the current freehand line the context menu offers Delete point alone, and its
+// entry takes the point out.
+TEST_F(FrameTest, TheContextMenuOnAPointOfALineDeletesIt) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    constexpr uint16_t kLine = 55001;
+    const std::vector<PlanPointF> points = {{0, -200}, {100, -200}, {100, -150}};
+    auto def =
+        std::make_unique<CGleisDef>(kLine, "Line", "", "", "A", 0.0f, 0.0f, 0.0f, "Line\n",
+                                    CTrackView::MakePolylineText(points, 0, 0.0f) + "#\n", 0, 0, 0, 0, -1);
+    CGleisDef* line = app->GetGleisList().Add(std::move(def));
+    app->m_mapKeyToDef[kLine] = line;
+    app->RebuildSymbolMaps();
+    CGleis* item = doc.AddElement(kLine, 0, -200, 0, 0, 9, 0);
+    doc.CheckPoint(UndoAction::AddTrack);
+    doc.SetCurrentPos(item);
+    CTrackChildWnd& child = *Child(*app);
+    CTrackView* view = child.GetView();
+    view->CenterOn(50.0f, -200.0f, true);
+    view->InvalidatePlan();
+    view->RenderToImage();
+    ASSERT_EQ(view->HandleCount(), 3);
+    const DevicePoint p = view->Mapping().PlanToDevice(100, -200);
+    std::unique_ptr<QMenu> menu = frame.BuildContextMenu(child, QPoint(p.x, p.y));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->objectName().toUInt(), ID_EDIT_DELETE_POINT);
+    menu->actions().front()->trigger();
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::ChangeFreehandLine);
+    EXPECT_EQ(line->m_strDescription,
+              CTrackView::MakePolylineText({{{0, -200}, {100, -150}}}, 0, 0.0f) + "#\n");
+    // Beside the line the usual menu opens.
+    const DevicePoint off = view->Mapping().PlanToDevice(300, -400);
+    EXPECT_GT(frame.BuildContextMenu(child, QPoint(off.x, off.y))->actions().size(), 1);
     app->ExitInstance();
 }
 

@@ -206,6 +206,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, ID_EXTRAS_RECALC_CABLES, "Recalculate all &cables"},
     {1, kMenuPopup, "Freehand line"},
     {2, ID_EXTRAS_RECALC_CABLE, "&Recalculate selected cable"},
+    {2, ID_EDIT_DELETE_POINT, "&Delete point"},
     {1, kMenuSeparator, nullptr},
     {1, kMenuPopup, "Convert track &plan"},
     {2, ID_CONVERT_C_TO_TRIX, "Marklin C-track -> Trix C-track..."},

@@ -13,6 +13,7 @@
 #include "track/view/mouse_test_fixture.h"
 #include "track/view/operations/operations.h"
 
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +49,12 @@ protected:
     void Key(int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &event);
+    }
+    void Wheel(int delta) {
+        const QPointF p(400, 300);
+        QWheelEvent event(p, p, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(view->viewport(), &event);
     }
     // Starts a run with the contact wire of spans 200 to 400 chosen.
     void StartRun() {
@@ -281,4 +288,27 @@ TEST_F(CatenaryTest, AnArmAtAMastTurnsToTheNearestSide) {
         ASSERT_TRUE(WithKeys({37400}).empty());
     }
     EXPECT_TRUE(runner.Exhausted());
+}
+
+// While poles are placed the wheel steps the run's contact-wire type, or the placement step of
+// single poles, within their ranges; the plan does not scroll.
+TEST_F(CatenaryTest, TheWheelStepsTheWireTypeOrThePlacementStep) {
+    ASSERT_TRUE(view->Commands().Dispatch(ID_INSERT_CATENARY));
+    const DevicePoint scroll = view->Mapping().GetDeviceScrollPosition();
+    Wheel(240);
+    EXPECT_EQ(TheCatenaryHelper().SelectedType(), 2);
+    Wheel(-120);
+    EXPECT_EQ(TheCatenaryHelper().SelectedType(), 1);
+    Wheel(-1200);
+    EXPECT_EQ(TheCatenaryHelper().SelectedType(), 0);
+    EXPECT_EQ(view->Mapping().GetDeviceScrollPosition().y, scroll.y);
+    view->CancelPendingOperation();
+
+    ASSERT_TRUE(view->Commands().Dispatch(ID_INSERT_POLE));
+    const int step = TheCatenaryHelper().PlacementStep();
+    Wheel(120);
+    EXPECT_EQ(TheCatenaryHelper().PlacementStep(), std::min(step + 1, 2));
+    Wheel(-600);
+    EXPECT_EQ(TheCatenaryHelper().PlacementStep(), 0);
+    EXPECT_EQ(TheCatenaryHelper().SelectedType(), 0);
 }

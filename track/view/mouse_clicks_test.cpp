@@ -238,16 +238,36 @@ TEST_F(ClickTest, AreaSelectionMarksWhatTheEnteredPolygonEncloses) {
         std::vector<PlanPointF> points; // the last one is double-clicked
         Qt::KeyboardModifiers mods;
         int marked;
+        const char* status; // the marked length shown
     };
     const Case cases[] = {
-        {"around the joined pair", {{-50, -50}, {250, -50}, {250, 50}, {-50, 50}}, Qt::NoModifier, 2},
-        {"a triangle over the loose piece", {{350, 250}, {550, 250}, {450, 380}}, Qt::NoModifier, 1},
-        {"two points select nothing", {{-50, -50}, {250, 50}}, Qt::NoModifier, 0},
+        {"around the joined pair",
+         {{-50, -50}, {250, -50}, {250, 50}, {-50, 50}},
+         Qt::NoModifier,
+         2,
+         "Marked length:  0.20 m"},
+        {"a triangle over the loose piece",
+         {{350, 250}, {550, 250}, {450, 380}},
+         Qt::NoModifier,
+         1,
+         "Marked length:  0.10 m"},
+        {"two points select nothing", {{-50, -50}, {250, 50}}, Qt::NoModifier, 0, ""},
         {"the sign and the loose piece",
          {{250, -300}, {600, -300}, {600, 350}, {250, 350}},
          Qt::NoModifier,
-         2},
-        {"only pieces with ends", {{250, -300}, {600, -300}, {600, 350}, {250, 350}}, Qt::ControlModifier, 1},
+         2,
+         "Marked length:  0.10 m"},
+        // Shift, as the prompt says, takes only pieces with states; Ctrl changes nothing.
+        {"only pieces with ends",
+         {{250, -300}, {600, -300}, {600, 350}, {250, 350}},
+         Qt::ShiftModifier,
+         1,
+         "Marked length:  0.10 m"},
+        {"Ctrl takes every piece",
+         {{250, -300}, {600, -300}, {600, 350}, {250, 350}},
+         Qt::ControlModifier,
+         2,
+         "Marked length:  0.10 m"},
     };
     doc.AddElement(kSign, 300, -200, 0, 0, 9, 0);
     doc.RecalcAllEnds();
@@ -265,9 +285,10 @@ TEST_F(ClickTest, AreaSelectionMarksWhatTheEnteredPolygonEncloses) {
         EXPECT_FALSE(view->HoldsCapture()) << c.name;
         EXPECT_EQ(ThePendingOperation().As<PointEntryOperation>(), nullptr) << c.name;
         EXPECT_EQ(doc.CountMarked(), c.marked) << c.name;
+        EXPECT_EQ(view->GetStatusText(), c.status) << c.name;
+        EXPECT_EQ(doc.GetCurrentPos(), nullptr) << c.name;
     }
     EXPECT_TRUE(loose->m_bMarked);
-    EXPECT_EQ(view->GetStatusText(), "Marked length:  0.10 m");
 }
 
 TEST_F(ClickTest, PointEntryOutsideThePlanningSquareOnlyBeepsAndStopsAtEightyPoints) {

@@ -107,13 +107,7 @@ void CTrackView::ShowStatus(const std::string& text) {
 }
 
 void CTrackView::ShowMarkedLength() {
-    float length = 0.0f;
-    for (const auto& e : m_pDoc->Elements()) {
-        const CGleisDef* def = e->m_bMarked ? plan_edit::FindDef(e->m_nKey) : nullptr;
-        if (def != nullptr && def->GetStateCount() > 0)
-            length += def->m_fLength;
-    }
-    ShowStatus(platform::FormatC("Marked length:  %.2f m", length / 1000.0f));
+    ShowStatus(CTrackDoc::SectionLengthText(m_pDoc->GetTrackLength(false)));
 }
 
 void CTrackView::RegisterMouseCommands() {
@@ -257,6 +251,7 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.On(ID_INSERT_PLATFORM, [this] { StartPlatformInput(); });
     m_commands.OnUpdate(ID_INSERT_PLATFORM, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- double-click, lasso, polyline points ----
+    RegisterDoubleClick();
     // ---- element kinds of the properties command ----
     RegisterClickCommands();
     RegisterDragCommands();
@@ -337,6 +332,7 @@ void CTrackView::OnLButtonDown(unsigned flags, DevicePoint point) {
 
 void CTrackView::ClickPick(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical) {
     CTrackDoc& doc = *m_pDoc;
+    m_hoverEnd.reset();
     if (flags & kMouseCtrl) {
         Arm(std::make_unique<PanningOperation>(point, m_map.GetDeviceScrollPosition()), false);
         return;
@@ -368,6 +364,8 @@ void CTrackView::ClickPick(unsigned flags, DevicePoint point, PlanPointF plan, L
             const bool cleared = doc.MarkedCount() == 1;
             if (cleared)
                 doc.ClearMarks();
+            if (const CGleis* before = doc.GetCurrentPos())
+                m_hoverEnd = HoverPiece{before->m_nKey, before->m_nVariant};
             doc.SetCurrentEnd(&target);
             doc.UpdateAllViews(cleared ? 0 : 1);
             return;

@@ -7,7 +7,6 @@
 #include "track/view/track_view.h"
 
 #include <QDialog>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace {
@@ -68,20 +67,5 @@ void InstallPropertiesCommand(CTrackView& view) {
     commands.OnUpdate(ID_EDIT_PROPERTIES, [&view](platform::CommandUi& ui) {
         const CTrackDoc* doc = view.GetDocument();
         ui.Enable(doc && (doc->MarkedCount() > 0 || doc->GetCurrentPos() != nullptr));
-    });
-    view.SetDoubleClickHandler([&view](QMouseEvent& event) {
-        CTrackDoc* doc = view.GetDocument();
-        if (!doc || event.button() != Qt::LeftButton)
-            return false;
-        const PlanPointF p = view.ClientToPlan(int(event.position().x()), int(event.position().y()));
-        CGleis* element = ElementAtPoint(*doc, p.x, p.y);
-        if (!element)
-            return false;
-        // An element outside the marked ones is edited alone.
-        if (!element->m_bMarked)
-            doc->ClearMarks();
-        doc->SetCurrentPos(element);
-        RunPropertiesCommand(view);
-        return true;
     });
 }

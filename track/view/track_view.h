@@ -339,6 +339,26 @@ public:
     // a platform (platform_entry.cpp).
     void StartPlatformInput();
     // ---- double-click, lasso, polyline points ----
+    // A double click while no operation runs, at a client pixel (double_click.cpp): with Ctrl,
+    // after a Shift-click on an end, one more of the piece that was current before it at the
+    // free current end; else at a current end the piece repeated; else, with no current element
+    // and two marked pieces, the profile of the run between them; else, without Ctrl, the
+    // properties of the element under the pointer. During cable input it ends the input. True
+    // when the click was taken.
+    bool OnPlanDoubleClick(unsigned flags, DevicePoint point);
+    // The piece of the free current end once more (one step), then its turnout accessories
+    // offered; false when nothing was laid.
+    bool RepeatPieceAtCurrentEnd();
+    // The point of the current drawn item under a client pixel becomes the one Delete point
+    // removes (the context menu asks first); false, and none kept, when no point lies there.
+    bool TakeHotPoint(QPoint client);
+    int HotPoint() const { return m_hotPoint; }
+    // Whether Delete point applies: the point taken is still the item's, an inner one of a
+    // cable, and the item has more than two points.
+    bool CanDeletePolylinePoint() const;
+    // Freehand line/Delete point: the point leaves the item and the others are written back as
+    // a handle drag writes them, one step; a line keeps two points and a platform three (a beep).
+    void OnDeletePolylinePoint();
     // ---- element kinds of the properties command ----
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -436,7 +456,7 @@ private:
     // Runs a handler of this view's operation; an operation that ends in it is deleted afterwards.
     void RunOperation(const std::function<void(MouseOperation&)>& handler);
     void ClickPick(unsigned flags, DevicePoint point, PlanPointF plan, LogicalPoint logical);
-    // "Marked length:" with the length of the marked pieces that have states.
+    // "Marked length:" with the track length of the marked pieces (CTrackDoc::GetTrackLength).
     void ShowMarkedLength();
     void DrawMouseFeedback(platform::Device& dc);
     // The commands that arm the click operations, and the other buttons (mouse_clicks.cpp).
@@ -464,6 +484,21 @@ private:
     // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
     // ---- double-click, lasso, polyline points ----
+    void RegisterDoubleClick();
+    // Enter: at a current end the piece repeated; while a flex turnout is bent, the bend kept.
+    bool OnEnterKey(const QKeyEvent& event);
+    void changeEvent(QEvent* event) override;
+    // The piece that was current before the last Shift-click on an end, for a Ctrl double click
+    // to lay one like it; none after other clicks.
+    struct HoverPiece {
+        uint16_t key = 0;
+        int variant = 0;
+    };
+    std::optional<HoverPiece> m_hoverEnd;
+    // The point Delete point removes: its index among the handles, its item and its place.
+    int m_hotPoint = -1;
+    const CGleis* m_hotElement = nullptr;
+    PlanPointF m_hotAt;
     // ---- element kinds of the properties command ----
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);

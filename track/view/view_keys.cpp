@@ -23,6 +23,8 @@ bool CTrackView::OnKeyDown(const QKeyEvent& event) {
         CancelPendingOperation();
         return true;
     }
+    if (OnEnterKey(event))
+        return true;
     // While a mouse operation runs the keys belong to it.
     if (QWidget::mouseGrabber() || HoldsCapture())
         return OnOperationKey(event);

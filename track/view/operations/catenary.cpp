@@ -478,6 +478,16 @@ bool CatenaryOperation::Key(CTrackView& view, const QKeyEvent& event) {
     return true;
 }
 
+bool CatenaryOperation::WheelTurned(CTrackView& view, int delta) {
+    CCatenaryHelper& helper = TheCatenaryHelper();
+    if (m_mode == 0)
+        helper.StepWireType(delta / 120);
+    else
+        helper.StepPlacementStep(delta / 120);
+    Move(view, m_lastFlags, m_lastDevice);
+    return true;
+}
+
 void CatenaryOperation::Finish(CTrackView& view) {
     m_step = -1;
     CCatenaryHelper& helper = TheCatenaryHelper();

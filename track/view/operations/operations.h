@@ -361,6 +361,9 @@ public:
     // Up and Down step the contact-wire type, Page Up and Down the placement step.
     bool Key(CTrackView& view, const QKeyEvent& event) override;
     bool KeyFirst(const QKeyEvent& event) const override;
+    // The wheel steps the contact-wire type of a run, the placement step of single poles, a
+    // notch at a time.
+    bool WheelTurned(CTrackView& view, int delta) override;
     void Cancel(CTrackView& view) override;
     void DrawFeedback(CTrackView& view, platform::Device& dc) override;
 

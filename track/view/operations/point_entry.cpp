@@ -47,8 +47,8 @@ bool PointEntryOperation::DoubleClick(CTrackView& view, unsigned flags) {
     if (m_points.size() > 2) {
         if (doc.MarkedCount() > 0)
             doc.ClearMarks();
-        doc.MarkInArea(std::span<const PlanPointF>(m_points),
-                       (flags & (CTrackView::kMouseCtrl | CTrackView::kMouseShift)) != 0);
+        // Shift, as the prompt says, marks only pieces with states.
+        doc.MarkInArea(std::span<const PlanPointF>(m_points), (flags & CTrackView::kMouseShift) != 0);
         ShowMarkedLength(view);
         doc.UpdateAllViews(0);
     } else {
