@@ -982,6 +982,15 @@ public:
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- framework ----
+    enum class FrameworkPiece { Side, Rib };
+    // One framework piece from (x0, y0) to (x0 + dx, y0 + dy) under a free own number
+    // (framework.cpp): a side, an arc through both points with a bend (degrees), or a rib. The
+    // element stands at the middle on the framework layer with its colour and kind value. label
+    // nullptr gives the length label, "" none; a label with '#' is refused. One step "Plate" or
+    // "Ribs" (a part of the enclosing edit's step when nested); nullptr when nothing was placed
+    // (no own number left, the plan full).
+    CGleis* MakeFrameworkSymbol(float dx, float dy, float x0, float y0, const char* label, float bendDeg,
+                                FrameworkPiece piece = FrameworkPiece::Side);
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
