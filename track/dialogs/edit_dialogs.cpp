@@ -8,6 +8,7 @@
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
+#include "track/dialogs/insert_framework_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/property_pages.h"
@@ -135,6 +136,11 @@ bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues&
 
 // ---- framework ----
 // ---- framework insert and modules ----
+bool CEditDialogs::RunInsertFrameworkDialog(CTrackDoc& /*doc*/, FrameworkInsertValues& values) {
+    CInsertFrameworkDlg dlg(values);
+    return RunForValues(dlg, values);
+}
+
 // ---- dimensions, pictures, camera ----
 // ---- freehand lines by mouse ----
 // ---- heights, legends, structures by mouse ----

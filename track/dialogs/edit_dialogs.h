@@ -43,6 +43,7 @@ public:
 
     // ---- framework ----
     // ---- framework insert and modules ----
+    bool RunInsertFrameworkDialog(CTrackDoc& doc, FrameworkInsertValues& values) override;
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----

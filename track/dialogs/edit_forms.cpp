@@ -13,6 +13,7 @@
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
+#include "track/dialogs/insert_framework_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
@@ -292,6 +293,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterTransitionCurveForm(runner);
     // ---- framework ----
     // ---- framework insert and modules ----
+    RegisterInsertFrameworkForm(runner);
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----

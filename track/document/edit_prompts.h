@@ -104,6 +104,11 @@ public:
     virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
     // ---- framework ----
     // ---- framework insert and modules ----
+    // The framework insert's shape, edges and origin, starting from the values given (maxEdge is
+    // the largest edge it takes); they are the user's on OK. False on Cancel.
+    virtual bool RunInsertFrameworkDialog(CTrackDoc& /*doc*/, struct FrameworkInsertValues& /*values*/) {
+        return false;
+    }
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----

@@ -66,6 +66,8 @@ public:
     // The plan changed: hint 0 all of it, 1/2 the current position or overlays, 4 the rectangle
     // (plan mm: left, top, right, bottom) when one is given.
     virtual void OnUpdate(int /*hint*/, const int* /*planRect*/) {}
+    // Shows the whole plan (after an insert that placed a whole framework or module).
+    virtual void ZoomToWholePlan() {}
 };
 
 struct FrameworkEdge {
@@ -992,6 +994,36 @@ public:
     CGleis* MakeFrameworkSymbol(float dx, float dy, float x0, float y0, const char* label, float bendDeg,
                                 FrameworkPiece piece = FrameworkPiece::Side);
     // ---- framework insert and modules ----
+    // Insert/Framework (framework_insert.cpp): the outline the dialog gives as framework sides,
+    // each under a fresh own number (a side without one is skipped), as one step "Baseplate";
+    // then the view shows the whole plan. False when cancelled, refused or nothing was placed
+    // (message 37).
+    bool OnInsertFramework();
+    // Asks the document's view to show the whole plan.
+    void ZoomFullscreen();
+    // Module transitions and modules from transition profiles (module_builder.cpp).
+    // One transition line from (x, y) along `angle` (radians): its framework side with the
+    // length label, a terrain point ("Freihand", flag 0x0010) for each point with '=' and a
+    // transition piece (flag 0x0040) for each track point; from the first position that runs
+    // backwards on no terrain points follow and the track points carry 0x0001. side 1 is the
+    // module's left end, 2 its right end, 0 asks (message 273) when the profile has terrain
+    // points. One step "Insert module intersection" (a part of the enclosing edit's step when
+    // nested). True when done (a profile without points places nothing); false when cancelled
+    // or when the transition could not be placed.
+    bool AddFreehandLine(int side, const std::string& profile, float x, float y, float angle);
+    // The transition of the profile at the current free end: built at the origin and moved onto
+    // the end (neither clipboard is touched), its first piece joined there; the piece's other
+    // end becomes the current end. One step "Insert module intersection"; without a free current
+    // end a beep.
+    bool InsertModuleTransition(const std::string& profile);
+    // A whole module of `length` mm: the left transition (profile1) at the origin across the
+    // y axis, the right one (profile2) and the two plate sides between them placed by shape 0-5
+    // (straight front, rear, centred; angled by bendDeg front, rear; bowed). One step "Create
+    // module", then the view shows the whole plan. Refused (no step) for profiles without a
+    // width, an unknown shape or no length (a beep), without an own number for a transition
+    // (message 275) and when nothing could be placed (message 37).
+    bool CreateModule(const std::string& profile1, const std::string& profile2, float length, float bendDeg,
+                      int shape);
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----

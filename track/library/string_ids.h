@@ -176,6 +176,14 @@ constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- framework ----
 // ---- framework insert and modules ----
+// The names of the framework shapes, ';' after each.
+constexpr unsigned IDS_FRAMEWORK_SHAPES = 105;
+constexpr unsigned IDS_FRAMEWORK_D_NOT_BELOW_B = 106;
+constexpr unsigned IDS_FRAMEWORK_DE_NOT_BELOW_B = 107;
+constexpr unsigned IDS_FRAMEWORK_F_NOT_BELOW_AC = 108;
+constexpr unsigned IDS_MODULE_WHICH_END = 273;
+constexpr unsigned IDS_MODULE_PLATES_FULL = 275;
+constexpr unsigned IDS_PLATE_MEMORY_FULL = 37;
 // ---- dimensions, pictures, camera ----
 // ---- freehand lines by mouse ----
 // ---- heights, legends, structures by mouse ----

@@ -423,6 +423,16 @@ constexpr platform::StringEntry kStrings[] = {
                                "electric test does not know. They are taken as terminals without one."},
     // ---- framework ----
     // ---- framework insert and modules ----
+    {IDS_FRAMEWORK_SHAPES, "Rectangle;L-shape;U-shape;"},
+    {IDS_FRAMEWORK_D_NOT_BELOW_B, "Dimension 'd' must be smaller then dimension 'b' !"},
+    {IDS_FRAMEWORK_DE_NOT_BELOW_B, "Dimension 'd' and 'e' together must be smaller then dimension 'b' !"},
+    {IDS_FRAMEWORK_F_NOT_BELOW_AC, "Dimension 'f' must be smaller then dimensions 'a' and 'c' !"},
+    {IDS_MODULE_WHICH_END,
+     "The module intersection which is to be inserted contains definitions of elevation. To "
+     "insert these correctly, Brambel has to be told if this intersection is the left or the "
+     "right end of the module.\n\nYes=Left,No=Right."},
+    {IDS_MODULE_PLATES_FULL, "Memory for plates is full !"},
+    {IDS_PLATE_MEMORY_FULL, "Baseplate memory is complete !"},
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----

@@ -308,6 +308,8 @@ public:
 
     // ---- framework ----
     // ---- framework insert and modules ----
+    // The document's inserts of a whole framework or module end showing the whole plan.
+    void ZoomToWholePlan() override { OnZoomFullscreen(); }
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----
