@@ -111,6 +111,11 @@ bool CTrackDoc::InsertModuleTransition(const std::string& profile) {
         Beep();
         return false;
     }
+    // The transition's framework side needs an own number.
+    if (TheTrackDocApp().FindFreeOwnNumber() == 0) {
+        platform::ShowMessage(IDS_MODULE_PLATES_FULL);
+        return false;
+    }
     const CVerbindPos target = *GetCurrentEnd();
     const int side = std::fabs(NormWinkel(target.m_angle)) > kHalfPi ? 1 : 2;
     const std::size_t before = m_elements.size();

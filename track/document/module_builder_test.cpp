@@ -189,13 +189,24 @@ TEST_F(ModuleBuilderTest, ATransitionAtTheCurrentEndLeavesTheClipboard) {
     app().m_listClipboard.clear();
 }
 
-TEST_F(ModuleBuilderTest, ATransitionNeedsAFreeCurrentEnd) {
+// Without a free current end a beep; without an own number for its side message 275.
+TEST_F(ModuleBuilderTest, ATransitionNeedsAFreeCurrentEndAndANumber) {
     const std::size_t steps = doc.UndoCount();
     const int beeps = doc.BeepCount();
     EXPECT_FALSE(doc.InsertModuleTransition("P,600,250,50"));
     EXPECT_EQ(doc.BeepCount(), beeps + 1);
     EXPECT_EQ(doc.GetElementCount(), 0);
     EXPECT_EQ(doc.UndoCount(), steps);
+
+    ASSERT_EQ(doc.InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
+    TakeOwnNumbers(0);
+    platform::MessageRecorder messages;
+    const std::size_t after = doc.UndoCount();
+    EXPECT_FALSE(doc.InsertModuleTransition("P,600,250,50"));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_MODULE_PLATES_FULL));
+    EXPECT_EQ(doc.GetElementCount(), 1);
+    EXPECT_EQ(doc.UndoCount(), after);
 }
 
 // A straight module, front alignment: both transitions across the y axis and the plates between
@@ -238,6 +249,31 @@ TEST_F(ModuleBuilderTest, AStraightModuleIsOneStep) {
     doc.Undo();
     EXPECT_TRUE(SavedPlanBytes(doc) == before);
     doc.SetTrackView(nullptr);
+}
+
+// The other shapes place the right transition by their alignment and bend; the bowed module's
+// front side is an arc.
+TEST_F(ModuleBuilderTest, TheShapesPlaceTheRightTransition) {
+    struct Case {
+        int shape;
+        float x, y; // the right transition's piece
+        bool bowed;
+    } cases[] = {{1, 1000, 350, false},
+                 {2, 1000, 300, false},
+                 {3, 1039.607f, 159.046f, false},
+                 {4, 952.783f, 266.642f, false},
+                 {5, 1039.607f, 159.046f, true}};
+    for (const Case& c : cases) {
+        doc.OnNewDocument();
+        ASSERT_TRUE(doc.CreateModule("L,600,250,50", "R,500,250,50", 1000, 10, c.shape)) << c.shape;
+        const std::vector<CGleis*> pieces = Pieces();
+        ASSERT_EQ(pieces.size(), 2u) << c.shape;
+        EXPECT_NEAR(pieces[1]->m_x, c.x, 0.01f) << c.shape;
+        EXPECT_NEAR(pieces[1]->m_y, c.y, 0.01f) << c.shape;
+        const std::vector<CGleis*> plates = ElementsWith("Platte");
+        ASSERT_EQ(plates.size(), 4u) << c.shape;
+        EXPECT_EQ(DefOf(plates[2])->m_strDescription.rfind("NT", 0) == 0, c.bowed) << c.shape;
+    }
 }
 
 // Nothing is built and no step taken: profiles without a width, no transition piece's number

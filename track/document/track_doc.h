@@ -1014,7 +1014,7 @@ public:
     // The transition of the profile at the current free end: built at the origin and moved onto
     // the end (neither clipboard is touched), its first piece joined there; the piece's other
     // end becomes the current end. One step "Insert module intersection"; without a free current
-    // end a beep.
+    // end a beep, without an own number message 275.
     bool InsertModuleTransition(const std::string& profile);
     // A whole module of `length` mm: the left transition (profile1) at the origin across the
     // y axis, the right one (profile2) and the two plate sides between them placed by shape 0-5
