@@ -42,6 +42,7 @@ public:
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 
     // ---- framework ----
+    int RunFrameworkSideDialog(CTrackDoc& doc, FrameworkSideValues& values) override;
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----

@@ -175,6 +175,10 @@ constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- framework ----
+constexpr unsigned IDS_PLATE_MEMORY_FULL = 37;
+constexpr unsigned IDS_RIB_MEMORY_FULL = 125;
+constexpr unsigned IDS_FRAMEWORK_LAYER_HIDDEN = 32769;
+constexpr unsigned IDS_MOVE_PLATE_POINT = 433;
 // ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
 // ---- freehand lines by mouse ----

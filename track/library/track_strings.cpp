@@ -422,6 +422,10 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
     // ---- framework ----
+    {IDS_PLATE_MEMORY_FULL, "Baseplate memory is complete !"},
+    {IDS_RIB_MEMORY_FULL, "Rib memory is complete !"},
+    {IDS_FRAMEWORK_LAYER_HIDDEN, "Framework can't be inserted until framework layer is visible."},
+    {IDS_MOVE_PLATE_POINT, "Move point (Shift key: Neighbor edge unchanged)"},
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----

@@ -307,6 +307,11 @@ public:
     void StartCatenary(int mode);
 
     // ---- framework ----
+    // Insert/Framework side, Insert/Rib and Extras/Distance to framework side
+    // (framework_commands.cpp).
+    void OnInsertFrameworkSide();
+    void OnInsertRib();
+    void OnDistanceToFrameworkSide();
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
