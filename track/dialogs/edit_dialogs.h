@@ -42,6 +42,7 @@ public:
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 
     // ---- framework ----
+    int RunFrameworkSideDialog(CTrackDoc& doc, FrameworkSideValues& values) override;
     // ---- framework insert and modules ----
     bool RunInsertFrameworkDialog(CTrackDoc& doc, FrameworkInsertValues& values) override;
     // ---- dimensions, pictures, camera ----

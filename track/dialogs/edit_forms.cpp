@@ -9,6 +9,7 @@
 #include "track/dialogs/complex_slope_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/form_helpers.h"
+#include "track/dialogs/framework_side_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
@@ -292,6 +293,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterSaveViewForm(runner);
     RegisterTransitionCurveForm(runner);
     // ---- framework ----
+    RegisterFrameworkSideForm(runner);
     // ---- framework insert and modules ----
     RegisterInsertFrameworkForm(runner);
     // ---- dimensions, pictures, camera ----

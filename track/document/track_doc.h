@@ -993,6 +993,21 @@ public:
     // (no own number left, the plan full).
     CGleis* MakeFrameworkSymbol(float dx, float dy, float x0, float y0, const char* label, float bendDeg,
                                 FrameworkPiece piece = FrameworkPiece::Side);
+    // Before a framework input starts: a free own number for its first piece (else message 37
+    // for a side, 125 for a rib) and, for sides, the framework layer not hidden (else message
+    // 32769); the framework edges that the input snaps to are collected. False: no input.
+    bool BeginFrameworkInput(FrameworkPiece piece);
+    // Whether a free own number is left for the next side of a running input; message 37 when not.
+    bool HasNumberForNextSide();
+    // The framework side dialog loop from the plan point: each side by its extents and bend, from
+    // where the last one ended, until Exit, Cancel, no extent, no own number left (message 37) or
+    // 80 sides; Delete takes back this loop's last side. One step "Plate" for all; the number of
+    // sides placed.
+    int PlaceFrameworkSidesByDialog(PlanPointF start);
+    // The clearance from the current end to the nearest straight framework side on a layer not
+    // hidden, measured square to the side where the end lies beside it; none when it lies beside
+    // none (or there is no current end).
+    std::optional<float> DistanceToFrameworkSide();
     // ---- framework insert and modules ----
     // Insert/Framework (framework_insert.cpp): the outline the dialog gives as framework sides,
     // each under a fresh own number (a side without one is skipped), as one step "Baseplate";

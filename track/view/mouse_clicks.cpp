@@ -226,9 +226,7 @@ void CTrackView::RegisterClickCommands() {
     // Placements whose document side this planner does not have yet show disabled; they arm
     // through ArmTwoClickPlacement and ArmSingleClickPlacement once they have it.
     for (unsigned id : {
-             ID_INSERT_RIB,
              ID_INSERT_DIMENSION,
-             ID_INSERT_FRAMEWORK_SIDE,
              ID_INSERT_CAMERA,
          })
         m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(false); });

@@ -500,8 +500,7 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
     EXPECT_TRUE(enabled(ID_EDIT_MOVE_ALONG_ALIGNMENT));
     EXPECT_TRUE(enabled(ID_INSERT_FIXED_RADIUS));
-    for (unsigned id : {ID_EXTRAS_SHOW_CIRCUIT, ID_INSERT_RIB, ID_INSERT_DIMENSION, ID_INSERT_FRAMEWORK_SIDE,
-                        ID_INSERT_CAMERA})
+    for (unsigned id : {ID_EXTRAS_SHOW_CIRCUIT, ID_INSERT_DIMENSION, ID_INSERT_CAMERA})
         EXPECT_FALSE(enabled(id)) << id;
 }
 

@@ -307,6 +307,11 @@ public:
     void StartCatenary(int mode);
 
     // ---- framework ----
+    // Insert/Framework side, Insert/Rib and Extras/Distance to framework side
+    // (framework_commands.cpp).
+    void OnInsertFrameworkSide();
+    void OnInsertRib();
+    void OnDistanceToFrameworkSide();
     // ---- framework insert and modules ----
     // The document's inserts of a whole framework or module end showing the whole plan.
     void ZoomToWholePlan() override { OnZoomFullscreen(); }
