@@ -4,10 +4,12 @@
 #include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/catenary_dlg.h"
 #include "track/dialogs/complex_slope_dlg.h"
+#include "track/dialogs/framework_side_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
+#include "track/dialogs/insert_framework_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/property_pages.h"
@@ -134,7 +136,20 @@ bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues&
 }
 
 // ---- framework ----
+int CEditDialogs::RunFrameworkSideDialog(CTrackDoc& /*doc*/, FrameworkSideValues& values) {
+    CFrameworkSideDlg dlg(values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != kFrameworkSideCancel)
+        values = dlg.Values();
+    return result;
+}
 // ---- framework insert and modules ----
+bool CEditDialogs::RunInsertFrameworkDialog(CTrackDoc& /*doc*/, FrameworkInsertValues& values) {
+    CInsertFrameworkDlg dlg(values);
+    return RunForValues(dlg, values);
+}
+
 // ---- dimensions, pictures, camera ----
 // ---- freehand lines by mouse ----
 // ---- heights, legends, structures by mouse ----

@@ -42,7 +42,9 @@ public:
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 
     // ---- framework ----
+    int RunFrameworkSideDialog(CTrackDoc& doc, FrameworkSideValues& values) override;
     // ---- framework insert and modules ----
+    bool RunInsertFrameworkDialog(CTrackDoc& doc, FrameworkInsertValues& values) override;
     // ---- dimensions, pictures, camera ----
     std::string AskPictureFile(CTrackDoc& doc, const std::string& title, const std::string& filter) override;
     // ---- freehand lines by mouse ----

@@ -9,10 +9,12 @@
 #include "track/dialogs/complex_slope_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/form_helpers.h"
+#include "track/dialogs/framework_side_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
+#include "track/dialogs/insert_framework_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
@@ -291,7 +293,9 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterSaveViewForm(runner);
     RegisterTransitionCurveForm(runner);
     // ---- framework ----
+    RegisterFrameworkSideForm(runner);
     // ---- framework insert and modules ----
+    RegisterInsertFrameworkForm(runner);
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----

@@ -103,7 +103,22 @@ public:
     // when the system offers no part to choose (catenary_values.h).
     virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
     // ---- framework ----
+    // The framework side dialog, starting from the values given; they are the user's unless
+    // it was cancelled. kFrameworkSideNext, kFrameworkSideExit, kFrameworkSideDelete or
+    // kFrameworkSideCancel.
+    static constexpr int kFrameworkSideNext = 1;
+    static constexpr int kFrameworkSideCancel = 2;
+    static constexpr int kFrameworkSideDelete = 4;
+    static constexpr int kFrameworkSideExit = 255;
+    virtual int RunFrameworkSideDialog(CTrackDoc& /*doc*/, struct FrameworkSideValues& /*values*/) {
+        return kFrameworkSideCancel;
+    }
     // ---- framework insert and modules ----
+    // The framework insert's shape, edges and origin, starting from the values given (maxEdge is
+    // the largest edge it takes); they are the user's on OK. False on Cancel.
+    virtual bool RunInsertFrameworkDialog(CTrackDoc& /*doc*/, struct FrameworkInsertValues& /*values*/) {
+        return false;
+    }
     // ---- dimensions, pictures, camera ----
     // The open-file dialog for a picture: its title, and its filter as "Name|pattern|...||". The
     // file chosen as the system names it, empty on Cancel.

@@ -239,6 +239,13 @@ bool CTrackDoc::DockMarkedSymbolsTo(CGleis* target) {
 
 bool CTrackDoc::PlacePieceByMouse(UndoAction action, const std::function<bool()>& place) {
     if (action == UndoAction::None) {
+        // A piece of a chained placement takes no step even when the document function that
+        // places it takes its own: FinishPlacement takes the one step of all the pieces.
+        struct Suspended {
+            CTrackDoc& doc;
+            explicit Suspended(CTrackDoc& d) : doc(d) { doc.Suspend(); }
+            ~Suspended() { doc.Resume(); }
+        } suspended(*this);
         const bool placed = place();
         if (placed)
             SetModifiedFlag();

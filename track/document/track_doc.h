@@ -66,6 +66,8 @@ public:
     // The plan changed: hint 0 all of it, 1/2 the current position or overlays, 4 the rectangle
     // (plan mm: left, top, right, bottom) when one is given.
     virtual void OnUpdate(int /*hint*/, const int* /*planRect*/) {}
+    // Shows the whole plan (after an insert that placed a whole framework or module).
+    virtual void ZoomToWholePlan() {}
 };
 
 struct FrameworkEdge {
@@ -983,7 +985,61 @@ public:
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- framework ----
+    enum class FrameworkPiece { Side, Rib };
+    // One framework piece from (x0, y0) to (x0 + dx, y0 + dy) under a free own number
+    // (framework.cpp): a side, an arc through both points with a bend (degrees), or a rib. The
+    // element stands at the middle on the framework layer with its colour and kind value. label
+    // nullptr gives the length label, "" none; a label with '#' is refused. One step "Plate" or
+    // "Ribs" (a part of the enclosing edit's step when nested); nullptr when nothing was placed
+    // (no own number left, the plan full).
+    CGleis* MakeFrameworkSymbol(float dx, float dy, float x0, float y0, const char* label, float bendDeg,
+                                FrameworkPiece piece = FrameworkPiece::Side);
+    // Before a framework input starts: a free own number for its first piece (else message 37
+    // for a side, 125 for a rib) and, for sides, the framework layer not hidden (else message
+    // 32769); the framework edges that the input snaps to are collected. False: no input.
+    bool BeginFrameworkInput(FrameworkPiece piece);
+    // Whether a free own number is left for the next side of a running input; message 37 when not.
+    bool HasNumberForNextSide();
+    // The framework side dialog loop from the plan point: each side by its extents and bend, from
+    // where the last one ended, until Exit, Cancel, no extent, no own number left (message 37) or
+    // 80 sides; Delete takes back this loop's last side. One step "Plate" for all; the number of
+    // sides placed.
+    int PlaceFrameworkSidesByDialog(PlanPointF start);
+    // The clearance from the current end to the nearest straight framework side on a layer not
+    // hidden, measured square to the side where the end lies beside it; none when it lies beside
+    // none (or there is no current end).
+    std::optional<float> DistanceToFrameworkSide();
     // ---- framework insert and modules ----
+    // Insert/Framework (framework_insert.cpp): the outline the dialog gives as framework sides,
+    // each under a fresh own number (a side without one is skipped), as one step "Baseplate";
+    // then the view shows the whole plan. False when cancelled, refused or nothing was placed
+    // (message 37).
+    bool OnInsertFramework();
+    // Asks the document's view to show the whole plan.
+    void ZoomFullscreen();
+    // Module transitions and modules from transition profiles (module_builder.cpp).
+    // One transition line from (x, y) along `angle` (radians): its framework side with the
+    // length label, a terrain point ("Freihand", flag 0x0010) for each point with '=' and a
+    // transition piece (flag 0x0040) for each track point; from the first position that runs
+    // backwards on no terrain points follow and the track points carry 0x0001. side 1 is the
+    // module's left end, 2 its right end, 0 asks (message 273) when the profile has terrain
+    // points. One step "Insert module intersection" (a part of the enclosing edit's step when
+    // nested). True when done (a profile without points places nothing); false when cancelled
+    // or when the transition could not be placed.
+    bool AddFreehandLine(int side, const std::string& profile, float x, float y, float angle);
+    // The transition of the profile at the current free end: built at the origin and moved onto
+    // the end (neither clipboard is touched), its first piece joined there; the piece's other
+    // end becomes the current end. One step "Insert module intersection"; without a free current
+    // end a beep, without an own number message 275.
+    bool InsertModuleTransition(const std::string& profile);
+    // A whole module of `length` mm: the left transition (profile1) at the origin across the
+    // y axis, the right one (profile2) and the two plate sides between them placed by shape 0-5
+    // (straight front, rear, centred; angled by bendDeg front, rear; bowed). One step "Create
+    // module", then the view shows the whole plan. Refused (no step) for profiles without a
+    // width, an unknown shape or no length (a beep), without an own number for a transition
+    // (message 275) and when nothing could be placed (message 37).
+    bool CreateModule(const std::string& profile1, const std::string& profile2, float length, float bendDeg,
+                      int shape);
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // Insert/Freehand line: a free own number for the item (message 46 when none is left), once

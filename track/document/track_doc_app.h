@@ -109,6 +109,15 @@ public:
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
     // ---- framework ----
+    // The framework's layer (the first at start), and its colour and kind value (ninth and tenth
+    // of "Farben", 0 when it holds fewer); the shell overrides the two.
+    virtual int FrameworkLayer() const { return m_nFrameworkLayer; }
+    virtual platform::ColorRef FrameworkColour() const { return 0; }
+    virtual int FrameworkKindValue() const { return 0; }
+    int m_nFrameworkLayer = 0;
+    // Whether a framework side is given by two clicks ("PlatteDlg" on) rather than by the side
+    // dialog; the shell overrides it.
+    virtual bool FrameworkSidesByClicks() const { return true; }
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // The colour and kind value every new dimension line takes: the framework's look ("Farben").

@@ -175,7 +175,18 @@ constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- framework ----
+constexpr unsigned IDS_PLATE_MEMORY_FULL = 37;
+constexpr unsigned IDS_RIB_MEMORY_FULL = 125;
+constexpr unsigned IDS_FRAMEWORK_LAYER_HIDDEN = 32769;
+constexpr unsigned IDS_MOVE_PLATE_POINT = 433;
 // ---- framework insert and modules ----
+// The names of the framework shapes, ';' after each.
+constexpr unsigned IDS_FRAMEWORK_SHAPES = 105;
+constexpr unsigned IDS_FRAMEWORK_D_NOT_BELOW_B = 106;
+constexpr unsigned IDS_FRAMEWORK_DE_NOT_BELOW_B = 107;
+constexpr unsigned IDS_FRAMEWORK_F_NOT_BELOW_AC = 108;
+constexpr unsigned IDS_MODULE_WHICH_END = 273;
+constexpr unsigned IDS_MODULE_PLATES_FULL = 275;
 // ---- dimensions, pictures, camera ----
 constexpr unsigned IDS_DIMENSION_MEMORY_FULL = 266;
 constexpr unsigned IDS_IMAGE_MEMORY_FULL = 238;

@@ -422,7 +422,20 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
     // ---- framework ----
+    {IDS_PLATE_MEMORY_FULL, "Baseplate memory is complete !"},
+    {IDS_RIB_MEMORY_FULL, "Rib memory is complete !"},
+    {IDS_FRAMEWORK_LAYER_HIDDEN, "Framework can't be inserted until framework layer is visible."},
+    {IDS_MOVE_PLATE_POINT, "Move point (Shift key: Neighbor edge unchanged)"},
     // ---- framework insert and modules ----
+    {IDS_FRAMEWORK_SHAPES, "Rectangle;L-shape;U-shape;"},
+    {IDS_FRAMEWORK_D_NOT_BELOW_B, "Dimension 'd' must be smaller then dimension 'b' !"},
+    {IDS_FRAMEWORK_DE_NOT_BELOW_B, "Dimension 'd' and 'e' together must be smaller then dimension 'b' !"},
+    {IDS_FRAMEWORK_F_NOT_BELOW_AC, "Dimension 'f' must be smaller then dimensions 'a' and 'c' !"},
+    {IDS_MODULE_WHICH_END,
+     "The module intersection which is to be inserted contains definitions of elevation. To "
+     "insert these correctly, Brambel has to be told if this intersection is the left or the "
+     "right end of the module.\n\nYes=Left,No=Right."},
+    {IDS_MODULE_PLATES_FULL, "Memory for plates is full !"},
     // ---- dimensions, pictures, camera ----
     {IDS_DIMENSION_MEMORY_FULL, "Memory for dimensioning is full !"},
     {IDS_IMAGE_MEMORY_FULL, "Image memory is complete !"},

@@ -244,6 +244,9 @@ public:
     }
 
     // ---- framework ----
+    platform::ColorRef FrameworkColour() const override { return m_settings.Farben.individual; }
+    int FrameworkKindValue() const override { return m_settings.Farben.relativeThickness; }
+    bool FrameworkSidesByClicks() const override { return m_settings.PlatteDlg != 0; }
     // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----

@@ -109,6 +109,8 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
     // ---- framework ----
     // ---- framework insert and modules ----
+    command(
+        ID_INSERT_FRAMEWORK, [&d] { d.OnInsertFramework(); }, [] { return true; });
     // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // ---- heights, legends, structures by mouse ----

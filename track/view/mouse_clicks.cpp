@@ -223,13 +223,6 @@ void CTrackView::RegisterClickCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_SELECT_TRACKS,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetElementCount() > 0); });
-    // Placements whose document side this planner does not have yet show disabled; they arm
-    // through ArmTwoClickPlacement and ArmSingleClickPlacement once they have it.
-    for (unsigned id : {
-             ID_INSERT_RIB,
-             ID_INSERT_FRAMEWORK_SIDE,
-         })
-        m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(false); });
 }
 
 void CTrackView::ArmTwoClickPlacement(TwoClickPlacement placement) {

@@ -500,7 +500,7 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
     EXPECT_TRUE(enabled(ID_EDIT_MOVE_ALONG_ALIGNMENT));
     EXPECT_TRUE(enabled(ID_INSERT_FIXED_RADIUS));
-    for (unsigned id : {ID_EXTRAS_SHOW_CIRCUIT, ID_INSERT_RIB, ID_INSERT_FRAMEWORK_SIDE})
+    for (unsigned id : {ID_EXTRAS_SHOW_CIRCUIT})
         EXPECT_FALSE(enabled(id)) << id;
 }
 

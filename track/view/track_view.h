@@ -307,7 +307,14 @@ public:
     void StartCatenary(int mode);
 
     // ---- framework ----
+    // Insert/Framework side, Insert/Rib and Extras/Distance to framework side
+    // (framework_commands.cpp).
+    void OnInsertFrameworkSide();
+    void OnInsertRib();
+    void OnDistanceToFrameworkSide();
     // ---- framework insert and modules ----
+    // The document's inserts of a whole framework or module end showing the whole plan.
+    void ZoomToWholePlan() override { OnZoomFullscreen(); }
     // ---- dimensions, pictures, camera ----
     // Insert/Dimensioning, Insert/Image and Insert/Camera position: two clicks for a dimension
     // line, one for a picture, two points for a camera (messages 266, 238 and 401 when no own

@@ -114,6 +114,7 @@ public:
     // 0 armed, 1 marker following the mouse, 2 first point fixed.
     int Step() const { return m_step; }
     void SetArcAngle(float degrees) { m_arcAngle = degrees; }
+    float ArcAngle() const { return m_arcAngle; }
 
 private:
     void Finish(CTrackView& view);
@@ -435,6 +436,23 @@ private:
 };
 
 // ---- framework ----
+// Framework sides by two clicks, one after the other from where the last one ended, the wheel
+// bending the next one; or, with the clicks setting off or Shift held at the first click, the
+// side dialog loop from the clicked point. A rib by two clicks (framework_side.cpp).
+class FrameworkSideOperation : public TwoClickOperation {
+public:
+    FrameworkSideOperation(CTrackDoc& doc, CTrackDoc::FrameworkPiece piece, bool byClicks);
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
+
+private:
+    CTrackDoc::FrameworkPiece m_piece;
+    bool m_byClicks;
+    bool m_placedNow = false;
+    unsigned m_lastFlags = 0;
+    DevicePoint m_lastPoint;
+};
 // ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
 // Insert/Dimensioning: the two-click placement whose wheel bends the line into an arc, a degree

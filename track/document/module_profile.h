@@ -1,0 +1,25 @@
+#pragma once
+// Module transition profiles: the cross-section of a module's end plate as the user keeps it,
+// "description,length,x1,h1[,x2,h2...]". A height with a leading '=' is plain ground (a point of
+// the terrain); without it a track lies at that point.
+
+#include <string>
+#include <vector>
+
+struct TransitionPoint {
+    float position = 0.0f; // across the plate from its start
+    float height = 0.0f;
+    bool track = true;
+};
+
+struct TransitionProfile {
+    static constexpr int kMaxPoints = 10;
+    std::string name;
+    float length = 0.0f; // the width of the end plate across the module
+    std::vector<TransitionPoint> points;
+    // The fields the text gave, description first: 2 or more when the length reads.
+    int fields = 0;
+};
+
+// At most kMaxPoints points; a trailing position without its height does not count.
+TransitionProfile ParseTransitionProfile(const std::string& text);
