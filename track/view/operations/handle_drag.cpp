@@ -14,6 +14,7 @@
 #include <span>
 
 void HandleDragOperation::Move(CTrackView& view, unsigned flags, DevicePoint point) {
+    m_flags = flags;
     const PlanPointF plan = PlanAt(view, point);
     std::array<PlanPointF, 160>& pts = HandlePoints(view);
     SetCursor(view, Qt::CrossCursor);
@@ -57,6 +58,16 @@ void HandleDragOperation::Apply(CTrackView& view) {
     const int count = std::clamp(HandleCount(view), 0, kMaxItemPoints);
     if (item == HandleItem::None || item == HandleItem::Picture || count < 2)
         return;
+    if (item == HandleItem::Plate || item == HandleItem::Rib) {
+        const PlanPointF to = pts[static_cast<std::size_t>(std::clamp(m_hot, 0, 1))];
+        HandleCount(view) = 0;
+        ExtraHandles(view) = 0;
+        if (item == HandleItem::Plate)
+            doc.MoveFrameworkCorner(*element, m_hot, to, (m_flags & CTrackView::kMouseShift) != 0);
+        else
+            doc.MoveRibPoint(*element, m_hot, to);
+        return;
+    }
     const std::span<const PlanPointF> points(pts.data(), static_cast<std::size_t>(count));
     // What follows the points in the old text: the look of the item.
     auto tailFromLastI = [](const std::string& d, bool numberOnly) -> std::string {
@@ -95,6 +106,8 @@ void HandleDragOperation::Apply(CTrackView& view) {
         break;
     case HandleItem::None:
     case HandleItem::Picture:
+    case HandleItem::Plate:
+    case HandleItem::Rib:
         break;
     }
     const PlanPointF at = m_hot == 0 ? points[0] : PlanPointF{element->m_x, element->m_y};
