@@ -182,3 +182,30 @@ TEST_F(FrameworkMouseTest, APlateCornerDragTakesTheNeighbourAlong) {
     EXPECT_NEAR((*b)[1].x, 500.0f, 3.0f); // to the pixel
     EXPECT_NEAR((*r)[1].y, 100.0f, 0.01f) << "the neighbour's far corner stays";
 }
+
+// Each side takes an own number of its own: when the last one is used the run ends with message
+// 37 and takes its step; with none left the command starts nothing.
+TEST_F(FrameworkMouseTest, TheLastFreeNumberEndsTheRun) {
+    for (uint16_t key = 55000; key < 64999; ++key)
+        AddDef(key, "Haus", "", "", "S", 1, 0, "Own\n", "T0,20,#", 0);
+    app().RebuildSymbolMaps();
+    ASSERT_EQ(app().FindFreeOwnNumber(), 64999);
+    platform::MessageRecorder recorder;
+    view->Commands().Dispatch(ID_INSERT_FRAMEWORK_SIDE);
+    ASSERT_TRUE(view->HoldsCapture());
+    Click(At(0, 200));
+    Click(At(300, 200));
+    EXPECT_FALSE(view->HoldsCapture());
+    ASSERT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(recorder.Last().text, platform::LoadString(IDS_PLATE_MEMORY_FULL));
+    ASSERT_EQ(Pieces("Platte").size(), 1u);
+    EXPECT_EQ(Pieces("Platte").front()->m_nKey, 64999);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Plate);
+    view->Commands().Dispatch(ID_INSERT_FRAMEWORK_SIDE);
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_EQ(recorder.Count(), 2u);
+    view->Commands().Dispatch(ID_INSERT_RIB);
+    EXPECT_FALSE(view->HoldsCapture());
+    ASSERT_EQ(recorder.Count(), 3u);
+    EXPECT_EQ(recorder.Last().text, platform::LoadString(IDS_RIB_MEMORY_FULL));
+}
