@@ -1,7 +1,8 @@
 // A point handle of the current drawn item (a freehand line, a graphic line, a platform, a
-// cable) follows the mouse, snapped as the item wants it; a midpoint handle inserts a point. The
-// release writes the points back into the item's description, one step; cancelled, the handles
-// go back to what the last drawing collected.
+// cable, a framework side's corner, a rib's point) follows the mouse, snapped as the item wants
+// it; a midpoint handle inserts a point. The release writes the points back into the item's
+// description (a framework side or rib is fitted anew), one step; cancelled, the handles go back
+// to what the last drawing collected.
 
 #include "track/document/track_doc.h"
 #include "track/view/operations/drawn_item.h"
