@@ -14,12 +14,12 @@
 #include "track/library/gleis_def.h"
 #include "track/library/string_ids.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 namespace {
-// The shape language's degrees per radian, as the stored descriptions were written with it.
-constexpr float kShapeDegPerRad = 57.2957763671875f;
+// The shape language's radians per degree and pi, as the stored descriptions were written with them.
 constexpr float kShapeRadPerDeg = 0.01745329f;
 constexpr float kShapePi = 3.14159265f;
 // The side dialog loop ends after this many sides.
@@ -27,25 +27,7 @@ constexpr int kMaxDialogSides = 80;
 } // namespace
 
 std::string FrameworkDescription(FrameworkPiece piece, float dx, float dy, const char* label, float bendDeg) {
-    const float length = std::hypot(dx, dy);
-    const float h = length / 2.0f;
-    const float a = std::atan2(dy, dx) * kShapeDegPerRad;
-    if (piece == FrameworkPiece::Rib)
-        return platform::FormatC("T%.4f,0,PTp,%.2f,D30,40,D-30,40,ZAL%.2f,D30,40,D-30,40,#\n", a, h, h);
-    if (bendDeg == 0.0f) {
-        const std::string text = label != nullptr
-                                     ? std::string(label)
-                                     : platform::FormatC("%i cm", static_cast<int>(std::lround(h * 0.2f)));
-        return platform::FormatC("T%.4f,0,Dp,%.2f,APNTp+,9,Tp-,0,NS%s,ZL%.2f,#", a, h, text, h);
-    }
-    // The arc through both points: half the chord over the sine of half the bend.
-    const float r = h / std::sin(std::fabs(bendDeg) * kShapeRadPerDeg * 0.5f);
-    const std::string text =
-        label != nullptr
-            ? std::string(label)
-            : platform::FormatC("r=%.0f cm/l=%.0f cm", r * 0.1f, r * kShapePi * std::fabs(bendDeg) / 1800.0f);
-    return platform::FormatC("NT%.4f,%.2f,T%.4f,0,NTp,0,PR2,PK%.2f,%.2f,RZANTp-,9,Tp-,0,NS%s,#", a, h,
-                             -bendDeg / 2.0f, bendDeg / 2.0f, r, text);
+    return CGleisDef::FrameworkShape(piece == FrameworkPiece::Rib, dx, dy, label, bendDeg);
 }
 
 std::optional<std::string> FrameworkLabelText(const std::string& typed) {
@@ -191,4 +173,93 @@ std::optional<float> CTrackDoc::DistanceToFrameworkSide() {
             best = d;
     }
     return best;
+}
+
+std::optional<std::array<PlanPointF, 2>> CTrackDoc::FrameworkPieceEnds(const CGleis& piece) const {
+    const CGleisDef* def = plan_edit::FindDef(piece.m_nKey);
+    float a = 0.0f;
+    float h = 0.0f;
+    if (def == nullptr || !def->FrameworkChord(a, h))
+        return std::nullopt;
+    const float phi = piece.m_angle + a * kShapeRadPerDeg;
+    const float ux = h * std::cos(phi);
+    const float uy = h * std::sin(phi);
+    return std::array<PlanPointF, 2>{PlanPointF{piece.m_x - ux, piece.m_y - uy},
+                                     PlanPointF{piece.m_x + ux, piece.m_y + uy}};
+}
+
+namespace {
+
+// Fits the piece between the points (plan mm) inside the edit: its definition is written for the
+// chord in the element's frame, the element stands at the middle.
+bool FitPiece(PlanEdit& edit, CGleis& piece, PlanPointF from, PlanPointF to) {
+    CGleisDef* def = plan_edit::FindDef(piece.m_nKey);
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float c = std::cos(-piece.m_angle);
+    const float s = std::sin(-piece.m_angle);
+    if (def == nullptr || !def->FitBetweenPoints(dx * c - dy * s, dx * s + dy * c))
+        return false;
+    piece.m_x = (from.x + to.x) / 2.0f;
+    piece.m_y = (from.y + to.y) / 2.0f;
+    piece.CalcBounds(def);
+    edit.Touch(&piece);
+    return true;
+}
+
+} // namespace
+
+bool CTrackDoc::MoveFrameworkCorner(CGleis& side, int corner, PlanPointF to, bool keepNeighbours) {
+    const auto ends = FrameworkPieceEnds(side);
+    if (!ends || corner < 0 || corner > 1)
+        return false;
+    const PlanPointF at = (*ends)[static_cast<size_t>(corner)];
+    if (std::hypot(to.x - at.x, to.y - at.y) < 0.01f)
+        return false;
+    PlanEdit edit(*this, UndoAction::ChangeFrameworkSides);
+    // The sides recorded for the corner: the dragged one and, unless the neighbours stay, every
+    // other plate side on a layer not hidden with a corner within 1 mm of it, so that an outline
+    // joined there stays joined.
+    std::vector<std::pair<CGleis*, int>> sides{{&side, corner}};
+    if (!keepNeighbours) {
+        for (const auto& e : m_elements) {
+            const CGleisDef* def = plan_edit::FindDef(e->m_nKey);
+            if (e.get() == &side || def == nullptr || def->m_strDesignation != "Platte" ||
+                !IsLayerNotHidden(e->m_nLayer))
+                continue;
+            const auto other = FrameworkPieceEnds(*e);
+            if (!other)
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                const PlanPointF& p = (*other)[static_cast<size_t>(k)];
+                if (std::hypot(p.x - at.x, p.y - at.y) <= 1.0f) {
+                    sides.emplace_back(e.get(), k);
+                    break;
+                }
+            }
+        }
+    }
+    for (const auto& [piece, k] : sides) {
+        const auto pieceEnds = FrameworkPieceEnds(*piece);
+        const PlanPointF fixed = (*pieceEnds)[static_cast<size_t>(1 - k)];
+        if (std::hypot(to.x - fixed.x, to.y - fixed.y) < 1.0f)
+            return false; // a side of no length: the plan stays as it was
+        const bool fitted = k == 0 ? FitPiece(edit, *piece, to, fixed) : FitPiece(edit, *piece, fixed, to);
+        if (!fitted)
+            return false;
+    }
+    return edit.Commit(0);
+}
+
+bool CTrackDoc::MoveRibPoint(CGleis& rib, int point, PlanPointF to) {
+    const auto ends = FrameworkPieceEnds(rib);
+    const CGleisDef* def = plan_edit::FindDef(rib.m_nKey);
+    if (!ends || def == nullptr || !def->IsSpante() || point < 0 || point > 1)
+        return false;
+    const PlanPointF fixed = (*ends)[static_cast<size_t>(1 - point)];
+    if (std::hypot(to.x - fixed.x, to.y - fixed.y) < 1.0f)
+        return false;
+    PlanEdit edit(*this, UndoAction::Ribs);
+    const bool fitted = point == 0 ? FitPiece(edit, rib, to, fixed) : FitPiece(edit, rib, fixed, to);
+    return fitted && edit.Commit(0);
 }

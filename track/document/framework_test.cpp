@@ -227,3 +227,79 @@ TEST_F(FrameworkTest, DistanceToTheNearestSideBesideTheEnd) {
         }
     }
 }
+
+// A refit keeps the piece's bend, the user's label and what follows the shape; a length label
+// follows the new length.
+TEST(FrameworkRefit, KeepsBendLabelAndTail) {
+    struct Case {
+        const char* name;
+        const char* designation;
+        std::string before;
+        float dx, dy;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"length label", "Platte", CGleisDef::FrameworkShape(false, 300.0f, 0.0f, nullptr, 0.0f), 0.0f,
+         500.0f, "T90.0000,0,Dp,250.00,APNTp+,9,Tp-,0,NS50 cm,ZL250.00,#"},
+        {"user's label and a backdrop", "Platte",
+         CGleisDef::FrameworkShape(false, 300.0f, 0.0f, "front", 0.0f) + "\xA1Ku1", 400.0f, 0.0f,
+         "T0.0000,0,Dp,200.00,APNTp+,9,Tp-,0,NSfront,ZL200.00,#\xA1Ku1"},
+        {"bend kept", "Platte", CGleisDef::FrameworkShape(false, 1000.0f, 0.0f, nullptr, 90.0f), 2000.0f,
+         0.0f, CGleisDef::FrameworkShape(false, 2000.0f, 0.0f, nullptr, 90.0f)},
+        {"rib", "Spante", CGleisDef::FrameworkShape(true, 100.0f, 0.0f, nullptr, 0.0f), 0.0f, -60.0f,
+         "T-90.0000,0,PTp,30.00,D30,40,D-30,40,ZAL30.00,D30,40,D-30,40,#\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGleisDef def(55001, c.designation, "", "", "F", 0, 0, 0, "Plate\n", c.before, 0, 0, 0, 0, 0);
+        ASSERT_TRUE(def.FitBetweenPoints(c.dx, c.dy));
+        EXPECT_EQ(def.m_strDescription, c.after);
+    }
+    CGleisDef other(55002, "Freihand", "", "", "F", 0, 0, 0, "Line\n", "IT0,50,A#\n", 0, 0, 0, 0, 0);
+    EXPECT_FALSE(other.FitBetweenPoints(10.0f, 0.0f));
+    EXPECT_EQ(other.m_strDescription, "IT0,50,A#\n");
+}
+
+// A corner of a closed outline takes both sides that meet there along, as one step; with the
+// neighbours kept only the grabbed side changes.
+TEST_F(FrameworkTest, ACornerDragRefitsTheSidesThatMeetThere) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        doc.OnNewDocument();
+        CGleis* bottom = doc.MakeFrameworkSymbol(1000.0f, 0.0f, 0.0f, 0.0f, nullptr, 0.0f);
+        CGleis* right = doc.MakeFrameworkSymbol(0.0f, 500.0f, 1000.0f, 0.0f, nullptr, 0.0f);
+        CGleis* top = doc.MakeFrameworkSymbol(-1000.0f, 0.0f, 1000.0f, 500.0f, nullptr, 0.0f);
+        ASSERT_NE(top, nullptr);
+        const std::string saved = SavedPlanBytes(doc);
+        ASSERT_TRUE(doc.MoveFrameworkCorner(*right, 1, {1200.0f, 600.0f}, keep));
+        EXPECT_EQ(doc.GetUndoAction(), UndoAction::ChangeFrameworkSides);
+        const auto r = doc.FrameworkPieceEnds(*right);
+        const auto t = doc.FrameworkPieceEnds(*top);
+        const auto b = doc.FrameworkPieceEnds(*bottom);
+        EXPECT_NEAR((*r)[0].x, 1000.0f, 0.05f);
+        EXPECT_NEAR((*r)[1].x, 1200.0f, 0.05f);
+        EXPECT_NEAR((*r)[1].y, 600.0f, 0.05f);
+        EXPECT_NEAR((*t)[0].x, keep ? 1000.0f : 1200.0f, 0.05f);
+        EXPECT_NEAR((*t)[0].y, keep ? 500.0f : 600.0f, 0.05f);
+        EXPECT_NEAR((*t)[1].x, 0.0f, 0.05f);
+        EXPECT_NEAR((*b)[1].x, 1000.0f, 0.05f) << "the far corner stays";
+        doc.Undo();
+        EXPECT_EQ(SavedPlanBytes(doc), saved);
+    }
+    // A side of no length is refused and the plan stays.
+    CGleis* side = doc.Elements().front().get();
+    const std::string saved = SavedPlanBytes(doc);
+    EXPECT_FALSE(doc.MoveFrameworkCorner(*side, 1, (*doc.FrameworkPieceEnds(*side))[0], true));
+    EXPECT_EQ(SavedPlanBytes(doc), saved);
+}
+
+TEST_F(FrameworkTest, ARibPointDragRefitsTheRibAsOneStep) {
+    CGleis* rib = doc.MakeFrameworkSymbol(0.0f, 200.0f, 100.0f, 0.0f, nullptr, 0.0f, FrameworkPiece::Rib);
+    ASSERT_NE(rib, nullptr);
+    ASSERT_TRUE(doc.MoveRibPoint(*rib, 0, {100.0f, -200.0f}));
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Ribs);
+    const auto ends = doc.FrameworkPieceEnds(*rib);
+    EXPECT_NEAR((*ends)[0].y, -200.0f, 0.05f);
+    EXPECT_NEAR((*ends)[1].y, 200.0f, 0.05f);
+    EXPECT_NEAR(rib->m_y, 0.0f, 0.05f);
+}

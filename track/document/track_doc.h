@@ -1009,6 +1009,17 @@ public:
     // hidden, measured square to the side where the end lies beside it; none when it lies beside
     // none (or there is no current end).
     std::optional<float> DistanceToFrameworkSide();
+    // The start and end (plan mm) of a framework side's chord or of a rib; none for other
+    // elements.
+    std::optional<std::array<PlanPointF, 2>> FrameworkPieceEnds(const CGleis& piece) const;
+    // A framework side's corner (0 its start, 1 its end) dragged to a point: the side is fitted
+    // between its other corner and the point, and so is every other side on a layer not hidden
+    // with a corner there, unless keepNeighbours. One step "Change framework sides"; false when
+    // nothing changed (a side would have no length).
+    bool MoveFrameworkCorner(CGleis& side, int corner, PlanPointF to, bool keepNeighbours);
+    // A rib's point (0 its start, 1 its end) dragged: the rib is fitted between its points; one
+    // step "Ribs".
+    bool MoveRibPoint(CGleis& rib, int point, PlanPointF to);
     // ---- framework insert and modules ----
     // Insert/Framework (framework_insert.cpp): the outline the dialog gives as framework sides,
     // each under a fresh own number (a side without one is skipped), as one step "Baseplate";

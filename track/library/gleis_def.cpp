@@ -3,6 +3,8 @@
 #include "platform/base/c_number.h"
 #include "track/library/track_app_base.h"
 
+#include <cmath>
+
 namespace {
 
 bool Contains(const std::string& text, std::string_view what, std::size_t from = 0) {
@@ -137,6 +139,78 @@ bool CGleisDef::IsDimension() const {
 
 bool CGleisDef::IsSpante() const {
     return std::string_view(m_strDesignation) == "Spante";
+}
+
+namespace {
+// The shape language's degrees per radian, as the stored descriptions were written with it.
+constexpr float kShapeDegPerRad = 57.2957763671875f;
+constexpr float kShapeRadPerDeg = 0.01745329f;
+constexpr float kShapePi = 3.14159265f;
+} // namespace
+
+std::string CGleisDef::FrameworkShape(bool rib, float dx, float dy, const char* label, float bendDeg) {
+    const float length = std::hypot(dx, dy);
+    const float h = length / 2.0f;
+    const float a = std::atan2(dy, dx) * kShapeDegPerRad;
+    if (rib)
+        return platform::FormatC("T%.4f,0,PTp,%.2f,D30,40,D-30,40,ZAL%.2f,D30,40,D-30,40,#\n", a, h, h);
+    if (bendDeg == 0.0f) {
+        const std::string text = label != nullptr
+                                     ? std::string(label)
+                                     : platform::FormatC("%i cm", static_cast<int>(std::lround(h * 0.2f)));
+        return platform::FormatC("T%.4f,0,Dp,%.2f,APNTp+,9,Tp-,0,NS%s,ZL%.2f,#", a, h, text, h);
+    }
+    // The arc through both points: half the chord over the sine of half the bend.
+    const float r = h / std::sin(std::fabs(bendDeg) * kShapeRadPerDeg * 0.5f);
+    const std::string text =
+        label != nullptr
+            ? std::string(label)
+            : platform::FormatC("r=%.0f cm/l=%.0f cm", r * 0.1f, r * kShapePi * std::fabs(bendDeg) / 1800.0f);
+    return platform::FormatC("NT%.4f,%.2f,T%.4f,0,NTp,0,PR2,PK%.2f,%.2f,RZANTp-,9,Tp-,0,NS%s,#", a, h,
+                             -bendDeg / 2.0f, bendDeg / 2.0f, r, text);
+}
+
+bool CGleisDef::FrameworkChord(float& angleDeg, float& half) const {
+    const std::string& d = m_strDescription;
+    if (IsSpante())
+        return platform::ScanC(d, "T%f,0,PTp,%f,", &angleDeg, &half) == 2;
+    if (m_strDesignation != "Platte")
+        return false;
+    return platform::ScanC(d, "T%f,0,Dp,%f,", &angleDeg, &half) == 2 ||
+           platform::ScanC(d, "NT%f,%f,T", &angleDeg, &half) == 2;
+}
+
+bool CGleisDef::FitBetweenPoints(float dx, float dy) {
+    float a = 0.0f, h = 0.0f;
+    if (!FrameworkChord(a, h) || std::hypot(dx, dy) <= 0.0f)
+        return false;
+    if (IsSpante()) {
+        m_strDescription = FrameworkShape(true, dx, dy, nullptr, 0.0f);
+        return true;
+    }
+    const std::string& d = m_strDescription;
+    float bend = 0.0f, third = 0.0f;
+    const bool curved = platform::ScanC(d, "NT%f,%f,T%f,", &a, &h, &third) == 3;
+    if (curved)
+        bend = -2.0f * third;
+    // The label runs from "NS" to ",ZL" (straight) or to the ',' before the closing '#'.
+    const std::size_t close = d.find('#');
+    const std::size_t ns = d.find(",NS");
+    std::string label;
+    if (ns != std::string::npos && close != std::string::npos && ns < close) {
+        std::size_t end = curved ? close - 1 : d.find(",ZL", ns);
+        if (end == std::string::npos || end < ns + 3)
+            end = ns + 3;
+        label = d.substr(ns + 3, end - ns - 3);
+    }
+    // A length label of the old chord follows the new one.
+    const float oldDx = 2.0f * h * std::cos(a * kShapeRadPerDeg);
+    const float oldDy = 2.0f * h * std::sin(a * kShapeRadPerDeg);
+    const bool lengthLabel = FrameworkShape(false, oldDx, oldDy, nullptr, bend) ==
+                             FrameworkShape(false, oldDx, oldDy, label.c_str(), bend);
+    const std::string tail = close != std::string::npos ? d.substr(close + 1) : std::string();
+    m_strDescription = FrameworkShape(false, dx, dy, lengthLabel ? nullptr : label.c_str(), bend) + tail;
+    return true;
 }
 
 bool CGleisDef::HasI67Mark() const {

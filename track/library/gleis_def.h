@@ -67,6 +67,17 @@ public:
     bool IsPlatte() const;
     bool IsDimension() const;
     bool IsSpante() const;
+    // The description of a framework side (bend in degrees, 0 straight) or of a terrain rib
+    // from its start by (dx, dy) in the definition's frame; label nullptr gives the length
+    // label ("%i cm", or "r=%.0f cm/l=%.0f cm" for a bend).
+    static std::string FrameworkShape(bool rib, float dx, float dy, const char* label, float bendDeg);
+    // The chord of a framework side or rib: its direction (degrees, the definition's frame) and
+    // half its length; false for other definitions.
+    bool FrameworkChord(float& angleDeg, float& half) const;
+    // Refits a framework side or rib to run by (dx, dy) from its start: same bend, the user's
+    // label kept (a length label follows the new length), what follows the shape kept. False for
+    // other definitions or a chord of no length.
+    bool FitBetweenPoints(float dx, float dy);
     bool HasI67Mark() const;
     bool IsCamera() const;
     bool IsLegend() const;

@@ -288,11 +288,18 @@ FloatBounds ShapeInterpreter::Draw(const CGleisDef& def, const PlacedElement& el
         view->handles = {CFloatPoint(el.x - std::cos(h) * measureLength, el.y - std::sin(h) * measureLength),
                          CFloatPoint(el.x + std::cos(h) * measureLength, el.y + std::sin(h) * measureLength)};
         run.collectHandles = false;
-    } else if (run.collectHandles && def.IsPlatte() && args.doc) {
+    } else if (run.collectHandles && def.IsPlatte()) {
         CFloatPoint a, b;
         view->handles.clear();
-        if (args.doc->FirstFrameworkEdge(a, b))
+        float chordAngle = 0.0f, half = 0.0f;
+        if (args.doc && args.doc->FirstFrameworkEdge(a, b)) {
             view->handles = {a, b};
+        } else if (def.FrameworkChord(chordAngle, half)) {
+            // a plate side is reshaped by the two corners of its chord
+            const float h = chordAngle * kDegToRad + el.angle;
+            view->handles = {CFloatPoint(el.x - std::cos(h) * half, el.y - std::sin(h) * half),
+                             CFloatPoint(el.x + std::cos(h) * half, el.y + std::sin(h) * half)};
+        }
         run.collectHandles = false;
     } else if (run.collectHandles) {
         view->handles.clear();

@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -1588,4 +1589,27 @@ TEST(ProgramIcon, GivesThePicturesOfTheIconOfAllSizes) {
     // The pictures differ by size: a test that compared empty pictures would pass as well.
     EXPECT_FALSE(lazy.pixmap(16, 16).toImage().isNull());
     EXPECT_NE(lazy.pixmap(16, 16).toImage().pixel(8, 8), lazy.pixmap(16, 16).toImage().pixel(0, 0));
+}
+
+// The framework commands are reached from their menu entries (and tool bar buttons): the side
+// and the rib input start in the active view, the distance waits for a current end.
+TEST_F(FrameTest, FrameworkEntriesStartTheirInputs) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackView* view = Child(*app)->GetView();
+    frame.UpdateCommandUi();
+    for (unsigned id : {ID_INSERT_FRAMEWORK_SIDE, ID_INSERT_RIB}) {
+        QAction* action = frame.FindAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+        EXPECT_EQ(ThePendingOperation().owner, view) << id;
+        EXPECT_NE(ThePendingOperation().As<FrameworkSideOperation>(), nullptr) << id;
+        view->CancelPendingOperation();
+    }
+    EXPECT_FALSE(frame.FindAction(ID_EXTRAS_DISTANCE_FRAMEWORK)->isEnabled());
+    const auto& bar = CMainFrame::ToolBar2Buttons();
+    for (unsigned id : {ID_INSERT_FRAMEWORK_SIDE, ID_INSERT_RIB, ID_EXTRAS_DISTANCE_FRAMEWORK})
+        EXPECT_NE(std::find(bar.begin(), bar.end(), id), bar.end()) << id;
+    app->ExitInstance();
 }

@@ -1029,3 +1029,27 @@ TEST_F(StartupTest, AfterALibraryChangeThePlannerIsLeftWithAPlanAndNoOldFlexTrac
     EXPECT_EQ(app->m_settings.AktFlexgleis, 0);
     app->ExitInstance();
 }
+
+// Framework pieces take their colour and kind value from the ninth and tenth value of "Farben";
+// both are 0 when it holds fewer.
+TEST_F(StartupTest, FrameworkColourAndKindComeFromTheColourSetting) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    struct Case {
+        const char* farben;
+        platform::ColorRef colour;
+        int kind;
+    };
+    const Case cases[] = {{"0,16711680,255,16777215,12632256,1,65535,6563814,123456,7,0", 123456, 7},
+                          {"0,16711680,255", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.farben);
+        Write(Data("track.ini"), std::string("[Settings]\r\nFarben=") + c.farben + "\r\n");
+        MessageRecorder quiet;
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(app->FrameworkColour(), c.colour);
+        EXPECT_EQ(app->FrameworkKindValue(), c.kind);
+        EXPECT_EQ(app->FrameworkLayer(), 0);
+        app->ExitInstance();
+    }
+}

@@ -152,3 +152,60 @@ TEST_F(FrameworkMouseTest, DistanceToFrameworkSideShowsTheClearance) {
     view->Commands().Dispatch(ID_EXTRAS_DISTANCE_FRAMEWORK);
     EXPECT_EQ(view->GetStatusText(), "kept");
 }
+
+// Hovering a corner of the current plate side tells that Shift keeps the neighbour; dragging it
+// takes the side that meets it there along, as one step.
+TEST_F(FrameworkMouseTest, APlateCornerDragTakesTheNeighbourAlong) {
+    CGleis* bottom = doc.MakeFrameworkSymbol(400.0f, 0.0f, 0.0f, -200.0f, nullptr, 0.0f);
+    CGleis* right = doc.MakeFrameworkSymbol(0.0f, 300.0f, 400.0f, -200.0f, nullptr, 0.0f);
+    ASSERT_NE(right, nullptr);
+    doc.SetCurrentPos(bottom);
+    view->InvalidatePlan();
+    view->RenderToImage();
+    ASSERT_EQ(view->HandleCount(), 2);
+    EXPECT_NEAR(view->HandlePoint(1).x, 400.0f, 0.01f);
+    EXPECT_NEAR(view->HandlePoint(1).y, -200.0f, 0.01f);
+    Move(At(400, -200));
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(view->GetStatusText(), platform::LoadString(IDS_MOVE_PLATE_POINT));
+    Press(At(400, -200));
+    ASSERT_NE(ThePendingOperation().As<HandleDragOperation>(), nullptr);
+    Drag(At(500, -250));
+    Release(At(500, -250));
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::ChangeFrameworkSides);
+    const auto b = doc.FrameworkPieceEnds(*bottom);
+    const auto r = doc.FrameworkPieceEnds(*right);
+    EXPECT_NEAR((*b)[0].x, 0.0f, 0.01f);
+    EXPECT_NEAR((*b)[1].x, (*r)[0].x, 0.01f) << "the corner stays joined";
+    EXPECT_NEAR((*b)[1].y, (*r)[0].y, 0.01f);
+    EXPECT_NEAR((*b)[1].x, 500.0f, 3.0f); // to the pixel
+    EXPECT_NEAR((*r)[1].y, 100.0f, 0.01f) << "the neighbour's far corner stays";
+}
+
+// Each side takes an own number of its own: when the last one is used the run ends with message
+// 37 and takes its step; with none left the command starts nothing.
+TEST_F(FrameworkMouseTest, TheLastFreeNumberEndsTheRun) {
+    for (uint16_t key = 55000; key < 64999; ++key)
+        AddDef(key, "Haus", "", "", "S", 1, 0, "Own\n", "T0,20,#", 0);
+    app().RebuildSymbolMaps();
+    ASSERT_EQ(app().FindFreeOwnNumber(), 64999);
+    platform::MessageRecorder recorder;
+    view->Commands().Dispatch(ID_INSERT_FRAMEWORK_SIDE);
+    ASSERT_TRUE(view->HoldsCapture());
+    Click(At(0, 200));
+    Click(At(300, 200));
+    EXPECT_FALSE(view->HoldsCapture());
+    ASSERT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(recorder.Last().text, platform::LoadString(IDS_PLATE_MEMORY_FULL));
+    ASSERT_EQ(Pieces("Platte").size(), 1u);
+    EXPECT_EQ(Pieces("Platte").front()->m_nKey, 64999);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::Plate);
+    view->Commands().Dispatch(ID_INSERT_FRAMEWORK_SIDE);
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_EQ(recorder.Count(), 2u);
+    view->Commands().Dispatch(ID_INSERT_RIB);
+    EXPECT_FALSE(view->HoldsCapture());
+    ASSERT_EQ(recorder.Count(), 3u);
+    EXPECT_EQ(recorder.Last().text, platform::LoadString(IDS_RIB_MEMORY_FULL));
+}

@@ -4,6 +4,7 @@
 // drags' feedback over the picture of the plan.
 
 #include "platform/base/c_number.h"
+#include "platform/base/string_table.h"
 #include "platform/gdi/device.h"
 #include "platform/ui/command_target.h"
 #include "track/dialogs/new_origin_dlg.h"
@@ -18,6 +19,7 @@
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
 #include "track/library/reserved_keys.h"
+#include "track/library/string_ids.h"
 #include "track/library/track_app_base.h"
 #include "track/view/operations/drawn_item.h"
 #include "track/view/operations/operations.h"
@@ -140,6 +142,9 @@ bool CTrackView::HoverHandles(LogicalPoint logical) {
         return false;
     if (HitTestHandles(logical) >= 0) {
         viewport()->setCursor(Qt::CrossCursor);
+        // A plate's corner takes its neighbours along unless Shift is held.
+        if (CurrentItemOf(*m_pDoc).kind == HandleItem::Plate)
+            ShowStatus(platform::LoadString(IDS_MOVE_PLATE_POINT));
         return true;
     }
     const int corner = HitTestHandles(logical, true);

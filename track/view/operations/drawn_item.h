@@ -13,7 +13,7 @@
 inline constexpr int kMaxItemPoints = 80;
 
 // How the points of an item are written back into its description when a handle was dragged.
-enum class HandleItem { None, Polyline, GraphicLine, Platform, Cable, Picture };
+enum class HandleItem { None, Polyline, GraphicLine, Platform, Cable, Picture, Plate, Rib };
 
 // The items whose points the mouse edits: those that own their description (an own symbol used
 // by this element alone, or a cable's own shape string). A library definition that other
@@ -21,8 +21,13 @@ enum class HandleItem { None, Polyline, GraphicLine, Platform, Cable, Picture };
 inline HandleItem HandleItemOf(const CGleis& element, const CGleisDef& def) {
     if (element.m_nKey == kOwnDescriptionKey)
         return (element.m_wFlags & kFlagDeviceIds) ? HandleItem::None : HandleItem::Cable;
-    if (!CGleisDef::IsOwnNumber(def.m_nKey) || def.IsPlatte() || def.IsSpante())
+    if (!CGleisDef::IsOwnNumber(def.m_nKey))
         return HandleItem::None;
+    // A framework side by its two corners, a rib by its two points.
+    if (def.IsPlatte())
+        return HandleItem::Plate;
+    if (def.IsSpante())
+        return HandleItem::Rib;
     if (def.IsImage())
         return HandleItem::Picture;
     if (def.IsPlatform())

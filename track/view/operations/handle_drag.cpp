@@ -1,7 +1,8 @@
 // A point handle of the current drawn item (a freehand line, a graphic line, a platform, a
-// cable) follows the mouse, snapped as the item wants it; a midpoint handle inserts a point. The
-// release writes the points back into the item's description, one step; cancelled, the handles
-// go back to what the last drawing collected.
+// cable, a framework side's corner, a rib's point) follows the mouse, snapped as the item wants
+// it; a midpoint handle inserts a point. The release writes the points back into the item's
+// description (a framework side or rib is fitted anew), one step; cancelled, the handles go back
+// to what the last drawing collected.
 
 #include "track/document/track_doc.h"
 #include "track/view/operations/drawn_item.h"
@@ -14,6 +15,7 @@
 #include <span>
 
 void HandleDragOperation::Move(CTrackView& view, unsigned flags, DevicePoint point) {
+    m_flags = flags;
     const PlanPointF plan = PlanAt(view, point);
     std::array<PlanPointF, 160>& pts = HandlePoints(view);
     SetCursor(view, Qt::CrossCursor);
@@ -57,6 +59,16 @@ void HandleDragOperation::Apply(CTrackView& view) {
     const int count = std::clamp(HandleCount(view), 0, kMaxItemPoints);
     if (item == HandleItem::None || item == HandleItem::Picture || count < 2)
         return;
+    if (item == HandleItem::Plate || item == HandleItem::Rib) {
+        const PlanPointF to = pts[static_cast<std::size_t>(std::clamp(m_hot, 0, 1))];
+        HandleCount(view) = 0;
+        ExtraHandles(view) = 0;
+        if (item == HandleItem::Plate)
+            doc.MoveFrameworkCorner(*element, m_hot, to, (m_flags & CTrackView::kMouseShift) != 0);
+        else
+            doc.MoveRibPoint(*element, m_hot, to);
+        return;
+    }
     const std::span<const PlanPointF> points(pts.data(), static_cast<std::size_t>(count));
     // What follows the points in the old text: the look of the item.
     auto tailFromLastI = [](const std::string& d, bool numberOnly) -> std::string {
@@ -95,6 +107,8 @@ void HandleDragOperation::Apply(CTrackView& view) {
         break;
     case HandleItem::None:
     case HandleItem::Picture:
+    case HandleItem::Plate:
+    case HandleItem::Rib:
         break;
     }
     const PlanPointF at = m_hot == 0 ? points[0] : PlanPointF{element->m_x, element->m_y};

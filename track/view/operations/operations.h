@@ -234,6 +234,7 @@ private:
     void Apply(CTrackView& view) override;
 
     int m_hot;
+    unsigned m_flags = 0; // the keys held at the last move
 };
 
 // A corner of the current picture follows the mouse (picture_resize.cpp).
