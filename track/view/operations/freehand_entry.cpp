@@ -37,10 +37,7 @@ void FreehandEntryOperation::Press(CTrackView& view, unsigned flags, DevicePoint
     const PlanPointF at = Snapped(view, flags, point);
     if (!m_points.empty() && std::hypot(at.x - m_points.back().x, at.y - m_points.back().y) < kSamePoint)
         return;
-    m_points.push_back(at);
-    MouseFeedback& f = Feedback(view);
-    f.entered = m_points;
-    f.rubber = false;
+    AddPoint(view, at);
     if (m_points.size() == 2) {
         // Two points are enough for a circle or an arc.
         if (flags & CTrackView::kMouseShift)
@@ -73,17 +70,7 @@ void FreehandEntryOperation::ShowSegment(CTrackView& view) {
         style = 1;
     else if (m_arcAngle != 0.0f)
         style = 2;
-    MouseFeedback& f = Feedback(view);
-    f.rubber = true;
-    f.rubberFrom = m_points.back();
-    f.rubberTo = m_pointer;
-    f.rubberStyle = style;
-    f.rubberArc = m_arcAngle;
-    const std::string measure = CTrackView::SegmentMeasure(m_points.back(), m_pointer, style, m_arcAngle);
-    ShowStatus(view, measure);
-    const DevicePoint at = Map(view).PlanToDevice(m_pointer.x, m_pointer.y);
-    view.DrawInfoBox(measure, at.x + 16, at.y + 16, 0, 0);
-    Repaint(view);
+    ShowRubber(view, m_pointer, style, m_arcAngle, true, Map(view).PlanToDevice(m_pointer.x, m_pointer.y));
 }
 
 bool FreehandEntryOperation::WheelTurned(CTrackView& view, int delta) {
@@ -130,12 +117,8 @@ void FreehandEntryOperation::Finish(CTrackView& view, FreehandKind kind) {
     m_points.clear();
     const float arcAngle = m_arcAngle;
     ReleaseCapture(view);
-    MouseFeedback& f = Feedback(view);
-    f.rubber = false;
-    f.entered.clear();
+    ClearEntry(view);
     UnsetCursor(view);
-    view.DrawInfoBox("", 0, 0, 0, 0);
-    ShowStatus(view, "");
     Repaint(view);
     if (points.size() >= 2)
         view.FinishFreehandLine(points, static_cast<int>(kind), arcAngle, m_key);

@@ -35,12 +35,8 @@ void CameraPositionOperation::Press(CTrackView& view, unsigned, DevicePoint poin
         return;
     const PlanPointF at = PlanAt(view, point);
     if (m_points.empty()) {
-        m_points.push_back(at);
-        MouseFeedback& f = Feedback(view);
-        f.entered = m_points;
-        f.rubber = false;
+        AddPoint(view, at);
         ShowStatus(view, platform::LoadString(IDS_CAMERA_SECOND_POINT));
-        Repaint(view);
         return;
     }
     const PlanPointF from = m_points.front();
@@ -51,12 +47,8 @@ void CameraPositionOperation::Press(CTrackView& view, unsigned, DevicePoint poin
     }
     CTrackDoc& doc = Doc(view);
     ReleaseCapture(view);
-    MouseFeedback& f = Feedback(view);
-    f.rubber = false;
-    f.entered.clear();
+    ClearEntry(view);
     UnsetCursor(view);
-    view.DrawInfoBox("", 0, 0, 0, 0);
-    ShowStatus(view, "");
     SheetRunner sheets;
     AddCameraPosition(doc, from.x, from.y, at.x, at.y, sheets);
     Repaint(view);
@@ -65,18 +57,8 @@ void CameraPositionOperation::Press(CTrackView& view, unsigned, DevicePoint poin
 void CameraPositionOperation::Move(CTrackView& view, unsigned, DevicePoint point) {
     SetCursor(view, Qt::CrossCursor);
     view.AutoScroll(point);
-    if (!m_points.empty()) {
-        const PlanPointF to = PlanAt(view, point);
-        MouseFeedback& f = Feedback(view);
-        f.rubber = true;
-        f.rubberFrom = m_points.back();
-        f.rubberTo = to;
-        f.rubberStyle = 0;
-        f.rubberArc = 0.0f;
-        const std::string measure = CTrackView::SegmentMeasure(m_points.back(), to, 0, 0.0f);
-        view.DrawInfoBox(measure, point.x + 16, point.y + 16, 0, 0);
-        Repaint(view);
-    }
+    if (!m_points.empty())
+        ShowRubber(view, PlanAt(view, point), 0, 0.0f, true, point);
     view.RequestCrosshair(point);
 }
 

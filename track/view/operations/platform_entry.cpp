@@ -22,29 +22,14 @@ void PlatformEntryOperation::Press(CTrackView& view, unsigned, DevicePoint point
     if (!PointMayBeEntered(view, point, static_cast<int>(m_points.size())))
         return;
     // The line only says where the platform goes: the tracks give its exact course.
-    m_points.push_back(PlanAt(view, point));
-    MouseFeedback& f = Feedback(view);
-    f.entered = m_points;
-    f.rubber = false;
-    Repaint(view);
+    AddPoint(view, PlanAt(view, point));
 }
 
 void PlatformEntryOperation::Move(CTrackView& view, unsigned, DevicePoint point) {
     SetCursor(view, Qt::CrossCursor);
     view.AutoScroll(point);
-    if (!m_points.empty()) {
-        const PlanPointF to = PlanAt(view, point);
-        MouseFeedback& f = Feedback(view);
-        f.rubber = true;
-        f.rubberFrom = m_points.back();
-        f.rubberTo = to;
-        f.rubberStyle = 0;
-        f.rubberArc = 0.0f;
-        const std::string measure = CTrackView::SegmentMeasure(m_points.back(), to, 0, 0.0f);
-        ShowStatus(view, measure);
-        view.DrawInfoBox(measure, point.x + 16, point.y + 16, 0, 0);
-        Repaint(view);
-    }
+    if (!m_points.empty())
+        ShowRubber(view, PlanAt(view, point), 0, 0.0f, true, point);
     view.RequestCrosshair(point);
 }
 
@@ -52,11 +37,7 @@ bool PlatformEntryOperation::DoubleClick(CTrackView& view, unsigned) {
     const std::vector<PlanPointF> line = std::move(m_points);
     m_points.clear();
     ReleaseCapture(view);
-    MouseFeedback& f = Feedback(view);
-    f.rubber = false;
-    f.entered.clear();
-    view.DrawInfoBox("", 0, 0, 0, 0);
-    ShowStatus(view, "");
+    ClearEntry(view);
     UnsetCursor(view);
     if (line.size() > 1) {
         SheetRunner sheets;

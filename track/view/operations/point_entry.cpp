@@ -13,11 +13,7 @@
 void PointEntryOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
     if (!PointMayBeEntered(view, point, Count()))
         return;
-    m_points.push_back(PlanAt(view, point));
-    MouseFeedback& f = Feedback(view);
-    f.entered = m_points;
-    f.rubber = false;
-    Repaint(view);
+    AddPoint(view, PlanAt(view, point));
 }
 
 void PointEntryOperation::Move(CTrackView& view, unsigned, DevicePoint point) {
@@ -28,15 +24,8 @@ void PointEntryOperation::Move(CTrackView& view, unsigned, DevicePoint point) {
         return;
     }
     view.AutoScroll(point);
-    MouseFeedback& f = Feedback(view);
-    f.rubber = true;
-    f.rubberFrom = m_points.back();
-    f.rubberTo = PlanAt(view, point);
-    f.rubberStyle = 0;
-    f.rubberArc = 0.0f;
     // Only drawn items measure their segment; the area selection has no measure.
-    ShowStatus(view, "");
-    Repaint(view);
+    ShowRubber(view, PlanAt(view, point), 0, 0.0f, false, point);
     view.RequestCrosshair(point);
 }
 

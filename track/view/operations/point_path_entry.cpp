@@ -24,6 +24,40 @@ bool PointPathOperation::PointMayBeEntered(CTrackView& view, DevicePoint point, 
     return true;
 }
 
+void PointPathOperation::AddPoint(CTrackView& view, PlanPointF at) {
+    m_points.push_back(at);
+    MouseFeedback& f = Feedback(view);
+    f.entered = m_points;
+    f.rubber = false;
+    Repaint(view);
+}
+
+void PointPathOperation::ShowRubber(CTrackView& view, PlanPointF to, int style, float arc, bool measured,
+                                    DevicePoint box) {
+    MouseFeedback& f = Feedback(view);
+    f.rubber = true;
+    f.rubberFrom = m_points.back();
+    f.rubberTo = to;
+    f.rubberStyle = style;
+    f.rubberArc = arc;
+    if (measured) {
+        const std::string measure = CTrackView::SegmentMeasure(m_points.back(), to, style, arc);
+        ShowStatus(view, measure);
+        view.DrawInfoBox(measure, box.x + 16, box.y + 16, 0, 0);
+    } else {
+        ShowStatus(view, "");
+    }
+    Repaint(view);
+}
+
+void PointPathOperation::ClearEntry(CTrackView& view) {
+    MouseFeedback& f = Feedback(view);
+    f.rubber = false;
+    f.entered.clear();
+    view.DrawInfoBox("", 0, 0, 0, 0);
+    ShowStatus(view, "");
+}
+
 bool PointPathOperation::KeyFirst(const QKeyEvent& event) const {
     return event.key() == Qt::Key_Delete && m_points.size() > 1;
 }
