@@ -135,6 +135,9 @@ bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues&
     return RunForValues(dlg, values);
 }
 
+// ---- 3D export file ----
+// ---- 3D view launch ----
+// ---- plan exports ----
 // ---- framework ----
 int CEditDialogs::RunFrameworkSideDialog(CTrackDoc& /*doc*/, FrameworkSideValues& values) {
     CFrameworkSideDlg dlg(values);
@@ -149,10 +152,3 @@ bool CEditDialogs::RunInsertFrameworkDialog(CTrackDoc& /*doc*/, FrameworkInsertV
     CInsertFrameworkDlg dlg(values);
     return RunForValues(dlg, values);
 }
-
-// ---- dimensions, pictures, camera ----
-// ---- freehand lines by mouse ----
-// ---- heights, legends, structures by mouse ----
-// ---- platforms by mouse ----
-// ---- double-click, lasso, polyline points ----
-// ---- element kinds of the properties command ----

@@ -41,17 +41,16 @@ public:
     // ---- connections page, complex slope ----
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     int RunFrameworkSideDialog(CTrackDoc& doc, FrameworkSideValues& values) override;
     // ---- framework insert and modules ----
     bool RunInsertFrameworkDialog(CTrackDoc& doc, FrameworkInsertValues& values) override;
     // ---- dimensions, pictures, camera ----
     std::string AskPictureFile(CTrackDoc& doc, const std::string& title, const std::string& filter) override;
-    // ---- freehand lines by mouse ----
-    // ---- heights, legends, structures by mouse ----
-    // ---- platforms by mouse ----
-    // ---- double-click, lasso, polyline points ----
-    // ---- element kinds of the properties command ----
+
 private:
     int* m_pImmediate;
     int* m_pRelative;

@@ -292,14 +292,11 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterRadiusConnectionForm(runner);
     RegisterSaveViewForm(runner);
     RegisterTransitionCurveForm(runner);
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     RegisterFrameworkSideForm(runner);
     // ---- framework insert and modules ----
     RegisterInsertFrameworkForm(runner);
-    // ---- dimensions, pictures, camera ----
-    // ---- freehand lines by mouse ----
-    // ---- heights, legends, structures by mouse ----
-    // ---- platforms by mouse ----
-    // ---- double-click, lasso, polyline points ----
-    // ---- element kinds of the properties command ----
 }

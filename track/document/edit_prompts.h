@@ -102,6 +102,9 @@ public:
     // OK: kCatenaryDialogOk (both insert buttons), kCatenaryDialogCancel, or kCatenaryNoPole
     // when the system offers no part to choose (catenary_values.h).
     virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     // The framework side dialog, starting from the values given; they are the user's unless
     // it was cancelled. kFrameworkSideNext, kFrameworkSideExit, kFrameworkSideDelete or
@@ -126,11 +129,6 @@ public:
                                        const std::string& /*filter*/) {
         return {};
     }
-    // ---- freehand lines by mouse ----
-    // ---- heights, legends, structures by mouse ----
-    // ---- platforms by mouse ----
-    // ---- double-click, lasso, polyline points ----
-    // ---- element kinds of the properties command ----
 };
 
 // The implementation in use, or nullptr.

@@ -984,6 +984,9 @@ public:
     struct ConnectionsPageValues ConnectionsOf(const CGleis& element) const;
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     enum class FrameworkPiece { Side, Rib };
     // One framework piece from (x0, y0) to (x0 + dx, y0 + dy) under a free own number
@@ -1051,14 +1054,11 @@ public:
     // (message 275) and when nothing could be placed (message 37).
     bool CreateModule(const std::string& profile1, const std::string& profile2, float length, float bendDeg,
                       int shape);
-    // ---- dimensions, pictures, camera ----
     // ---- freehand lines by mouse ----
     // Insert/Freehand line: a free own number for the item (message 46 when none is left), once
     // freehand lines are shown (question 170 offers to show them); 0 when the input does not
     // start (freehand_symbol.cpp).
     uint16_t OnInsertFreehandLine();
-    // ---- heights, legends, structures by mouse ----
-    // ---- platforms by mouse ----
     // ---- double-click, lasso, polyline points ----
     // A piece of the key at the free current end, on the current layer, joined there by its end
     // `variant`, with a generated own symbol copied for it: one step "Add track". False, with no
@@ -1067,7 +1067,6 @@ public:
     // The piece of the free current end once more at that end: its key, and its variant when its
     // definition has fewer than two state parts, else variant 0. As InsertPieceAtCurrentEnd.
     bool RepeatPieceAtCurrentEnd();
-    // ---- element kinds of the properties command ----
     // ---- grades (grade_check.cpp) ----
     // The nominal length in mm of the marked pieces (false) or of all but generated track
     // (true); a piece with more than two ends counts half.

@@ -108,6 +108,9 @@ public:
     virtual RadiusSetting RadiusConnectionSetting() const { return m_radiusSetting; }
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     // The framework's layer (the first at start), and its colour and kind value (ninth and tenth
     // of "Farben", 0 when it holds fewer); the shell overrides the two.
@@ -118,7 +121,6 @@ public:
     // Whether a framework side is given by two clicks ("PlatteDlg" on) rather than by the side
     // dialog; the shell overrides it.
     virtual bool FrameworkSidesByClicks() const { return true; }
-    // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     // The colour and kind value every new dimension line takes: the framework's look ("Farben").
     // Black and kind 0 until the shell gives the setting.
@@ -134,7 +136,6 @@ public:
         int navigable = 0;
     };
     FreehandMemory m_freehandMemory;
-    // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
     // The platform values remembered while the program runs: distance, height, width and edge
     // texture are settings ("BahnsteigAbstandV13", "BahnsteigHoehe", "BahnsteigBreite",
@@ -150,8 +151,6 @@ public:
     virtual PlatformSetting PlatformSettings() const { return m_platformSetting; }
     virtual void SetPlatformSettings(const PlatformSetting& values) { m_platformSetting = values; }
     PlatformSetting m_platformSetting;
-    // ---- double-click, lasso, polyline points ----
-    // ---- element kinds of the properties command ----
     // ---- catenary ----
     // The catenary systems, tolerance and wire look of pole placement; the shell overrides it.
     virtual CatenarySetting CatenarySettings() const { return m_catenarySetting; }

@@ -174,6 +174,9 @@ constexpr unsigned IDS_SELECT_AREA = 424;
 constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
+// ---- 3D export file ----
+// ---- 3D view launch ----
+// ---- plan exports ----
 // ---- framework ----
 constexpr unsigned IDS_PLATE_MEMORY_FULL = 37;
 constexpr unsigned IDS_RIB_MEMORY_FULL = 125;
@@ -207,7 +210,6 @@ constexpr unsigned IDS_TEXT_WITHOUT_HASH = 28771;
 // than it may have.
 constexpr unsigned IDS_PLATFORM_NO_TRACK = 282;
 constexpr unsigned IDS_PLATFORM_TOO_MANY_POINTS = 408;
-// ---- double-click, lasso, polyline points ----
 // ---- element kinds of the properties command ----
 // The electrical model: a terminal naming a circuit or kind it does not know. The kinds' names
 // are entries 5005 to 5085 of the table.

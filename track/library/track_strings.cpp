@@ -421,6 +421,9 @@ constexpr platform::StringEntry kStrings[] = {
     {5085, "Data bus (6pol.)"},
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     {IDS_PLATE_MEMORY_FULL, "Baseplate memory is complete !"},
     {IDS_RIB_MEMORY_FULL, "Rib memory is complete !"},
@@ -469,8 +472,6 @@ constexpr platform::StringEntry kStrings[] = {
      "The platform/sidewalk wasn't created, because the specific shape needs more "
      "supporting points as available. In this case it makes sence to insert it "
      "in multiple parts."},
-    // ---- double-click, lasso, polyline points ----
-    // ---- element kinds of the properties command ----
 };
 
 } // namespace

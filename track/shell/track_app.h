@@ -243,14 +243,13 @@ public:
                 o.colour,   o.realisticWire, m_settings.AuswahlFilter};
     }
 
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     platform::ColorRef FrameworkColour() const override { return m_settings.Farben.individual; }
     int FrameworkKindValue() const override { return m_settings.Farben.relativeThickness; }
     bool FrameworkSidesByClicks() const override { return m_settings.PlatteDlg != 0; }
-    // ---- framework insert and modules ----
-    // ---- dimensions, pictures, camera ----
-    // ---- freehand lines by mouse ----
-    // ---- heights, legends, structures by mouse ----
     // ---- platforms by mouse ----
     PlatformSetting PlatformSettings() const override {
         PlatformSetting values = m_platformSetting;
@@ -267,8 +266,6 @@ public:
         m_settings.BahnsteigBreite = values.width;
         m_settings.BahnsteigKante = values.edgeTexture;
     }
-    // ---- double-click, lasso, polyline points ----
-    // ---- element kinds of the properties command ----
     // ---- The frame's shared state and the application's commands ----
     // The large set of buttons and menu pictures (set by the main frame on high-resolution screens).
     bool m_bLargeButtons = false;

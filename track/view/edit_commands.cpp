@@ -107,16 +107,12 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_COMBINE_FLEX, [&d] { d.CombineFlexSymbols(); }, [&d] { return d.CanCombineFlex(); });
     command(
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
-    // ---- framework ----
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework insert and modules ----
     command(
         ID_INSERT_FRAMEWORK, [&d] { d.OnInsertFramework(); }, [] { return true; });
-    // ---- dimensions, pictures, camera ----
-    // ---- freehand lines by mouse ----
-    // ---- heights, legends, structures by mouse ----
-    // ---- platforms by mouse ----
-    // ---- double-click, lasso, polyline points ----
-    // ---- element kinds of the properties command ----
     // ---- circuit model ----
     target.On(ID_VIEW_ELECTRIC_TEST, [&d] { d.ToggleElectricTest(); });
     target.OnUpdate(ID_VIEW_ELECTRIC_TEST, [&d](platform::CommandUi& ui) {

@@ -228,6 +228,9 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_COMPLEX_SLOPE,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->MarkedCount() > 1); });
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     m_commands.On(ID_INSERT_FRAMEWORK_SIDE, [this] { OnInsertFrameworkSide(); });
     m_commands.OnUpdate(ID_INSERT_FRAMEWORK_SIDE, [](platform::CommandUi& ui) { ui.Enable(true); });
@@ -236,7 +239,6 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.On(ID_EXTRAS_DISTANCE_FRAMEWORK, [this] { OnDistanceToFrameworkSide(); });
     m_commands.OnUpdate(ID_EXTRAS_DISTANCE_FRAMEWORK,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
-    // ---- framework insert and modules ----
     // ---- dimensions, pictures, camera ----
     m_commands.On(ID_INSERT_DIMENSION, [this] { ArmDimensioning(); });
     m_commands.OnUpdate(ID_INSERT_DIMENSION, [](platform::CommandUi& ui) { ui.Enable(true); });

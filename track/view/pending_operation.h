@@ -114,14 +114,9 @@ struct MouseFeedback {
     float flexEndAngle = 0.0f;
     float flexTension = 0.0f;
 
-    // ---- framework ----
-    // ---- framework insert and modules ----
-    // ---- dimensions, pictures, camera ----
-    // ---- freehand lines by mouse ----
-    // ---- heights, legends, structures by mouse ----
-    // ---- platforms by mouse ----
-    // ---- double-click, lasso, polyline points ----
-    // ---- element kinds of the properties command ----
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- connections page, complex slope ----
     // A feedback equal to a fresh one draws nothing.
     bool operator==(const MouseFeedback&) const = default;

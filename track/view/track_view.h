@@ -306,6 +306,9 @@ public:
     // or single poles and arms (mode 1); the message when the system has no contact wires.
     void StartCatenary(int mode);
 
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     // ---- framework ----
     // Insert/Framework side, Insert/Rib and Extras/Distance to framework side
     // (framework_commands.cpp).
@@ -366,7 +369,7 @@ public:
     // Freehand line/Delete point: the point leaves the item and the others are written back as
     // a handle drag writes them, one step; a line keeps two points and a platform three (a beep).
     void OnDeletePolylinePoint();
-    // ---- element kinds of the properties command ----
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -484,12 +487,6 @@ private:
     // ---- flex input and change ----
     float m_flexLength = 0.0f;
     // ---- flex divide, combine, turnout bend ----
-    // ---- framework ----
-    // ---- framework insert and modules ----
-    // ---- dimensions, pictures, camera ----
-    // ---- freehand lines by mouse ----
-    // ---- heights, legends, structures by mouse ----
-    // ---- platforms by mouse ----
     // ---- double-click, lasso, polyline points ----
     void RegisterDoubleClick();
     // Enter: at a current end the piece repeated; while a flex turnout is bent, the bend kept.
@@ -506,7 +503,9 @@ private:
     int m_hotPoint = -1;
     const CGleis* m_hotElement = nullptr;
     PlanPointF m_hotAt;
-    // ---- element kinds of the properties command ----
+    // ---- 3D export file ----
+    // ---- 3D view launch ----
+    // ---- plan exports ----
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
     void DrawDragFeedback(platform::Device& dc);

@@ -436,6 +436,9 @@ private:
     static PlanPointF Snapped(CTrackView& view, DevicePoint point);
 };
 
+// ---- 3D export file ----
+// ---- 3D view launch ----
+// ---- plan exports ----
 // ---- framework ----
 // Framework sides by two clicks, one after the other from where the last one ended, the wheel
 // bending the next one; or, with the clicks setting off or Shift held at the first click, the
@@ -454,7 +457,6 @@ private:
     unsigned m_lastFlags = 0;
     DevicePoint m_lastPoint;
 };
-// ---- framework insert and modules ----
 // ---- dimensions, pictures, camera ----
 // Insert/Dimensioning: the two-click placement whose wheel bends the line into an arc, a degree
 // a notch, up to half a turn either way (inserts_by_clicks.cpp).
@@ -511,7 +513,6 @@ private:
     bool m_pointerShift = false;
     bool m_pointerSeen = false;
 };
-// ---- heights, legends, structures by mouse ----
 // ---- platforms by mouse ----
 // Insert/Platform: clicks enter a rough line beside a track, as they fall (no snapping); the
 // rubber segment shows its measure, Delete takes back the last point, and the double click with
@@ -524,5 +525,3 @@ public:
     bool DoubleClick(CTrackView& view, unsigned flags) override;
     void Cancel(CTrackView& view) override;
 };
-// ---- double-click, lasso, polyline points ----
-// ---- element kinds of the properties command ----
