@@ -78,8 +78,9 @@ bool AddDimensioning(CTrackDoc& doc, float dx, float dy, float x0, float y0, flo
     if (e == nullptr)
         return false;
     const CTrackDocApp& app = TheTrackDocApp();
-    e->m_colour = app.DimensionColour();
-    e->m_nKindValue = app.DimensionKindValue();
+    // Dimension lines take the framework's look.
+    e->m_colour = app.FrameworkColour();
+    e->m_nKindValue = app.FrameworkKindValue();
     return edit.Commit(2);
 }
 

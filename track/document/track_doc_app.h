@@ -121,11 +121,6 @@ public:
     // Whether a framework side is given by two clicks ("PlatteDlg" on) rather than by the side
     // dialog; the shell overrides it.
     virtual bool FrameworkSidesByClicks() const { return true; }
-    // ---- dimensions, pictures, camera ----
-    // The colour and kind value every new dimension line takes: the framework's look ("Farben").
-    // Black and kind 0 until the shell gives the setting.
-    virtual platform::ColorRef DimensionColour() const { return 0; }
-    virtual int DimensionKindValue() const { return 0; }
     // ---- freehand lines by mouse ----
     // The wall settings of the last freehand wall and the navigable choice that the next freehand
     // sheet offers; kept while the program runs (freehand_symbol.cpp).
