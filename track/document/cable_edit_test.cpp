@@ -401,7 +401,7 @@ TEST_F(CableEditTest, TheDialogsRowIsTheFarTerminal) {
 
 namespace {
 
-class ScriptedSheet : public PropertySheetRunner {
+class ConnectionSheet : public PropertySheetRunner {
 public:
     bool ok = true;
     ConnectionValues answer;
@@ -417,7 +417,7 @@ public:
 } // namespace
 
 TEST_F(CableEditTest, AConnectionPointIsPlacedFromTheConnectionPage) {
-    ScriptedSheet sheet;
+    ConnectionSheet sheet;
     sheet.answer.output = 1;
     sheet.answer.potential = 0;
     sheet.answer.colour = 0;

@@ -11,20 +11,6 @@
 
 namespace {
 
-// A sheet that answers as the test says and keeps what it was shown.
-class ScriptedSheet : public PropertySheetRunner {
-public:
-    bool ok = true;
-    std::function<void(PropertyRequest&)> answer;
-    std::vector<PropertyRequest> seen;
-    bool Run(CTrackDoc&, PropertyRequest& r) override {
-        seen.push_back(r);
-        if (ok && answer)
-            answer(r);
-        return ok;
-    }
-};
-
 class ClickItemTest : public PlanTest {
 protected:
     ClickItemTest() {

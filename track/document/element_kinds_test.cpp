@@ -37,16 +37,6 @@ enum KindKey : uint16_t {
     kFlexPiece = 55010, // own numbers
 };
 
-class FakeSheet : public PropertySheetRunner {
-public:
-    std::function<bool(PropertyRequest&)> answer;
-    std::vector<PropertyRequest> shown;
-    bool Run(CTrackDoc&, PropertyRequest& r) override {
-        shown.push_back(r);
-        return answer ? answer(r) : false;
-    }
-};
-
 uint32_t Mask(std::initializer_list<int> bits) {
     uint32_t m = 0;
     for (int b : bits)

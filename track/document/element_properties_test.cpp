@@ -15,17 +15,6 @@ constexpr uint16_t kCamera = 2001;
 constexpr uint16_t kConnection = 2002;
 constexpr uint16_t kImage = 2003;
 
-// Answers the sheet from a function: it sees the request and says OK or Cancel.
-class FakeSheet : public PropertySheetRunner {
-public:
-    std::function<bool(PropertyRequest&)> answer;
-    std::vector<PropertyRequest> shown;
-    bool Run(CTrackDoc&, PropertyRequest& r) override {
-        shown.push_back(r);
-        return answer ? answer(r) : false;
-    }
-};
-
 class PropertiesTest : public PlanTest {
 protected:
     PropertiesTest() {

@@ -76,20 +76,6 @@ TEST(FreehandDescription, FollowsThePointsKindAndLook) {
         EXPECT_EQ(FreehandDescription(c.points, c.kind, c.arcAngle, c.look), c.expected) << c.name;
 }
 
-// Answers the sheet with the look it is given; records what it was shown.
-class ScriptedSheet : public PropertySheetRunner {
-public:
-    bool ok = true;
-    std::function<void(PropertyRequest&)> answer;
-    std::vector<PropertyRequest> seen;
-    bool Run(CTrackDoc&, PropertyRequest& r) override {
-        seen.push_back(r);
-        if (ok && answer)
-            answer(r);
-        return ok;
-    }
-};
-
 class FreehandSymbolTest : public PlanTest {
 protected:
     FreehandSymbolTest() {

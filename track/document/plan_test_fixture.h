@@ -5,12 +5,14 @@
 
 #include "platform/base/message_service.h"
 #include "track/document/cable_edit.h"
+#include "track/document/element_properties.h"
 #include "track/document/flex_builder.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/scoped_track_app.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
@@ -18,6 +20,32 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+// A properties sheet that answers as the test says: `answer` may change the request, `ok` is what
+// the sheet returns; every request shown is kept.
+class ScriptedSheet : public PropertySheetRunner {
+public:
+    bool ok = true;
+    std::function<void(PropertyRequest&)> answer;
+    std::vector<PropertyRequest> seen;
+    bool Run(CTrackDoc&, PropertyRequest& r) override {
+        seen.push_back(r);
+        if (ok && answer)
+            answer(r);
+        return ok;
+    }
+};
+
+// A properties sheet whose answer function sees the request and says OK or Cancel.
+class FakeSheet : public PropertySheetRunner {
+public:
+    std::function<bool(PropertyRequest&)> answer;
+    std::vector<PropertyRequest> shown;
+    bool Run(CTrackDoc&, PropertyRequest& r) override {
+        shown.push_back(r);
+        return answer ? answer(r) : false;
+    }
+};
 
 // Keys of the test library.
 enum TestKey : uint16_t {

@@ -18,7 +18,7 @@ constexpr uint16_t kHalfCircle = 1102;
 // The straight as a generated piece (a flex track).
 constexpr uint16_t kFlexTrack = 55100;
 
-class ScriptedSheet : public PropertySheetRunner {
+class PlatformSheet : public PropertySheetRunner {
 public:
     bool ok = true;
     PlatformValues answer;
@@ -59,7 +59,7 @@ protected:
     }
 
     CTrackDoc doc;
-    ScriptedSheet sheet;
+    PlatformSheet sheet;
     platform::MessageRecorder messages;
 };
 
