@@ -117,6 +117,10 @@ bool CTrackDoc::OnInsertFramework() {
     for (const FrameworkSideSpec& side : FrameworkOutlineSides(values))
         if (app.FindFreeOwnNumber() != 0)
             MakeFrameworkSymbol(side.dx, side.dy, side.x0, side.y0, side.lengthLabel ? nullptr : "", 0.0f);
+    return FinishFrameworkRun(edit);
+}
+
+bool CTrackDoc::FinishFrameworkRun(PlanEdit& edit) {
     if (!edit.HasChanged()) {
         platform::ShowMessage(IDS_PLATE_MEMORY_FULL);
         return false;

@@ -234,12 +234,5 @@ bool CTrackDoc::CreateModule(const std::string& profile1, const std::string& pro
     for (const ModuleSide& m : sides)
         if (app.FindFreeOwnNumber() != 0)
             MakeFrameworkSymbol(m.dx, m.dy, m.x0, m.y0, m.label, m.bendDeg);
-    if (!edit.HasChanged()) {
-        platform::ShowMessage(IDS_PLATE_MEMORY_FULL);
-        return false;
-    }
-    if (!edit.Commit(0))
-        return false;
-    ZoomFullscreen();
-    return true;
+    return FinishFrameworkRun(edit);
 }

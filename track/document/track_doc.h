@@ -1031,6 +1031,9 @@ public:
     bool OnInsertFramework();
     // Asks the document's view to show the whole plan.
     void ZoomFullscreen();
+    // Ends a run of framework pieces in its edit: message 37 when none could be placed, else the
+    // step and the zoom to the whole plan. True when the step was taken.
+    bool FinishFrameworkRun(PlanEdit& edit);
     // Module transitions and modules from transition profiles (module_builder.cpp).
     // One transition line from (x, y) along `angle` (radians): its framework side with the
     // length label, a terrain point ("Freihand", flag 0x0010) for each point with '=' and a
