@@ -388,6 +388,63 @@ TEST_F(Tr3ExportTest, RecordFormsOfTheKinds) {
     }
 }
 
+// A curved plate edge comes out as chords from a copy of its description; the library keeps its own.
+TEST_F(Tr3ExportTest, CurvedPlateEdgeLeavesTheLibraryUnchanged) {
+    const std::string shape =
+        CGleisDef::FrameworkShape(false, 500.0f, 0.0f, "", 20.0f) + "\xA1Ku1,2,3,4,5,6,7,8,9,10,wald.bmp";
+    CGleisDef* def = AddDef(3020, "Platte", "", "", "G", 1, 0, "Plate\n", shape, 0);
+    app().RebuildSymbolMaps();
+    CTrackDoc doc;
+    doc.AddElement(3020, 0.0f, 0.0f, 0.0f, 0, 9, 0);
+    const std::string bytes = Export(doc, kTr3Complete);
+    EXPECT_EQ(def->m_strDescription, shape);
+    const std::vector<int> tags = RecordWalk(bytes, kLargePreview + HeaderAfterPreview(doc)).Tags();
+    ASSERT_GE(tags.size(), 4u);
+    EXPECT_EQ(tags.front(), 0x03);
+    EXPECT_GE(std::count(tags.begin(), tags.end(), 0x01), 5);
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), 0x0C), 1);
+    // Backdrops go into the complete view only, not into the view from the layout shell.
+    const std::vector<int> shell =
+        RecordWalk(Export(doc, kTr3FromShell), kLargePreview + HeaderAfterPreview(doc)).Tags();
+    EXPECT_EQ(std::count(shell.begin(), shell.end(), 0x0C), 0);
+}
+
+// The view without tunnel lines leaves out the end pieces of tracks in a tunnel.
+TEST_F(Tr3ExportTest, EndPiecesInATunnelStayOutOfTheViewWithoutTunnelLines) {
+    AddDef(3012, "Prellbock", "", "", "G", 1, 20, "Buffer\n", "L20,E", 1);
+    app().RebuildSymbolMaps();
+    CTrackDoc doc;
+    doc.AddElement(3012, 10.0f, 10.0f, 0.0f, 0, 9, kFlagTunnel);
+    const size_t header = kLargePreview + HeaderAfterPreview(doc);
+    const std::vector<int> complete = RecordWalk(Export(doc, kTr3Complete), header).Tags();
+    const std::vector<int> noTunnel = RecordWalk(Export(doc, kTr3NoTunnelLines), header).Tags();
+    EXPECT_EQ(std::count(complete.begin(), complete.end(), 0x08), 1);
+    EXPECT_EQ(std::count(noTunnel.begin(), noTunnel.end(), 0x08), 0);
+}
+
+// A model of a piece with ends stands at its end 1, in a one-symbol export at its own place.
+TEST_F(Tr3ExportTest, OneSymbolPlacesModelsAtTheElement) {
+    AddDef(3030, "Lok", "", "lok.fwk", "G", 1, 100, "Engine\n", "L50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    CTrackDoc doc;
+    CGleis* e = doc.AddElement(3030, 10.0f, 20.0f, 0.5f, 0, 9, 0);
+    e->m_nHeight0 = 3;
+    e->m_nHeight1 = 7;
+    doc.RecalcAllEnds();
+    for (bool oneSymbol : {false, true}) {
+        const std::string bytes = Export(doc, kTr3Complete, oneSymbol);
+        Bytes tail;
+        tail.u8(0xFE).u8(1).f32(10.0f).f32(20.0f).f32(0.5f);
+        if (oneSymbol)
+            tail.i32(7).f32(FLT_MAX);
+        else
+            tail.i32(0).f32(3.0f);
+        tail.f32(0.0f).u8(0xFC);
+        ASSERT_GE(bytes.size(), tail.s.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - tail.s.size()), tail.s) << oneSymbol;
+    }
+}
+
 TEST_F(Tr3ExportTest, BridgeWithOneNumberTakesItTwiceAndWireWithoutPolesStaysUnsnapped) {
     AddDef(3005, "Bruecke", "", "", "G", 1, 0, "Bridge\n", "NSbruecke,S40,N", 0);
     AddDef(30010, "Fahrdraht", "", "", "D", 1, 0, "Wire\n", "", 0);
