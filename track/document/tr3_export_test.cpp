@@ -193,6 +193,10 @@ TEST_F(Tr3ExportTest, OneStraightHeaderMatchesHandMadeBytesAndPassesEnd) {
     EXPECT_EQ(ext[0], -1); // the minimum x of 0 reads as -1
     ASSERT_GT(bytes.size(), kLargePreview);
     EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xC8);
+    // The 400 x 400 picture: the wide plan takes the full width, and the straight shows in it.
+    EXPECT_EQ(bytes.substr(1, 4), Bytes().i32(400).s);
+    const std::string pixels = bytes.substr(9, 20000);
+    EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](char c) { return c != 0; }), 0);
 
     std::string folder = Root().string();
     std::replace(folder.begin(), folder.end(), '/', '\\');
