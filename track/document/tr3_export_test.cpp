@@ -472,6 +472,45 @@ TEST_F(Tr3ExportTest, BridgeWithOneNumberTakesItTwiceAndWireWithoutPolesStaysUns
     EXPECT_NE(bytes.find(wireRecord.s), std::string::npos);
 }
 
+// A wire end near a pole's arm snaps to it and takes the pole's place and height; the other end
+// has no pole and stays where it is.
+TEST_F(Tr3ExportTest, WireEndSnapsToThePoleArm) {
+    AddDef(30001, "Mast", "", "", "G", 1, 0, "Pole\n", "Mk50,A", 0);
+    AddDef(30010, "Fahrdraht", "", "", "D", 1, 0, "Wire\n", "", 0);
+    app().RebuildSymbolMaps();
+    CTrackDoc doc;
+    CGleis* track = doc.AddElement(kTrack, 100.0f, -40.0f, 0.0f, 0, 9, 0);
+    track->m_nHeight0 = 33;
+    CGleis* pole = doc.AddElement(30001, 100.0f, 0.0f, 0.0f, 0, 9, 0);
+    pole->m_pAnchor1 = track;
+    pole->m_nHeight1 = 9;
+    CGleis* wire = doc.AddElement(30010, 0.0f, 5.0f, 0.0f, 0, 9, 0);
+    wire->m_fExtraFloat = 120.0f;
+    wire->m_pAnchor2 = pole;
+    const std::string bytes = Export(doc, kTr3Complete);
+    const std::string start = Bytes().u8(0xF9).f32(0.0f).f32(5.0f).u8(0).s;
+    const size_t at = bytes.find(start);
+    ASSERT_NE(at, std::string::npos);
+    auto f = [&](size_t offset) {
+        float v;
+        std::memcpy(&v, bytes.data() + at + offset, 4);
+        return v;
+    };
+    const size_t second = 1 + 37;
+    EXPECT_EQ(f(second), 120.0f);
+    EXPECT_EQ(f(second + 4), 5.0f);
+    EXPECT_NE(bytes[at + second + 8], 0); // a line point kind
+    EXPECT_NEAR(f(second + 9), 120.0f, 0.3f);
+    EXPECT_NEAR(f(second + 13), 0.0f, 0.01f);
+    EXPECT_EQ(f(second + 21), 100.0f); // the pole's place
+    EXPECT_EQ(f(second + 25), 0.0f);
+    EXPECT_EQ(f(second + 29), 33.0f); // the track the pole stands at
+    int32_t height = 0;
+    std::memcpy(&height, bytes.data() + at + second + 33, 4);
+    EXPECT_EQ(height, 9);
+    EXPECT_EQ(f(1 + 29), FLT_MAX); // no pole at the first end
+}
+
 // Point counts are one byte: long outlines go into several records that share their joints.
 TEST(Tr3ByteSinkTest, LongPolygonsAreSplitNeverWrapped) {
     struct Case {
