@@ -130,8 +130,8 @@ private:
     void TracksAndPlates(CGleis& e, const CGleisDef& def);
     void TrackHeader(const CGleis& e, const CGleisDef& def, int n);
     void Plate(const CGleis& e, const CGleisDef& def);
-    void Backdrops(const CGleis& e, const std::vector<BackdropRecord>& list, int k9, int k10, bool curved,
-                   float cx, float cy, float radius, float startDeg, float sweepDeg);
+    void Backdrops(const std::vector<BackdropRecord>& list, int k9, int k10, bool curved, float cx, float cy,
+                   float radius, float startDeg, float sweepDeg);
     void BridgesAndTunnels(const CGleis& e, const CGleisDef& def);
     void Tunnel(const CGleis& e, const CGleisDef& def);
     void FreehandLines(const CGleis& e, const CGleisDef& def);
@@ -314,7 +314,7 @@ void Tr3Writer::Plate(const CGleis& e, const CGleisDef& def) {
         Segment(kTagChord, e.m_x + length * std::cos(a), e.m_y + length * std::sin(a),
                 e.m_x - length * std::cos(a), e.m_y - length * std::sin(a));
         if (withBackdrops)
-            Backdrops(e, backdrops, k9, k10, false, 0, 0, 0, 0, 0);
+            Backdrops(backdrops, k9, k10, false, 0, 0, 0, 0, 0);
     } else if (platform::ScanC(d, "T%f,%f,", &angle, &length) == 2) {
         const float a = angle * kDegToRad + e.m_angle;
         m_ar.WriteByte(kTagPlateKind);
@@ -340,15 +340,15 @@ void Tr3Writer::Plate(const CGleis& e, const CGleisDef& def) {
         // A straight "curve" has no centre: its backdrops stay out.
         if (withBackdrops && std::sin(B) != 0.0f) {
             const float R = length / std::sin(B);
-            Backdrops(e, backdrops, k9, k10, true, e.m_x + std::cos(A - kPi / 2) * std::cos(B) * R,
+            Backdrops(backdrops, k9, k10, true, e.m_x + std::cos(A - kPi / 2) * std::cos(B) * R,
                       e.m_y + std::sin(A - kPi / 2) * std::cos(B) * R, R, A * kRadToDeg,
                       2.0f * B * kRadToDeg);
         }
     }
 }
 
-void Tr3Writer::Backdrops(const CGleis&, const std::vector<BackdropRecord>& list, int k9, int k10,
-                          bool curved, float cx, float cy, float radius, float startDeg, float sweepDeg) {
+void Tr3Writer::Backdrops(const std::vector<BackdropRecord>& list, int k9, int k10, bool curved, float cx,
+                          float cy, float radius, float startDeg, float sweepDeg) {
     for (const BackdropRecord& b : list) {
         const auto& k = b.m_nValues; // k1 .. k8
         if (k[0] <= 0 || k[2] <= 0)
