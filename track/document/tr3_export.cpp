@@ -669,8 +669,8 @@ void WriteTr3Records(CTrackDoc& doc, platform::ArchiveWriter& ar, int variant, b
 
 bool CTrackDoc::WriteTr3File(int variant, const std::filesystem::path& path, bool oneSymbol) {
     RecalcExtents();
-    // The 3D view reads a minimum x of 0 as "no plan"; the origin, once fixed, keeps camera
-    // positions in place while the plan grows. Both belong to the plan, so it is modified.
+    // A minimum x of 0 goes out as -1, in the document too; the 3D origin, once fixed, keeps the
+    // camera positions in place while the plan grows. Both change the plan, so it is modified.
     bool changed = false;
     EnsureEnds();
     if (m_planExtents[0] == 0) {
