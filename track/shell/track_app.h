@@ -244,6 +244,26 @@ public:
     }
 
     // ---- 3D export file ----
+    Tr3Settings Tr3ExportSettings() const override {
+        const CTrackSettings& s = m_settings;
+        Tr3Settings t;
+        t.modelFolder = s.PfadFwk;
+        t.reportMissingModel = s.FWKDateiMelden != 0;
+        t.routeWidth = s.Trasse;
+        t.ribsAtOnce = s.Spanten != 0;
+        t.text3d = s.Text3d != 0;
+        t.cameraDialog = s.KameraDialog != 0;
+        t.realisticWires = s.Oberleitung.realisticWire != 0;
+        t.resolution = s.Aufloesung;
+        t.bedding = s.Bettung3d != 0;
+        t.escCloses = s.EscTaste != 0;
+        t.floor = s.Fussboden != 0;
+        t.rocksOnly = s.NurFelsen != 0;
+        t.backdrops = s.Kulissen3D != 0;
+        t.waterColour = s.WasserFarbe3D != 0;
+        t.waterTexture = s.WasserTextur;
+        return t;
+    }
     // ---- 3D view launch ----
     // ---- plan exports ----
     // ---- framework ----
