@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <span>
 
 namespace {
+
+constexpr int kExtentReach = 1000000000;
 
 // The wait cursor while the picture is drawn and written; none without a window program.
 class WaitCursor {
@@ -79,10 +82,11 @@ bool CTrackView::ExportPicture(const std::filesystem::path& path, bool jpeg) {
         platform::ShowMessage(IDS_EXPORT_EMPTY_PLAN, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
-    const std::array<int, 4> savedExtent = m_printExtent;
-    SetPlanExtent(marked);
-    const std::array<int, 4> e = m_printExtent;
-    m_printExtent = savedExtent;
+    // The extent widened by 10 mm, as SetPlanExtent gives it; elements placed out at the ends
+    // of the int range (a damaged plan) are held to a range whose width still fits an int.
+    auto held = [](int v) { return std::clamp(v, -kExtentReach, kExtentReach); };
+    const std::array<int, 4> e{held(extent[0]) - 10, held(extent[1]) + 10, held(extent[2]) - 10,
+                               held(extent[3]) + 10};
     const int planWidth = e[1] - e[0];
     const int planHeight = e[3] - e[2];
 
