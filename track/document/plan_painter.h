@@ -43,6 +43,9 @@ struct PlanPaintPass {
     bool endsFresh = false;           // the document's end records are current: none recorded
     platform::ColorRef background = platform::Rgb(255, 255, 255); // of the screen; printouts are white
     const CGleis* lifted = nullptr; // carried on the mouse: left out, the view draws it where it goes
+    // The preview picture of plan files and the 3D export: cameras and pictures are left out of
+    // it. Exported pictures of the whole plan draw at slot 8 too, with everything.
+    bool previewPicture = false;
 };
 
 // The points by which the current element is reshaped, as its last drawing collected them; after

@@ -177,6 +177,10 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- 3D export file ----
 // ---- 3D view launch ----
 // ---- plan exports ----
+// Pictures
+constexpr unsigned IDS_IMAGE_TOO_LARGE = 133;
+constexpr unsigned IDS_EXPORT_EMPTY_PLAN = 5190;
+constexpr unsigned IDS_PICTURE_NOT_WRITTEN = 5191;
 // ---- framework ----
 constexpr unsigned IDS_PLATE_MEMORY_FULL = 37;
 constexpr unsigned IDS_RIB_MEMORY_FULL = 125;

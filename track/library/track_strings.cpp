@@ -424,6 +424,10 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // Pictures
+    {IDS_IMAGE_TOO_LARGE, "Image file too large. Can't create file."},
+    {IDS_EXPORT_EMPTY_PLAN, "The plan holds nothing to export."},
+    {IDS_PICTURE_NOT_WRITTEN, "The picture could not be written; an older file of that name is kept.\n\n%s"},
     // ---- framework ----
     {IDS_PLATE_MEMORY_FULL, "Baseplate memory is complete !"},
     {IDS_RIB_MEMORY_FULL, "Rib memory is complete !"},

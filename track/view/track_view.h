@@ -14,6 +14,7 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -309,6 +310,13 @@ public:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // Pictures
+    // The plan as a BMP (jpeg false) or JPEG picture (picture_export.cpp): the plan, or with
+    // marks only the marked elements, drawn by the view's drawing into a picture of the size the
+    // image size dialog gives (message 133 and the dialog again when it cannot be made), written
+    // as a BMP of 8 bits (24 when chosen) or a JPEG of quality 100. An empty plan and a failed
+    // write are reported; false then and on Cancel.
+    bool ExportPicture(const std::filesystem::path& path, bool jpeg);
     // ---- framework ----
     // Insert/Framework side, Insert/Rib and Extras/Distance to framework side
     // (framework_commands.cpp).
@@ -506,6 +514,10 @@ private:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // Pictures
+    // Draws into dc, whose mapping the export has set, the whole plan (slot 8) or the marked
+    // elements alone (slot 9); the zoom slot, hint and status text of the screen stay as they were.
+    void DrawExportPicture(platform::Device& dc, bool markedOnly);
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
     void DrawDragFeedback(platform::Device& dc);
