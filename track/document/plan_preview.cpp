@@ -316,6 +316,10 @@ void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::
         return;
     }
     doc.RecalcExtents();
+    WriteLargePreviewBitmap(doc, settings, ar);
+}
+
+void WriteLargePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar) {
     const PreviewMapping mapping = PreviewMappingOf(doc, kLargePreviewSide);
     // Tracks as single lines: at one bit a pixel the rails and sleepers only blur into each other.
     ViewSettings drawn = settings;

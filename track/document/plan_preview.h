@@ -131,6 +131,8 @@ void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::
 // width and height of the drawn area, 20000 bytes of 400 x 400 pixels, drawn at detail 0.
 void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar,
                         bool large);
+// The 400 px form over the plan's extents as they stand (the 3D export has fixed them already).
+void WriteLargePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar);
 // Draws the preview picture of the plan, whose extents lie on it as mapping says, into dc (200 x 200).
 void DrawPreviewPicture(CTrackDoc& doc, const ViewSettings& settings, const PreviewMapping& mapping,
                         MonoBitmapDevice& dc);

@@ -172,11 +172,17 @@ private:
     PlacedElement m_placed;
 };
 
+// The drawing settings of the plan's view, or the defaults without one.
+const ViewSettings& PreviewSettings(const CTrackDoc& doc) {
+    static const ViewSettings kDefaultSettings;
+    return doc.GetTrackView() != nullptr ? doc.GetTrackView()->DrawingSettings() : kDefaultSettings;
+}
+
 void Tr3Writer::WriteHeader() {
     if (m_oneSymbol)
         m_ar.WriteByte(platform::kPreviewMark);
     else
-        WriteLargePreviewBlock(m_doc, m_ar);
+        WriteLargePreviewBitmap(m_doc, PreviewSettings(m_doc), m_ar);
     const Plan3dSettings& s3 = m_doc.Settings3d();
     const Tr3Settings& s = m_settings;
     m_ar.WriteString(platform::ToFileName(m_doc.GetPathName()));
@@ -635,32 +641,6 @@ const CGleis* CarrierTrackOf(const CGleis& element) {
         seen.push_back(e);
     }
     return nullptr;
-}
-
-void WriteLargePreviewBlock(CTrackDoc& doc, platform::ArchiveWriter& ar) {
-    constexpr int kSide = platform::kPreviewLargeSide;
-    PreviewMapping mapping = PreviewMappingOf(doc);
-    mapping.vw = kSide;
-    mapping.vh = kSide;
-    if (mapping.w > mapping.h)
-        mapping.vh = std::max(1, static_cast<int>(static_cast<double>(mapping.h) / mapping.w * kSide));
-    else if (mapping.h > 0)
-        mapping.vw = std::max(1, static_cast<int>(static_cast<double>(mapping.w) / mapping.h * kSide));
-    static const ViewSettings kDefaultSettings;
-    const ViewSettings& settings =
-        doc.GetTrackView() != nullptr ? doc.GetTrackView()->DrawingSettings() : kDefaultSettings;
-    MonoBitmapDevice dc(kSide);
-    DrawPreviewPicture(doc, settings, mapping, dc);
-    platform::Dib dib(kSide, kSide, 1);
-    dib.SetPalette({platform::RgbQuad{0xFF, 0xFF, 0xFF, 0}, platform::RgbQuad{0, 0, 0, 0}});
-    const std::vector<uint8_t>& bits = dc.Bits();
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const std::size_t bit = static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x);
-            if (bits[bit / 8] & (0x80 >> (bit % 8)))
-                dib.SetIndex(x, y, 1);
-        }
-    platform::WritePreviewBlock(ar, dib, mapping.vw, mapping.vh, true);
 }
 
 void WriteTr3Records(CTrackDoc& doc, platform::ArchiveWriter& ar, int variant, bool oneSymbol) {

@@ -27,10 +27,6 @@ enum Tr3Variant : int {
 // fixed by the caller).
 void WriteTr3Records(CTrackDoc& doc, platform::ArchiveWriter& ar, int variant, bool oneSymbol);
 
-// The 400 x 400 preview block of the plan: 0xC8, INT width and height of the drawn area, 20000
-// bytes of pixels.
-void WriteLargePreviewBlock(CTrackDoc& doc, platform::ArchiveWriter& ar);
-
 // The track that carries a docked element: its first anchor, that one's first anchor and so on up
 // to the first element with ends. nullptr when there is none or the anchors run in a circle.
 const CGleis* CarrierTrackOf(const CGleis& element);
