@@ -111,7 +111,17 @@ TEST(ViewerStart, ShowsThePlanOfAGoodExport) {
     EXPECT_EQ(window.findChild<QLabel*>("notice")->text(), ViewerWindow::kNotice);
 }
 
-// The program itself, started with an argument list: what it says on stderr and its exit code.
+// The program itself, started with an argument list: what it says and its exit code.
+TEST(ViewerProgram, ChecksAGoodExportWhosePathArrivesAsOneArgument) {
+    ExportFolder e;
+    e.Write(test::MakeTr3("C:\\Pl\xE4ne\\Ost.tra", test::StraightRecords()));
+    QProcess p;
+    p.start(RAUMBLICK_PROGRAM, {"--check", QString::fromStdString(e.path), "1-10/00000000"});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "C:\\Pl\xC3\xA4ne\\Ost.tra\n5 records\n");
+}
+
 TEST(ViewerProgram, RefusesAnUnreadableExportWithAMessageAndNoWindow) {
     ExportFolder e;
     const std::vector<uint8_t> whole = test::MakeTr3("plan.tra", test::StraightRecords());
