@@ -985,6 +985,10 @@ public:
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- 3D export file ----
+    // Writes the plan for the 3D view as "track.tr3" at path (tr3_export.cpp), variant 0 to 4
+    // choosing what goes in; oneSymbol for a temporary document of one symbol. The file is
+    // replaced only when written whole; false (with a message) when it could not be.
+    bool WriteTr3File(int variant, const std::filesystem::path& path, bool oneSymbol = false);
     // ---- 3D view launch ----
     // ---- plan exports ----
     // ---- framework ----

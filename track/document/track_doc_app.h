@@ -7,6 +7,7 @@
 #include "track/document/catenary_helper.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_geometry.h"
+#include "track/document/tr3_settings.h"
 #include "track/document/verbind_pos.h"
 #include "track/library/track_app_base.h"
 
@@ -109,6 +110,8 @@ public:
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
     // ---- 3D export file ----
+    // The settings the 3D export writes or follows; the shell overrides it.
+    virtual Tr3Settings Tr3ExportSettings() const { return {}; }
     // ---- 3D view launch ----
     // ---- plan exports ----
     // ---- framework ----
