@@ -15,6 +15,8 @@ import sys
 import tempfile
 
 _PLATFORM_LOW = ["platform/base", "platform/gdi", "platform/image"]
+# Processes: standard C++ and POSIX, so the model may start programs.
+_SYSTEM = ["platform/system"]
 _MODEL = ["track/library", "track/document"]
 
 # Folder: the folders whose headers it may include (besides its own).
@@ -23,8 +25,9 @@ LAYERS = {
     "platform/gdi": ["platform/base"],
     "platform/image": ["platform/base"],
     "platform/ui": ["platform/base", "platform/gdi"],
+    "platform/system": ["platform/base"],
     "track/library": _PLATFORM_LOW,
-    "track/document": ["track/library"] + _PLATFORM_LOW,
+    "track/document": ["track/library"] + _PLATFORM_LOW + _SYSTEM,
     "track/dialogs": ["track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "track/view": ["track/view/operations", "track/dialogs", "track/document", "track/library", "platform/ui"]
     + _PLATFORM_LOW,
@@ -33,12 +36,15 @@ LAYERS = {
     + _PLATFORM_LOW,
     "track/shell": ["track/view", "track/view/operations", "track/dialogs", "track/document", "track/library", "platform/ui"]
     + _PLATFORM_LOW,
+    # The 3D view: its export reader is model code, the program above it.
+    "raumblick/scene": _PLATFORM_LOW,
+    "raumblick/viewer": ["raumblick/scene", "platform/ui"] + _PLATFORM_LOW,
     "bench": ["track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
-    "fuzz": ["track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
+    "fuzz": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
 }
 
 # Folders that compile without Qt (their tests aside), and the Qt part of platform/gdi.
-QT_FREE = {"platform/base", "platform/gdi", "platform/image"} | set(_MODEL)
+QT_FREE = {"platform/base", "platform/gdi", "platform/image", "platform/system", "raumblick/scene"} | set(_MODEL)
 GDI_QT = {
     "platform/gdi/qpainter_device.h",
     "platform/gdi/deferred_device.h",

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   python3 python3-ezdxf emf2svg
-  libjpeg-dev libpng-dev
+  libjpeg-dev libpng-dev libxcb1-dev
   fonts-dejavu-core
 )
 

@@ -990,6 +990,19 @@ public:
     // replaced only when written whole; false (with a message) when it could not be.
     bool WriteTr3File(int variant, const std::filesystem::path& path, bool oneSymbol = false);
     // ---- 3D view launch ----
+    // View/3D view (view3d_launch.cpp). With query, whether a 3D view can start now: not while
+    // the one this program started last still runs. Otherwise writes the export "track.tr3"
+    // into the data folder and starts the 3D view on it; false while one runs or when the
+    // export could not be written, true after the start (also after a failed one, reported).
+    bool Start3dView(int variant, bool query);
+    // The command of one of the six View/3D view entries: "Show" starts the remembered variant,
+    // the others remember theirs and start it.
+    void OnView3d(unsigned commandId);
+    // Update state of the six entries: enabled while a start is possible, the plan has elements
+    // and the track system is of neither gauge class 15 nor 18; checked for the entry of the
+    // remembered variant.
+    bool CanView3d();
+    bool IsView3dChecked(unsigned commandId) const;
     // ---- plan exports ----
     // Pictures
     // The picture export's size: the image size dialog (CEditPrompts) shown with values (the

@@ -21,6 +21,9 @@
 class CTrackDoc;
 class CGleis;
 class OwnSymbolIndex;
+namespace platform {
+class ChildProcess;
+}
 
 class CTrackDocApp : public CTrackAppBase {
 public:
@@ -113,6 +116,28 @@ public:
     // The settings the 3D export writes or follows; the shell overrides it.
     virtual Tr3Settings Tr3ExportSettings() const { return {}; }
     // ---- 3D view launch ----
+    // The 3D view that View/3D view starts: the program (m_view3dProgram when set, else
+    // raumblick in the program folder; the shell's is the one beside its executable), the X11
+    // id of the main window handed to it, the colour depth of the main window's screen in bits
+    // per pixel, and the settings of section "Settings3d" that the start reads ("Landschaft",
+    // "Texturen", "NoMenu", "Bildaufbau", "KameraPos"). The shell overrides all but the program
+    // field.
+    struct View3dSetting {
+        int variant = 0;
+        bool textures = true;
+        bool noMenu = false;
+        bool pictureBuild = true;
+        bool keepCamera = false;
+    };
+    virtual std::filesystem::path View3dProgram() const;
+    virtual uint32_t MainWindowId() const { return 0; }
+    virtual int DisplayColourDepth() const { return 24; }
+    virtual View3dSetting View3dSettings() const { return m_view3dSetting; }
+    virtual void SetView3dVariant(int variant) { m_view3dSetting.variant = variant; }
+    View3dSetting m_view3dSetting;
+    std::filesystem::path m_view3dProgram;
+    // The last 3D view started, one for the whole program; it is forgotten once it has ended.
+    std::shared_ptr<platform::ChildProcess> m_p3dViewProcess;
     // ---- plan exports ----
     // ---- framework ----
     // The framework's layer (the first at start), and its colour and kind value (ninth and tenth

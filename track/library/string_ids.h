@@ -176,6 +176,9 @@ constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- 3D export file ----
 // ---- 3D view launch ----
+constexpr unsigned IDS_3D_VIEW_RUNNING = 117;
+constexpr unsigned IDS_3D_VIEW_NOT_FOUND = 118;
+constexpr unsigned IDS_3D_COLOUR_DEPTH = 121;
 // ---- plan exports ----
 // Pictures
 constexpr unsigned IDS_IMAGE_TOO_LARGE = 133;

@@ -423,6 +423,16 @@ constexpr platform::StringEntry kStrings[] = {
                                "electric test does not know. They are taken as terminals without one."},
     // ---- 3D export file ----
     // ---- 3D view launch ----
+    {IDS_3D_VIEW_RUNNING,
+     "3D - view is already in use!\n\nTo open a new 3D - view, the older 3D - view must  be "
+     "closed at first."},
+    {IDS_3D_VIEW_NOT_FOUND,
+     "raumblick.exe or components of it not found.\n\n Reinstall BRAMBEL and then try it "
+     "once again."},
+    {IDS_3D_COLOUR_DEPTH,
+     "The preset color depth of your graphic device is less then 16 Bit !\nThe 3D view is "
+     "probalby not correct.\n\nFor an optimized 3D view colour depth must be a minimum of 16 "
+     "Bit."},
     // ---- plan exports ----
     // Pictures
     {IDS_IMAGE_TOO_LARGE, "Image file too large. Can't create file."},

@@ -265,6 +265,15 @@ public:
         return t;
     }
     // ---- 3D view launch ----
+    // raumblick beside the planner's own executable.
+    std::filesystem::path View3dProgram() const override;
+    uint32_t MainWindowId() const override;
+    int DisplayColourDepth() const override;
+    View3dSetting View3dSettings() const override {
+        return {m_settings.Landschaft, m_settings.Texturen != 0, m_settings.NoMenu != 0,
+                m_settings.Bildaufbau != 0, m_settings.KameraPos != 0};
+    }
+    void SetView3dVariant(int variant) override { m_settings.Landschaft = variant; }
     // ---- plan exports ----
     // ---- framework ----
     platform::ColorRef FrameworkColour() const override { return m_settings.Farben.individual; }

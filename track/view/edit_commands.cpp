@@ -109,6 +109,14 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
     // ---- 3D export file ----
     // ---- 3D view launch ----
+    for (unsigned id : {ID_VIEW_3D_SHOW, ID_VIEW_3D_COMPLETE, ID_VIEW_3D_NO_TUNNEL, ID_VIEW_3D_FROM_SHELL,
+                        ID_VIEW_3D_FROM_FRAME, ID_VIEW_3D_QUICK}) {
+        target.On(id, [&d, id] { d.OnView3d(id); });
+        target.OnUpdate(id, [&d, id](platform::CommandUi& ui) {
+            ui.Enable(d.CanView3d());
+            ui.SetCheck(d.IsView3dChecked(id) ? 1 : 0);
+        });
+    }
     // ---- plan exports ----
     // ---- framework insert and modules ----
     command(

@@ -1,0 +1,85 @@
+#pragma once
+// For tests: a small 3D export laid out byte by byte as the planner writes it.
+
+#include "platform/base/archive.h"
+#include "raumblick/scene/tr3_reader.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace raumblick::test {
+
+// The header of an export of the plan at planPath, then the given record bytes and the four
+// section ends. The header items count up (1, 2, 3, ...) so a misread shifts every value.
+inline std::vector<uint8_t> MakeTr3(const std::string& planPath, const std::vector<uint8_t>& records = {},
+                                    bool withPreview = true) {
+    platform::ArchiveWriter w;
+    w.WriteByte(kTr3Mark);
+    if (withPreview) {
+        w.WriteDword(400);
+        w.WriteDword(400);
+        w.WriteZeros(kTr3PreviewBytes);
+    }
+    w.WriteString(planPath);
+    w.WriteString("models");
+    w.WriteFloat(1.0f);  // gauge ratio
+    w.WriteFloat(87.0f); // scale ratio
+    w.WriteInt(4);       // terrain type
+    w.WriteInt(2);       // variant
+    w.WriteByte(1);
+    w.WriteByte(0);
+    w.WriteInt(70); // route band
+    w.WriteInt(16); // frame thickness
+    w.WriteInt(90);
+    w.WriteInt(60);
+    w.WriteInt(61);
+    for (uint8_t b : {1, 0, 0, 1})
+        w.WriteByte(b);
+    w.WriteInt(2); // detail
+    for (uint8_t b : {1, 1, 0, 0})
+        w.WriteByte(b);
+    w.WriteInt(80);
+    for (int v : {-100, 900, -50, 450, 0})
+        w.WriteInt(v);
+    w.WriteFloat(10.0f);
+    w.WriteFloat(-20.0f);
+    w.WriteZeros(kTr3CameraSlots * kTr3CameraRecordBytes);
+    for (int i = 0; i < kTr3CameraSlots; ++i)
+        w.WriteString(i == 3 ? "Bahnhof" : "");
+    for (float v : {0.7f, 0.3f, 15.0f, 30.0f, 30.0f})
+        w.WriteFloat(v);
+    w.WriteZeros(kTr3CameraRecordBytes);
+    w.WriteBytes(records.data(), records.size());
+    for (uint8_t end : {0xFF, 0xFE, 0xFD, 0xFC})
+        w.WriteByte(end);
+    return std::vector<uint8_t>(w.Bytes().begin(), w.Bytes().end());
+}
+
+// Records of one straight as the planner writes them: element header, end point, width,
+// straight segment, end point.
+inline std::vector<uint8_t> StraightRecords() {
+    platform::ArchiveWriter w;
+    w.WriteByte(0x00);
+    w.WriteInt(0);
+    w.WriteInt(0);
+    w.WriteInt(0);
+    w.WriteWord(16);
+    w.WriteByte(1);
+    w.WriteByte(1);
+    w.WriteByte(0x0F);
+    for (float v : {0.0f, 0.0f, 3.14159f, 0.0f})
+        w.WriteFloat(v);
+    w.WriteByte(0x07);
+    w.WriteFloat(16.5f / 28);
+    w.WriteFloat(0.0f);
+    w.WriteByte(0x0B);
+    for (float v : {0.0f, 0.0f, 180.0f, 0.0f, 0.0f, 180.0f, 0.0f})
+        w.WriteFloat(v);
+    w.WriteByte(0x0F);
+    for (float v : {180.0f, 0.0f, 0.0f, 3.4e38f})
+        w.WriteFloat(v);
+    return std::vector<uint8_t>(w.Bytes().begin(), w.Bytes().end());
+}
+
+} // namespace raumblick::test

@@ -1,0 +1,159 @@
+#include "platform/base/test_folder.h"
+#include "raumblick/scene/tr3_test_support.h"
+#include "raumblick/viewer/viewer_command_line.h"
+#include "raumblick/viewer/viewer_start.h"
+#include "raumblick/viewer/viewer_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace raumblick {
+namespace {
+
+TEST(ViewerCommandLine, ReadsTheSwitchesTheDigitAndTheWindow) {
+    const struct {
+        std::vector<std::string> args;
+        bool textures, noMenu, pictureBuild;
+        int digit;
+        std::optional<uint32_t> window;
+    } cases[] = {
+        {{"p", "1-12/00A1B2C3"}, true, false, true, 2, 0x00A1B2C3u},
+        {{"p", "1113/FFFFFFFF"}, true, true, true, 3, 0xFFFFFFFFu},
+        {{"p", "---0/0000abcd"}, false, false, false, 0, 0xABCDu},
+        {{"p", "x0-7/00000001"}, false, false, false, 0, 1u}, // 7 is no mode: 0
+        {{"p", "1-1X/00000001"}, true, false, true, 0, 1u},
+        {{"p", "-1-9/0000002A"}, false, true, false, 9, 0x2Au},
+        {{"p", "1-11/12"}, true, false, true, 1, std::nullopt},
+        {{"p", "1-11/0000002G"}, true, false, true, 1, std::nullopt},
+        {{"p", "1-11"}, true, false, true, 1, std::nullopt},
+        {{"p"}, false, false, false, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::optional<ViewerCommandLine> line = ParseViewerCommandLine(c.args);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->exportPath, "p");
+        EXPECT_EQ(line->textures, c.textures);
+        EXPECT_EQ(line->noMenu, c.noMenu);
+        EXPECT_EQ(line->pictureBuild, c.pictureBuild);
+        EXPECT_EQ(line->modeDigit, c.digit);
+        EXPECT_EQ(line->hostWindow, c.window);
+    }
+    EXPECT_TRUE(ParseViewerCommandLine({"p", "1-19/00000001"})->Embedded());
+    EXPECT_EQ(ParseViewerCommandLine({"p", "1-19/00000001"})->TextureSet(), 0);
+    EXPECT_FALSE(ParseViewerCommandLine({}));
+    EXPECT_FALSE(ParseViewerCommandLine({""}));
+}
+
+TEST(ViewerCommandLine, FindsThePlanNameInTheWindowTitle) {
+    const struct {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"Brambel - [Bahnhof.tra]", "[Bahnhof.tra]"},
+        {"Brambel - Bahnhof.tra", "[Bahnhof.tra]"},
+        {"Brambel - Plan - Ost.tra*", "[Plan - Ost.tra*]"},
+        {"Brambel - [a] - [b]", "[a] - [b]"},
+        {"Brambel", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanNameFromTitle(c.title), c.name) << c.title;
+}
+
+TEST(ViewerStart, TakesThePlanNameFromTheHostWindowElseFromTheExport) {
+    ViewerCommandLine line;
+    Tr3Header header;
+    header.planPath = "C:\\Pl\xE4ne\\Ost.tra"; // cp1252
+    const TitleReader titled = [](uint32_t id) -> std::optional<std::string> {
+        if (id == 0x2A)
+            return "Brambel - [Ost.tra]";
+        return std::nullopt;
+    };
+    EXPECT_EQ(ChoosePlanName(line, header, titled), "C:\\Pl\xC3\xA4ne\\Ost.tra");
+    line.hostWindow = 0x2A;
+    EXPECT_EQ(ChoosePlanName(line, header, titled), "[Ost.tra]");
+    line.hostWindow = 0x2B;
+    EXPECT_EQ(ChoosePlanName(line, header, titled), "C:\\Pl\xC3\xA4ne\\Ost.tra");
+}
+
+// An export path with quotes, spaces and letters outside cp1252, written by the test.
+struct ExportFolder {
+    platform::TestFolder folder;
+    std::string path = (folder.Path() / "").string() + "Plan \"Ost\" \xC3\x84rger \xE6\x97\xA5.tr3";
+
+    void Write(const std::vector<uint8_t>& bytes) const {
+        std::ofstream out(std::filesystem::path(reinterpret_cast<const char8_t*>(path.c_str())),
+                          std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST(ViewerStart, ShowsThePlanOfAGoodExport) {
+    ExportFolder e;
+    e.Write(test::MakeTr3("C:\\Plaene\\Ost.tra", test::StraightRecords()));
+    std::string error;
+    const std::optional<ViewerStart> start = PrepareViewer({e.path, "1-10/00000000"}, nullptr, error);
+    ASSERT_TRUE(start) << error;
+    EXPECT_EQ(start->line.exportPath, e.path);
+    EXPECT_EQ(start->summary.records, 5u);
+    EXPECT_EQ(start->planName, "C:\\Plaene\\Ost.tra");
+
+    int argc = 1;
+    char name[] = "raumblick_viewer_test";
+    char* argv[] = {name, nullptr};
+    QApplication qt(argc, argv);
+    ViewerWindow window(*start);
+    EXPECT_EQ(window.windowTitle(), "Raumblick - C:\\Plaene\\Ost.tra");
+    EXPECT_EQ(window.findChild<QLabel*>("planName")->text(), "C:\\Plaene\\Ost.tra");
+    EXPECT_EQ(window.findChild<QLabel*>("notice")->text(), ViewerWindow::kNotice);
+}
+
+// The program itself, started with an argument list: what it says and its exit code.
+TEST(ViewerProgram, ChecksAGoodExportWhosePathArrivesAsOneArgument) {
+    ExportFolder e;
+    e.Write(test::MakeTr3("C:\\Pl\xE4ne\\Ost.tra", test::StraightRecords()));
+    QProcess p;
+    p.start(RAUMBLICK_PROGRAM, {"--check", QString::fromStdString(e.path), "1-10/00000000"});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "C:\\Pl\xC3\xA4ne\\Ost.tra\n5 records\n");
+}
+
+TEST(ViewerProgram, RefusesAnUnreadableExportWithAMessageAndNoWindow) {
+    ExportFolder e;
+    const std::vector<uint8_t> whole = test::MakeTr3("plan.tra", test::StraightRecords());
+    const struct {
+        const char* name;
+        std::optional<std::vector<uint8_t>> bytes; // none: no file
+        std::string says;
+    } cases[] = {
+        {"truncated", std::vector<uint8_t>(whole.begin(), whole.end() - 10), "damaged"},
+        {"garbage", std::vector<uint8_t>(300, 0x5A), "not a 3D export"},
+        {"missing", std::nullopt, "cannot open the 3D export \"" + e.path + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(std::filesystem::path(reinterpret_cast<const char8_t*>(e.path.c_str())));
+        if (c.bytes)
+            e.Write(*c.bytes);
+        QProcess p;
+        p.start(RAUMBLICK_PROGRAM, {QString::fromStdString(e.path), "1-10/00000000"});
+        ASSERT_TRUE(p.waitForFinished(-1));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_NE(err.find("raumblick: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+    QProcess p;
+    p.start(RAUMBLICK_PROGRAM, {});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_NE(p.readAllStandardError().toStdString().find("usage"), std::string::npos);
+}
+
+} // namespace
+} // namespace raumblick

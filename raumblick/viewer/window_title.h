@@ -1,0 +1,14 @@
+#pragma once
+// The title of another program's X11 window, read through xcb.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace raumblick {
+
+// The UTF-8 title (_NET_WM_NAME, else WM_NAME) of the window; nullopt without a display, for a
+// window that does not exist, or one without a title.
+std::optional<std::string> ReadX11WindowTitle(uint32_t window);
+
+} // namespace raumblick
