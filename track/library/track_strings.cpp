@@ -424,6 +424,12 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    {IDS_EXPORT_NO_VALID_TYPE,
+     "No valid type of file choosen!\n\nPlease choose a type of file within the dialogue "
+     "or type in a file name with a valid ending, to define the format for export."},
+    {IDS_EXPORT_NOTHING_TO_EXPORT, "The track plan is empty: there is nothing to export."},
+    {IDS_EXPORT_NOT_WRITTEN, "The export could not be written:\n\n%s"},
     // ---- framework ----
     {IDS_PLATE_MEMORY_FULL, "Baseplate memory is complete !"},
     {IDS_RIB_MEMORY_FULL, "Rib memory is complete !"},

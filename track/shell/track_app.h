@@ -246,6 +246,9 @@ public:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    int ExportFilterIndex() const override { return m_settings.ExportFilterIndex; }
+    void SetExportFilterIndex(int index) override { m_settings.ExportFilterIndex = index; }
     // ---- framework ----
     platform::ColorRef FrameworkColour() const override { return m_settings.Farben.individual; }
     int FrameworkKindValue() const override { return m_settings.Farben.relativeThickness; }

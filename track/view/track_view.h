@@ -14,6 +14,7 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ class QFocusEvent;
 class QContextMenuEvent;
 class QKeyEvent;
 class QPainter;
+class QMimeData;
 
 // Font request of the plan texts; an identical request keeps the font already made.
 struct TextFontRequest {
@@ -309,6 +311,20 @@ public:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    // File/Export (plan_exports.cpp): the save dialog "Export track plan" from the filter last
+    // chosen ("ExportFilterIndex"); a name without ending gets the filter's, the ending decides
+    // the kind, and any other ending shows message 389 and the dialog again. With marks only the
+    // marked elements are exported. Every failure is reported, and the old file then stays.
+    void OnFileExport();
+    // The plan, or the marked elements when there are marks, as a DXF drawing or an enhanced
+    // metafile, written atomically; false, after a message, when nothing was written.
+    bool ExportDxf(const std::filesystem::path& path);
+    bool ExportEmf(const std::filesystem::path& path);
+    // The marked elements (the current one when none is marked, as Copy takes it) as an
+    // enhanced metafile ("image/emf") and a PNG picture ("image/png"); null when there is none.
+    // Edit/Copy puts them on the system clipboard.
+    std::unique_ptr<QMimeData> CopiedElementsMimeData();
     // ---- framework ----
     // Insert/Framework side, Insert/Rib and Extras/Distance to framework side
     // (framework_commands.cpp).
@@ -506,6 +522,22 @@ private:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    // What an export draws: the extent (min x, max x, min y, max y in plan mm, widened by 10),
+    // the output target (the picture slot, or the marked-items slot) and, when not empty, the
+    // only elements drawn.
+    struct ExportSubject {
+        std::array<int, 4> extent{};
+        int slot = kPreviewSlot;
+        std::vector<CGleis*> only;
+    };
+    // The marked elements when there are marks, else the whole plan (forCopy: the current
+    // element); none when that is empty.
+    std::optional<ExportSubject> ExportSubjectOf(bool forCopy);
+    // Draws the subject into dc, whose mapping is set, with the entities going to dxf when one
+    // is given; the view's output target and print extent are restored on every path out.
+    void DrawExport(platform::Device& dc, const ExportSubject& subject, DxfTextSink* dxf);
+    std::string EmfBytes(const ExportSubject& subject);
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
     void DrawDragFeedback(platform::Device& dc);
