@@ -112,6 +112,7 @@ void CPlanPainter::PaintPreview(platform::Device& dc) {
     PlanPaintPass pass;
     pass.zoom = 1.0f;
     pass.zoomSlot = kPreviewSlot;
+    pass.previewPicture = true;
     pass.hint = 4;
     pass.clip = dc.HasClip() ? dc.GetClipRect() : platform::Rect{};
     Paint(dc, pass);
@@ -907,7 +908,7 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
         previousFolder = std::move(m_pState->documentFolder);
         m_pState->documentFolder = m_pDoc ? PictureFolderOf(*m_pDoc) : std::string();
         m_drawingView.handles.clear();
-        m_drawingView.drawingPreviewBitmap = pass.zoomSlot == kPreviewSlot;
+        m_drawingView.drawingPreviewBitmap = pass.previewPicture;
         m_drawingView.redrawingMarked = pass.zoomSlot == kMarkedSlot;
         // The document's circuit model draws the terminal markers.
         m_drawingView.circuitModel = m_pDoc != nullptr ? &m_pDoc->Circuits() : nullptr;

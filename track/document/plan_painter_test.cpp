@@ -123,4 +123,79 @@ TEST_F(PlanPainterTest, DescriptionPicturesFallBackToThePlansFolder) {
     EXPECT_TRUE(app().m_interpreterState.documentFolder.empty()) << "the folder is the drawing's only";
 }
 
+// The large form of the 3D export for a plan as bytes: 0xC8, INT width and height, 400 x 400 bits.
+std::vector<uint8_t> LargePreview(CTrackDoc& doc, const ViewSettings& settings) {
+    platform::ArchiveWriter ar;
+    WritePreviewBitmap(doc, settings, ar, true);
+    const auto& bytes = ar.Bytes();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+int32_t IntAt(const std::vector<uint8_t>& b, std::size_t at) {
+    return static_cast<int32_t>(uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
+                                uint32_t{b[at + 3]} << 24);
+}
+
+// Pixel (x, y) of the large form's square, y from the top.
+bool LargePixel(const std::vector<uint8_t>& b, int x, int y) {
+    return (b[9 + static_cast<std::size_t>(y) * 50 + static_cast<std::size_t>(x) / 8] & (0x80 >> (x % 8))) !=
+           0;
+}
+
+TEST_F(PlanPainterTest, LargePreviewOfASmallPlanFillsItsWidthAndStopsBelowItsHeight) {
+    doc.AddElement(kStraight, 0.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc.AddElement(kStraight, 100.0f, 0.0f, 0.0f, 0, 3, 0);
+    doc.m_nItemNumberMode = 1;
+    doc.m_b3dHeights = true;
+    const std::vector<uint8_t> bytes = LargePreview(doc, settings);
+    ASSERT_EQ(bytes.size(), 1u + 4 + 4 + 20000);
+    EXPECT_EQ(bytes[0], 0xC8);
+    // The plan is wider than high: 400 pixels wide, its height in proportion.
+    const std::array<int, 4>& e = doc.PlanExtents();
+    const int w = e[1] - e[0] + 20, h = e[3] - e[2] + 20;
+    ASSERT_GT(w, h);
+    const int height = static_cast<int>(static_cast<double>(h) / w * 400);
+    EXPECT_EQ(IntAt(bytes, 1), 400);
+    EXPECT_EQ(IntAt(bytes, 5), height);
+    // The straights run along the row of y 0 across the picture, up to the right margin of 10 mm.
+    const int row = static_cast<int>(static_cast<double>(e[3] + 10) / h * height);
+    int inked = 0;
+    for (int x = 0; x < 400; ++x)
+        inked += LargePixel(bytes, x, row) ? 1 : 0;
+    EXPECT_GT(inked, 300) << "row " << row;
+    EXPECT_FALSE(LargePixel(bytes, 396, row)) << "the margin after the last end stays white";
+    for (int y = height + 1; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            ASSERT_FALSE(LargePixel(bytes, x, y)) << x << ", " << y;
+    // What drawing the preview changes for itself is put back.
+    EXPECT_EQ(doc.m_nItemNumberMode, 1);
+    EXPECT_TRUE(doc.m_b3dHeights);
+    EXPECT_EQ(settings.detail, ViewSettings{}.detail);
+}
+
+TEST_F(PlanPainterTest, LargePreviewEdgeCases) {
+    struct Case {
+        const char* name;
+        std::vector<float> straightsAtX;
+        int height; // -1: not checked
+        bool white;
+    };
+    for (const Case& c : {Case{"an empty plan is all white", {}, -1, true},
+                          Case{"a long thin plan keeps one row", {0.0f, 20000.0f}, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        CTrackDoc plan;
+        plan.OnNewDocument();
+        for (float x : c.straightsAtX)
+            plan.AddElement(kStraight, x, 0.0f, 0.0f, 0, 3, 0);
+        const std::vector<uint8_t> bytes = LargePreview(plan, settings);
+        ASSERT_EQ(bytes.size(), 20009u);
+        EXPECT_EQ(bytes[0], 0xC8);
+        if (c.height >= 0) {
+            EXPECT_EQ(IntAt(bytes, 1), 400);
+            EXPECT_EQ(IntAt(bytes, 5), c.height);
+        }
+        EXPECT_EQ(std::all_of(bytes.begin() + 9, bytes.end(), [](uint8_t b) { return b == 0; }), c.white);
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kPreviewSide = 200;
+constexpr int kLargePreviewSide = 400;
 constexpr platform::ColorRef kWhite = 0xFFFFFF;
 
 } // namespace
@@ -306,6 +307,22 @@ void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::
     MonoBitmapDevice dc(kPreviewSide);
     DrawPreviewPicture(doc, settings, mapping, dc);
     WriteSmallPreviewBlock(ar, dc.Bits(), kPreviewSide, mapping.vw, mapping.vh);
+}
+
+void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar,
+                        bool large) {
+    if (!large) {
+        WritePreviewBitmap(doc, settings, ar);
+        return;
+    }
+    doc.RecalcExtents();
+    const PreviewMapping mapping = PreviewMappingOf(doc, kLargePreviewSide);
+    // Tracks as single lines: at one bit a pixel the rails and sleepers only blur into each other.
+    ViewSettings drawn = settings;
+    drawn.detail = 0;
+    MonoBitmapDevice dc(kLargePreviewSide);
+    DrawPreviewPicture(doc, drawn, mapping, dc);
+    WriteLargePreviewBlock(ar, dc.Bits(), kLargePreviewSide, mapping.vw, mapping.vh);
 }
 
 // A 64-bit hash of n bytes, eight at a time.

@@ -127,6 +127,10 @@ struct PreviewCache {
 // Writes the small preview block (0xC8, width, height, 5000 bytes of 200 x 200 pixels) of the
 // plan as the plan painter draws it with the settings.
 void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar);
+// The small form (large false) as above, or the large form that the 3D export carries: 0xC8, INT
+// width and height of the drawn area, 20000 bytes of 400 x 400 pixels, drawn at detail 0.
+void WritePreviewBitmap(CTrackDoc& doc, const ViewSettings& settings, platform::ArchiveWriter& ar,
+                        bool large);
 // Draws the preview picture of the plan, whose extents lie on it as mapping says, into dc (200 x 200).
 void DrawPreviewPicture(CTrackDoc& doc, const ViewSettings& settings, const PreviewMapping& mapping,
                         MonoBitmapDevice& dc);

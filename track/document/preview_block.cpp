@@ -4,8 +4,10 @@
 #include "platform/image/dib.h"
 #include "platform/image/preview_bitmap.h"
 
-void WriteSmallPreviewBlock(platform::ArchiveWriter& ar, const std::vector<uint8_t>& bits, int side,
-                            int width, int height) {
+namespace {
+
+void WriteBlock(platform::ArchiveWriter& ar, const std::vector<uint8_t>& bits, int side, int width,
+                int height, bool large) {
     platform::Dib dib(side, side, 1);
     dib.SetPalette({platform::RgbQuad{0xFF, 0xFF, 0xFF, 0}, platform::RgbQuad{0, 0, 0, 0}});
     for (int y = 0; y < side; ++y) {
@@ -15,5 +17,17 @@ void WriteSmallPreviewBlock(platform::ArchiveWriter& ar, const std::vector<uint8
                 dib.SetIndex(x, y, 1);
         }
     }
-    platform::WritePreviewBlock(ar, dib, width, height, false);
+    platform::WritePreviewBlock(ar, dib, width, height, large);
+}
+
+} // namespace
+
+void WriteSmallPreviewBlock(platform::ArchiveWriter& ar, const std::vector<uint8_t>& bits, int side,
+                            int width, int height) {
+    WriteBlock(ar, bits, side, width, height, false);
+}
+
+void WriteLargePreviewBlock(platform::ArchiveWriter& ar, const std::vector<uint8_t>& bits, int side,
+                            int width, int height) {
+    WriteBlock(ar, bits, side, width, height, true);
 }

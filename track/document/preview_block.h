@@ -13,3 +13,6 @@ class ArchiveWriter;
 // significant bit, 1 = not white. Writes 0xC8, the BYTE width and height, then the pixels.
 void WriteSmallPreviewBlock(platform::ArchiveWriter& ar, const std::vector<uint8_t>& bits, int side,
                             int width, int height);
+// The large form of the 3D export: side 400, the INT width and height.
+void WriteLargePreviewBlock(platform::ArchiveWriter& ar, const std::vector<uint8_t>& bits, int side,
+                            int width, int height);

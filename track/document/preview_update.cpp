@@ -281,7 +281,7 @@ void MarkBox(std::vector<uint8_t>& mask, const PixelBox& b) {
 
 } // namespace
 
-PreviewMapping PreviewMappingOf(const CTrackDoc& doc) {
+PreviewMapping PreviewMappingOf(const CTrackDoc& doc, int side) {
     // Extents of elements placed out at the ends of the int range are held to a range whose
     // width still fits an int.
     auto held = [](int v) { return std::clamp(v, -kPreviewReach, kPreviewReach); };
@@ -293,12 +293,12 @@ PreviewMapping PreviewMappingOf(const CTrackDoc& doc) {
     m.maxY = held(extents[3]) + 10;
     m.w = maxX - m.minX;
     m.h = m.maxY - minY;
-    m.vw = kSide;
-    m.vh = kSide;
+    m.vw = side;
+    m.vh = side;
     if (m.w > m.h)
-        m.vh = std::max(1, static_cast<int>(static_cast<double>(m.h) / m.w * kSide));
+        m.vh = std::max(1, static_cast<int>(static_cast<double>(m.h) / m.w * side));
     else
-        m.vw = std::max(1, static_cast<int>(static_cast<double>(m.w) / m.h * kSide));
+        m.vw = std::max(1, static_cast<int>(static_cast<double>(m.w) / m.h * side));
     return m;
 }
 

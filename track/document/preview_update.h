@@ -32,7 +32,8 @@ struct PreviewMapping {
     bool Drawn() const { return w > 0 && h > 0; }
     bool operator==(const PreviewMapping&) const = default;
 };
-PreviewMapping PreviewMappingOf(const CTrackDoc& doc);
+// The square's side is 200 pixels for plan files and 400 for the 3D export.
+PreviewMapping PreviewMappingOf(const CTrackDoc& doc, int side = 200);
 
 // Element counts per layer as drawing the plan leaves them in the document.
 void CountPreviewLayers(CTrackDoc& doc);

@@ -987,6 +987,11 @@ public:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // Pictures
+    // The picture export's size: the image size dialog (CEditPrompts) shown with values (the
+    // preset, ImageSizeFor the exported extent, or the answer shown again); they are the user's
+    // on OK. A JPEG is always 24 bits. False on Cancel.
+    bool AskPictureSize(bool jpeg, ImageSizeValues& values);
     // ---- framework ----
     enum class FrameworkPiece { Side, Rib };
     // One framework piece from (x0, y0) to (x0 + dx, y0 + dy) under a free own number

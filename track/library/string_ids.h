@@ -178,11 +178,14 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- 3D view launch ----
 // ---- plan exports ----
 // File/Export, DXF, EMF, clipboard
-// File/Export: a name whose ending names no kind of export; an empty plan (or selection); a file
-// that could not be written (with the reason).
+// File/Export: a name whose ending names no kind of export; a file that could not be written
+// (with the reason). An empty plan is IDS_EXPORT_EMPTY_PLAN.
 constexpr unsigned IDS_EXPORT_NO_VALID_TYPE = 389;
-constexpr unsigned IDS_EXPORT_NOTHING_TO_EXPORT = 5170;
 constexpr unsigned IDS_EXPORT_NOT_WRITTEN = 5171;
+// Pictures
+constexpr unsigned IDS_IMAGE_TOO_LARGE = 133;
+constexpr unsigned IDS_EXPORT_EMPTY_PLAN = 5190;
+constexpr unsigned IDS_PICTURE_NOT_WRITTEN = 5191;
 // ---- framework ----
 constexpr unsigned IDS_PLATE_MEMORY_FULL = 37;
 constexpr unsigned IDS_RIB_MEMORY_FULL = 125;

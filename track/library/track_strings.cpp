@@ -428,8 +428,11 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_EXPORT_NO_VALID_TYPE,
      "No valid type of file choosen!\n\nPlease choose a type of file within the dialogue "
      "or type in a file name with a valid ending, to define the format for export."},
-    {IDS_EXPORT_NOTHING_TO_EXPORT, "The track plan is empty: there is nothing to export."},
     {IDS_EXPORT_NOT_WRITTEN, "The export could not be written:\n\n%s"},
+    // Pictures
+    {IDS_IMAGE_TOO_LARGE, "Image file too large. Can't create file."},
+    {IDS_EXPORT_EMPTY_PLAN, "The plan holds nothing to export."},
+    {IDS_PICTURE_NOT_WRITTEN, "The picture could not be written; an older file of that name is kept.\n\n%s"},
     // ---- framework ----
     {IDS_PLATE_MEMORY_FULL, "Baseplate memory is complete !"},
     {IDS_RIB_MEMORY_FULL, "Rib memory is complete !"},

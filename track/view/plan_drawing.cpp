@@ -45,7 +45,8 @@ PlanPaintPass CTrackView::MakePass(const platform::Device& dc) const {
     pass.currentView = m_isCurrentView;
     // Every edit records the ends of what it touched: no drawing of the view records them.
     pass.endsFresh = true;
-    pass.background = WindowColour();
+    // Exported pictures of the plan are white behind their texts whatever the screen's colours.
+    pass.background = m_map.m_zoomSlot >= kPreviewSlot ? platform::Rgb(255, 255, 255) : WindowColour();
     return pass;
 }
 

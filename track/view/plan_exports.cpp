@@ -60,7 +60,7 @@ bool WriteExportFile(const std::filesystem::path& path, std::string_view bytes) 
 }
 
 void ReportNothingToExport() {
-    platform::ShowMessage(IDS_EXPORT_NOTHING_TO_EXPORT, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::ShowMessage(IDS_EXPORT_EMPTY_PLAN, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -86,7 +86,11 @@ void CTrackView::OnFileExport() {
             ExportDxf(path);
             return;
         case ExportKind::Bmp:
+            ExportPicture(path, false);
+            return;
         case ExportKind::Jpeg:
+            ExportPicture(path, true);
+            return;
         case ExportKind::Unknown:
             break;
         }

@@ -3,6 +3,7 @@
 #include "platform/base/message_service.h"
 #include "platform/gdi/qt_test_environment.h"
 #include "track/document/edit_prompts.h"
+#include "track/document/image_size.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/command_ids.h"
 #include "track/view/track_view.h"
@@ -39,6 +40,8 @@ public:
     std::vector<int> offered; // the filter selected when each dialog opened
     int RunPasteDialog(CTrackDoc&, const std::string&) override { return platform::IDCANCEL; }
     bool RunMoveDialog(CTrackDoc&, MoveValues&) override { return false; }
+    // The picture size as proposed.
+    bool RunImageSizeDialog(CTrackDoc&, ImageSizeValues&) override { return true; }
     std::string AskExportFile(CTrackDoc&, const std::string& title, const std::string&,
                               int& filterIndex) override {
         EXPECT_EQ(title, "Export track plan");
@@ -219,6 +222,32 @@ TEST_F(PlanExportsTest, FileExportTakesTheFilterEndingRemembersItAndRefusesUnkno
     EXPECT_EQ(messages.Count(), 1u);
 }
 
+TEST_F(PlanExportsTest, EachEndingGoesToItsExportInAnyCase) {
+    ExportPrompts prompts;
+    const ScopedEditPrompts installed(prompts);
+    platform::MessageRecorder messages;
+    struct Case {
+        const char* chosen;
+        int filter;
+        const char* written;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"a.EMF", 5, "a.EMF", std::string("\x01\0\0\0", 4)},
+        {"b", 1, "b.emf", std::string("\x01\0\0\0", 4)},
+        {"c.Dxf", 1, "c.Dxf", "0\r\nSECTION"},
+        {"d", 2, "d.bmp", "BM"},
+        {"e.JPG", 4, "e.JPG", "\xFF\xD8"},
+        {"f", 3, "f.jpg", "\xFF\xD8"},
+    };
+    for (const Case& c : cases) {
+        prompts.answers = {{(dir / c.chosen).string(), c.filter}};
+        view->Commands().Dispatch(ID_FILE_EXPORT);
+        EXPECT_EQ(ReadBytes(dir / c.written).substr(0, c.magic.size()), c.magic) << c.chosen;
+    }
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
 TEST_F(PlanExportsTest, EveryFailureIsReportedAndTheOldFileStays) {
     platform::MessageRecorder messages;
     // A file with a second hard link cannot be replaced without splitting the two.
@@ -237,7 +266,7 @@ TEST_F(PlanExportsTest, EveryFailureIsReportedAndTheOldFileStays) {
     doc.OnNewDocument();
     EXPECT_FALSE(view->ExportEmf(dir / "empty.emf"));
     ASSERT_EQ(messages.Count(), 3u);
-    EXPECT_EQ(messages.Last().text, "The track plan is empty: there is nothing to export.");
+    EXPECT_EQ(messages.Last().text, "The plan holds nothing to export.");
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.emf"));
 }
 

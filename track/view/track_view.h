@@ -325,6 +325,13 @@ public:
     // enhanced metafile ("image/emf") and a PNG picture ("image/png"); null when there is none.
     // Edit/Copy puts them on the system clipboard.
     std::unique_ptr<QMimeData> CopiedElementsMimeData();
+    // Pictures
+    // The plan as a BMP (jpeg false) or JPEG picture (picture_export.cpp): the plan, or with
+    // marks only the marked elements, drawn by the view's drawing into a picture of the size the
+    // image size dialog gives (message 133 and the dialog again when it cannot be made), written
+    // as a BMP of 8 bits (24 when chosen) or a JPEG of quality 100. An empty plan and a failed
+    // write are reported; false then and on Cancel.
+    bool ExportPicture(const std::filesystem::path& path, bool jpeg);
     // ---- framework ----
     // Insert/Framework side, Insert/Rib and Extras/Distance to framework side
     // (framework_commands.cpp).
@@ -538,6 +545,10 @@ private:
     // is given; the view's output target and print extent are restored on every path out.
     void DrawExport(platform::Device& dc, const ExportSubject& subject, DxfTextSink* dxf);
     std::string EmfBytes(const ExportSubject& subject);
+    // Pictures
+    // Draws into dc, whose mapping the export has set, the whole plan (slot 8) or the marked
+    // elements alone (slot 9); the zoom slot, hint and status text of the screen stay as they were.
+    void DrawExportPicture(platform::Device& dc, bool markedOnly);
     bool ArmNewOrigin(DevicePoint point);
     bool BeginLabelDrag(PlanPointF plan, LogicalPoint logical, const CVerbindPos* hit);
     void DrawDragFeedback(platform::Device& dc);
