@@ -174,7 +174,11 @@ TEST_F(PlanExportsTest, WithMarksOnlyTheMarkedElementsAndTheirExtentAreExported)
 
 TEST_F(PlanExportsTest, TheMetafileConvertsToAPictureOfBothPieces) {
     const auto path = dir / "plan.emf";
+    const float screenZoom = view->GetZoom();
     ASSERT_TRUE(view->ExportEmf(path));
+    // Drawn at the picture slot's zoom, the view is back at the screen's afterwards.
+    EXPECT_EQ(view->GetZoom(), screenZoom);
+    EXPECT_EQ(view->Mapping().m_zoomSlot, 0);
     const std::string bytes = ReadBytes(path);
     ASSERT_GT(bytes.size(), 108u);
     EXPECT_EQ(bytes.substr(40, 4), " EMF");
