@@ -1,6 +1,10 @@
 // What File/Export decides from the chosen name, and the frame of the DXF file.
 
+#include "platform/gdi/null_device.h"
 #include "track/document/plan_export.h"
+#include "track/document/plan_painter.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/library/dxf_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,35 @@ TEST(PlanExport, TheDxfFrameHasTheFixedHeaderCrLfAndEndsInEof) {
             ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "at " << i;
         }
     }
+}
+
+class DxfPassTest : public PlanTest {};
+
+TEST_F(DxfPassTest, OnlyThePassGivenTheSinkWritesEntitiesIntoIt) {
+    CTrackDoc doc;
+    doc.OnNewDocument();
+    doc.AddElement(kStraight, 0, 0, 0, 0, 9, 0);
+    doc.RecalcAllEnds();
+    CPlanPainter painter(&doc);
+    platform::NullDevice dc;
+    PlanPaintPass pass;
+    pass.zoomSlot = kPreviewSlot;
+    pass.hint = 4;
+    // A sink left in the interpreter's state by someone else is neither written nor lost.
+    InterpreterState& state = app().m_interpreterState;
+    DxfTextSink stale;
+    state.DxfSink = &stale;
+    painter.Paint(dc, pass);
+    EXPECT_EQ(stale.Text(), "");
+    DxfTextSink sink;
+    pass.dxfSink = &sink;
+    painter.Paint(dc, pass);
+    EXPECT_EQ(stale.Text(), "");
+    EXPECT_EQ(state.DxfSink, &stale);
+    state.DxfSink = nullptr;
+    // The straight's two strokes, 50 each, on layer 10.
+    EXPECT_NE(sink.Text().find("0\nLINE\n8\n10\n"), std::string::npos) << sink.Text();
+    EXPECT_NE(sink.Text().find("\n11\n100.00\n21\n0.00\n"), std::string::npos) << sink.Text();
 }
 
 } // namespace
