@@ -29,6 +29,7 @@ namespace {
 
 constexpr char kEmfDescription[] = "Brambel EMF-Export";
 constexpr int kExtentMargin = 10;
+constexpr int kReach = 1000000000;
 
 // Runs its function when the scope ends, however it ends.
 template <class F> class ScopeExit {
@@ -46,8 +47,12 @@ bool IsEmpty(const std::array<int, 4>& e) {
     return e[0] > e[1] || e[2] > e[3];
 }
 
+// The extent widened by the margin. Elements out at the ends of the int range (a damaged plan)
+// are held to a range whose width still fits an int.
 std::array<int, 4> Widened(const std::array<int, 4>& e) {
-    return {e[0] - kExtentMargin, e[1] + kExtentMargin, e[2] - kExtentMargin, e[3] + kExtentMargin};
+    auto held = [](int v) { return std::clamp(v, -kReach, kReach); };
+    return {held(e[0]) - kExtentMargin, held(e[1]) + kExtentMargin, held(e[2]) - kExtentMargin,
+            held(e[3]) + kExtentMargin};
 }
 
 bool WriteExportFile(const std::filesystem::path& path, std::string_view bytes) {

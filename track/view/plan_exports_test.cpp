@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -272,6 +273,16 @@ TEST_F(PlanExportsTest, EveryFailureIsReportedAndTheOldFileStays) {
     ASSERT_EQ(messages.Count(), 3u);
     EXPECT_EQ(messages.Last().text, "The plan holds nothing to export.");
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.emf"));
+}
+
+TEST_F(PlanExportsTest, AFarOutElementCannotOverflowTheExtent) {
+    // Bounds at the ends of the int range, as a damaged plan may give them.
+    straight->m_rcBounds = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    doc.MarkElement(straight, true);
+    ASSERT_TRUE(view->ExportDxf(dir / "far.dxf"));
+    const std::array<int, 4> e = HeaderExtent(ReadBytes(dir / "far.dxf"));
+    EXPECT_EQ(e[0], -1000000010);
+    EXPECT_EQ(e[3], 1000000010);
 }
 
 TEST_F(PlanExportsTest, CopyPutsTheMarkedElementsOnTheClipboardAsMetafileAndPng) {
