@@ -173,7 +173,7 @@ TEST_F(PlanExportsTest, WithMarksOnlyTheMarkedElementsAndTheirExtentAreExported)
     EXPECT_GT(HeaderExtent(ReadBytes(path))[2], 400);
 }
 
-TEST_F(PlanExportsTest, TheMetafileConvertsToAPictureOfBothPieces) {
+TEST_F(PlanExportsTest, TheMetafileConvertsToAPictureOfTheStraightAndTheCurve) {
     const auto path = dir / "plan.emf";
     const float screenZoom = view->GetZoom();
     ASSERT_TRUE(view->ExportEmf(path));
@@ -193,7 +193,7 @@ TEST_F(PlanExportsTest, TheMetafileConvertsToAPictureOfBothPieces) {
     ASSERT_EQ(status, 0) << out;
     const std::string svg = ReadBytes(dir / "plan.svg");
     ASSERT_NE(svg.find("<svg"), std::string::npos);
-    // Both pieces are there, y up: the straight along the top, 200 above the curve's start, and
+    // Both are there, y up: the straight along the top, 200 above the curve's start, and
     // the curve's chords rising to its right.
     const std::regex start("<path d=\"M ([0-9.]+),([0-9.]+) L");
     bool straightSeen = false, curveSeen = false;
