@@ -1,4 +1,5 @@
-// Drawing a whole plan into an offscreen picture: at fit-to-window, and again after one zoom step.
+// Drawing a whole plan into an offscreen picture: at fit-to-window, and again after one zoom step;
+// and exporting it as a DXF drawing and a metafile.
 
 #include "platform/gdi/qpainter_device.h"
 #include "track/document/track_doc.h"
@@ -345,5 +346,28 @@ void BM_LassoDoubleClick(benchmark::State& state) {
         state.SkipWithError("the lasso marked nothing");
 }
 BENCHMARK(BM_LassoDoubleClick)->Unit(benchmark::kMillisecond);
+
+// File/Export of the whole plan as a DXF drawing and as an enhanced metafile, each written
+// (atomically) into the test folder.
+void ExportWholePlan(benchmark::State& state, bool dxf) {
+    App();
+    PlanFixture f(static_cast<int>(state.range(0)));
+    const std::filesystem::path file = f.app.Root() / (dxf ? "plan.dxf" : "plan.emf");
+    for (auto _ : state) {
+        const bool written = dxf ? f.view->ExportDxf(file) : f.view->ExportEmf(file);
+        if (!written)
+            state.SkipWithError("the export was not written");
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+}
+void BM_ExportDxf(benchmark::State& state) {
+    ExportWholePlan(state, true);
+}
+BENCHMARK(BM_ExportDxf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_ExportEmf(benchmark::State& state) {
+    ExportWholePlan(state, false);
+}
+BENCHMARK(BM_ExportEmf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -44,6 +44,9 @@ public:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    std::string AskExportFile(CTrackDoc& doc, const std::string& title, const std::string& filter,
+                              int& filterIndex) override;
     // ---- framework ----
     int RunFrameworkSideDialog(CTrackDoc& doc, FrameworkSideValues& values) override;
     // ---- framework insert and modules ----

@@ -105,6 +105,14 @@ public:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    // The save dialog of File/Export: its title, its filter ("Name|pattern|...||") and the entry
+    // selected first (from 1), which then holds the one chosen. The path chosen (UTF-8), empty
+    // on Cancel.
+    virtual std::string AskExportFile(CTrackDoc& /*doc*/, const std::string& /*title*/,
+                                      const std::string& /*filter*/, int& /*filterIndex*/) {
+        return {};
+    }
     // ---- framework ----
     // The framework side dialog, starting from the values given; they are the user's unless
     // it was cancelled. kFrameworkSideNext, kFrameworkSideExit, kFrameworkSideDelete or

@@ -889,7 +889,22 @@ void CPlanPainter::Paint(platform::Device& dc, const PlanPaintPass& pass) {
     DrawingView* const previousView = m_pState ? m_pState->drawingView : nullptr;
     // Pictures that descriptions name are also looked for beside the plan's file.
     std::string previousFolder;
+    // The sink is the pass's alone: whatever drew before or draws after writes no entities.
+    struct DxfSinkScope {
+        InterpreterState* state;
+        DxfTextSink* previous;
+        ~DxfSinkScope() {
+            if (state)
+                state->DxfSink = previous;
+        }
+    } dxfScope{m_pState, m_pState ? m_pState->DxfSink : nullptr};
     if (m_pState) {
+        m_pState->DxfSink = pass.dxfSink;
+        if (pass.dxfSink) {
+            // Every export starts from the same remembered layer, so it does not depend on the last.
+            m_pState->lastDxfLayer = 0;
+            m_pState->lastDxfDashed = false;
+        }
         previousFolder = std::move(m_pState->documentFolder);
         m_pState->documentFolder = m_pDoc ? PictureFolderOf(*m_pDoc) : std::string();
         m_drawingView.handles.clear();

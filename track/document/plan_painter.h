@@ -43,6 +43,8 @@ struct PlanPaintPass {
     bool endsFresh = false;           // the document's end records are current: none recorded
     platform::ColorRef background = platform::Rgb(255, 255, 255); // of the screen; printouts are white
     const CGleis* lifted = nullptr; // carried on the mouse: left out, the view draws it where it goes
+    // A DXF export's entities go here while the pass draws; the interpreter has no sink otherwise.
+    DxfTextSink* dxfSink = nullptr;
     // The preview picture of plan files and the 3D export: cameras and pictures are left out of
     // it. Exported pictures of the whole plan draw at slot 8 too, with everything.
     bool previewPicture = false;

@@ -139,6 +139,12 @@ public:
     // The last 3D view started, one for the whole program; it is forgotten once it has ended.
     std::shared_ptr<platform::ChildProcess> m_p3dViewProcess;
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    // The file type last chosen in the export dialog ("ExportFilterIndex", 1 EMF, 2 BMP, 3 JPEG,
+    // 4 DXF, 5 all files); the shell overrides the two.
+    virtual int ExportFilterIndex() const { return m_exportFilterIndex; }
+    virtual void SetExportFilterIndex(int index) { m_exportFilterIndex = index; }
+    int m_exportFilterIndex = 3;
     // ---- framework ----
     // The framework's layer (the first at start), and its colour and kind value (ninth and tenth
     // of "Farben", 0 when it holds fewer); the shell overrides the two.

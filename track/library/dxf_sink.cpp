@@ -5,6 +5,7 @@
 #include "track/library/interpreter_state.h"
 #include "track/library/placed_element.h"
 
+#include <algorithm>
 #include <charconv>
 
 std::string FormatDxfNumber(double value, int decimals) {
@@ -76,13 +77,16 @@ void DxfWriteText(InterpreterState& state, const platform::Device* dc, float x, 
         if (!SpendPaint(state, 1))
             return;
         size_t brk = text.find("\r\n");
-        std::string_view line = brk == std::string_view::npos ? text : text.substr(0, brk);
+        std::string line(brk == std::string_view::npos ? text : text.substr(0, brk));
+        // A lone line break inside the text would end the group value early and break the file.
+        std::replace_if(
+            line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         int height = 2 * (tm.height - tm.internalLeading) / 3;
         std::string s = "0\nTEXT\n8\n" + std::to_string(layer + 1) + "\n62\n" +
                         std::to_string(PenColorIndex(dc)) + "\n6\nCONTINUOUS\n40\n" + std::to_string(height) +
                         "\n50\n" + FormatDxfNumber(angleDeg, 1) + "\n72\n" + std::to_string(justification) +
                         "\n10\n" + N2(x) + "\n20\n" + N2(y) + "\n30\n0\n11\n" + N2(x) + "\n21\n" + N2(y) +
-                        "\n31\n0\n1\n" + std::string(line) + "\n";
+                        "\n31\n0\n1\n" + line + "\n";
         state.DxfSink->Append(s);
         if (brk == std::string_view::npos)
             break;

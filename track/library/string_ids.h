@@ -180,6 +180,11 @@ constexpr unsigned IDS_3D_VIEW_RUNNING = 117;
 constexpr unsigned IDS_3D_VIEW_NOT_FOUND = 118;
 constexpr unsigned IDS_3D_COLOUR_DEPTH = 121;
 // ---- plan exports ----
+// File/Export, DXF, EMF, clipboard
+// File/Export: a name whose ending names no kind of export; a file that could not be written
+// (with the reason). An empty plan is IDS_EXPORT_EMPTY_PLAN.
+constexpr unsigned IDS_EXPORT_NO_VALID_TYPE = 389;
+constexpr unsigned IDS_EXPORT_NOT_WRITTEN = 5171;
 // Pictures
 constexpr unsigned IDS_IMAGE_TOO_LARGE = 133;
 constexpr unsigned IDS_EXPORT_EMPTY_PLAN = 5190;

@@ -434,6 +434,11 @@ constexpr platform::StringEntry kStrings[] = {
      "probalby not correct.\n\nFor an optimized 3D view colour depth must be a minimum of 16 "
      "Bit."},
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    {IDS_EXPORT_NO_VALID_TYPE,
+     "No valid type of file choosen!\n\nPlease choose a type of file within the dialogue "
+     "or type in a file name with a valid ending, to define the format for export."},
+    {IDS_EXPORT_NOT_WRITTEN, "The export could not be written:\n\n%s"},
     // Pictures
     {IDS_IMAGE_TOO_LARGE, "Image file too large. Can't create file."},
     {IDS_EXPORT_EMPTY_PLAN, "The plan holds nothing to export."},

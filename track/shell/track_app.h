@@ -275,6 +275,9 @@ public:
     }
     void SetView3dVariant(int variant) override { m_settings.Landschaft = variant; }
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    int ExportFilterIndex() const override { return m_settings.ExportFilterIndex; }
+    void SetExportFilterIndex(int index) override { m_settings.ExportFilterIndex = index; }
     // ---- framework ----
     platform::ColorRef FrameworkColour() const override { return m_settings.Farben.individual; }
     int FrameworkKindValue() const override { return m_settings.Farben.relativeThickness; }

@@ -19,9 +19,12 @@
 #include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -231,6 +234,20 @@ void CTrackView::RegisterMouseCommands() {
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    m_commands.On(ID_FILE_EXPORT, [this] { OnFileExport(); });
+    m_commands.OnUpdate(ID_FILE_EXPORT, [](platform::CommandUi& ui) { ui.Enable(true); });
+    // Edit/Copy as the document's edit commands route it, and then its pictures on the system
+    // clipboard.
+    m_commands.On(ID_EDIT_COPY, [this] {
+        if (m_pDoc == nullptr)
+            return;
+        // The pictures first: Copy without marks takes the current element and may leave none.
+        std::unique_ptr<QMimeData> pictures = CopiedElementsMimeData();
+        if (m_pDoc->OnEditCopy() && pictures)
+            QApplication::clipboard()->setMimeData(pictures.release());
+        m_pDoc->UpdateAllViews(0);
+    });
     // ---- framework ----
     m_commands.On(ID_INSERT_FRAMEWORK_SIDE, [this] { OnInsertFrameworkSide(); });
     m_commands.OnUpdate(ID_INSERT_FRAMEWORK_SIDE, [](platform::CommandUi& ui) { ui.Enable(true); });

@@ -34,6 +34,7 @@ class QFocusEvent;
 class QContextMenuEvent;
 class QKeyEvent;
 class QPainter;
+class QMimeData;
 
 // Font request of the plan texts; an identical request keeps the font already made.
 struct TextFontRequest {
@@ -310,6 +311,20 @@ public:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    // File/Export (plan_exports.cpp): the save dialog "Export track plan" from the filter last
+    // chosen ("ExportFilterIndex"); a name without ending gets the filter's, the ending decides
+    // the kind, and any other ending shows message 389 and the dialog again. With marks only the
+    // marked elements are exported. Every failure is reported, and the old file then stays.
+    void OnFileExport();
+    // The plan, or the marked elements when there are marks, as a DXF drawing or an enhanced
+    // metafile, written atomically; false, after a message, when nothing was written.
+    bool ExportDxf(const std::filesystem::path& path);
+    bool ExportEmf(const std::filesystem::path& path);
+    // The marked elements (the current one when none is marked, as Copy takes it) as an
+    // enhanced metafile ("image/emf") and a PNG picture ("image/png"); null when there is none.
+    // Edit/Copy puts them on the system clipboard.
+    std::unique_ptr<QMimeData> CopiedElementsMimeData();
     // Pictures
     // The plan as a BMP (jpeg false) or JPEG picture (picture_export.cpp): the plan, or with
     // marks only the marked elements, drawn by the view's drawing into a picture of the size the
@@ -514,6 +529,22 @@ private:
     // ---- 3D export file ----
     // ---- 3D view launch ----
     // ---- plan exports ----
+    // File/Export, DXF, EMF, clipboard
+    // What an export draws: the extent (min x, max x, min y, max y in plan mm, widened by 10),
+    // the output target (the picture slot, or the marked-items slot) and, when not empty, the
+    // only elements drawn.
+    struct ExportSubject {
+        std::array<int, 4> extent{};
+        int slot = kPreviewSlot;
+        std::vector<CGleis*> only;
+    };
+    // The marked elements when there are marks, else the whole plan (forCopy: the current
+    // element); none when that is empty.
+    std::optional<ExportSubject> ExportSubjectOf(bool forCopy);
+    // Draws the subject into dc, whose mapping is set, with the entities going to dxf when one
+    // is given; the view's output target and print extent are restored on every path out.
+    void DrawExport(platform::Device& dc, const ExportSubject& subject, DxfTextSink* dxf);
+    std::string EmfBytes(const ExportSubject& subject);
     // Pictures
     // Draws into dc, whose mapping the export has set, the whole plan (slot 8) or the marked
     // elements alone (slot 9); the zoom slot, hint and status text of the screen stay as they were.
