@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -27,9 +28,9 @@ Dib Gradient(int w, int h) {
 class DibFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir =
-            std::filesystem::temp_directory_path() /
-            ("dib_file_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir = std::filesystem::temp_directory_path() /
+                ("dib_file_test_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
