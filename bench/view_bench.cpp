@@ -1,6 +1,7 @@
 // Drawing a whole plan into an offscreen picture: at fit-to-window, and again after one zoom step;
 // and exporting it as a DXF drawing and a metafile.
 
+#include "bench/shipped_plan.h"
 #include "platform/gdi/qpainter_device.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -28,34 +29,15 @@ QApplication& App() {
     return app;
 }
 
-// The shipped 2-rail H0 library and a plan of n pieces: rows of straights and curves on ten layers.
-struct PlanFixture {
-    explicit PlanFixture(int n) {
-        for (const char* name : {"trix_h0c.trl", "general.trl", "basispl.trl"})
-            std::filesystem::copy_file(std::filesystem::path(BRAMBEL_DATA_DIR) / name,
-                                       app.ProgramDir() / name);
-        app->AddInstalledSystem(1, "trix_h0c.trl", "C-track", 0);
-        app->m_nSystem = 0;
-        app->LoadTrackLibrary();
-        doc = std::make_unique<CTrackDoc>();
-        doc->OnNewDocument();
-        const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-        for (int i = 0; i < n; ++i) {
-            const float x = static_cast<float>(i % perRow) * 200.0f - perRow * 100.0f;
-            const float y = static_cast<float>(i / perRow) * 120.0f - perRow * 60.0f;
-            const uint16_t key = (i % 3 == 2) ? 32130 : 23188;
-            doc->AddElement(key, x, y, 0.0f, 0, i % 10, 0);
-        }
-        doc->RecalcAllEnds();
-        doc->RecalcExtents();
+// The shipped plan, shown in a view that has drawn it once.
+struct PlanFixture : bench::ShippedH0Plan {
+    explicit PlanFixture(int n) : bench::ShippedH0Plan(n) {
         view = std::make_unique<CTrackView>(doc.get());
         view->resize(1280, 960);
         view->OnInitialUpdate();
         view->OnZoomFullscreen();
         view->RenderToImage(); // first pass records ends and bounds
     }
-    ScopedTrackApp<CTrackDocApp> app;
-    std::unique_ptr<CTrackDoc> doc;
     std::unique_ptr<CTrackView> view;
 };
 
