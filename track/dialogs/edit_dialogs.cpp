@@ -135,9 +135,11 @@ bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues&
     return RunForValues(dlg, values);
 }
 
-// ---- 3D export file ----
-// ---- 3D view launch ----
-// ---- plan exports ----
+// ---- conversion and mirroring ----
+// ---- create and separate symbols ----
+// ---- command availability ----
+// ---- modules ----
+// ---- new-track wizard ----
 // ---- framework ----
 int CEditDialogs::RunFrameworkSideDialog(CTrackDoc& /*doc*/, FrameworkSideValues& values) {
     CFrameworkSideDlg dlg(values);

@@ -41,8 +41,11 @@ public:
     // ---- connections page, complex slope ----
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 
-    // ---- 3D export file ----
-    // ---- 3D view launch ----
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     std::string AskExportFile(CTrackDoc& doc, const std::string& title, const std::string& filter,

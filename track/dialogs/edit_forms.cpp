@@ -292,9 +292,11 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterRadiusConnectionForm(runner);
     RegisterSaveViewForm(runner);
     RegisterTransitionCurveForm(runner);
-    // ---- 3D export file ----
-    // ---- 3D view launch ----
-    // ---- plan exports ----
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- framework ----
     RegisterFrameworkSideForm(runner);
     // ---- framework insert and modules ----

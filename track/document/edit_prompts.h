@@ -102,8 +102,11 @@ public:
     // OK: kCatenaryDialogOk (both insert buttons), kCatenaryDialogCancel, or kCatenaryNoPole
     // when the system offers no part to choose (catenary_values.h).
     virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
-    // ---- 3D export file ----
-    // ---- 3D view launch ----
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     // The save dialog of File/Export: its title, its filter ("Name|pattern|...||") and the entry

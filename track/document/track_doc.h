@@ -984,6 +984,11 @@ public:
     struct ConnectionsPageValues ConnectionsOf(const CGleis& element) const;
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- 3D export file ----
     // Writes the plan for the 3D view as "track.tr3" at path (tr3_export.cpp), variant 0 to 4
     // choosing what goes in; oneSymbol for a temporary document of one symbol. The file is

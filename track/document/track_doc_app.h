@@ -112,6 +112,11 @@ public:
     virtual RadiusSetting RadiusConnectionSetting() const { return m_radiusSetting; }
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- 3D export file ----
     // The settings the 3D export writes or follows; the shell overrides it.
     virtual Tr3Settings Tr3ExportSettings() const { return {}; }

@@ -174,7 +174,11 @@ constexpr unsigned IDS_SELECT_AREA = 424;
 constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
-// ---- 3D export file ----
+// ---- conversion and mirroring ----
+// ---- create and separate symbols ----
+// ---- command availability ----
+// ---- modules ----
+// ---- new-track wizard ----
 // ---- 3D view launch ----
 constexpr unsigned IDS_3D_VIEW_RUNNING = 117;
 constexpr unsigned IDS_3D_VIEW_NOT_FOUND = 118;

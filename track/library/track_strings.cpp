@@ -421,7 +421,11 @@ constexpr platform::StringEntry kStrings[] = {
     {5085, "Data bus (6pol.)"},
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
-    // ---- 3D export file ----
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- 3D view launch ----
     {IDS_3D_VIEW_RUNNING,
      "3D - view is already in use!\n\nTo open a new 3D - view, the older 3D - view must  be "

@@ -243,6 +243,11 @@ public:
                 o.colour,   o.realisticWire, m_settings.AuswahlFilter};
     }
 
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- 3D export file ----
     Tr3Settings Tr3ExportSettings() const override {
         const CTrackSettings& s = m_settings;

@@ -107,7 +107,11 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_COMBINE_FLEX, [&d] { d.CombineFlexSymbols(); }, [&d] { return d.CanCombineFlex(); });
     command(
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
-    // ---- 3D export file ----
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- 3D view launch ----
     for (unsigned id : {ID_VIEW_3D_SHOW, ID_VIEW_3D_COMPLETE, ID_VIEW_3D_NO_TUNNEL, ID_VIEW_3D_FROM_SHELL,
                         ID_VIEW_3D_FROM_FRAME, ID_VIEW_3D_QUICK}) {
@@ -117,7 +121,6 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
             ui.SetCheck(d.IsView3dChecked(id) ? 1 : 0);
         });
     }
-    // ---- plan exports ----
     // ---- framework insert and modules ----
     command(
         ID_INSERT_FRAMEWORK, [&d] { d.OnInsertFramework(); }, [] { return true; });

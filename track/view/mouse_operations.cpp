@@ -231,8 +231,11 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_COMPLEX_SLOPE,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->MarkedCount() > 1); });
-    // ---- 3D export file ----
-    // ---- 3D view launch ----
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     m_commands.On(ID_FILE_EXPORT, [this] { OnFileExport(); });

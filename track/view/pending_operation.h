@@ -114,9 +114,11 @@ struct MouseFeedback {
     float flexEndAngle = 0.0f;
     float flexTension = 0.0f;
 
-    // ---- 3D export file ----
-    // ---- 3D view launch ----
-    // ---- plan exports ----
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- connections page, complex slope ----
     // A feedback equal to a fresh one draws nothing.
     bool operator==(const MouseFeedback&) const = default;

@@ -308,8 +308,11 @@ public:
     // or single poles and arms (mode 1); the message when the system has no contact wires.
     void StartCatenary(int mode);
 
-    // ---- 3D export file ----
-    // ---- 3D view launch ----
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     // File/Export (plan_exports.cpp): the save dialog "Export track plan" from the filter last
@@ -526,8 +529,6 @@ private:
     int m_hotPoint = -1;
     const CGleis* m_hotElement = nullptr;
     PlanPointF m_hotAt;
-    // ---- 3D export file ----
-    // ---- 3D view launch ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     // What an export draws: the extent (min x, max x, min y, max y in plan mm, widened by 10),

@@ -436,9 +436,11 @@ private:
     static PlanPointF Snapped(CTrackView& view, DevicePoint point);
 };
 
-// ---- 3D export file ----
-// ---- 3D view launch ----
-// ---- plan exports ----
+// ---- conversion and mirroring ----
+// ---- create and separate symbols ----
+// ---- command availability ----
+// ---- modules ----
+// ---- new-track wizard ----
 // ---- framework ----
 // Framework sides by two clicks, one after the other from where the last one ended, the wheel
 // bending the next one; or, with the clicks setting off or Shift held at the first click, the
