@@ -529,6 +529,11 @@ private:
     int m_hotPoint = -1;
     const CGleis* m_hotElement = nullptr;
     PlanPointF m_hotAt;
+    // ---- conversion and mirroring ----
+    // ---- create and separate symbols ----
+    // ---- command availability ----
+    // ---- modules ----
+    // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     // What an export draws: the extent (min x, max x, min y, max y in plan mm, widened by 10),
