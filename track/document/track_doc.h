@@ -987,6 +987,25 @@ public:
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----
+    // Layers and remaining commands
+    // View/All layers visible shows every layer; it changes no plan, so it takes no step.
+    bool AreAllLayersVisible() const;
+    void ShowAllLayers();
+    // View/Layer invisible hides the current element's layer (never the current layer) and
+    // leaves no current element; one step "Layers".
+    bool CanHideLayerOfCurrentElement() const;
+    bool HideLayerOfCurrentElement();
+    // View/Only chosen layer: every layer but the framework layer hidden, then the current
+    // layer and the layer worked on shown; one step "Layers".
+    bool ShowOnlyChosenLayer();
+    // A simulation starting point at the current end (else the current element's first end),
+    // docked to that end's element, becomes the current element; one step. nullptr when the
+    // library lacks it or there is no end to start at.
+    bool CanInsertSimulationStart() const;
+    CGleis* InsertSimulationStart();
+    // Whether Edit/Detach docked symbols and Edit/Display docking symbol apply.
+    bool CanDetachDockedSymbols();
+    bool CanShowDockingSymbol() const;
     // ---- modules ----
     // ---- new-track wizard ----
     // ---- 3D export file ----

@@ -15,6 +15,7 @@
 #include "track/library/gleis_def.h"
 #include "track/library/reserved_keys.h"
 #include "track/library/string_ids.h"
+#include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/main_menu.h"
 #include "track/shell/track_app.h"
@@ -165,6 +166,21 @@ void CMainFrame::RegisterEntryCommands() {
     platform::CommandTarget& c = Commands();
     c.On(ID_EDIT_FIND, [this] { OnFind(); });
     c.OnUpdate(ID_EDIT_FIND, [](platform::CommandUi& ui) { ui.Enable(true); });
+
+    // The symbol bar turns to the current element's symbol, when its filter lists that symbol.
+    const auto symbolOfCurrent = [this]() -> const CGleisDef* {
+        const CTrackDoc* doc = m_app.m_pActiveDoc;
+        if (!doc || doc->HasCurrentEnd() || doc->GetCurrentPos() == nullptr || !m_app.m_pSymbolBar)
+            return nullptr;
+        const CGleisDef* def = m_app.FindGleisDef(doc->GetCurrentPos()->m_nKey);
+        return def != nullptr && def->m_bShown != 0 ? def : nullptr;
+    };
+    c.On(ID_EXTRAS_SHOW_IN_SYMBOL_BAR, [this, symbolOfCurrent] {
+        if (const CGleisDef* def = symbolOfCurrent())
+            m_app.m_pSymbolBar->ShowDefinition(def);
+    });
+    c.OnUpdate(ID_EXTRAS_SHOW_IN_SYMBOL_BAR,
+               [symbolOfCurrent](platform::CommandUi& ui) { ui.Enable(symbolOfCurrent() != nullptr); });
 
     // The layer entries of the menu and the layer bar.
     c.OnRange(ID_LAYER_ENTRY_FIRST, ID_LAYER_ENTRY_FIRST + kLayerEntries - 1, [this](platform::CommandId id) {

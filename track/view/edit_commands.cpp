@@ -110,6 +110,24 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----
+    // Layers and remaining commands
+    target.On(ID_VIEW_ALL_LAYERS, [&d] { d.ShowAllLayers(); });
+    target.OnUpdate(ID_VIEW_ALL_LAYERS, [&d](platform::CommandUi& ui) {
+        ui.Enable(true);
+        ui.SetCheck(d.AreAllLayersVisible() ? 1 : 0);
+    });
+    command(
+        ID_VIEW_ONLY_LAYER, [&d] { d.ShowOnlyChosenLayer(); }, [] { return true; });
+    command(
+        ID_VIEW_HIDE_LAYER, [&d] { d.HideLayerOfCurrentElement(); },
+        [&d] { return d.CanHideLayerOfCurrentElement(); });
+    command(
+        ID_INSERT_SIMULATION_START, [&d] { d.InsertSimulationStart(); },
+        [&d] { return d.CanInsertSimulationStart(); });
+    command(
+        ID_EDIT_DETACH, [&d] { d.OnDetachDockedSymbols(); }, [&d] { return d.CanDetachDockedSymbols(); });
+    command(
+        ID_EDIT_SHOW_DOCKING, [&d] { d.OnShowDockingSymbol(); }, [&d] { return d.CanShowDockingSymbol(); });
     // ---- modules ----
     // ---- new-track wizard ----
     // ---- 3D view launch ----

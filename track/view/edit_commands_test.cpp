@@ -173,3 +173,44 @@ TEST_F(EditCommandsTest, GradeCommandsOpenTheirDialogs) {
     EXPECT_EQ(prompts.checkRuns, 1);
     EXPECT_EQ(doc.UndoCount(), steps);
 }
+
+TEST_F(EditCommandsTest, LayerAndDockingCommandsAreReachable) {
+    CGleis* track = doc.AddElement(kStraight, 0, 0, 0, 0, 5, 0);
+    CGleis* house = doc.AddElement(kSymbol, 10, 10, 0, 0, 5, 0);
+    house->m_pAnchor1 = track;
+    doc.CheckPoint(UndoAction::InsertTrack);
+    doc.Layers().Fill(&PlanLayer::visibility, 1);
+    doc.m_nCurrentLayer = 9;
+    doc.SetCurrentPos(house);
+    struct Case {
+        unsigned id;
+        bool enabled;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {ID_EDIT_SHOW_DOCKING, true, [&] { return doc.GetCurrentPos() == track; }},
+        {ID_EDIT_DETACH, false, [] { return true; }}, // a track is no docked symbol
+        {ID_VIEW_HIDE_LAYER, true, [&] { return doc.Layers()[5].visibility == 0; }},
+        {ID_VIEW_HIDE_LAYER, false, [] { return true; }}, // no current element any more
+        {ID_VIEW_ALL_LAYERS, true, [&] { return doc.Layers()[5].visibility == 1; }},
+        {ID_VIEW_ONLY_LAYER, true,
+         [&] { return doc.Layers()[5].visibility == 0 && doc.Layers()[9].visibility == 1; }},
+        {ID_INSERT_SIMULATION_START, false, [] { return true; }}, // the library has no start symbol
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Enabled(c.id), c.enabled);
+        if (c.enabled) {
+            ASSERT_TRUE(route.Dispatch(c.id));
+        }
+        EXPECT_TRUE(c.done());
+    }
+    EXPECT_EQ(route.Update(ID_VIEW_ALL_LAYERS).checked, 0);
+    // Detaching from the menu: the docked symbol chosen again.
+    house->m_pAnchor1 = track;
+    doc.SetCurrentPos(house);
+    ASSERT_TRUE(Enabled(ID_EDIT_DETACH));
+    ASSERT_TRUE(route.Dispatch(ID_EDIT_DETACH));
+    EXPECT_EQ(house->m_pAnchor1, nullptr);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::DetachDockedSymbols);
+}
