@@ -1613,3 +1613,30 @@ TEST_F(FrameTest, FrameworkEntriesStartTheirInputs) {
         EXPECT_NE(std::find(bar.begin(), bar.end(), id), bar.end()) << id;
     app->ExitInstance();
 }
+
+TEST_F(FrameTest, TheSymbolBarTurnsToTheCurrentElementsSymbol) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    ASSERT_NE(app->m_pSymbolBar, nullptr);
+    CGleisDef* def = app->FindGleisDef(24188);
+    ASSERT_NE(def, nullptr);
+    struct Case {
+        bool current, listed, enabled;
+    };
+    const Case cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.current << c.listed);
+        doc.SetCurrentPos(c.current ? doc.GetFirstElementPosition() : nullptr);
+        const int shown = def->m_bShown;
+        def->m_bShown = c.listed ? 1 : 0;
+        app->RunIdle();
+        EXPECT_EQ(frame.FindAction(ID_EXTRAS_SHOW_IN_SYMBOL_BAR)->isEnabled(), c.enabled);
+        if (c.enabled) {
+            ASSERT_TRUE(frame.ExecuteCommand(ID_EXTRAS_SHOW_IN_SYMBOL_BAR));
+            EXPECT_EQ(app->m_pSymbolBar->GetSelectedGleisDef(), def);
+        }
+        def->m_bShown = shown;
+    }
+    app->ExitInstance();
+}
