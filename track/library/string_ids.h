@@ -179,6 +179,31 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- command availability ----
 // ---- modules ----
 // ---- new-track wizard ----
+// Texts of the wizard's pieces and its refusals.
+constexpr unsigned IDS_WIZ_STRAIGHT_TEXT = 29;
+constexpr unsigned IDS_WIZ_CURVE_TEXT = 30;
+constexpr unsigned IDS_WIZ_TURNOUT_LEFT_TEXT = 83;
+constexpr unsigned IDS_WIZ_TURNOUT_RIGHT_TEXT = 84;
+constexpr unsigned IDS_WIZ_CURVED_LEFT_TEXT = 148;
+constexpr unsigned IDS_WIZ_CURVED_RIGHT_TEXT = 149;
+constexpr unsigned IDS_WIZ_WYE_TEXT = 150;
+constexpr unsigned IDS_WIZ_STRAIGHT_BRIEF = 151;
+constexpr unsigned IDS_WIZ_CURVE_BRIEF = 152;
+constexpr unsigned IDS_WIZ_TURNOUT_BRIEF = 153;
+constexpr unsigned IDS_WIZ_THREEWAY_TEXT = 154;
+constexpr unsigned IDS_WIZ_CROSSING_BRIEF = 155;
+constexpr unsigned IDS_WIZ_CROSSING_TEXT = 156;
+constexpr unsigned IDS_WIZ_SLIP_TEXT = 157;
+constexpr unsigned IDS_WIZ_RECORD_DAMAGED = 272;
+constexpr unsigned IDS_WIZ_ROAD_STRAIGHT_TEXT = 435;
+constexpr unsigned IDS_WIZ_ROAD_CURVE_TEXT = 436;
+constexpr unsigned IDS_WIZ_JUNCTION_TEXT = 438;
+constexpr unsigned IDS_WIZ_SIDE_ROAD_TOO_WIDE = 439;
+constexpr unsigned IDS_WIZ_INTERSECTION_TEXT = 440;
+constexpr unsigned IDS_WIZ_LENGTH_ZERO = 441;
+// A value that would give an infinite or undefined description (a radius not above half the
+// width, an angle not above 0).
+constexpr unsigned IDS_WIZ_VALUE_INVALID = 60010;
 // ---- 3D view launch ----
 constexpr unsigned IDS_3D_VIEW_RUNNING = 117;
 constexpr unsigned IDS_3D_VIEW_NOT_FOUND = 118;

@@ -426,6 +426,32 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- command availability ----
     // ---- modules ----
     // ---- new-track wizard ----
+    {IDS_WIZ_STRAIGHT_TEXT, "Straight track %.1f mm"},
+    {IDS_WIZ_CURVE_TEXT, "Curved track %.1f|,r=%.1f mm"},
+    {IDS_WIZ_TURNOUT_LEFT_TEXT, "Turnout left %.1f\xB0,r=%.1f mm"},
+    {IDS_WIZ_TURNOUT_RIGHT_TEXT, "Turnout right %.1f\xB0,r=%.1f mm"},
+    {IDS_WIZ_CURVED_LEFT_TEXT, "Curved turnout left R%.0f:%.0f/%.1f\xB0:%.1f\xB0"},
+    {IDS_WIZ_CURVED_RIGHT_TEXT, "Curved turnout right R%.0f:%.0f/%.1f\xB0:%.1f\xB0"},
+    {IDS_WIZ_WYE_TEXT, "Wye turnout R%.0f/%.1f\xB0"},
+    {IDS_WIZ_STRAIGHT_BRIEF, "Straight"},
+    {IDS_WIZ_CURVE_BRIEF, "Curve"},
+    {IDS_WIZ_TURNOUT_BRIEF, "Turnout"},
+    {IDS_WIZ_THREEWAY_TEXT, "Threeway turnout"},
+    {IDS_WIZ_CROSSING_BRIEF, "Crossing"},
+    {IDS_WIZ_CROSSING_TEXT, "Crossing %.1f\xB0"},
+    {IDS_WIZ_SLIP_TEXT, "Crossing switch %.1f\xB0"},
+    {IDS_WIZ_RECORD_DAMAGED,
+     "Fault with structure of data of the choosen track.\n\nSo the geometrie data of this "
+     "track are not available. "},
+    {IDS_WIZ_ROAD_STRAIGHT_TEXT, "Street straight %.1f mm"},
+    {IDS_WIZ_ROAD_CURVE_TEXT, "Road curved r=%.1f mm/%.1f\xB0"},
+    {IDS_WIZ_JUNCTION_TEXT, "Junction %i -> %i"},
+    {IDS_WIZ_SIDE_ROAD_TOO_WIDE,
+     "The width of the side street must not be greater than the width of the straight section!"},
+    {IDS_WIZ_INTERSECTION_TEXT, "Intersection %i -> %i"},
+    {IDS_WIZ_LENGTH_ZERO, "Incorrect values given: track/road has no length!"},
+    {IDS_WIZ_VALUE_INVALID, "Every radius must be greater than half the width and every angle greater than 0 "
+                            "(a crossing angle also below 180)."},
     // ---- 3D view launch ----
     {IDS_3D_VIEW_RUNNING,
      "3D - view is already in use!\n\nTo open a new 3D - view, the older 3D - view must  be "
