@@ -11,6 +11,7 @@
 #include "track/dialogs/insert_cable_dlg.h"
 #include "track/dialogs/insert_framework_dlg.h"
 #include "track/dialogs/move_dlg.h"
+#include "track/dialogs/own_symbol_page_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/property_pages.h"
 #include "track/dialogs/radius_connection_dlg.h"
@@ -137,6 +138,10 @@ bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues&
 
 // ---- conversion and mirroring ----
 // ---- create and separate symbols ----
+bool CEditDialogs::RunOwnSymbolPage(CTrackDoc& /*doc*/, ModelSymbolFields& fields) {
+    COwnSymbolPageDlg dlg(fields);
+    return RunForValues(dlg, fields);
+}
 // ---- command availability ----
 // ---- modules ----
 // ---- new-track wizard ----

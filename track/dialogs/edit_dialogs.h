@@ -43,6 +43,7 @@ public:
 
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
+    bool RunOwnSymbolPage(CTrackDoc& doc, ModelSymbolFields& fields) override;
     // ---- command availability ----
     // ---- modules ----
     // ---- new-track wizard ----

@@ -17,6 +17,7 @@
 #include "track/dialogs/insert_framework_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
+#include "track/dialogs/own_symbol_page_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/paste_dlg.h"
 #include "track/dialogs/radius_connection_dlg.h"
@@ -294,6 +295,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterTransitionCurveForm(runner);
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
+    RegisterOwnSymbolPageForm(runner);
     // ---- command availability ----
     // ---- modules ----
     // ---- new-track wizard ----

@@ -104,6 +104,9 @@ public:
     virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
+    // The own-symbol page for a new own symbol, starting from the presets; they are the user's on
+    // OK. False on Cancel.
+    virtual bool RunOwnSymbolPage(CTrackDoc& /*doc*/, struct ModelSymbolFields& /*fields*/) { return false; }
     // ---- command availability ----
     // ---- modules ----
     // ---- new-track wizard ----

@@ -986,6 +986,15 @@ public:
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
+    // Extras/Create symbol: the marked legends, freehand lines, structures and terminals become
+    // one new own symbol that draws them as they lie, after the own-symbol page. The plan is
+    // not changed. The new symbol's number, 0 when nothing was made (with a message).
+    uint16_t OnCreateSymbol();
+    // The current element draws a composite symbol that Separate symbol takes apart.
+    bool CanSeparateSymbol() const;
+    // Replaces the current composite element by one generated symbol per part, each where the
+    // composite drew it, as one step; out of numbers nothing stays behind.
+    bool SeparateSymbol();
     // ---- command availability ----
     // Layers and remaining commands
     // View/All layers visible shows every layer; it changes no plan, so it takes no step.

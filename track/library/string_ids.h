@@ -176,6 +176,9 @@ constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- conversion and mirroring ----
 // ---- create and separate symbols ----
+constexpr unsigned IDS_SYMBOL_OF_OWN_SYMBOLS = 115;
+constexpr unsigned IDS_INTERNAL_CONNECTIONS = 397;
+constexpr unsigned IDS_NOTHING_TO_MERGE = 33090;
 // ---- command availability ----
 // ---- modules ----
 // ---- new-track wizard ----

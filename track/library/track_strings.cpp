@@ -423,6 +423,14 @@ constexpr platform::StringEntry kStrings[] = {
                                "electric test does not know. They are taken as terminals without one."},
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
+    {IDS_SYMBOL_OF_OWN_SYMBOLS,
+     "Symbol couldn't be created because a selfmade symbol couldn't be created out "
+     "of other selfmade symbols."},
+    {IDS_INTERNAL_CONNECTIONS,
+     "The symbol to be generated contains the following connections which need to be "
+     "connected internally:\n"},
+    {IDS_NOTHING_TO_MERGE, "None of the marked elements is a legend, freehand line, structure or terminal: "
+                           "there is nothing to merge into a symbol."},
     // ---- command availability ----
     // ---- modules ----
     // ---- new-track wizard ----

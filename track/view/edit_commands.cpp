@@ -109,6 +109,10 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
+    command(
+        ID_EXTRAS_CREATE_SYMBOL, [&d] { d.OnCreateSymbol(); }, [&d] { return d.MarkedCount() > 0; });
+    command(
+        ID_EXTRAS_SEPARATE_SYMBOL, [&d] { d.SeparateSymbol(); }, [&d] { return d.CanSeparateSymbol(); });
     // ---- command availability ----
     // Layers and remaining commands
     target.On(ID_VIEW_ALL_LAYERS, [&d] { d.ShowAllLayers(); });
