@@ -499,6 +499,9 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
     Click(At(200, 0));
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
     EXPECT_TRUE(enabled(ID_EDIT_MOVE_ALONG_ALIGNMENT));
+    // A free end, but the test library's track system has no flex track.
+    EXPECT_FALSE(enabled(ID_INSERT_FIXED_RADIUS));
+    app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
     EXPECT_TRUE(enabled(ID_INSERT_FIXED_RADIUS));
     for (unsigned id : {ID_EXTRAS_SHOW_CIRCUIT})
         EXPECT_FALSE(enabled(id)) << id;
