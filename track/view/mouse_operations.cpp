@@ -133,8 +133,11 @@ void CTrackView::RegisterMouseCommands() {
         ShowStatus("");
         m_pDoc->UpdateAllViews(0);
     });
-    m_commands.OnUpdate(ID_EDIT_MOVE_MOUSE,
-                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanMove()); });
+    // Checked while the items hang on the mouse.
+    m_commands.OnUpdate(ID_EDIT_MOVE_MOUSE, [this](platform::CommandUi& ui) {
+        ui.Enable(m_pDoc->CanMove());
+        ui.SetCheck(m_pDoc->IsMovingItems() ? 1 : 0);
+    });
     m_commands.On(ID_EDIT_MOVE_TO_TRACK, [this] {
         if (!m_pDoc->HasCurrentEnd())
             return m_pDoc->Beep();
