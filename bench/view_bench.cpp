@@ -3,6 +3,7 @@
 
 #include "bench/shipped_plan.h"
 #include "platform/gdi/qpainter_device.h"
+#include "platform/ui/command_target.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/command_ids.h"
@@ -351,5 +352,36 @@ void BM_ExportEmf(benchmark::State& state) {
     ExportWholePlan(state, false);
 }
 BENCHMARK(BM_ExportEmf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Asks the view for the state of every command id it could answer, as a menu show or a change
+// does; a current element and two marked pieces make the predicates look further.
+void BM_UpdateEveryEntry(benchmark::State& state) {
+    App();
+    PlanFixture f(static_cast<int>(state.range(0)));
+    CTrackDoc& doc = *f.doc;
+    auto it = doc.Elements().begin();
+    doc.SetCurrentPos((it++)->get());
+    doc.MarkElement((it++)->get(), true);
+    doc.MarkElement(it->get(), true);
+    doc.CountMarked();
+    int answered = 0;
+    for (auto _ : state) {
+        answered = 0;
+        for (unsigned id = 32768; id <= 35300; ++id) {
+            platform::CommandUi ui;
+            ui.id = id;
+            answered += f.view->Commands().Update(ui) ? 1 : 0;
+            benchmark::DoNotOptimize(ui.enabled);
+        }
+        for (unsigned id = 57600; id <= 57700; ++id) {
+            platform::CommandUi ui;
+            ui.id = id;
+            answered += f.view->Commands().Update(ui) ? 1 : 0;
+            benchmark::DoNotOptimize(ui.enabled);
+        }
+    }
+    state.counters["entries"] = answered;
+}
+BENCHMARK(BM_UpdateEveryEntry)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

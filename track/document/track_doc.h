@@ -996,6 +996,26 @@ public:
     // composite drew it, as one step; out of numbers nothing stays behind.
     bool SeparateSymbol();
     // ---- command availability ----
+    // Availability: the predicates that the update handlers of the menu, tool-bar and context
+    // entries ask (command_availability.cpp).
+    bool HasSelection() const;
+    bool IsCurrentEndFree() const;
+    // A current end whose element lies on a shown layer (connect/disconnect, move along).
+    bool IsCurrentEndOnShownLayer() const;
+    // Exactly two marked elements, both with two ends.
+    bool CanSelectBetween() const;
+    // The element of the current end, else the current element, exists and has two ends.
+    bool CanSelectSection() const;
+    // A free current end whose flex turnout parameters name a flex track (not "0...").
+    bool CanInputFlexAtCurrentEnd() const;
+    // Without a current end always; with one, when its flex parameters name a flex track.
+    bool CanInputFlexStraightCurve() const;
+    // The track system has flex track and the current end is free.
+    bool CanConnectWithFixedRadius() const;
+    // Paste, and the clipboard list was filled by this planner's own copy.
+    bool CanPasteWithLayers() const;
+    // Elements in the plan and the display filter shows the street and catenary kinds.
+    bool CanInsertCatenary() const;
     // Layers and remaining commands
     // View/All layers visible shows every layer; it changes no plan, so it takes no step.
     bool AreAllLayersVisible() const;

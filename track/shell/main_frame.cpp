@@ -542,7 +542,9 @@ void CMainFrame::RegisterFrameCommands() {
             m_app.SaveDocument(*m_app.m_pActiveDoc, true);
     });
     auto needsPlan = [this](platform::CommandUi& ui) { ui.Enable(m_app.m_pActiveDoc != nullptr); };
-    c.OnUpdate(ID_FILE_SAVE, needsPlan);
+    c.OnUpdate(ID_FILE_SAVE, [this](platform::CommandUi& ui) {
+        ui.Enable(m_app.m_pActiveDoc != nullptr && m_app.m_pActiveDoc->IsModified());
+    });
     c.OnUpdate(ID_FILE_SAVE_AS, needsPlan);
 
     // The bars: each toggle shows or hides its bar and is checked while the bar is visible.

@@ -1640,3 +1640,18 @@ TEST_F(FrameTest, TheSymbolBarTurnsToTheCurrentElementsSymbol) {
     }
     app->ExitInstance();
 }
+
+// Save is offered while the plan has changes to save; Save as always.
+TEST_F(FrameTest, SaveIsOfferedForAChangedPlan) {
+    auto app = Start();
+    CMainFrame& frame = *app->GetMainFrame();
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    doc.SetModifiedFlag(false);
+    frame.UpdateCommandUi();
+    EXPECT_FALSE(frame.FindAction(ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(frame.FindAction(ID_FILE_SAVE_AS)->isEnabled());
+    doc.SetModifiedFlag(true);
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(frame.FindAction(ID_FILE_SAVE)->isEnabled());
+    app->ExitInstance();
+}

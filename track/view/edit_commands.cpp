@@ -66,42 +66,41 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
             d.OnEditPasteWithLayers();
             dropHanging();
         },
-        [&d] { return d.CanPaste(); });
+        [&d] { return d.CanPasteWithLayers(); });
     command(
-        ID_EDIT_CONNECT_END, [&d] { d.ToggleConnectionAtCurrentEnd(); }, [&d] { return d.HasCurrentEnd(); });
+        ID_EDIT_CONNECT_END, [&d] { d.ToggleConnectionAtCurrentEnd(); },
+        [&d] { return d.IsCurrentEndOnShownLayer(); });
     command(
-        ID_EDIT_TO_FOREGROUND, [&d] { d.ChangeZOrder(true); },
-        [&d] { return d.GetCurrentPos() != nullptr || d.MarkedCount() > 0; });
+        ID_EDIT_TO_FOREGROUND, [&d] { d.ChangeZOrder(true); }, [&d] { return d.HasSelection(); });
     command(
-        ID_EDIT_TO_BACKGROUND, [&d] { d.ChangeZOrder(false); },
-        [&d] { return d.GetCurrentPos() != nullptr || d.MarkedCount() > 0; });
+        ID_EDIT_TO_BACKGROUND, [&d] { d.ChangeZOrder(false); }, [&d] { return d.HasSelection(); });
     command(
         ID_EDIT_MOVE_DIALOG, [&d] { d.MoveGroup(false, 360.0f, 0, 0); }, [&d] { return d.CanMove(); });
     command(
-        ID_EDIT_TURN_180, [&d] { d.OnTurn180(); }, [&d] { return d.CanMove(); });
+        ID_EDIT_TURN_180, [&d] { d.OnTurn180(); }, [&d] { return d.GetCurrentPos() != nullptr; });
     command(
         ID_MOVE_TRACK_PLAN, [&d] { d.OnMoveTrackPlan(); }, hasElements);
     command(
-        ID_EDIT_SELECT_BETWEEN, [&d] { d.SelectInBetween(); }, [&d] { return d.MarkedCount() == 2; });
+        ID_EDIT_SELECT_BETWEEN, [&d] { d.SelectInBetween(); }, [&d] { return d.CanSelectBetween(); });
     command(
         ID_EDIT_SELECT_IDENTICAL, [&d] { d.OnSelectIdentical(); },
         [&d] { return d.GetCurrentPos() != nullptr; });
-    // Always offered: without a free current end the commands beep.
     command(
-        ID_INSERT_HELIX, [&d] { d.OnInsertHelix(); }, [] { return true; });
+        ID_INSERT_HELIX, [&d] { d.OnInsertHelix(); }, [&d] { return d.IsCurrentEndFree(); });
     command(
-        ID_INSERT_TRANSITION_CURVE, [&d] { d.OnInsertTransitionCurve(); }, [] { return true; });
+        ID_INSERT_TRANSITION_CURVE, [&d] { d.OnInsertTransitionCurve(); },
+        [&d] { return d.CanInputFlexAtCurrentEnd(); });
     // The grade commands change no plan: the calculator only computes, the check only marks.
     command(
         ID_CALCULATE_GRADE, [&d] { d.OnCalculateGrade(); }, [] { return true; });
     command(
         ID_CHECK_GRADE, [&d] { d.OnCheckGrade(); }, [] { return true; });
     // ---- parallel track, bending, track sections ----
-    // Without a piece to start from the commands beep.
+    // Without a piece to start from the command beeps.
     command(
         ID_INSERT_PARALLEL, [&d] { d.OnParallelTrack(); }, [] { return true; });
     command(
-        ID_BEND_TRACK, [&d] { d.OnBendTrack(); }, [] { return true; });
+        ID_BEND_TRACK, [&d] { d.OnBendTrack(); }, [&d] { return d.HasCurrentEnd(); });
     // ---- flex by mouse ----
     command(
         ID_EDIT_COMBINE_FLEX, [&d] { d.CombineFlexSymbols(); }, [&d] { return d.CanCombineFlex(); });

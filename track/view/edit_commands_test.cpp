@@ -96,7 +96,7 @@ TEST_F(EditCommandsTest, TabStepsThroughTheEndsOfTheCurrentPiece) {
     EXPECT_EQ(doc.GetCurrentEnd()->m_nEnd, 3);
 }
 
-// Insert/Helix is always offered; it asks for the helix at a free current end (here the answer
+// Insert/Helix is offered at a free current end; it asks for the helix there (here the answer
 // is a flex helix of one turn) and beeps without one.
 TEST_F(EditCommandsTest, InsertHelixAsksAtAFreeEndAndBeepsWithoutOne) {
     struct Prompts : CEditPrompts {
@@ -112,12 +112,13 @@ TEST_F(EditCommandsTest, InsertHelixAsksAtAFreeEndAndBeepsWithoutOne) {
         }
     } prompts;
     ScopedEditPrompts scope(prompts);
-    EXPECT_TRUE(Enabled(ID_INSERT_HELIX));
+    EXPECT_FALSE(Enabled(ID_INSERT_HELIX));
     ASSERT_TRUE(route.Dispatch(ID_INSERT_HELIX));
     EXPECT_EQ(prompts.helixRuns, 0);
     EXPECT_EQ(doc.BeepCount(), 1);
     EXPECT_EQ(doc.GetElementCount(), 0);
     doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true);
+    EXPECT_TRUE(Enabled(ID_INSERT_HELIX));
     ASSERT_TRUE(route.Dispatch(ID_INSERT_HELIX));
     EXPECT_EQ(prompts.helixRuns, 1);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::Helix);
@@ -126,7 +127,7 @@ TEST_F(EditCommandsTest, InsertHelixAsksAtAFreeEndAndBeepsWithoutOne) {
     RememberedHelixValues() = HelixValues();
 }
 
-// The transition curve is always offered; it asks at a free current end (here for a curve of
+// The transition curve is offered at a free current end; it asks there (here for a curve of
 // 30 degrees into radius 500) and beeps without one.
 TEST_F(EditCommandsTest, InsertTransitionCurveAsksAtAFreeEndAndBeepsWithoutOne) {
     struct Prompts : CEditPrompts {
@@ -140,7 +141,7 @@ TEST_F(EditCommandsTest, InsertTransitionCurveAsksAtAFreeEndAndBeepsWithoutOne) 
         }
     } prompts;
     ScopedEditPrompts scope(prompts);
-    EXPECT_TRUE(Enabled(ID_INSERT_TRANSITION_CURVE));
+    EXPECT_FALSE(Enabled(ID_INSERT_TRANSITION_CURVE));
     ASSERT_TRUE(route.Dispatch(ID_INSERT_TRANSITION_CURVE));
     EXPECT_EQ(prompts.runs, 0);
     EXPECT_EQ(doc.BeepCount(), 1);

@@ -19,6 +19,8 @@ class FixedRadiusTest : public MouseTest {
 protected:
     FixedRadiusTest() {
         app().m_radiusSetting = {};
+        // The command is offered only where the track system has flex track.
+        app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
         // End 1 at (1100, 600) faces down to the crossing 900 mm ahead of b's free end.
         target = doc.AddElement(kStraight, 1100, 600, kPi / 2, 0, 9, 0);
         doc.RecalcAllEnds();

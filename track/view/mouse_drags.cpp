@@ -69,7 +69,7 @@ void CTrackView::RegisterDragCommands() {
         m_pDoc->UpdateAllViews(0);
     });
     m_commands.OnUpdate(ID_EDIT_MOVE_ALONG_ALIGNMENT,
-                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->IsCurrentEndOnShownLayer()); });
 }
 
 // ---- move along the alignment -------------------------------------------------------------------

@@ -133,8 +133,11 @@ void CTrackView::RegisterMouseCommands() {
         ShowStatus("");
         m_pDoc->UpdateAllViews(0);
     });
-    m_commands.OnUpdate(ID_EDIT_MOVE_MOUSE,
-                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanMove()); });
+    // Checked while the items hang on the mouse.
+    m_commands.OnUpdate(ID_EDIT_MOVE_MOUSE, [this](platform::CommandUi& ui) {
+        ui.Enable(m_pDoc->CanMove());
+        ui.SetCheck(m_pDoc->IsMovingItems() ? 1 : 0);
+    });
     m_commands.On(ID_EDIT_MOVE_TO_TRACK, [this] {
         if (!m_pDoc->HasCurrentEnd())
             return m_pDoc->Beep();
@@ -158,17 +161,17 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.OnUpdate(ID_EDIT_TRANSFER_PROPERTIES,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->GetCurrentPos() != nullptr); });
     // ---- flex page (a piece on the mouse) ----
-    // Always offered: at a joined end the command beeps.
     m_commands.On(ID_INSERT_FLEX_STRAIGHT_CURVE, [this] { InsertFlexSymbol(); });
-    m_commands.OnUpdate(ID_INSERT_FLEX_STRAIGHT_CURVE, [](platform::CommandUi& ui) { ui.Enable(true); });
+    m_commands.OnUpdate(ID_INSERT_FLEX_STRAIGHT_CURVE,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanInputFlexStraightCurve()); });
     // ---- radius connection ----
     m_commands.On(ID_INSERT_FIXED_RADIUS, [this] { ArmAtFreeEnd(std::make_unique<FixedRadiusOperation>()); });
     m_commands.OnUpdate(ID_INSERT_FIXED_RADIUS,
-                        [this](platform::CommandUi& ui) { ui.Enable(CurrentEndIsFree()); });
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanConnectWithFixedRadius()); });
     // ---- flex input and change ----
     m_commands.On(ID_INSERT_FLEX_MOUSE, [this] { OnFlexInputByMouse(); });
     m_commands.OnUpdate(ID_INSERT_FLEX_MOUSE,
-                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanInputFlexByMouse()); });
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanInputFlexAtCurrentEnd()); });
     m_commands.On(ID_EDIT_CHANGE_FLEX, [this] { OnChangeFlexSymbol(); });
     m_commands.OnUpdate(ID_EDIT_CHANGE_FLEX,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanChangeFlexSymbol()); });
@@ -217,9 +220,11 @@ void CTrackView::RegisterMouseCommands() {
     m_commands.OnUpdate(ID_INSERT_CONNECTION, [](platform::CommandUi& ui) { ui.Enable(true); });
     // ---- catenary ----
     m_commands.On(ID_INSERT_CATENARY, [this] { StartCatenary(0); });
-    m_commands.OnUpdate(ID_INSERT_CATENARY, [](platform::CommandUi& ui) { ui.Enable(true); });
+    m_commands.OnUpdate(ID_INSERT_CATENARY,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanInsertCatenary()); });
     m_commands.On(ID_INSERT_POLE, [this] { StartCatenary(1); });
-    m_commands.OnUpdate(ID_INSERT_POLE, [](platform::CommandUi& ui) { ui.Enable(true); });
+    m_commands.OnUpdate(ID_INSERT_POLE,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanInsertCatenary()); });
     // ---- connections page, complex slope ----
     m_commands.On(ID_EDIT_COMPLEX_SLOPE, [this] {
         if (m_pDoc->CountMarked() < 2)

@@ -324,9 +324,17 @@ TEST_F(MouseTest, EscapeInTheMiddleOfEveryOperationLeavesThePlanAsItWas) {
 }
 
 TEST_F(MouseTest, MoveWithMouseCarriesTheGroupAndDropsItAsOneStep) {
+    auto checked = [&] {
+        platform::CommandUi ui;
+        ui.id = ID_EDIT_MOVE_MOUSE;
+        view->Commands().Update(ui);
+        return ui.checked;
+    };
     Click(At(150, 0)); // b, joined to a
+    EXPECT_EQ(checked(), 0);
     ASSERT_TRUE(view->Commands().Dispatch(ID_EDIT_MOVE_MOUSE));
     ASSERT_TRUE(view->HoldsCapture());
+    EXPECT_EQ(checked(), 1); // the items hang on the mouse
     EXPECT_EQ(doc.CountMarked(), 2);
     view->RenderToImage();
     Press(At(150, 0));
@@ -336,6 +344,7 @@ TEST_F(MouseTest, MoveWithMouseCarriesTheGroupAndDropsItAsOneStep) {
     EXPECT_EQ(view->GetStatusText().substr(0, 3), "<- ");
     Release(At(180, 100));
     EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_EQ(checked(), 0);
     EXPECT_NEAR(a->m_x, 30.0f, 3.0f);
     EXPECT_NEAR(a->m_y, 100.0f, 3.0f);
     EXPECT_NEAR(b->m_x - a->m_x, 100.0f, 0.01f);
@@ -499,6 +508,9 @@ TEST_F(MouseTest, CommandsWithoutTheirOperationShowDisabled) {
     Click(At(200, 0));
     EXPECT_TRUE(enabled(ID_EXTRAS_DISTANCE));
     EXPECT_TRUE(enabled(ID_EDIT_MOVE_ALONG_ALIGNMENT));
+    // A free end, but the test library's track system has no flex track.
+    EXPECT_FALSE(enabled(ID_INSERT_FIXED_RADIUS));
+    app().m_strLibParam[static_cast<size_t>('F' - 'A')] = "Flex,900,18xs";
     EXPECT_TRUE(enabled(ID_INSERT_FIXED_RADIUS));
     for (unsigned id : {ID_EXTRAS_SHOW_CIRCUIT})
         EXPECT_FALSE(enabled(id)) << id;

@@ -76,7 +76,9 @@ void CTrackView::RegisterCommands() {
             if (length >= 0.0f)
                 ShowStatusText(CTrackDoc::SectionLengthText(length));
         });
-        m_commands.OnUpdate(id, [](platform::CommandUi& ui) { ui.Enable(true); });
+        m_commands.OnUpdate(id, [this](platform::CommandUi& ui) {
+            ui.Enable(m_pDoc != nullptr && m_pDoc->CanSelectSection());
+        });
     }
     m_commands.On(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
     m_commands.OnUpdate(ID_VIEW_ZOOM_IN, [this](platform::CommandUi& ui) { ui.Enable(m_map.CanZoomIn()); });

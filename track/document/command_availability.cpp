@@ -1,0 +1,68 @@
+// The predicates behind the enabled state of the menu, tool-bar and context entries. They run on
+// every menu show and after each change, so each stays cheap on a large plan: no walk over the
+// element list unless the marked count already says it can succeed.
+#include "track/document/flex_builder.h"
+#include "track/document/plan_edit_support.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+
+bool CTrackDoc::HasSelection() const {
+    return MarkedCount() > 0 || GetCurrentPos() != nullptr;
+}
+
+bool CTrackDoc::IsCurrentEndFree() const {
+    return HasCurrentEnd() && IsEndFree(&Current().end);
+}
+
+bool CTrackDoc::IsCurrentEndOnShownLayer() const {
+    if (!HasCurrentEnd())
+        return false;
+    const CGleis* element = Current().end.m_pElement;
+    return element != nullptr && IsLayerShown(element->m_nLayer);
+}
+
+bool CTrackDoc::CanSelectBetween() const {
+    if (MarkedCount() != 2)
+        return false;
+    const CGleis* first = FindOtherMarkedElement(nullptr);
+    const CGleis* other = first != nullptr ? FindOtherMarkedElement(first) : nullptr;
+    return other != nullptr && plan_edit::EndCountOf(first->m_nKey) == 2 &&
+           plan_edit::EndCountOf(other->m_nKey) == 2;
+}
+
+bool CTrackDoc::CanSelectSection() const {
+    const CGleis* element = HasCurrentEnd() ? Current().end.m_pElement : GetCurrentPos();
+    return element != nullptr && plan_edit::EndCountOf(element->m_nKey) == 2;
+}
+
+namespace {
+
+// The flex parameters at the current end name no flex track when they begin with '0'.
+bool FlexParamsUsable(const CTrackDoc& doc) {
+    FlexParams params;
+    doc.GetFlexTurnoutParams(&params, 0);
+    return params.designation.empty() || params.designation.front() != '0';
+}
+
+} // namespace
+
+bool CTrackDoc::CanInputFlexAtCurrentEnd() const {
+    return IsCurrentEndFree() && FlexParamsUsable(*this);
+}
+
+bool CTrackDoc::CanInputFlexStraightCurve() const {
+    return !HasCurrentEnd() || FlexParamsUsable(*this);
+}
+
+bool CTrackDoc::CanConnectWithFixedRadius() const {
+    return TheTrackApp().HasFlexTrack() && IsCurrentEndFree();
+}
+
+bool CTrackDoc::CanPasteWithLayers() const {
+    return CanPaste() && TheTrackDocApp().m_bClipboardHasOwnLayers;
+}
+
+bool CTrackDoc::CanInsertCatenary() const {
+    // Bit 0x80 of the display filter shows the street and catenary kinds.
+    return GetElementCount() > 0 && (m_wDisplayFilter & 0x80) != 0;
+}
