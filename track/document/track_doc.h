@@ -985,6 +985,15 @@ public:
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- conversion and mirroring ----
+    // Reflects every marked element across the line through the axis point whose direction is the
+    // axis angle + pi/2 (plan_mirror.cpp), as one step; pieces without a mirrored variant are
+    // removed and named in a message.
+    void MirrorMarked(const CVerbindPos* axis);
+    // The groups of the current end, element or marked elements mirrored across the centre of
+    // their extents: a vertical line (leftRight) or a horizontal one.
+    void MirrorMarkedGroups(bool leftRight);
+    // The current end's group mirrored across the line through that end.
+    void MirrorAtCurrentEnd();
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----

@@ -175,6 +175,7 @@ constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- conversion and mirroring ----
+constexpr unsigned IDS_MIRROR_UNMATCHED = 9190;
 // ---- create and separate symbols ----
 // ---- command availability ----
 // ---- modules ----

@@ -422,6 +422,8 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
     // ---- conversion and mirroring ----
+    {IDS_MIRROR_UNMATCHED, "These symbols have no mirrored counterpart and were removed from the "
+                           "track plan:\n%1"},
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----

@@ -108,6 +108,12 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
     // ---- conversion and mirroring ----
+    command(
+        ID_EDIT_MIRROR_JOINER, [&d] { d.MirrorAtCurrentEnd(); }, [&d] { return d.HasCurrentEnd(); });
+    command(
+        ID_EDIT_MIRROR_VERTICAL, [&d] { d.MirrorMarkedGroups(false); }, hasElements);
+    command(
+        ID_EDIT_MIRROR_HORIZONTAL, [&d] { d.MirrorMarkedGroups(true); }, hasElements);
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
