@@ -994,6 +994,14 @@ public:
     void MirrorMarkedGroups(bool leftRight);
     // The current end's group mirrored across the line through that end.
     void MirrorAtCurrentEnd();
+    // Converts the pieces of one track system to a related one by the table (plan_convert.cpp),
+    // direction 0 from its first column, 1 from its second; the pieces without counterpart are
+    // marked and their designations listed in `list`, each once ("., a, b"). Returns their count.
+    int ConvertElements(bool apply, int system, int direction, std::string& list);
+    // The whole conversion as one step, asking whether the pieces without counterpart go.
+    bool ConvertTrackSystem(int system, int direction);
+    // The menu command: the question `question` first.
+    bool OnConvertTrackSystem(unsigned question, int system, int direction);
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
