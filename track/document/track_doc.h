@@ -985,6 +985,23 @@ public:
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- conversion and mirroring ----
+    // Reflects every marked element across the line through the axis point whose direction is the
+    // axis angle + pi/2 (plan_mirror.cpp), as one step; pieces without a mirrored variant are
+    // removed and named in a message.
+    void MirrorMarked(const CVerbindPos* axis);
+    // The groups of the current end, element or marked elements mirrored across the centre of
+    // their extents: a vertical line (leftRight) or a horizontal one.
+    void MirrorMarkedGroups(bool leftRight);
+    // The current end's group mirrored across the line through that end.
+    void MirrorAtCurrentEnd();
+    // Converts the pieces of one track system to a related one by the table (plan_convert.cpp),
+    // direction 0 from its first column, 1 from its second; the pieces without counterpart are
+    // marked and their designations listed in `list`, each once ("., a, b"). Returns their count.
+    int ConvertElements(bool apply, int system, int direction, std::string& list);
+    // The whole conversion as one step, asking whether the pieces without counterpart go.
+    bool ConvertTrackSystem(int system, int direction);
+    // The menu command: the question `question` first.
+    bool OnConvertTrackSystem(unsigned question, int system, int direction);
     // ---- create and separate symbols ----
     // Extras/Create symbol: the marked legends, freehand lines, structures and terminals become
     // one new own symbol that draws them as they lie, after the own-symbol page. The plan is

@@ -175,6 +175,15 @@ constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- conversion and mirroring ----
+constexpr unsigned IDS_MIRROR_UNMATCHED = 9190;
+constexpr unsigned IDS_CONVERT_UNMATCHED = 132;
+constexpr unsigned IDS_CONVERT_C_TO_TRIX = 163;
+constexpr unsigned IDS_CONVERT_TRIX_TO_C = 172;
+constexpr unsigned IDS_CONVERT_ROCO_TO_BEDDING = 222;
+constexpr unsigned IDS_CONVERT_ROCO_FROM_BEDDING = 223;
+constexpr unsigned IDS_CONVERT_PIKO_FROM_BEDDING = 431;
+constexpr unsigned IDS_CONVERT_PIKO_TO_BEDDING = 432;
+constexpr unsigned IDS_CONVERT_GAUGE1 = 383;
 // ---- create and separate symbols ----
 constexpr unsigned IDS_SYMBOL_OF_OWN_SYMBOLS = 115;
 constexpr unsigned IDS_INTERNAL_CONNECTIONS = 397;

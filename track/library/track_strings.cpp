@@ -422,6 +422,23 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
     // ---- conversion and mirroring ----
+    {IDS_MIRROR_UNMATCHED, "These symbols have no mirrored counterpart and were removed from the "
+                           "track plan:\n%1"},
+    {IDS_CONVERT_UNMATCHED,
+     "The following symbols can't be converted, because they're part of the track system "
+     "which has to be converted or there is not matching symbol in the target track "
+     "system:\n%1\n\nWould you like to delete these symbols?"},
+    {IDS_CONVERT_C_TO_TRIX, "Alter track plan from Marklin C-track to Trix C-track ?"},
+    {IDS_CONVERT_TRIX_TO_C, "Alter track plan from Trix C-track to Marklin C-track ?"},
+    {IDS_CONVERT_ROCO_TO_BEDDING,
+     "Alter track plan from RocoLine without bedding to RocoLine with bedding ?"},
+    {IDS_CONVERT_ROCO_FROM_BEDDING,
+     "Alter track plan from RocoLine with bedding to RocoLine without bedding ?"},
+    {IDS_CONVERT_PIKO_FROM_BEDDING,
+     "Convert track plan from Piko A track with bedding to A track without bedding?"},
+    {IDS_CONVERT_PIKO_TO_BEDDING,
+     "Convert track plan from Piko A track without bedding to A track with bedding?"},
+    {IDS_CONVERT_GAUGE1, "Convert track plan from Hübner Gauge 1 to Marklun Gauge 1 ?"},
     // ---- create and separate symbols ----
     {IDS_SYMBOL_OF_OWN_SYMBOLS,
      "Symbol couldn't be created because a selfmade symbol couldn't be created out "

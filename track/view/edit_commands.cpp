@@ -3,6 +3,7 @@
 #include "platform/ui/command_target.h"
 #include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
+#include "track/library/string_ids.h"
 
 namespace {
 
@@ -107,6 +108,27 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
     // ---- conversion and mirroring ----
+    command(
+        ID_EDIT_MIRROR_JOINER, [&d] { d.MirrorAtCurrentEnd(); }, [&d] { return d.HasCurrentEnd(); });
+    command(
+        ID_EDIT_MIRROR_VERTICAL, [&d] { d.MirrorMarkedGroups(false); }, hasElements);
+    command(
+        ID_EDIT_MIRROR_HORIZONTAL, [&d] { d.MirrorMarkedGroups(true); }, hasElements);
+    const struct {
+        unsigned id, question;
+        int system, direction;
+    } conversions[] = {
+        {ID_CONVERT_C_TO_TRIX, IDS_CONVERT_C_TO_TRIX, 1, 0},
+        {ID_CONVERT_TRIX_TO_C, IDS_CONVERT_TRIX_TO_C, 1, 1},
+        {ID_CONVERT_ROCO_BEDDING, IDS_CONVERT_ROCO_TO_BEDDING, 2, 1},
+        {ID_CONVERT_ROCO_NO_BEDDING, IDS_CONVERT_ROCO_FROM_BEDDING, 2, 0},
+        {ID_CONVERT_PIKO_BEDDING, IDS_CONVERT_PIKO_TO_BEDDING, 4, 1},
+        {ID_CONVERT_PIKO_NO_BEDDING, IDS_CONVERT_PIKO_FROM_BEDDING, 4, 0},
+        {ID_CONVERT_GAUGE1, IDS_CONVERT_GAUGE1, 3, 0},
+    };
+    for (const auto& c : conversions)
+        command(
+            c.id, [&d, c] { d.OnConvertTrackSystem(c.question, c.system, c.direction); }, hasElements);
     // ---- create and separate symbols ----
     command(
         ID_EXTRAS_CREATE_SYMBOL, [&d] { d.OnCreateSymbol(); }, [&d] { return d.MarkedCount() > 0; });
