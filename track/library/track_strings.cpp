@@ -425,6 +425,10 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
+    {IDS_MODULE_FILE_MISSING, "The file of this module does not exsist.\nSo actualisation is impossible."},
+    {IDS_MODULE_REFRESH_ASK, "Module was inserted at:\n%s\n\nModule was last updated at:\n%s\n\nDo you "
+                             "really want to refresh selected module?"},
+    {IDS_MODULE_LIST_COPIED, "Modullist copied to clipboard."},
     // ---- new-track wizard ----
     // ---- 3D view launch ----
     {IDS_3D_VIEW_RUNNING,

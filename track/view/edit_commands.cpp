@@ -111,6 +111,10 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
+    command(
+        ID_MODULE_DELETE, [&d] { d.OnDeleteModule(); }, [&d] { return d.GetSelectedModule() != 0; });
+    command(
+        ID_MODULE_REFRESH, [&d] { d.OnRefreshModule(); }, [&d] { return d.GetSelectedModule() != 0; });
     // ---- new-track wizard ----
     // ---- 3D view launch ----
     for (unsigned id : {ID_VIEW_3D_SHOW, ID_VIEW_3D_COMPLETE, ID_VIEW_3D_NO_TUNNEL, ID_VIEW_3D_FROM_SHELL,
