@@ -45,6 +45,7 @@ public:
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
+    bool RunCreateModuleDialog(CTrackDoc& doc, CreateModuleValues& values) override;
     // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard

@@ -5,6 +5,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
+#include "track/document/edit_prompts.h"
 #include "track/document/element_record.h"
 #include "track/document/plan_edit.h"
 #include "track/document/track_doc.h"
@@ -148,4 +149,21 @@ std::string CTrackDoc::ModuleListText() {
         text += "\n";
     }
     return text;
+}
+
+bool CTrackDoc::OnCreateModuleCommand() {
+    CreateModuleValues values;
+    values.profiles = TheTrackDocApp().ModuleProfiles();
+    CEditPrompts* prompts = CurrentEditPrompts();
+    if (values.profiles.empty() || prompts == nullptr) {
+        Beep();
+        return false;
+    }
+    if (!prompts->RunCreateModuleDialog(*this, values))
+        return false;
+    const int count = static_cast<int>(values.profiles.size());
+    if (values.left < 0 || values.left >= count || values.right < 0 || values.right >= count)
+        return false;
+    return CreateModule(values.profiles[std::size_t(values.left)], values.profiles[std::size_t(values.right)],
+                        float(values.length), values.bendDeg, values.shape);
 }

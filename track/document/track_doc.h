@@ -1002,6 +1002,9 @@ public:
     bool OnRefreshModule();
     // The module titles in the order of their names, each followed by a line end.
     std::string ModuleListText();
+    // Modules/Module transition/Create module...: the dialog over the kept profiles, then
+    // CreateModule with its values. False when there is no profile, on Cancel or when refused.
+    bool OnCreateModuleCommand();
     // ---- new-track wizard ----
     // ---- 3D export file ----
     // Writes the plan for the 3D view as "track.tr3" at path (tr3_export.cpp), variant 0 to 4

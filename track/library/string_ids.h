@@ -181,6 +181,8 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 constexpr unsigned IDS_MODULE_FILE_MISSING = 276;
 constexpr unsigned IDS_MODULE_REFRESH_ASK = 277;
 constexpr unsigned IDS_MODULE_LIST_COPIED = 443;
+// The module shapes of "Create module", ';' after each.
+constexpr unsigned IDS_MODULE_SHAPES = 274;
 // ---- new-track wizard ----
 // ---- 3D view launch ----
 constexpr unsigned IDS_3D_VIEW_RUNNING = 117;

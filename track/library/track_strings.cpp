@@ -429,6 +429,10 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_MODULE_REFRESH_ASK, "Module was inserted at:\n%s\n\nModule was last updated at:\n%s\n\nDo you "
                              "really want to refresh selected module?"},
     {IDS_MODULE_LIST_COPIED, "Modullist copied to clipboard."},
+    {IDS_MODULE_SHAPES,
+     "Straight module, front alignment; straight module, rear alignment; straight module, centered "
+     "alignment; Angled module, front alignment; Angled module, rear alignment; Bowed module, "
+     "curved framework sides;"},
     // ---- new-track wizard ----
     // ---- 3D view launch ----
     {IDS_3D_VIEW_RUNNING,
