@@ -4,6 +4,7 @@
 #include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/catenary_dlg.h"
 #include "track/dialogs/complex_slope_dlg.h"
+#include "track/dialogs/create_module_dlg.h"
 #include "track/dialogs/framework_side_dlg.h"
 #include "track/dialogs/grade_dlg.h"
 #include "track/dialogs/helix_dlg.h"
@@ -144,6 +145,10 @@ bool CEditDialogs::RunOwnSymbolPage(CTrackDoc& /*doc*/, ModelSymbolFields& field
 }
 // ---- command availability ----
 // ---- modules ----
+bool CEditDialogs::RunCreateModuleDialog(CTrackDoc& /*doc*/, CreateModuleValues& values) {
+    CCreateModuleDlg dlg(values);
+    return RunForValues(dlg, values);
+}
 // ---- new-track wizard ----
 // ---- framework ----
 int CEditDialogs::RunFrameworkSideDialog(CTrackDoc& /*doc*/, FrameworkSideValues& values) {

@@ -46,6 +46,7 @@ public:
     bool RunOwnSymbolPage(CTrackDoc& doc, ModelSymbolFields& fields) override;
     // ---- command availability ----
     // ---- modules ----
+    bool RunCreateModuleDialog(CTrackDoc& doc, CreateModuleValues& values) override;
     // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard

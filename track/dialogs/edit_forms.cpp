@@ -7,6 +7,7 @@
 #include "track/dialogs/bend_dlg.h"
 #include "track/dialogs/catenary_dlg.h"
 #include "track/dialogs/complex_slope_dlg.h"
+#include "track/dialogs/create_module_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/form_helpers.h"
 #include "track/dialogs/framework_side_dlg.h"
@@ -298,6 +299,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterOwnSymbolPageForm(runner);
     // ---- command availability ----
     // ---- modules ----
+    RegisterCreateModuleForm(runner);
     // ---- new-track wizard ----
     // ---- framework ----
     RegisterFrameworkSideForm(runner);

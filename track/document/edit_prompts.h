@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CTrackDoc;
 struct HelixValues;
@@ -13,6 +14,15 @@ struct RadiusConnectionValues;
 struct TransitionValues;
 
 // The grade calculator: track length (cm) and grade (%); the height follows from them.
+// The values of the "Create module" dialog.
+struct CreateModuleValues {
+    std::vector<std::string> profiles;
+    int left = 0, right = 0; // indices into profiles
+    int length = 1000;       // mm, 50 to 10000
+    float bendDeg = 10.0f;   // 0 to 180, for the angled and bowed shapes
+    int shape = 0;           // 0 to 5
+};
+
 struct GradeValues {
     float length = 0.0f;
     float grade = 0.0f;
@@ -109,6 +119,11 @@ public:
     virtual bool RunOwnSymbolPage(CTrackDoc& /*doc*/, struct ModelSymbolFields& /*fields*/) { return false; }
     // ---- command availability ----
     // ---- modules ----
+    // "Create module": the profiles to choose from, the chosen left and right ones (indices),
+    // the module length, bend angle and shape; they are the user's on OK. False on Cancel.
+    virtual bool RunCreateModuleDialog(CTrackDoc& /*doc*/, struct CreateModuleValues& /*values*/) {
+        return false;
+    }
     // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard

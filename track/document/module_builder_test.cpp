@@ -45,6 +45,30 @@ TEST(TransitionProfile, ReadsNameLengthAndPoints) {
     }
 }
 
+// Overlong texts: the description is cut, an overlong height refuses the profile's points.
+TEST(TransitionProfile, CutsLongNamesAndRefusesLongHeights) {
+    const std::string longName(600, 'n');
+    const TransitionProfile cut = ParseTransitionProfile(longName + ",600,250,50");
+    EXPECT_EQ(cut.name, std::string(499, 'n'));
+    EXPECT_EQ(cut.length, 600.0f);
+    ASSERT_EQ(cut.points.size(), 1u);
+    EXPECT_EQ(cut.points[0].height, 50.0f);
+
+    struct Case {
+        std::string height;
+        std::size_t points;
+    } cases[] = {
+        {"=" + std::string(17, '0') + "5", 2}, // 19 characters still read
+        {std::string(19, '0') + "5", 0},       // 20 characters refuse the profile
+        {"=" + std::string(30, '0'), 0},
+    };
+    for (const Case& c : cases) {
+        const TransitionProfile p = ParseTransitionProfile("P,600,100,40,250," + c.height);
+        EXPECT_EQ(p.points.size(), c.points) << c.height;
+        EXPECT_EQ(p.name, "P");
+    }
+}
+
 class ModuleBuilderTest : public PlanTest {
 protected:
     static constexpr uint16_t kTransitionPiece = 9950; // the piece of gauge class 0

@@ -13,7 +13,11 @@ struct TransitionPoint {
 };
 
 struct TransitionProfile {
-    static constexpr int kMaxPoints = 10;
+    static constexpr std::size_t kMaxPoints = 10;
+    // The description is cut after kMaxName characters; a height text longer than
+    // kMaxHeightText refuses the profile (it gives no points).
+    static constexpr std::size_t kMaxName = 499;
+    static constexpr std::size_t kMaxHeightText = 19;
     std::string name;
     float length = 0.0f; // the width of the end plate across the module
     std::vector<TransitionPoint> points;

@@ -1053,6 +1053,23 @@ public:
     bool CanDetachDockedSymbols();
     bool CanShowDockingSymbol() const;
     // ---- modules ----
+    // The module (1-based) of the current element, else the one module all marked elements
+    // with a module share; 0 when there is none or they name two (module_commands.cpp).
+    uint8_t GetSelectedModule() const;
+    // The file path of module `module` (the part of its name after the first line end).
+    std::string ModuleFilePath(int module) const;
+    // Modules/Delete selected module: its elements with everything docked to them, one step
+    // "Delete module". False when no module is selected.
+    bool OnDeleteModule();
+    // Modules/Refresh selected module: message 276 when its file is gone; after Yes to 277 the
+    // file is read first, and only when it read are the module's elements replaced by it, one
+    // step "Update module". False when nothing changed.
+    bool OnRefreshModule();
+    // The module titles in the order of their names, each followed by a line end.
+    std::string ModuleListText();
+    // Modules/Module transition/Create module...: the dialog over the kept profiles, then
+    // CreateModule with its values. False when there is no profile, on Cancel or when refused.
+    bool OnCreateModuleCommand();
     // ---- new-track wizard ----
     // ---- 3D export file ----
     // Writes the plan for the 3D view as "track.tr3" at path (tr3_export.cpp), variant 0 to 4
@@ -1194,6 +1211,7 @@ private:
     Plan3dSettings m_settings3d;
     CurrentPosition m_current;
     ModuleTable m_modules;
+    void RemoveModuleElements(int module);
     std::unordered_map<EndKey, std::unique_ptr<CVerbindPos>, EndKeyHash> m_endMap;
     std::vector<CVerbindPos*> m_arrHitCandidates;
     // The records of m_endMap by position, for the hit tests (end_grid.h).

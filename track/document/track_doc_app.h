@@ -116,6 +116,8 @@ public:
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
+    // The transition profiles the user keeps ("bmdata.dat"); the shell overrides it.
+    virtual std::vector<std::string> ModuleProfiles() const { return {}; }
     // ---- new-track wizard ----
     // ---- 3D export file ----
     // The settings the 3D export writes or follows; the shell overrides it.

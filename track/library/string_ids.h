@@ -190,6 +190,11 @@ constexpr unsigned IDS_INTERNAL_CONNECTIONS = 397;
 constexpr unsigned IDS_NOTHING_TO_MERGE = 33090;
 // ---- command availability ----
 // ---- modules ----
+constexpr unsigned IDS_MODULE_FILE_MISSING = 276;
+constexpr unsigned IDS_MODULE_REFRESH_ASK = 277;
+constexpr unsigned IDS_MODULE_LIST_COPIED = 443;
+// The module shapes of "Create module", ';' after each.
+constexpr unsigned IDS_MODULE_SHAPES = 274;
 // ---- new-track wizard ----
 // Texts of the wizard's pieces and its refusals.
 constexpr unsigned IDS_WIZ_STRAIGHT_TEXT = 29;

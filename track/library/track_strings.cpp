@@ -450,6 +450,14 @@ constexpr platform::StringEntry kStrings[] = {
                            "there is nothing to merge into a symbol."},
     // ---- command availability ----
     // ---- modules ----
+    {IDS_MODULE_FILE_MISSING, "The file of this module does not exsist.\nSo actualisation is impossible."},
+    {IDS_MODULE_REFRESH_ASK, "Module was inserted at:\n%s\n\nModule was last updated at:\n%s\n\nDo you "
+                             "really want to refresh selected module?"},
+    {IDS_MODULE_LIST_COPIED, "Modullist copied to clipboard."},
+    {IDS_MODULE_SHAPES,
+     "Straight module, front alignment; straight module, rear alignment; straight module, centered "
+     "alignment; Angled module, front alignment; Angled module, rear alignment; Bowed module, "
+     "curved framework sides;"},
     // ---- new-track wizard ----
     {IDS_WIZ_STRAIGHT_TEXT, "Straight track %.1f mm"},
     {IDS_WIZ_CURVE_TEXT, "Curved track %.1f|,r=%.1f mm"},

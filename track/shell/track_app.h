@@ -247,6 +247,7 @@ public:
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
+    std::vector<std::string> ModuleProfiles() const override { return m_arrModuleProfiles; }
     // ---- new-track wizard ----
     // ---- 3D export file ----
     Tr3Settings Tr3ExportSettings() const override {

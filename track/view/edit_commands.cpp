@@ -154,6 +154,12 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EDIT_SHOW_DOCKING, [&d] { d.OnShowDockingSymbol(); }, [&d] { return d.CanShowDockingSymbol(); });
     // ---- modules ----
+    command(
+        ID_MODULE_DELETE, [&d] { d.OnDeleteModule(); }, [&d] { return d.GetSelectedModule() != 0; });
+    command(
+        ID_MODULE_REFRESH, [&d] { d.OnRefreshModule(); }, [&d] { return d.GetSelectedModule() != 0; });
+    command(
+        ID_MODULE_CREATE, [&d] { d.OnCreateModuleCommand(); }, [] { return true; });
     // ---- new-track wizard ----
     // ---- 3D view launch ----
     for (unsigned id : {ID_VIEW_3D_SHOW, ID_VIEW_3D_COMPLETE, ID_VIEW_3D_NO_TUNNEL, ID_VIEW_3D_FROM_SHELL,

@@ -4,6 +4,7 @@
 // that arm operations, auto-scroll at the border and the feedback drawn over the plan.
 
 #include "platform/base/c_number.h"
+#include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/gdi/device.h"
 #include "platform/ui/command_target.h"
@@ -240,6 +241,16 @@ void CTrackView::RegisterMouseCommands() {
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
+    // The module titles as plain text on the system clipboard.
+    m_commands.On(ID_MODULE_COPY_LIST, [this] {
+        if (m_pDoc == nullptr)
+            return;
+        QApplication::clipboard()->setText(QString::fromStdString(m_pDoc->ModuleListText()));
+        platform::ShowMessage(IDS_MODULE_LIST_COPIED, platform::MB_OK | platform::MB_ICONINFORMATION);
+    });
+    m_commands.OnUpdate(ID_MODULE_COPY_LIST, [this](platform::CommandUi& ui) {
+        ui.Enable(m_pDoc != nullptr && m_pDoc->CheckModules());
+    });
     // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard

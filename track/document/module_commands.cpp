@@ -1,0 +1,169 @@
+// The document's module commands: the selected module, deleting and refreshing it from its
+// file, and the list of module names.
+
+#include "platform/base/archive.h"
+#include "platform/base/folders.h"
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
+#include "track/document/edit_prompts.h"
+#include "track/document/element_record.h"
+#include "track/document/plan_edit.h"
+#include "track/document/track_doc.h"
+#include "track/document/track_doc_app.h"
+#include "track/library/gleis_list.h"
+#include "track/library/string_ids.h"
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <sys/stat.h>
+
+namespace {
+
+std::string FormatTime(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[128] = {};
+    std::strftime(text, sizeof text, "%c", &local);
+    return text;
+}
+
+// Reads the plan file into the clipboard list; false (with a message) when it does not load.
+bool LoadPlanIntoClipboard(const std::filesystem::path& path) {
+    std::string error;
+    std::optional<platform::ByteBuffer> bytes =
+        platform::ReadFileBytes(path, &error, platform::ArchiveReader::kMaxFileSize);
+    if (!bytes) {
+        platform::ShowMessage(IDS_MACRO_OPEN_ERROR, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    CGleisList& library = TheTrackApp().GetGleisList();
+    const int librarySize = library.GetSize();
+    // The file is read into a plan of its own, so that a damaged file leaves this one untouched.
+    CTrackDoc scratch(nullptr, nullptr);
+    bool read = false;
+    try {
+        platform::ArchiveReader ar(std::span<const uint8_t>(*bytes), &PlanClassRegistry());
+        scratch.Serialize(ar);
+        read = true;
+    } catch (const PlanLoadReported&) {
+    } catch (const platform::ArchiveError&) {
+        platform::ShowMessage(IDS_MACRO_OPEN_ERROR, platform::MB_OK | platform::MB_ICONERROR);
+    }
+    if (!read || scratch.Elements().empty()) {
+        if (read)
+            platform::ShowMessage(IDS_MACRO_OPEN_ERROR, platform::MB_OK | platform::MB_ICONERROR);
+        scratch.DeleteContents();
+        while (library.GetSize() > librarySize)
+            library.DeleteAt(library.GetSize() - 1);
+        TheTrackApp().RebuildSymbolMaps();
+        return false;
+    }
+    scratch.RecordEndsOnDemand();
+    for (const auto& e : scratch.Elements())
+        e->m_bMarked = true;
+    scratch.CountMarked();
+    return scratch.OnEditCopy();
+}
+
+} // namespace
+
+uint8_t CTrackDoc::GetSelectedModule() const {
+    if (const CGleis* current = Current().element)
+        return current->m_extraByte;
+    uint8_t found = 0;
+    for (const auto& e : m_elements) {
+        if (!e->m_bMarked || e->m_extraByte == 0)
+            continue;
+        if (found != 0 && found != e->m_extraByte)
+            return 0;
+        found = e->m_extraByte;
+    }
+    return found;
+}
+
+std::string CTrackDoc::ModuleFilePath(int module) const {
+    if (module < 1 || module > kModules)
+        return {};
+    const std::string& name = m_modules[std::size_t(module - 1)].name;
+    const std::size_t newline = name.find('\n');
+    return newline == std::string::npos ? std::string() : name.substr(newline + 1);
+}
+
+void CTrackDoc::RemoveModuleElements(int module) {
+    SelectModule(module);
+    platform::Rect r;
+    DeleteMarkedAndDocked(&r, nullptr);
+    m_nMarkedCount = 0;
+    SetCurrentPos(nullptr);
+    ClearEndPositions();
+}
+
+bool CTrackDoc::OnDeleteModule() {
+    const uint8_t module = GetSelectedModule();
+    if (module == 0)
+        return false;
+    PlanEdit edit(*this, UndoAction::DeleteModule);
+    RemoveModuleElements(module);
+    edit.Changed();
+    return edit.Commit(0);
+}
+
+bool CTrackDoc::OnRefreshModule() {
+    const uint8_t module = GetSelectedModule();
+    if (module == 0)
+        return false;
+    const std::filesystem::path path = platform::FromFileName(ModuleFilePath(module));
+    if (path.empty() || !platform::FileExists(path)) {
+        platform::ShowMessage(IDS_MODULE_FILE_MISSING, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    struct stat status {};
+    const std::time_t fileTime = ::stat(path.c_str(), &status) == 0 ? status.st_mtime : 0;
+    const std::string question = platform::ActiveStringTable().Format(
+        IDS_MODULE_REFRESH_ASK, FormatTime(std::time_t(m_modules[module - 1u].time)).c_str(),
+        FormatTime(fileTime).c_str());
+    if (platform::ShowMessage(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return false;
+    // The file is read before anything is removed: a file that no longer loads leaves the plan.
+    if (!LoadPlanIntoClipboard(path))
+        return false;
+    PlanEdit edit(*this, UndoAction::UpdateModule);
+    RemoveModuleElements(module);
+    edit.Changed();
+    const bool pasted = Paste(true, module);
+    TheTrackDocApp().ClearClipboardList();
+    if (!pasted)
+        return false; // the uncommitted edit puts the module back
+    SelectModule(module);
+    m_modules[module - 1u].time = uint32_t(std::time(nullptr));
+    return edit.Commit(0);
+}
+
+std::string CTrackDoc::ModuleListText() {
+    std::string text;
+    for (int slot : ModulesByName()) {
+        const std::string& name = m_modules[std::size_t(slot)].name;
+        text += name.substr(0, name.find('\n'));
+        text += "\n";
+    }
+    return text;
+}
+
+bool CTrackDoc::OnCreateModuleCommand() {
+    CreateModuleValues values;
+    values.profiles = TheTrackDocApp().ModuleProfiles();
+    CEditPrompts* prompts = CurrentEditPrompts();
+    if (values.profiles.empty() || prompts == nullptr) {
+        Beep();
+        return false;
+    }
+    if (!prompts->RunCreateModuleDialog(*this, values))
+        return false;
+    const int count = static_cast<int>(values.profiles.size());
+    if (values.left < 0 || values.left >= count || values.right < 0 || values.right >= count)
+        return false;
+    return CreateModule(values.profiles[std::size_t(values.left)], values.profiles[std::size_t(values.right)],
+                        float(values.length), values.bendDeg, values.shape);
+}
