@@ -9,9 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 std::string ProfileDescription(const std::string& profile) {
@@ -82,13 +80,7 @@ void BuildCreateModuleForm(QDialog& form, CCreateModuleDlg& dlg) {
     auto enableBend = [bend, shapes] { bend->setEnabled(shapes->currentIndex() > 2); };
     QObject::connect(shapes, &QComboBox::currentIndexChanged, bend, enableBend);
     enableBend();
-    auto* buttons = new QHBoxLayout;
-    auto* ok = Named(new QPushButton("OK", &form), platform::IDOK);
-    ok->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(Named(new QPushButton("Cancel", &form), platform::IDCANCEL));
-    top->addLayout(buttons);
+    dialog_forms::AddOkCancel(form, *top);
 }
 
 } // namespace
