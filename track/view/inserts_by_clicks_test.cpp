@@ -93,7 +93,7 @@ TEST_F(InsertClicksTest, TheWheelBendsTheDimension) {
         QApplication::sendEvent(view->viewport(), &event);
     };
     Click(At(100, 0));
-    const auto* op = ThePendingOperation().As<DimensionOperation>();
+    const auto* op = ThePendingOperation().As<TwoClickOperation>();
     ASSERT_NE(op, nullptr);
     wheel(-120 * 250); // no more than half a turn
     EXPECT_EQ(op->ArcAngle(), 180.0f);

@@ -23,6 +23,7 @@ struct TwoClickPlacement {
     int snapMode = 1;
     bool showMeasure = true;                // the measure of the rubber line is shown in the info box
     bool chained = false;                   // the second point starts the next piece (sides of a framework)
+    bool arcByWheel = false;                // with the first point fixed the wheel bends the piece
     UndoAction undoCode = UndoAction::None; // step after the placement (chained: after the last piece)
     // Places the piece from `first` by (dx, dy) with the arc angle (degrees); false when nothing
     // was placed. It runs inside the document's placement (CTrackDoc::PlacePieceByMouse).

@@ -18,6 +18,7 @@ TwoClickPlacement FrameworkPlacement(CTrackDoc& doc, CTrackDoc::FrameworkPiece p
     p.snapMode = rib ? 2 : 1;
     p.showMeasure = !rib;
     p.chained = !rib;
+    p.arcByWheel = !rib; // a rib stays straight
     p.undoCode = rib ? UndoAction::Ribs : UndoAction::Plate;
     p.place = [&doc, piece, rib, placedNow](PlanPointF first, float dx, float dy, float arcAngle) {
         *placedNow = doc.MakeFrameworkSymbol(dx, dy, first.x, first.y, nullptr, rib ? 0.0f : arcAngle,
@@ -50,22 +51,4 @@ void FrameworkSideOperation::Press(CTrackView& view, unsigned flags, DevicePoint
     TwoClickOperation::Press(view, flags, point);
     if (side && m_placedNow && Step() == 2 && !doc.HasNumberForNextSide())
         view.CancelPendingOperation(); // the sides placed so far are the step
-}
-
-void FrameworkSideOperation::Move(CTrackView& view, unsigned flags, DevicePoint point) {
-    m_lastFlags = flags;
-    m_lastPoint = point;
-    TwoClickOperation::Move(view, flags, point);
-}
-
-bool FrameworkSideOperation::WheelTurned(CTrackView& view, int delta) {
-    // The wheel bends the side being entered, a notch a degree; a rib stays straight.
-    if (m_piece != CTrackDoc::FrameworkPiece::Side || Step() < 2)
-        return false;
-    float arc = ArcAngle() - static_cast<float>(delta) / 120.0f;
-    if (std::fabs(arc) < 0.1f)
-        arc = 0.0f;
-    SetArcAngle(std::clamp(arc, -180.0f, 180.0f));
-    Move(view, m_lastFlags, m_lastPoint);
-    return true;
 }

@@ -77,10 +77,7 @@ bool FreehandEntryOperation::WheelTurned(CTrackView& view, int delta) {
     // Only the second point can make an arc.
     if (m_points.size() != 1)
         return false;
-    float angle = m_arcAngle - static_cast<float>(delta) / static_cast<float>(kNotch);
-    if (std::fabs(angle) < 0.1f)
-        angle = 0.0f;
-    m_arcAngle = std::clamp(angle, -180.0f, 180.0f);
+    m_arcAngle = StepArcAngle(m_arcAngle, delta);
     m_kind = m_arcAngle != 0.0f ? FreehandKind::Arc : FreehandKind::Line;
     if (m_pointerSeen)
         ShowSegment(view);

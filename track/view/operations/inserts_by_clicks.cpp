@@ -62,26 +62,6 @@ void CameraPositionOperation::Move(CTrackView& view, unsigned, DevicePoint point
     view.RequestCrosshair(point);
 }
 
-void DimensionOperation::Press(CTrackView& view, unsigned flags, DevicePoint point) {
-    if (Step() < 2)
-        m_arc = 0.0f; // the first point starts a straight line
-    TwoClickOperation::Press(view, flags, point);
-}
-
-bool DimensionOperation::WheelTurned(CTrackView& view, int delta) {
-    if (Step() < 2)
-        return false; // before the first point the wheel scrolls
-    m_arc -= static_cast<float>(delta) / 120.0f;
-    if (std::fabs(m_arc) < 0.1f)
-        m_arc = 0.0f;
-    m_arc = std::clamp(m_arc, -180.0f, 180.0f);
-    SetArcAngle(m_arc);
-    // The rubber segment and its measure follow at once.
-    const QPoint at = view.viewport()->mapFromGlobal(QCursor::pos());
-    Move(view, 0, {at.x(), at.y()});
-    return true;
-}
-
 void CTrackView::ArmDimensioning() {
     if (m_pDoc == nullptr || !HasFreeNumber(IDS_DIMENSION_MEMORY_FULL))
         return;
@@ -89,11 +69,12 @@ void CTrackView::ArmDimensioning() {
     TwoClickPlacement placement;
     placement.snapMode = -1; // a dimension measures where the user clicks
     placement.undoCode = UndoAction::InsertDimension;
+    placement.arcByWheel = true;
     placement.place = [doc](PlanPointF first, float dx, float dy, float arcAngle) {
         return AddDimensioning(*doc, dx, dy, first.x, first.y, arcAngle);
     };
     BeginNewOperation();
-    Arm(std::make_unique<DimensionOperation>(std::move(placement)), true);
+    Arm(std::make_unique<TwoClickOperation>(std::move(placement)), true);
 }
 
 void CTrackView::ArmImagePlacement() {

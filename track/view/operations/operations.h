@@ -103,6 +103,10 @@ public:
     int Count() const { return static_cast<int>(m_points.size()); }
 };
 
+// The arc angle (degrees) after the wheel turned by delta (120 a notch): a degree a notch against
+// the turn, below 0.1 in magnitude straight again, at most half a turn either way.
+float StepArcAngle(float angle, int delta);
+
 // A placement defined by two clicks (two_click_placement.cpp).
 class TwoClickOperation : public MouseOperation {
 public:
@@ -110,6 +114,7 @@ public:
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
     void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
     bool Key(CTrackView& view, const QKeyEvent& event) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
     void Cancel(CTrackView& view) override;
     // 0 armed, 1 marker following the mouse, 2 first point fixed.
     int Step() const { return m_step; }
@@ -129,6 +134,9 @@ private:
     PlanPointF m_pointer;    // the pointer as last snapped
     DevicePoint m_anchor;    // the first point's pixel
     DevicePoint m_pointerPx; // the snapped pointer's pixel
+    // The last pointer input, to show the bent piece again when the wheel turns.
+    unsigned m_lastFlags = 0;
+    DevicePoint m_lastPoint;
 };
 
 // A placement defined by one click inside the planning square (single_click_placement.cpp).
@@ -449,29 +457,13 @@ class FrameworkSideOperation : public TwoClickOperation {
 public:
     FrameworkSideOperation(CTrackDoc& doc, CTrackDoc::FrameworkPiece piece, bool byClicks);
     void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
-    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
-    bool WheelTurned(CTrackView& view, int delta) override;
 
 private:
     CTrackDoc::FrameworkPiece m_piece;
     bool m_byClicks;
     bool m_placedNow = false;
-    unsigned m_lastFlags = 0;
-    DevicePoint m_lastPoint;
 };
 // ---- dimensions, pictures, camera ----
-// Insert/Dimensioning: the two-click placement whose wheel bends the line into an arc, a degree
-// a notch, up to half a turn either way (inserts_by_clicks.cpp).
-class DimensionOperation : public TwoClickOperation {
-public:
-    using TwoClickOperation::TwoClickOperation;
-    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
-    bool WheelTurned(CTrackView& view, int delta) override;
-    float ArcAngle() const { return m_arc; }
-
-private:
-    float m_arc = 0.0f;
-};
 // Insert/Camera position: two clicks give where the camera stands and where it looks; the second
 // hands both to the Properties sheet and ends the operation. A second click on the first point
 // beeps and the entry waits (inserts_by_clicks.cpp).

@@ -10,9 +10,19 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
+float StepArcAngle(float angle, int delta) {
+    float arc = angle - static_cast<float>(delta) / 120.0f;
+    if (std::fabs(arc) < 0.1f)
+        arc = 0.0f;
+    return std::clamp(arc, -180.0f, 180.0f);
+}
+
 void TwoClickOperation::Move(CTrackView& view, unsigned flags, DevicePoint point) {
+    m_lastFlags = flags;
+    m_lastPoint = point;
     ViewMapping& map = Map(view);
     LogicalPoint logical = map.DeviceToLogical(point);
     const bool inside = map.IsInPlanArea(logical.x, logical.y);
@@ -68,6 +78,8 @@ void TwoClickOperation::ShowSegment(CTrackView& view, PlanPointF to) {
 
 void TwoClickOperation::Press(CTrackView& view, unsigned flags, DevicePoint point) {
     CTrackDoc& doc = Doc(view);
+    m_lastFlags = flags;
+    m_lastPoint = point;
     // Until a move snaps it, the pointer is where the button went down.
     m_pointerPx = point;
     if (m_step < 2) {
@@ -131,6 +143,15 @@ void TwoClickOperation::Cancel(CTrackView& view) {
         Doc(view).FinishPlacement(m_placement.undoCode);
     m_partsPlaced = 0;
     view.DrawInfoBox("", 0, 0, 0, 0);
+}
+
+bool TwoClickOperation::WheelTurned(CTrackView& view, int delta) {
+    // Before the first point the wheel scrolls.
+    if (!m_placement.arcByWheel || m_step < 2)
+        return false;
+    m_arcAngle = StepArcAngle(m_arcAngle, delta);
+    Move(view, m_lastFlags, m_lastPoint);
+    return true;
 }
 
 bool TwoClickOperation::Key(CTrackView& view, const QKeyEvent& event) {
