@@ -6,8 +6,6 @@
 #include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
