@@ -6,7 +6,6 @@
 #include "track/view/operations/operations.h"
 #include "track/view/track_view.h"
 
-
 namespace {
 
 TwoClickPlacement FrameworkPlacement(CTrackDoc& doc, CTrackDoc::FrameworkPiece piece, bool* placedNow) {
