@@ -137,6 +137,16 @@ bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues&
     return RunForValues(dlg, values);
 }
 
+// ---- plan file commands ----
+
+// ---- printing ----
+
+// ---- settings sheets ----
+
+// ---- library and layers sheets ----
+
+// ---- parts list ----
+
 // ---- conversion and mirroring ----
 // ---- create and separate symbols ----
 bool CEditDialogs::RunOwnSymbolPage(CTrackDoc& /*doc*/, ModelSymbolFields& fields) {

@@ -41,6 +41,16 @@ public:
     // ---- connections page, complex slope ----
     bool RunComplexSlopeDialog(CTrackDoc& doc, ComplexSlopeValues& values) override;
 
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     bool RunOwnSymbolPage(CTrackDoc& doc, ModelSymbolFields& fields) override;

@@ -294,6 +294,16 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterRadiusConnectionForm(runner);
     RegisterSaveViewForm(runner);
     RegisterTransitionCurveForm(runner);
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     RegisterOwnSymbolPageForm(runner);

@@ -112,6 +112,16 @@ public:
     // OK: kCatenaryDialogOk (both insert buttons), kCatenaryDialogCancel, or kCatenaryNoPole
     // when the system offers no part to choose (catenary_values.h).
     virtual int RunCatenaryDialog(CTrackDoc& /*doc*/, struct CatenaryDialogValues& /*values*/) { return 2; }
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // The own-symbol page for a new own symbol, starting from the presets; they are the user's on

@@ -984,6 +984,16 @@ public:
     struct ConnectionsPageValues ConnectionsOf(const CGleis& element) const;
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // Reflects every marked element across the line through the axis point whose direction is the
     // axis angle + pi/2 (plan_mirror.cpp), as one step; pieces without a mirrored variant are

@@ -112,6 +112,16 @@ public:
     virtual RadiusSetting RadiusConnectionSetting() const { return m_radiusSetting; }
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----

@@ -174,6 +174,16 @@ constexpr unsigned IDS_SELECT_AREA = 424;
 constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
+// ---- plan file commands ----
+
+// ---- printing ----
+
+// ---- settings sheets ----
+
+// ---- library and layers sheets ----
+
+// ---- parts list ----
+
 // ---- conversion and mirroring ----
 constexpr unsigned IDS_MIRROR_UNMATCHED = 9190;
 constexpr unsigned IDS_CONVERT_UNMATCHED = 132;

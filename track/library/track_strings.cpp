@@ -421,6 +421,16 @@ constexpr platform::StringEntry kStrings[] = {
     {5085, "Data bus (6pol.)"},
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     {IDS_MIRROR_UNMATCHED, "These symbols have no mirrored counterpart and were removed from the "
                            "track plan:\n%1"},

@@ -159,6 +159,22 @@ void CTrackApp::RegisterCommands() {
                 ui.SetText(platform::LoadString(IDS_NO_FLEX_TRACK));
         }
     });
+
+    // ---- modules ----
+
+    // ---- new-track wizard ----
+
+    // ---- command availability ----
+
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
 }
 
 void CTrackApp::SetStatusText(unsigned stringId) {

@@ -243,6 +243,16 @@ public:
                 o.colour,   o.realisticWire, m_settings.AuswahlFilter};
     }
 
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----

@@ -107,6 +107,16 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EDIT_COMBINE_FLEX, [&d] { d.CombineFlexSymbols(); }, [&d] { return d.CanCombineFlex(); });
     command(
         ID_EDIT_REPLACE_FLEX, [&d] { d.ReplaceFlexSymbol(); }, [&d] { return d.CanReplaceFlex(); });
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     command(
         ID_EDIT_MIRROR_JOINER, [&d] { d.MirrorAtCurrentEnd(); }, [&d] { return d.HasCurrentEnd(); });

@@ -237,6 +237,16 @@ void CTrackView::RegisterMouseCommands() {
     });
     m_commands.OnUpdate(ID_EDIT_COMPLEX_SLOPE,
                         [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->MarkedCount() > 1); });
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----

@@ -115,6 +115,16 @@ struct MouseFeedback {
     float flexEndAngle = 0.0f;
     float flexTension = 0.0f;
 
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----

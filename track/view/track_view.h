@@ -308,6 +308,16 @@ public:
     // or single poles and arms (mode 1); the message when the system has no contact wires.
     void StartCatenary(int mode);
 
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----
@@ -529,6 +539,16 @@ private:
     int m_hotPoint = -1;
     const CGleis* m_hotElement = nullptr;
     PlanPointF m_hotAt;
+    // ---- plan file commands ----
+
+    // ---- printing ----
+
+    // ---- settings sheets ----
+
+    // ---- library and layers sheets ----
+
+    // ---- parts list ----
+
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----

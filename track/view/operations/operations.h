@@ -444,6 +444,16 @@ private:
     static PlanPointF Snapped(CTrackView& view, DevicePoint point);
 };
 
+// ---- plan file commands ----
+
+// ---- printing ----
+
+// ---- settings sheets ----
+
+// ---- library and layers sheets ----
+
+// ---- parts list ----
+
 // ---- conversion and mirroring ----
 // ---- create and separate symbols ----
 // ---- command availability ----
