@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  python3 python3-ezdxf emf2svg
+  python3 python3-ezdxf python3-pypdf emf2svg
   libjpeg-dev libpng-dev libxcb1-dev
   fonts-dejavu-core
 )
