@@ -11,6 +11,7 @@
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
 #include "track/dialogs/insert_framework_dlg.h"
+#include "track/dialogs/module_transition_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/own_symbol_page_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
@@ -155,6 +156,13 @@ bool CEditDialogs::RunOwnSymbolPage(CTrackDoc& /*doc*/, ModelSymbolFields& field
 }
 // ---- command availability ----
 // ---- modules ----
+bool CEditDialogs::RunModuleTransitionDialog(CTrackDoc& /*doc*/, ModuleTransitionValues& values) {
+    CModuleTransitionDlg dlg(values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    values = dlg.Values(result);
+    return values.result != ModuleTransitionValues::Result::Closed;
+}
 bool CEditDialogs::RunCreateModuleDialog(CTrackDoc& /*doc*/, CreateModuleValues& values) {
     CCreateModuleDlg dlg(values);
     return RunForValues(dlg, values);

@@ -56,6 +56,9 @@ public:
     bool RunOwnSymbolPage(CTrackDoc& doc, ModelSymbolFields& fields) override;
     // ---- command availability ----
     // ---- modules ----
+    bool RunModuleTransitionDialog(CTrackDoc& doc, ModuleTransitionValues& values) override;
+    std::string AskMacroFile(CTrackDoc* doc, bool save, const std::string& title,
+                             const std::string& filter) override;
     bool RunCreateModuleDialog(CTrackDoc& doc, CreateModuleValues& values) override;
     // ---- new-track wizard ----
     // ---- plan exports ----

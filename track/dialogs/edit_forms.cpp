@@ -16,6 +16,7 @@
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
 #include "track/dialogs/insert_framework_dlg.h"
+#include "track/dialogs/module_transition_dlg.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/own_symbol_page_dlg.h"
@@ -309,6 +310,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterOwnSymbolPageForm(runner);
     // ---- command availability ----
     // ---- modules ----
+    RegisterModuleTransitionForm(runner);
     RegisterCreateModuleForm(runner);
     // ---- new-track wizard ----
     // ---- framework ----

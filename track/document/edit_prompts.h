@@ -129,6 +129,18 @@ public:
     virtual bool RunOwnSymbolPage(CTrackDoc& /*doc*/, struct ModelSymbolFields& /*fields*/) { return false; }
     // ---- command availability ----
     // ---- modules ----
+    // The open (save false) or save dialog of a macro file: its title and its filter
+    // ("Name|pattern|...||"); a saved name without extension gets ".tra". The path chosen
+    // (UTF-8), empty on Cancel. doc may be null (no plan open).
+    virtual std::string AskMacroFile(CTrackDoc* /*doc*/, bool /*save*/, const std::string& /*title*/,
+                                     const std::string& /*filter*/) {
+        return {};
+    }
+    // "Manage/insert module transition" over the values (module_profile.h): false when it was
+    // closed without Insert or Create module.
+    virtual bool RunModuleTransitionDialog(CTrackDoc& /*doc*/, struct ModuleTransitionValues& /*values*/) {
+        return false;
+    }
     // "Create module": the profiles to choose from, the chosen left and right ones (indices),
     // the module length, bend angle and shape; they are the user's on OK. False on Cancel.
     virtual bool RunCreateModuleDialog(CTrackDoc& /*doc*/, struct CreateModuleValues& /*values*/) {

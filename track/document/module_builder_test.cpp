@@ -1,6 +1,7 @@
 // Module transition profiles, transition lines, a transition at the current end and whole
 // modules.
 
+#include "track/document/edit_prompts.h"
 #include "track/document/module_profile.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/document/view_settings.h"
@@ -343,4 +344,81 @@ TEST_F(ModuleBuilderTest, NoTransitionPieceNoTrackPoints) {
     EXPECT_EQ(ElementsWith("Platte").size(), 1u);
     EXPECT_EQ(ElementsWith("Freihand").size(), 1u);
     EXPECT_EQ(doc.GetElementCount(), 2);
+}
+
+namespace {
+
+// The transition dialog's answers: the profile list as the user left it, the one chosen and the
+// button; the create dialog is cancelled after its values are seen.
+class TransitionPrompts : public CEditPrompts {
+public:
+    ModuleTransitionValues answer;
+    int runs = 0;
+    std::vector<CreateModuleValues> creates;
+    int RunPasteDialog(CTrackDoc&, const std::string&) override { return platform::IDCANCEL; }
+    bool RunMoveDialog(CTrackDoc&, MoveValues&) override { return false; }
+    bool RunModuleTransitionDialog(CTrackDoc&, ModuleTransitionValues& values) override {
+        if (runs++ > 0)
+            return false; // the second time the user closes it
+        values = answer;
+        return answer.result != ModuleTransitionValues::Result::Closed;
+    }
+    bool RunCreateModuleDialog(CTrackDoc&, CreateModuleValues& values) override {
+        creates.push_back(values);
+        return false;
+    }
+};
+
+} // namespace
+
+// Insert at a free current end builds the transition there; without one its profile goes back
+// for the placement by clicks; Create module opens with the profile on both sides. The edited
+// list is kept in every case.
+TEST_F(ModuleBuilderTest, TransitionDialogInsertsPlacesOrCreates) {
+    app().SetModuleProfiles({"A,600,250,50", "B,700,250,50"});
+    TransitionPrompts prompts;
+    ScopedEditPrompts scoped(prompts);
+    prompts.answer.profiles = {"A,600,250,50", "B,700,250,50", "C,800,300,40"};
+    prompts.answer.chosen = 2;
+    prompts.answer.result = ModuleTransitionValues::Result::Insert;
+
+    std::string place;
+    ASSERT_TRUE(doc.OnModuleTransitionCommand(&place));
+    EXPECT_EQ(place, "C,800,300,40") << "no current end: placed by clicks";
+    EXPECT_EQ(doc.GetElementCount(), 0);
+    EXPECT_EQ(app().ModuleProfiles(), prompts.answer.profiles);
+
+    ASSERT_EQ(doc.InsertElementAtCurrentEnd(kStraight, 0, 0, true), 2);
+    prompts.runs = 0;
+    place.clear();
+    ASSERT_TRUE(doc.OnModuleTransitionCommand(&place));
+    EXPECT_EQ(place, "");
+    EXPECT_EQ(Pieces().size(), 1u);
+    EXPECT_EQ(doc.GetUndoAction(), UndoAction::InsertModuleIntersection);
+
+    prompts.runs = 0;
+    prompts.answer.chosen = 1;
+    prompts.answer.result = ModuleTransitionValues::Result::CreateModule;
+    EXPECT_FALSE(doc.OnModuleTransitionCommand(&place));
+    ASSERT_EQ(prompts.creates.size(), 1u);
+    EXPECT_EQ(prompts.creates[0].left, 1);
+    EXPECT_EQ(prompts.creates[0].right, 1);
+    EXPECT_EQ(prompts.creates[0].profiles.size(), 3u);
+}
+
+// With every own number taken Insert says so and the dialog comes again.
+TEST_F(ModuleBuilderTest, TransitionDialogWithoutAFreeNumber) {
+    TransitionPrompts prompts;
+    ScopedEditPrompts scoped(prompts);
+    prompts.answer.profiles = {"A,600,250,50"};
+    prompts.answer.chosen = 0;
+    prompts.answer.result = ModuleTransitionValues::Result::Insert;
+    TakeOwnNumbers(0);
+    std::string place;
+    platform::MessageRecorder messages;
+    EXPECT_FALSE(doc.OnModuleTransitionCommand(&place));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_RIB_MEMORY_FULL));
+    EXPECT_EQ(prompts.runs, 2);
+    EXPECT_EQ(place, "");
 }

@@ -7,7 +7,9 @@
 #include "platform/base/string_table.h"
 #include "track/document/edit_prompts.h"
 #include "track/document/element_record.h"
+#include "track/document/module_profile.h"
 #include "track/document/plan_edit.h"
+#include "track/document/plan_macro.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
 #include "track/library/gleis_list.h"
@@ -27,44 +29,6 @@ std::string FormatTime(std::time_t t) {
     char text[128] = {};
     std::strftime(text, sizeof text, "%c", &local);
     return text;
-}
-
-// Reads the plan file into the clipboard list; false (with a message) when it does not load.
-bool LoadPlanIntoClipboard(const std::filesystem::path& path) {
-    std::string error;
-    std::optional<platform::ByteBuffer> bytes =
-        platform::ReadFileBytes(path, &error, platform::ArchiveReader::kMaxFileSize);
-    if (!bytes) {
-        platform::ShowMessage(IDS_MACRO_OPEN_ERROR, platform::MB_OK | platform::MB_ICONERROR);
-        return false;
-    }
-    CGleisList& library = TheTrackApp().GetGleisList();
-    const int librarySize = library.GetSize();
-    // The file is read into a plan of its own, so that a damaged file leaves this one untouched.
-    CTrackDoc scratch(nullptr, nullptr);
-    bool read = false;
-    try {
-        platform::ArchiveReader ar(std::span<const uint8_t>(*bytes), &PlanClassRegistry());
-        scratch.Serialize(ar);
-        read = true;
-    } catch (const PlanLoadReported&) {
-    } catch (const platform::ArchiveError&) {
-        platform::ShowMessage(IDS_MACRO_OPEN_ERROR, platform::MB_OK | platform::MB_ICONERROR);
-    }
-    if (!read || scratch.Elements().empty()) {
-        if (read)
-            platform::ShowMessage(IDS_MACRO_OPEN_ERROR, platform::MB_OK | platform::MB_ICONERROR);
-        scratch.DeleteContents();
-        while (library.GetSize() > librarySize)
-            library.DeleteAt(library.GetSize() - 1);
-        TheTrackApp().RebuildSymbolMaps();
-        return false;
-    }
-    scratch.RecordEndsOnDemand();
-    for (const auto& e : scratch.Elements())
-        e->m_bMarked = true;
-    scratch.CountMarked();
-    return scratch.OnEditCopy();
 }
 
 } // namespace
@@ -110,7 +74,7 @@ bool CTrackDoc::OnDeleteModule() {
     return edit.Commit(0);
 }
 
-bool CTrackDoc::OnRefreshModule() {
+bool CTrackDoc::OnRefreshModule(const PlanPointF* dropAt) {
     const uint8_t module = GetSelectedModule();
     if (module == 0)
         return false;
@@ -127,15 +91,26 @@ bool CTrackDoc::OnRefreshModule() {
     if (platform::ShowMessage(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return false;
     // The file is read before anything is removed: a file that no longer loads leaves the plan.
-    if (!LoadPlanIntoClipboard(path))
+    if (!LoadMacroFile(path))
         return false;
     PlanEdit edit(*this, UndoAction::UpdateModule);
+    // The fresh module is joined where the old one was: at the end of the neighbour it hung at.
+    std::optional<CVerbindPos> joint;
+    if (const CVerbindPos* j = FindModuleJoint(module))
+        joint = *j;
     RemoveModuleElements(module);
     edit.Changed();
+    if (joint) {
+        RecordEndsOnDemand();
+        SetCurrentEnd(LookupEndPosition(joint->m_pElement, joint->m_nEnd));
+    }
+    const PlanPointF asInFile = ClipboardOrigin();
     const bool pasted = Paste(true, module);
     TheTrackDocApp().ClearClipboardList();
     if (!pasted)
         return false; // the uncommitted edit puts the module back
+    if (IsPasteHanging())
+        PutDownPastedItems(dropAt != nullptr ? dropAt : &asInFile);
     SelectModule(module);
     m_modules[module - 1u].time = uint32_t(std::time(nullptr));
     return edit.Commit(0);
@@ -151,9 +126,38 @@ std::string CTrackDoc::ModuleListText() {
     return text;
 }
 
-bool CTrackDoc::OnCreateModuleCommand() {
+bool CTrackDoc::OnModuleTransitionCommand(std::string* placeByClicks) {
+    CTrackDocApp& app = TheTrackDocApp();
+    CEditPrompts* prompts = CurrentEditPrompts();
+    if (prompts == nullptr)
+        return false;
+    ModuleTransitionValues values;
+    values.profiles = app.ModuleProfiles();
+    for (;;) {
+        const bool ended = prompts->RunModuleTransitionDialog(*this, values);
+        app.SetModuleProfiles(values.profiles);
+        const int count = static_cast<int>(values.profiles.size());
+        if (!ended || values.chosen < 0 || values.chosen >= count)
+            return false;
+        const std::string& profile = values.profiles[std::size_t(values.chosen)];
+        if (values.result == ModuleTransitionValues::Result::CreateModule)
+            return OnCreateModuleCommand(values.chosen);
+        if (app.FindFreeOwnNumber() == 0) {
+            platform::ShowMessage(IDS_RIB_MEMORY_FULL);
+            continue;
+        }
+        if (HasCurrentEnd() && IsEndFree(&Current().end))
+            return InsertModuleTransition(profile);
+        if (placeByClicks != nullptr)
+            *placeByClicks = profile;
+        return placeByClicks != nullptr;
+    }
+}
+
+bool CTrackDoc::OnCreateModuleCommand(int preset) {
     CreateModuleValues values;
     values.profiles = TheTrackDocApp().ModuleProfiles();
+    values.left = values.right = preset;
     CEditPrompts* prompts = CurrentEditPrompts();
     if (values.profiles.empty() || prompts == nullptr) {
         Beep();

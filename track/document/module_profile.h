@@ -27,3 +27,12 @@ struct TransitionProfile {
 
 // At most kMaxPoints points; a trailing position without its height does not count.
 TransitionProfile ParseTransitionProfile(const std::string& text);
+
+// "Manage/insert module transition": the kept profiles (handed back as edited however the
+// dialog ends), the profile chosen and what the dialog ended with.
+struct ModuleTransitionValues {
+    enum class Result { Closed, Insert, CreateModule };
+    std::vector<std::string> profiles;
+    int chosen = -1;
+    Result result = Result::Closed;
+};

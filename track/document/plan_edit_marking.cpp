@@ -694,3 +694,13 @@ void CTrackDoc::DeleteLooseWires() {
     if (!loose.empty())
         CountMarked();
 }
+
+void CTrackDoc::AppendClipboardCopies() {
+    std::vector<CGleis*> sources;
+    for (const auto& e : TheTrackDocApp().m_listClipboard)
+        sources.push_back(e.get());
+    CloneInto(sources, [&](std::unique_ptr<CGleis> copy) {
+        copy->m_bSharesDefinition = true;
+        return AppendElement(std::move(copy));
+    });
+}

@@ -1073,13 +1073,39 @@ public:
     bool OnDeleteModule();
     // Modules/Refresh selected module: message 276 when its file is gone; after Yes to 277 the
     // file is read first, and only when it read are the module's elements replaced by it, one
-    // step "Update module". False when nothing changed.
-    bool OnRefreshModule();
+    // step "Update module": joined again at the end its old elements were joined to
+    // (FindModuleJoint), else put down at dropAt (or where its file has it). False when nothing
+    // changed.
+    bool OnRefreshModule(const PlanPointF* dropAt = nullptr);
     // The module titles in the order of their names, each followed by a line end.
     std::string ModuleListText();
-    // Modules/Module transition/Create module...: the dialog over the kept profiles, then
-    // CreateModule with its values. False when there is no profile, on Cancel or when refused.
-    bool OnCreateModuleCommand();
+    // "Create module" with the profile `preset` on both sides, then CreateModule with its
+    // values. False when there is no profile, on Cancel or when refused.
+    bool OnCreateModuleCommand(int preset = 0);
+    // Modules/Module transition/Create module...: the transition dialog over the kept profiles,
+    // which are kept back as edited. Insert puts the chosen transition at a free current end
+    // (InsertModuleTransition); without one its profile is handed back in *placeByClicks for the
+    // view's two-click placement. With no own number free, message 125 and the dialog again.
+    // Create module opens "Create module" with that profile. True when the plan changed or a
+    // placement is to start.
+    bool OnModuleTransitionCommand(std::string* placeByClicks);
+    // Appends copies of the internal clipboard's elements with their links and anchors among
+    // them; the copies share the clipboard's definitions (plan_edit_marking.cpp).
+    void AppendClipboardCopies();
+    // Modules/Join module: the first module (first: no current element, the module is put down
+    // at dropAt, else where its file has it) or one more joined at the current end. The file
+    // picked (ChooseAndLoadMacro) becomes the first free module slot, one step "Insert module";
+    // message 248 when no slot is free, 249 (Yes joins it once more) when the same file is
+    // already part of the plan (module_join.cpp). False when nothing was joined.
+    bool OnJoinModule(bool first, const PlanPointF* dropAt = nullptr);
+    // The end of the neighbour that module `module` (1-based) is joined to at one of its
+    // transition pieces: the first such piece in list order whose end 0 or 1 (in this order)
+    // leads to an element of another module. nullptr when there is none.
+    const CVerbindPos* FindModuleJoint(int module) const;
+    // Whether Join module applies: the current end is a free end of a module transition piece.
+    bool CanJoinModule() const;
+    // Where the first element of the internal clipboard lies (where a module's file has it).
+    static PlanPointF ClipboardOrigin();
     // ---- new-track wizard ----
     // ---- 3D export file ----
     // Writes the plan for the 3D view as "track.tr3" at path (tr3_export.cpp), variant 0 to 4

@@ -127,7 +127,9 @@ public:
     // ---- command availability ----
     // ---- modules ----
     // The transition profiles the user keeps ("bmdata.dat"); the shell overrides it.
-    virtual std::vector<std::string> ModuleProfiles() const { return {}; }
+    virtual std::vector<std::string> ModuleProfiles() const { return m_moduleProfiles; }
+    virtual void SetModuleProfiles(const std::vector<std::string>& profiles) { m_moduleProfiles = profiles; }
+    std::vector<std::string> m_moduleProfiles;
     // ---- new-track wizard ----
     // ---- 3D export file ----
     // The settings the 3D export writes or follows; the shell overrides it.

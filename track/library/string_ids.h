@@ -200,6 +200,10 @@ constexpr unsigned IDS_INTERNAL_CONNECTIONS = 397;
 constexpr unsigned IDS_NOTHING_TO_MERGE = 33090;
 // ---- command availability ----
 // ---- modules ----
+constexpr unsigned IDS_MACRO_SAVE_ERROR = 15;
+constexpr unsigned IDS_MODULES_FULL = 248;
+constexpr unsigned IDS_MODULE_JOIN_AGAIN = 249;
+constexpr unsigned IDS_MODULE_PROFILE_DELETE_ASK = 247;
 constexpr unsigned IDS_MODULE_FILE_MISSING = 276;
 constexpr unsigned IDS_MODULE_REFRESH_ASK = 277;
 constexpr unsigned IDS_MODULE_LIST_COPIED = 443;

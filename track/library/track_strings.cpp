@@ -460,6 +460,12 @@ constexpr platform::StringEntry kStrings[] = {
                            "there is nothing to merge into a symbol."},
     // ---- command availability ----
     // ---- modules ----
+    {IDS_MACRO_SAVE_ERROR, "An error occured while saving a macro"},
+    {IDS_MODULES_FULL, "You've reached the maximum number of modules per plan. Out of this reason no more "
+                       "modules could be added."},
+    {IDS_MODULE_PROFILE_DELETE_ASK, "Do you really want to cancel module intersection?"},
+    {IDS_MODULE_JOIN_AGAIN,
+     "The choosen module is actual part of the plan\n\nWould you like to insert the section once again?"},
     {IDS_MODULE_FILE_MISSING, "The file of this module does not exsist.\nSo actualisation is impossible."},
     {IDS_MODULE_REFRESH_ASK, "Module was inserted at:\n%s\n\nModule was last updated at:\n%s\n\nDo you "
                              "really want to refresh selected module?"},

@@ -161,6 +161,7 @@ void CTrackApp::RegisterCommands() {
     });
 
     // ---- modules ----
+    RegisterMacroCommands();
 
     // ---- new-track wizard ----
 

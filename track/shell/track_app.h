@@ -258,6 +258,12 @@ public:
     // ---- command availability ----
     // ---- modules ----
     std::vector<std::string> ModuleProfiles() const override { return m_arrModuleProfiles; }
+    void SetModuleProfiles(const std::vector<std::string>& profiles) override {
+        m_arrModuleProfiles = profiles;
+    }
+    // File/Load macro and File/Save macro (macro_commands.cpp); Save only while the internal
+    // clipboard holds elements and a plan is active.
+    void RegisterMacroCommands();
     // ---- new-track wizard ----
     // ---- 3D export file ----
     Tr3Settings Tr3ExportSettings() const override {

@@ -164,12 +164,26 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EDIT_SHOW_DOCKING, [&d] { d.OnShowDockingSymbol(); }, [&d] { return d.CanShowDockingSymbol(); });
     // ---- modules ----
+    // A module that would hang on the mouse is put down in the middle of the window.
+    auto dropPoint = [centre] { return centre ? centre() : PlanPointF{}; };
+    command(
+        ID_MODULE_JOIN_FIRST,
+        [&d, dropPoint, centre] {
+            const PlanPointF at = dropPoint();
+            d.OnJoinModule(true, centre ? &at : nullptr);
+        },
+        [] { return true; });
+    command(
+        ID_MODULE_JOIN, [&d] { d.OnJoinModule(false); }, [&d] { return d.CanJoinModule(); });
     command(
         ID_MODULE_DELETE, [&d] { d.OnDeleteModule(); }, [&d] { return d.GetSelectedModule() != 0; });
     command(
-        ID_MODULE_REFRESH, [&d] { d.OnRefreshModule(); }, [&d] { return d.GetSelectedModule() != 0; });
-    command(
-        ID_MODULE_CREATE, [&d] { d.OnCreateModuleCommand(); }, [] { return true; });
+        ID_MODULE_REFRESH,
+        [&d, dropPoint, centre] {
+            const PlanPointF at = dropPoint();
+            d.OnRefreshModule(centre ? &at : nullptr);
+        },
+        [&d] { return d.GetSelectedModule() != 0; });
     // ---- new-track wizard ----
     // ---- 3D view launch ----
     for (unsigned id : {ID_VIEW_3D_SHOW, ID_VIEW_3D_COMPLETE, ID_VIEW_3D_NO_TUNNEL, ID_VIEW_3D_FROM_SHELL,

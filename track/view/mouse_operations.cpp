@@ -251,6 +251,8 @@ void CTrackView::RegisterMouseCommands() {
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
+    m_commands.On(ID_MODULE_CREATE, [this] { OnModuleTransition(); });
+    m_commands.OnUpdate(ID_MODULE_CREATE, [this](platform::CommandUi& ui) { ui.Enable(m_pDoc != nullptr); });
     // The module titles as plain text on the system clipboard.
     m_commands.On(ID_MODULE_COPY_LIST, [this] {
         if (m_pDoc == nullptr)

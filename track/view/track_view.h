@@ -322,6 +322,12 @@ public:
     // ---- create and separate symbols ----
     // ---- command availability ----
     // ---- modules ----
+    // Modules/Module transition/Create module... (module_transition.cpp): the transition dialog;
+    // an Insert without a free current end arms the two-click placement of its profile.
+    void OnModuleTransition();
+    // A module transition line of the profile from the first click towards the second, one
+    // step "Insert module intersection"; message 125 when no own number is free.
+    void ArmModuleTransition(const std::string& profile);
     // ---- new-track wizard ----
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
