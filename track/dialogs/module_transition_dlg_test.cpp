@@ -1,9 +1,18 @@
 // "Manage/insert module transition": editing the profile list, what is enabled when, and the
 // drawn cross-section.
 
+#include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/edit_dialogs.h"
+#include "track/dialogs/form_helpers.h"
 #include "track/dialogs/module_transition_dlg.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/string_ids.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -118,4 +127,42 @@ TEST_F(ModuleTransitionDlgTest, PreviewStopsAtThePlateEnd) {
     // The last point lies on the plate's end: a track there would reach past it.
     const auto cut = TransitionPreviewLines("Edge,420,250,50,400,50", 1.0f);
     EXPECT_EQ(cut.size(), 3u + 3u + 4u);
+}
+
+// The window form: a row chosen, a new entry typed and resumed, then Insert with it.
+TEST_F(ModuleTransitionDlgTest, TheFormEditsTheListAndInsertsTheNewEntry) {
+    platform::QtModalRunner runner;
+    RegisterEditForms(runner);
+    const platform::ScopedModalRunner scope(runner);
+    bool insertWithRow = false, insertWhileNew = true, resumeTyped = false;
+    int rows = 0;
+    runner.beforeExec = [&](QDialog& form) {
+        QTimer::singleShot(0, &form, [&] {
+            auto* list = dialog_forms::Find<QListWidget>(form, CModuleTransitionDlg::kList);
+            auto* edit = dialog_forms::Find<QLineEdit>(form, CModuleTransitionDlg::kEdit);
+            auto* insert = dialog_forms::Find<QPushButton>(form, CModuleTransitionDlg::kInsert);
+            rows = list->count();
+            list->setCurrentRow(1);
+            insertWithRow = insert->isEnabled() && edit->text().toStdString() == kHill;
+            dialog_forms::Find<QPushButton>(form, CModuleTransitionDlg::kNew)->click();
+            insertWhileNew = insert->isEnabled();
+            edit->setText("Flat,500,250,0");
+            emit edit->textEdited(edit->text());
+            auto* resume = dialog_forms::Find<QPushButton>(form, CModuleTransitionDlg::kResume);
+            resumeTyped = resume->isEnabled();
+            resume->click();
+            insert->click();
+        });
+    };
+    CEditDialogs dialogs(nullptr, nullptr);
+    ModuleTransitionValues values = Start();
+    CTrackDoc doc;
+    EXPECT_TRUE(dialogs.RunModuleTransitionDialog(doc, values));
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(insertWithRow);
+    EXPECT_FALSE(insertWhileNew);
+    EXPECT_TRUE(resumeTyped);
+    EXPECT_EQ(values.profiles, (std::vector<std::string>{kLevel, kHill, "Flat,500,250,0"}));
+    EXPECT_EQ(values.chosen, 2);
+    EXPECT_EQ(values.result, ModuleTransitionValues::Result::Insert);
 }
