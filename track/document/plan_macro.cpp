@@ -84,6 +84,9 @@ bool LoadMacroFile(const fs::path& path) {
         app.RebuildSymbolMaps();
         return false;
     }
+    // Reading a plan file hands the printer its orientation: the active plan's is the one wanted.
+    if (app.m_pCurrentDoc != nullptr)
+        app.SetPrintOrientation(app.m_pCurrentDoc->IsPortrait());
     scratch.RecordEndsOnDemand();
     for (const auto& e : scratch.Elements())
         e->m_bMarked = true;

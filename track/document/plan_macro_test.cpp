@@ -44,9 +44,11 @@ void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
 class PlanMacroTest : public PlanTest {
 protected:
     PlanMacroTest() : scoped(prompts) {
+        AddDef(kOwn, "Flex", "", "", "F", 1, 120, "Own piece\n", "L60,AL60,E", 2);
+        app().RebuildSymbolMaps();
         source.OnNewDocument();
         a = source.AddElement(kStraight, 100, 200, 0, 0, 4, 0);
-        b = source.AddElement(kTurnout, 200, 200, 0, 0, 5, 0);
+        b = source.AddElement(kOwn, 200, 200, 0, 0, 5, 0);
         JoinEnds(a, 1, b, 0);
         a->m_nHeight0 = 30;
         b->m_strText = "yard";
@@ -76,7 +78,11 @@ TEST_F(PlanMacroTest, SavedMacroLoadsAndPastesAsTheSamePieces) {
     ASSERT_TRUE(SaveMacro(source));
     EXPECT_EQ(prompts.titles.back(), "Save macro");
     EXPECT_EQ(PlanState(source), planBefore) << "saving a macro leaves the plan";
+    // The own piece's definition goes with its plan: only the file still has it.
     app().ClearClipboardList();
+    source.DeleteContents();
+    for (int i = 0; i < app().GetGleisList().GetSize(); ++i)
+        ASSERT_NE(app().GetGleisList().GetAt(i)->m_strDescription, "L60,AL60,E");
 
     CTrackDoc target;
     target.OnNewDocument();
@@ -94,7 +100,10 @@ TEST_F(PlanMacroTest, SavedMacroLoadsAndPastesAsTheSamePieces) {
     const CGleis* pa = target.Elements().front().get();
     const CGleis* pb = target.Elements().back().get();
     EXPECT_EQ(pa->m_nKey, kStraight);
-    EXPECT_EQ(pb->m_nKey, kTurnout);
+    const CGleisDef* own = app().FindGleisDef(pb->m_nKey);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(CGleisDef::IsOwnNumber(pb->m_nKey));
+    EXPECT_EQ(own->m_strDescription, "L60,AL60,E") << "read from the macro's own-symbol block";
     EXPECT_EQ(pa->m_nLayer, 4);
     EXPECT_EQ(pb->m_nLayer, 5);
     EXPECT_EQ(pa->m_nHeight0, 30);
@@ -137,14 +146,17 @@ TEST_F(PlanMacroTest, BadFilesGiveTheOpenErrorAndLeaveTheClipboard) {
     const auto good = Macro("good.tra");
     ASSERT_TRUE(WriteMacroFile(source, good));
     const std::string bytes = ReadAll(good);
+    // A file cut short has lost its own-symbol block: it needs the companion file, which is
+    // missing, and the reader says so.
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
+        unsigned message = IDS_MACRO_OPEN_ERROR;
     } cases[] = {
         {"missing", [](const std::filesystem::path&) {}},
         {"empty", [](const std::filesystem::path& p) { WriteAll(p, ""); }},
-        {"cut short",
-         [&](const std::filesystem::path& p) { WriteAll(p, bytes.substr(0, bytes.size() / 2)); }},
+        {"cut short", [&](const std::filesystem::path& p) { WriteAll(p, bytes.substr(0, bytes.size() / 2)); },
+         IDS_COMPANION_MISSING},
         {"only its gauge class", [&](const std::filesystem::path& p) { WriteAll(p, bytes.substr(0, 1)); }},
         {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
         {"no elements", [&](const std::filesystem::path& p) { WriteAll(p, noElements); }},
@@ -161,7 +173,7 @@ TEST_F(PlanMacroTest, BadFilesGiveTheOpenErrorAndLeaveTheClipboard) {
         platform::MessageRecorder messages;
         EXPECT_FALSE(LoadMacroFile(path));
         ASSERT_EQ(messages.Count(), 1u);
-        EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_MACRO_OPEN_ERROR));
+        EXPECT_EQ(messages.Last().text, platform::LoadString(c.message));
         ASSERT_EQ(app().m_listClipboard.size(), 1u);
         EXPECT_EQ(app().m_listClipboard.front().get(), held);
         EXPECT_EQ(app().GetGleisList().GetSize(), librarySize);
