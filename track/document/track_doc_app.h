@@ -129,6 +129,8 @@ public:
     // The transition profiles the user keeps ("bmdata.dat"); the shell overrides it.
     virtual std::vector<std::string> ModuleProfiles() const { return {}; }
     // ---- new-track wizard ----
+    // The road picture last chosen in the new-track wizard, kept while the program runs.
+    int m_nWizardRoadType = 0;
     // ---- 3D export file ----
     // The settings the 3D export writes or follows; the shell overrides it.
     virtual Tr3Settings Tr3ExportSettings() const { return {}; }

@@ -163,6 +163,7 @@ void CTrackApp::RegisterCommands() {
     // ---- modules ----
 
     // ---- new-track wizard ----
+    RegisterCreateTrackCommands();
 
     // ---- command availability ----
 
