@@ -502,8 +502,14 @@ void BuildPages(WizardForm& w) {
             auto* kindLayout = new QVBoxLayout(kindBox);
             for (int k = 0; k < 7; ++k)
                 kindLayout->addWidget(Named(new QRadioButton(kinds[k], kindBox), id(page, D::kKind + k)));
-            grid->addWidget(kindBox, row, 0, 4, 1);
-            SpinRow(grid, row++, widget, id(page, D::kWidth), "&Width (mm):", 4, 1000);
+            grid->addWidget(kindBox, 0, 0, 5, 1);
+            // the other choices in the columns beside the kinds
+            auto* width = Named(new QSpinBox(widget), id(page, D::kWidth));
+            width->setRange(4, 1000);
+            auto* widthLabel = new QLabel("&Width (mm):", widget);
+            widthLabel->setBuddy(width);
+            grid->addWidget(widthLabel, row, 1);
+            grid->addWidget(width, row++, 2);
             auto* roadBox = new QWidget(widget);
             auto* roadLayout = new QHBoxLayout(roadBox);
             roadLayout->addWidget(Named(new QRadioButton("&Track", roadBox), id(page, D::kRoad)));
@@ -521,6 +527,7 @@ void BuildPages(WizardForm& w) {
             for (int t = 0; t < D::kRoadTypes; ++t)
                 roadTypes->addItem(RoadPicture(t), QString("   %1   ").arg(t + 1));
             grid->addWidget(roadTypes, row++, 1, 1, 2);
+            row = 5;
             for (int k = 0; k < 7; ++k)
                 QObject::connect(qobject_cast<QRadioButton*>(w.Find(page, D::kKind + k)),
                                  &QRadioButton::toggled, &w.form, [&w](bool on) {

@@ -2,6 +2,7 @@
 // and Finish, and the own symbol that reaches the own-symbol file.
 
 #include "platform/base/string_table.h"
+#include "platform/ui/qt_modal_runner.h"
 #include "platform/ui/scripted_runner.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/new_track_wizard_dlg.h"
@@ -11,6 +12,13 @@
 #include "track/library/own_symbols.h"
 #include "track/library/string_ids.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -277,4 +285,54 @@ TEST_F(WizardDialogTest, ASimilarTrackStartsFromTheRecord) {
     EXPECT_EQ(def->m_strModelFile, "sta");
     EXPECT_NE(def->m_nKey, from->m_nKey);
     EXPECT_EQ(from->m_strText, "x\n"); // the piece it started from stays as it was
+}
+
+TEST_F(WizardDialogTest, TheFormLeadsFromPageToPage) {
+    platform::QtModalRunner qt;
+    RegisterEditForms(qt);
+    platform::ScopedModalRunner qtScope(qt);
+    bool checked = false;
+    qt.beforeExec = [&](QDialog& form) {
+        QTimer::singleShot(0, &form, [&] {
+            auto find = [&form](int page, int id) {
+                return form.findChild<QWidget*>(QString::number(D::Control(page, id)));
+            };
+            auto button = [&form](int id) { return form.findChild<QPushButton*>(QString::number(id)); };
+            auto* stack = form.findChild<QStackedWidget*>();
+            ASSERT_NE(stack, nullptr);
+            EXPECT_EQ(stack->currentIndex(), kWizPageGeneral);
+            EXPECT_FALSE(button(D::kBack)->isEnabled());
+            EXPECT_FALSE(button(platform::IDOK)->isEnabled());
+            // a road: the turnout is the junction, the kinds a road lacks are hidden
+            qobject_cast<QRadioButton*>(find(kWizPageGeneral, D::kKind + kWizThreeWay))->click();
+            qobject_cast<QRadioButton*>(find(kWizPageGeneral, D::kRoad + 1))->click();
+            auto* turnout = qobject_cast<QRadioButton*>(find(kWizPageGeneral, D::kKind + kWizTurnout));
+            EXPECT_EQ(turnout->text(), "&Junction");
+            EXPECT_TRUE(qobject_cast<QRadioButton*>(find(kWizPageGeneral, D::kKind))->isChecked());
+            EXPECT_FALSE(find(kWizPageGeneral, D::kKind + kWizCrossing)->isVisible());
+            EXPECT_TRUE(find(kWizPageGeneral, D::kRoadType)->isVisible());
+            qobject_cast<QRadioButton*>(find(kWizPageGeneral, D::kRoad))->click();
+            EXPECT_EQ(turnout->text(), "&Turnout");
+            qobject_cast<QSpinBox*>(find(kWizPageGeneral, D::kWidth))->setValue(30);
+            button(D::kNext)->click();
+            EXPECT_EQ(stack->currentIndex(), kWizPageStraight);
+            qobject_cast<QLineEdit*>(find(kWizPageStraight, D::kLength))->setText("100");
+            button(D::kNext)->click();
+            EXPECT_EQ(stack->currentIndex(), kWizPageProperties);
+            EXPECT_TRUE(button(platform::IDOK)->isEnabled());
+            EXPECT_FALSE(button(D::kNext)->isEnabled());
+            auto* text = qobject_cast<QLineEdit*>(find(kWizPageProperties, CMySymbolDlg::kText));
+            EXPECT_EQ(text->text(), "Straight track 100.0 mm");
+            EXPECT_FALSE(find(kWizPageProperties, CMySymbolDlg::kAlign)->isVisible());
+            qobject_cast<QLineEdit*>(find(kWizPageProperties, CMySymbolDlg::kItemNumber))->setText("G1");
+            checked = true;
+            button(platform::IDOK)->click();
+        });
+    };
+    CGleisDef* def = RunCreateTrackWizard(app(), nullptr);
+    EXPECT_TRUE(checked);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->m_strSecondName, "G1");
+    EXPECT_EQ(def->m_strText, "Straight track 100.0 mm\n");
+    EXPECT_FLOAT_EQ(def->m_fLength, 100);
 }
