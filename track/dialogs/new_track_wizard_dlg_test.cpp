@@ -336,3 +336,77 @@ TEST_F(WizardDialogTest, TheFormLeadsFromPageToPage) {
     EXPECT_EQ(def->m_strText, "Straight track 100.0 mm\n");
     EXPECT_FLOAT_EQ(def->m_fLength, 100);
 }
+
+TEST_F(WizardDialogTest, IntegersOutOfRangeKeepThePage) {
+    struct Case {
+        Entries general, then; // the general page's entries, then those of the page after it
+        std::string message;
+    } const cases[] = {
+        {{{D::kWidth, "3"}}, {}, "Please enter an integer between 4 and 1000."},
+        {{{D::kWidth, "1001"}}, {}, "Please enter an integer between 4 and 1000."},
+        {{{D::kKind, "2"}, {D::kRoad, "1"}, {D::kWidth, "80"}},
+         {{D::kSideWidth, "4"}},
+         "Please enter an integer between 5 and 1000."},
+    };
+    for (const Case& c : cases) {
+        runner.Push({D::kId, {}, platform::IDCANCEL}, [&c](platform::Dialog& d) {
+            D& w = Wizard(d);
+            if (!c.then.empty()) {
+                ASSERT_TRUE(Next(w, c.general));
+            }
+            const int page = w.ActivePage();
+            EXPECT_FALSE(Next(w, c.then.empty() ? c.general : c.then));
+            EXPECT_EQ(w.ActivePage(), page);
+        });
+        EXPECT_EQ(RunCreateTrackWizard(app(), nullptr), nullptr);
+        EXPECT_EQ(messages.Last().text, c.message);
+    }
+}
+
+TEST_F(WizardDialogTest, TurnoutDirectionsFollowTheKind) {
+    struct Case {
+        int kind;
+        bool firstFree, secondFree;
+        int first, second; // the directions after the first is set to the right
+    } const cases[] = {
+        {kWizTurnout, true, true, 1, 0},
+        {kWizCurvedTurnout, true, false, 1, 1},
+        {kWizWye, false, false, 0, 1},
+        {kWizThreeWay, false, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        runner.Push({D::kId, {}, platform::IDCANCEL}, [&c](platform::Dialog& d) {
+            D& w = Wizard(d);
+            ASSERT_TRUE(Next(w, {{D::kKind, std::to_string(c.kind)}, {D::kWidth, "30"}, {D::kRoad, "0"}}));
+            if (w.ActivePage() == kWizPageStraight) {
+                ASSERT_TRUE(Next(w, {}));
+            }
+            ASSERT_EQ(w.ActivePage(), kWizPageTurnout1);
+            // what the first page holds goes on to the second when it is shown
+            EXPECT_TRUE(Next(w, {{D::kDirection, "1"}, {D::kAngle, "9"}, {D::kRadius, "800"}}));
+            EXPECT_EQ(w.DirectionFree(kWizPageTurnout1), c.firstFree) << c.kind;
+            EXPECT_EQ(w.DirectionFree(kWizPageTurnout2), c.secondFree) << c.kind;
+            if (c.kind == kWizTurnout)
+                return;
+            EXPECT_EQ(w.Values().piece.first.direction, c.first) << c.kind;
+            EXPECT_EQ(w.Values().piece.second.direction, c.second) << c.kind;
+            EXPECT_FLOAT_EQ(w.Values().piece.second.angle, 9) << c.kind;
+        });
+        RunCreateTrackWizard(app(), nullptr);
+    }
+}
+
+TEST_F(WizardDialogTest, TheCrossingTrackFollowsTheStraightLength) {
+    runner.Push({D::kId, {}, platform::IDCANCEL}, [](platform::Dialog& d) {
+        D& w = Wizard(d);
+        ASSERT_TRUE(Next(w, {{D::kKind, std::to_string(kWizCrossing)}, {D::kWidth, "30"}, {D::kRoad, "0"}}));
+        Typed typed(-1, {{D::kCrossStraight, "300"}}); // the page's own ids, as ExchangePage takes them
+        w.ExchangePage(w.ActivePage(), typed);
+        ASSERT_FLOAT_EQ(w.Values().piece.crossStraight, 300);
+        w.CrossStraightLeft();
+        EXPECT_FLOAT_EQ(w.Values().piece.crossTrack, w.Values().piece.crossStraight);
+        EXPECT_FLOAT_EQ(w.Values().piece.crossDistStraight, w.Values().piece.crossStraight / 2);
+        EXPECT_FLOAT_EQ(w.Values().piece.crossDistTrack, w.Values().piece.crossStraight / 2);
+    });
+    RunCreateTrackWizard(app(), nullptr);
+}

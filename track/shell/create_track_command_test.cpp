@@ -9,8 +9,14 @@
 #include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/startup_test_fixture.h"
+#include "track/shell/symbol_grid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -23,8 +29,10 @@ public:
     int runs = 0;
     int RunPasteDialog(CTrackDoc&, const std::string&) override { return platform::IDCANCEL; }
     bool RunMoveDialog(CTrackDoc&, MoveValues&) override { return false; }
+    NewTrackWizardValues started;
     bool RunNewTrackWizard(NewTrackWizardValues& values) override {
         ++runs;
+        started = values;
         values.piece.kind = kWizStraight;
         values.piece.road = 0;
         values.piece.length = length;
@@ -82,4 +90,47 @@ TEST_F(CreateTrackCommandTest, ThePieceGoesBehindTheSelectedOwnSymbol) {
     EXPECT_EQ(list.IndexOf(third), list.IndexOf(first) + 1);
     EXPECT_EQ(list.IndexOf(second), list.IndexOf(third) + 1);
     EXPECT_TRUE(app->m_bOwnSymbolsModified);
+}
+
+TEST_F(CreateTrackCommandTest, TheBarsMenuStartsASimilarTrackFromAWizardPiece) {
+    CGleisDef* piece = Create(150);
+    ASSERT_NE(piece, nullptr);
+    CGleisList& list = app->GetGleisList();
+    auto* other = list.InsertAt(
+        GetKey999Index(list), std::make_unique<CGleisDef>(app->FindFreeOwnNumber(), "Mine", "", "", "A", 1.0f,
+                                                          0.0f, 0.0f, "Mine\n", "T0,20,#\n", 0, 0, 0, 0, 0));
+    app->RebuildSymbolMaps();
+    CGleisBar& bar = *app->m_pSymbolBar;
+    auto rightClick = [&](const CGleisDef* def, const QString& choose) {
+        bar.ShowDefinition(def);
+        // the bar lists definitions by their place in the library
+        const auto& shown = bar.ShownList();
+        const int item = int(std::find(shown.begin(), shown.end(), list.IndexOf(def)) - shown.begin());
+        EXPECT_LT(item, int(shown.size()));
+        QStringList entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                entries << a->text();
+            for (QAction* a : menu->actions())
+                if (a->text() == choose)
+                    menu->setActiveAction(a);
+            if (menu->activeAction() != nullptr && menu->activeAction()->text() == choose)
+                QTest::keyClick(menu, Qt::Key_Return);
+            else
+                menu->close();
+        });
+        bar.Grid().onRightClick(item, QPoint(5, 5));
+        QCoreApplication::processEvents(); // a menu that did not open fails here, not later
+        return entries;
+    };
+    EXPECT_EQ(rightClick(other, ""), QStringList{"&Delete symbol"});
+    const int runs = wizard.runs;
+    EXPECT_EQ(rightClick(piece, "Create similar &track"),
+              (QStringList{"&Delete symbol", "Create similar &track"}));
+    ASSERT_EQ(wizard.runs, runs + 1);
+    EXPECT_TRUE(wizard.started.editing);
+    EXPECT_FLOAT_EQ(wizard.started.piece.length, 150);
+    EXPECT_EQ(messages.Count(), 0u);
 }
