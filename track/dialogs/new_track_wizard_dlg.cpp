@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,7 +37,8 @@ bool Finite(float f) {
 }
 bool CurveOk(const WizardCurve& c, int width) {
     return Finite(c.angle) && Finite(c.radius) && Finite(c.before) && Finite(c.after) && c.angle > 0 &&
-           c.radius > 0.5f * float(width) && c.before >= 0 && c.after >= 0;
+           c.radius > 0.5f * float(width) && c.before >= 0 && c.after >= 0 &&
+           (c.direction == 0 || c.direction == 1);
 }
 
 // Passes a page's exchange on with the ids its controls carry in the sheet.
@@ -64,6 +66,7 @@ private:
 } // namespace
 
 CNeuGleisDlg::CNeuGleisDlg(const NewTrackWizardValues& values) : Dialog(kId), m_values(values) {
+    m_values.roadType = std::clamp(m_values.roadType, 0, kRoadTypes - 1);
     m_enabled = WizardEnabledPages(values.piece.kind, values.piece.road);
     MySymbolValues symbol;
     symbol.fields = values.fields;
@@ -180,6 +183,8 @@ bool CNeuGleisDlg::LeavePage() {
         if (p.width < 4 || p.width > 1000)
             return RefuseRange(4, 1000);
         KindOrRoadChanged();
+        m_values.sleeper = std::clamp(m_values.sleeper, 0, 2);
+        m_values.roadType = std::clamp(m_values.roadType, 0, kRoadTypes - 1);
         m_symbol.Edited().fields.modelFile =
             WizardAppearanceCode(p.road, m_values.sleeper, m_values.roadType);
         m_enabled = WizardEnabledPages(p.kind, p.road);
