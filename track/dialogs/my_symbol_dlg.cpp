@@ -186,8 +186,11 @@ void RefreshMySymbolControls(QWidget& page, CMySymbolDlg& dlg, const std::functi
     for (int id : {D::kModelFile, D::kBrowse})
         if (QWidget* w = find(id))
             w->setEnabled(dlg.ModelFileEditable());
-    if (QWidget* w = find(D::kPreview))
+    // without a description there is nothing to draw
+    if (QWidget* w = find(D::kPreview)) {
+        w->setVisible(!dlg.Values().shape.empty());
         w->update();
+    }
 }
 
 void RegisterMySymbolForm(platform::QtModalRunner& runner) {

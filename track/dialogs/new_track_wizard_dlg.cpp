@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -392,11 +393,79 @@ QIcon RoadPicture(int type) {
     return QIcon(pixmap);
 }
 
+// The page's picture: the piece the page describes, as a sketch.
+QPixmap PagePicture(int page, const WizardValues& v) {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter g(&pixmap);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+    const auto straight = [&g] { g.drawLine(32, 60, 32, 4); };
+    // a curve away from the straight: side -1 to the left, +1 to the right
+    const auto branch = [&g](int side, int reach = 24) {
+        QPainterPath path;
+        path.moveTo(32, 60);
+        path.quadTo(32, 28, 32 + side * reach, 6);
+        g.drawPath(path);
+    };
+    const int side1 = v.first.direction == 0 ? -1 : 1;
+    const auto road = [&g](QRect band) { g.fillRect(band, QColor(120, 120, 125)); };
+    switch (page) {
+    case kWizPageGeneral:
+        if (v.road != 0) {
+            road({20, 2, 24, 60});
+            g.setPen(QPen(Qt::white, 2, Qt::DashLine));
+            g.drawLine(32, 4, 32, 60);
+        } else {
+            g.setPen(QPen(QColor(120, 80, 40), 3));
+            for (int y = 6; y < 60; y += 8)
+                g.drawLine(20, y, 44, y);
+            g.setPen(QPen(QColor(40, 40, 40), 2));
+            g.drawLine(26, 2, 26, 62);
+            g.drawLine(38, 2, 38, 62);
+        }
+        break;
+    case kWizPageStraight:
+        straight();
+        if (v.kind == kWizTurnout)
+            branch(side1);
+        if (v.kind == kWizThreeWay)
+            branch(-1), branch(1);
+        break;
+    case kWizPageCurve:
+        branch(1, 28);
+        break;
+    case kWizPageTurnout1:
+    case kWizPageTurnout2:
+        if (v.kind == kWizTurnout || v.kind == kWizThreeWay)
+            straight();
+        if (v.kind == kWizCurvedTurnout)
+            branch(side1, 12), branch(side1, 28);
+        else if (v.kind == kWizWye || (v.kind == kWizThreeWay && page == kWizPageTurnout2))
+            branch(-1), branch(1);
+        else
+            branch(v.kind == kWizThreeWay ? -1 : side1);
+        break;
+    case kWizPageCrossing:
+        straight();
+        g.drawLine(14, 58, 50, 6);
+        break;
+    case kWizPageJunction:
+        road({20, 2, 24, 60});
+        road({44, 20, 20, 20});
+        break;
+    default:
+        return {};
+    }
+    return pixmap;
+}
+
 struct WizardForm {
     QDialog& form;
     CNeuGleisDlg& dlg;
     QStackedWidget* stack = nullptr;
     QLabel* title = nullptr;
+    QLabel* picture = nullptr;
     QPushButton* back = nullptr;
     QPushButton* next = nullptr;
     QPushButton* finish = nullptr;
@@ -426,12 +495,14 @@ struct WizardForm {
         dlg.KindOrRoadChanged();
         Load(kWizPageGeneral);
         RefreshGeneral();
+        picture->setPixmap(PagePicture(kWizPageGeneral, dlg.Values().piece));
     }
     void Refresh() {
         const int page = dlg.ActivePage();
         Load(page);
         stack->setCurrentIndex(page);
         title->setText(CNeuGleisDlg::PageTitle(page));
+        picture->setPixmap(PagePicture(page, dlg.Values().piece));
         back->setEnabled(page > 0);
         next->setEnabled(page < kWizPageCount - 1);
         finish->setEnabled(page == kWizPageCount - 1);
@@ -615,7 +686,12 @@ void RegisterNewTrackWizardForm(platform::QtModalRunner& runner) {
         QFont bold = w->title->font();
         bold.setBold(true);
         w->title->setFont(bold);
-        top->addWidget(w->title);
+        auto* head = new QHBoxLayout;
+        head->addWidget(w->title, 1);
+        w->picture = new QLabel(&form);
+        w->picture->setFixedSize(64, 64);
+        head->addWidget(w->picture);
+        top->addLayout(head);
         w->stack = new QStackedWidget(&form);
         top->addWidget(w->stack);
         BuildPages(*w);
