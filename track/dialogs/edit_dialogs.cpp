@@ -13,7 +13,8 @@
 #include "track/dialogs/insert_framework_dlg.h"
 #include "track/dialogs/module_transition_dlg.h"
 #include "track/dialogs/move_dlg.h"
-#include "track/dialogs/own_symbol_page_dlg.h"
+#include "track/dialogs/my_symbol_dlg.h"
+#include "track/dialogs/new_track_wizard_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/property_pages.h"
 #include "track/dialogs/radius_connection_dlg.h"
@@ -151,8 +152,17 @@ bool CEditDialogs::RunComplexSlopeDialog(CTrackDoc& /*doc*/, ComplexSlopeValues&
 // ---- conversion and mirroring ----
 // ---- create and separate symbols ----
 bool CEditDialogs::RunOwnSymbolPage(CTrackDoc& /*doc*/, ModelSymbolFields& fields) {
-    COwnSymbolPageDlg dlg(fields);
-    return RunForValues(dlg, fields);
+    // the properties page alone, in the sheet that makes own symbols
+    MySymbolValues values;
+    values.fields = fields;
+    values.caption = "Create track-/symbol";
+    CMySymbolDlg dlg(values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    if (result != platform::IDOK)
+        return false;
+    fields = dlg.Values().fields;
+    return true;
 }
 // ---- command availability ----
 // ---- modules ----
@@ -168,6 +178,14 @@ bool CEditDialogs::RunCreateModuleDialog(CTrackDoc& /*doc*/, CreateModuleValues&
     return RunForValues(dlg, values);
 }
 // ---- new-track wizard ----
+bool CEditDialogs::RunNewTrackWizard(NewTrackWizardValues& values) {
+    CNeuGleisDlg dlg(values);
+    const int result = dlg.Run();
+    platform::UseCNumericLocale();
+    // the pages keep their values however the wizard ends
+    values = dlg.Values();
+    return result == platform::IDOK;
+}
 // ---- framework ----
 int CEditDialogs::RunFrameworkSideDialog(CTrackDoc& /*doc*/, FrameworkSideValues& values) {
     CFrameworkSideDlg dlg(values);

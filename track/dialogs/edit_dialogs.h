@@ -61,6 +61,7 @@ public:
                              const std::string& filter) override;
     bool RunCreateModuleDialog(CTrackDoc& doc, CreateModuleValues& values) override;
     // ---- new-track wizard ----
+    bool RunNewTrackWizard(NewTrackWizardValues& values) override;
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     std::string AskExportFile(CTrackDoc& doc, const std::string& title, const std::string& filter,

@@ -18,8 +18,9 @@
 #include "track/dialogs/insert_framework_dlg.h"
 #include "track/dialogs/module_transition_dlg.h"
 #include "track/dialogs/move_dlg.h"
+#include "track/dialogs/my_symbol_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
-#include "track/dialogs/own_symbol_page_dlg.h"
+#include "track/dialogs/new_track_wizard_dlg.h"
 #include "track/dialogs/parallel_track_dlg.h"
 #include "track/dialogs/paste_dlg.h"
 #include "track/dialogs/radius_connection_dlg.h"
@@ -307,12 +308,13 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
 
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
-    RegisterOwnSymbolPageForm(runner);
+    RegisterMySymbolForm(runner);
     // ---- command availability ----
     // ---- modules ----
     RegisterModuleTransitionForm(runner);
     RegisterCreateModuleForm(runner);
     // ---- new-track wizard ----
+    RegisterNewTrackWizardForm(runner);
     // ---- framework ----
     RegisterFrameworkSideForm(runner);
     // ---- framework insert and modules ----

@@ -147,6 +147,9 @@ public:
         return false;
     }
     // ---- new-track wizard ----
+    // The new-track wizard, starting from the values given; they hold the pages' values when it
+    // ends, Finish or Cancel. True on Finish.
+    virtual bool RunNewTrackWizard(struct NewTrackWizardValues& /*values*/) { return false; }
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     // The save dialog of File/Export: its title, its filter ("Name|pattern|...||") and the entry

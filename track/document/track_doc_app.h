@@ -131,6 +131,8 @@ public:
     virtual void SetModuleProfiles(const std::vector<std::string>& profiles) { m_moduleProfiles = profiles; }
     std::vector<std::string> m_moduleProfiles;
     // ---- new-track wizard ----
+    // The road picture last chosen in the new-track wizard, kept while the program runs.
+    int m_nWizardRoadType = 0;
     // ---- 3D export file ----
     // The settings the 3D export writes or follows; the shell overrides it.
     virtual Tr3Settings Tr3ExportSettings() const { return {}; }

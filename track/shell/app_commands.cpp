@@ -164,6 +164,7 @@ void CTrackApp::RegisterCommands() {
     RegisterMacroCommands();
 
     // ---- new-track wizard ----
+    RegisterCreateTrackCommands();
 
     // ---- command availability ----
 

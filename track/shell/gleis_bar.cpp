@@ -471,8 +471,13 @@ void CGleisBar::OnGridRightClick(int item, QPoint point) {
         return;
     QMenu menu(this);
     QAction* remove = menu.addAction("&Delete symbol");
-    if (menu.exec(m_grid->mapToGlobal(point)) == remove)
+    // a piece of the new-track wizard can start it again from its values
+    QAction* similar = def->HasNeuparaRecord() ? menu.addAction("Create similar &track") : nullptr;
+    QAction* chosen = menu.exec(m_grid->mapToGlobal(point));
+    if (chosen == remove)
         DeleteOwnSymbol(item);
+    else if (chosen != nullptr && chosen == similar)
+        m_app.RunCreateTrackWizard(def);
 }
 
 void CGleisBar::DeleteOwnSymbol(int item) {

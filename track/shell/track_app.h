@@ -265,6 +265,13 @@ public:
     // clipboard holds elements and a plan is active.
     void RegisterMacroCommands();
     // ---- new-track wizard ----
+    void RegisterCreateTrackCommands();
+    // Where a new own symbol goes: behind the own symbol selected in the symbol bar, else in
+    // front of the key-999 definition.
+    int OwnSymbolInsertIndex();
+    // The new-track wizard, from a definition's values for Create similar track; the finished
+    // piece is shown selected in the symbol bar. The new definition, or nullptr.
+    CGleisDef* RunCreateTrackWizard(const CGleisDef* from);
     // ---- 3D export file ----
     Tr3Settings Tr3ExportSettings() const override {
         const CTrackSettings& s = m_settings;
