@@ -940,6 +940,41 @@ SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, syst
            system_roco_h0b, system_peco_h01, system_g_nickel, system_panel]
 
 
+# Ranges kept as one table per file in tools/ranges/: a Python file setting FILE, TITLE,
+# GAUGE_CLASS, SCALE_BIT, WIDTH, MODULE_LENGTH, HEADER, TEXT, LEFT_OUT and ROWS, optionally
+# SOURCES (comment lines naming where the figures come from, written into the file's comment
+# block before LEFT_OUT).  ROWS are range_pieces rows with one more column at the end: the source
+# of the row's figures (catalogue or parameter file and article), which the file does not carry.
+RANGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ranges")
+RANGE_KEYS = ("FILE", "TITLE", "GAUGE_CLASS", "SCALE_BIT", "WIDTH", "MODULE_LENGTH", "HEADER", "TEXT",
+              "LEFT_OUT", "ROWS")
+
+
+def load_range(path):
+    table = {"math": math}
+    with open(path, encoding="utf-8") as f:
+        exec(compile(f.read(), path, "exec"), table)
+    missing = [k for k in RANGE_KEYS if k not in table]
+    if missing:
+        raise ValueError("%s: missing %s" % (path, ", ".join(missing)))
+    rows = []
+    for row in table["ROWS"]:
+        if len(row) < 4 or not isinstance(row[-1], str) or not row[-1].strip():
+            raise ValueError("%s: row %r names no source" % (path, row))
+        rows.append(tuple(row[:-1]))
+    system = table_system(table["FILE"], table["TITLE"], table["GAUGE_CLASS"], table["SCALE_BIT"], table["WIDTH"],
+                          rows, table["MODULE_LENGTH"], list(table["HEADER"]), list(table["TEXT"]),
+                          list(table.get("SOURCES", [])) + list(table["LEFT_OUT"]))
+    return system
+
+
+def range_systems():
+    if not os.path.isdir(RANGES):
+        return []
+    names = sorted(n for n in os.listdir(RANGES) if n.endswith(".py"))
+    return [(lambda path=os.path.join(RANGES, n): load_range(path)) for n in names]
+
+
 # ---------------------------------------------------------------------------
 # File writing.
 
@@ -1146,7 +1181,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data")
     os.makedirs(folder, exist_ok=True)
-    for make in SYSTEMS:
+    for make in SYSTEMS + range_systems():
         write_system(folder, make())
     write_general(folder)
     write_basis(folder)
