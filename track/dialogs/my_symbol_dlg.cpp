@@ -118,7 +118,7 @@ void BuildMySymbolControls(QWidget& page, CMySymbolDlg& dlg, const std::function
         ++row;
         return edit;
     };
-    QLineEdit* item = addEdit(D::kItemNumber, "&Item No. (for track plan):", D::kItemNumberMax);
+    addEdit(D::kItemNumber, "&Item No. (for track plan):", D::kItemNumberMax);
     QLineEdit* text = addEdit(D::kText, "&Description:", D::kTextMax);
     QLineEdit* brief = addEdit(D::kBrief, "&Brief description", D::kBriefMax);
     auto* size = Named(new QSpinBox(&page), idOf(D::kSize));
@@ -143,7 +143,6 @@ void BuildMySymbolControls(QWidget& page, CMySymbolDlg& dlg, const std::function
     grid->addWidget(frame, row++, 0, 1, 3);
     auto* preview = Named(new SymbolPreview(dlg, &page), idOf(D::kPreview));
     grid->addWidget(preview, row++, 0, 1, 3);
-    (void)item;
 
     // The preview follows the brief description, the description and the size as they change.
     auto follow = [&dlg, text, brief, size, preview] {
