@@ -175,6 +175,7 @@ void CTrackApp::RegisterCommands() {
     // ---- library and layers sheets ----
 
     // ---- parts list ----
+    RegisterPartsListCommands();
 }
 
 void CTrackApp::SetStatusText(unsigned stringId) {
