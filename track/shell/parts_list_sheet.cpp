@@ -521,7 +521,18 @@ void CPartsListSheet::OnCopyData() {
     if (platform::ShowMessage(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
     m_app.SaveStockList();
-    const std::filesystem::path source = m_app.StockFilePath();
+    if (!m_pricesOnly->isChecked()) {
+        const std::filesystem::path source = m_app.StockFilePath();
+        const std::filesystem::path copy =
+            std::filesystem::path(m_app.GetDataDir()) / CStockList::FileName(target - 1);
+        const std::string error = platform::WriteFileAtomic(copy, ReadAll(source));
+        if (!error.empty()) {
+            // The current file stays the current one.
+            platform::ShowMessage(platform::ActiveStringTable().Format(IDS_STOCK_COPY_FAILED, error.c_str()),
+                                  platform::MB_OK | platform::MB_ICONERROR);
+            return;
+        }
+    }
     m_stockFileIndex = target - 1;
     m_app.m_settings.BestandDatei = m_stockFileIndex;
     if (m_pricesOnly->isChecked()) {
@@ -530,11 +541,6 @@ void CPartsListSheet::OnCopyData() {
         for (const StockRecord& r : records)
             m_app.m_stock.SetStockByKey(r.key, 0, r.price);
         m_app.LoadStockList(true);
-    } else {
-        const std::string error = platform::WriteFileAtomic(m_app.StockFilePath(), ReadAll(source));
-        if (!error.empty())
-            platform::ShowMessage(platform::ActiveStringTable().Format(IDS_STOCK_COPY_FAILED, error.c_str()),
-                                  platform::MB_OK | platform::MB_ICONERROR);
     }
     Rebuild();
     UpdateInfo();

@@ -1,6 +1,8 @@
 #include "platform/ui/column_list_box.h"
 #include "track/document/gleis.h"
 #include "track/document/layer_table.h"
+#include "track/library/command_ids.h"
+#include "track/shell/main_frame.h"
 #include "track/shell/parts_list_print.h"
 #include "track/shell/parts_list_sheet.h"
 #include "track/shell/startup_test_fixture.h"
@@ -46,8 +48,9 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
     static void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The menu command, as the main window routes it.
     CPartsListSheet* Open() {
-        app->OnItemsList();
+        EXPECT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_ITEMS_LIST));
         return app->m_pPartsListSheet;
     }
     static QString Row(const CPartsListSheet& sheet, int row) { return sheet.ListBox()->item(row)->text(); }
@@ -162,6 +165,10 @@ TEST_F(PartsListSheetTest, ExportByChosenType) {
 
 TEST_F(PartsListSheetTest, StockFilesSwitchCopyAndDelete) {
     CPartsListSheet* sheet = Open();
+    auto content = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
     // Copying onto the current file is refused.
     sheet->CopyTargetSpin()->setValue(1);
     sheet->OnCopyData();
@@ -173,9 +180,27 @@ TEST_F(PartsListSheetTest, StockFilesSwitchCopyAndDelete) {
     messages.QueueAnswer(platform::IDYES);
     sheet->OnCopyData();
     EXPECT_EQ(app->m_settings.BestandDatei, 2);
-    std::ifstream copied(Data("track2.bst"));
-    EXPECT_NE(std::string(std::istreambuf_iterator<char>(copied), {}).find("24188,1,"), std::string::npos);
+    EXPECT_NE(content(Data("track2.bst")).find("24188,1,"), std::string::npos);
     EXPECT_TRUE(sheet->StockFileRadio(2)->isChecked());
+    // A copy that cannot be written is reported; the old file and the current choice stay.
+    Write(Data("track4.bst"), "old\n");
+    fs::create_hard_link(Data("track4.bst"), m_root.Path() / "link.bst");
+    sheet->CopyTargetSpin()->setValue(5);
+    messages.Clear();
+    messages.QueueAnswer(platform::IDYES);
+    sheet->OnCopyData();
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_TRUE(messages.Last().text.starts_with("The inventory file couldn't be copied"));
+    EXPECT_EQ(content(Data("track4.bst")), "old\n");
+    EXPECT_EQ(app->m_settings.BestandDatei, 2);
+    // Prices only: file 4 keeps its counts and takes the current prices.
+    Write(Data("track3.bst"), "24188,7,9.0\n");
+    sheet->CopyTargetSpin()->setValue(4);
+    sheet->PricesOnlyCheck()->setChecked(true);
+    messages.QueueAnswer(platform::IDYES);
+    sheet->OnCopyData();
+    EXPECT_EQ(app->m_settings.BestandDatei, 3);
+    EXPECT_EQ(Row(*sheet, 0), "3x\tG1\t(7/+4)\tGerade\t$2.50\t$7.50");
     // File 2 has no records: the list shows no stock.
     sheet->OnStockFile(1);
     EXPECT_EQ(app->m_settings.BestandDatei, 1);
@@ -189,6 +214,7 @@ TEST_F(PartsListSheetTest, StockFilesSwitchCopyAndDelete) {
 }
 
 TEST_F(PartsListSheetTest, InfoPageDescribesThePlan) {
+    doc->m_nAreaLimit = 6000; // a small footprint picture
     CPartsListSheet* sheet = Open();
     EXPECT_TRUE(sheet->InfoValue(CPartsListSheet::kElementCount)->text().isEmpty());
     sheet->Tabs()->setCurrentIndex(1);
