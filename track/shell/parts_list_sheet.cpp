@@ -32,6 +32,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
@@ -305,14 +306,25 @@ void CPartsListSheet::Rebuild() {
     m_symbolButton->setEnabled(false);
     m_list = BuildPartsList(m_doc, m_options, Services());
 
+    LayoutColumns();
+    for (const PartsListRow& row : m_list.rows)
+        m_listBox->AddStringWithData(Q(row.text), row.red ? kRed : 0);
+    UpdateTotals();
+}
+
+void CPartsListSheet::LayoutColumns() {
     const int v = ScaleForDpi(100);
     const int w = m_listBox->width() - 2 - m_listBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_listBox->SetColumnPositions(
         {v * 35 / 100, v * 40 / 100, v * 120 / 100, v * 175 / 100, w - v * 60 / 100, w});
-    m_listBox->SetColumnWidths({0, 78, 53, w - 297, 0, 0});
-    for (const PartsListRow& row : m_list.rows)
-        m_listBox->AddStringWithData(Q(row.text), row.red ? kRed : 0);
-    UpdateTotals();
+    m_listBox->SetColumnWidths({0, 78, 53, std::max(0, w - 297), 0, 0});
+    m_listBox->viewport()->update();
+}
+
+void CPartsListSheet::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The price columns keep to the right edge of the list.
+    LayoutColumns();
 }
 
 void CPartsListSheet::UpdateTotals() {

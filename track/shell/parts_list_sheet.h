@@ -110,12 +110,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void reject() override;
 
 private:
     QWidget* MakeListPage();
     QWidget* MakeInfoPage();
     void OnOptionClicked();
+    // Column positions from the list's width: quantity, number, stock, title; prices at the right.
+    void LayoutColumns();
     void OnSelectionChanged();
     std::string MoneyText(double value) const;
     PartsListServices Services() const;

@@ -1,4 +1,5 @@
 #include "platform/ui/column_list_box.h"
+#include "platform/ui/edit_controls.h"
 #include "track/document/gleis.h"
 #include "track/document/layer_table.h"
 #include "track/library/command_ids.h"
@@ -72,6 +73,15 @@ TEST_F(PartsListSheetTest, OneSheetWithRowsByModeAndKeptOptions) {
     EXPECT_EQ(sheet->ListBox()->ItemData(0), 0x0000FFu); // red
     EXPECT_EQ(sheet->TotalLabel()->text(), "$7.50");
     EXPECT_EQ(sheet->RequiredLabel()->text(), "$5.00");
+
+    // The filter takes effect at the next reading; X empties it and lists again.
+    sheet->FilterEdit()->setText("no such part");
+    EXPECT_EQ(sheet->ListBox()->count(), 1);
+    sheet->RefreshButton()->click();
+    EXPECT_EQ(sheet->ListBox()->count(), 0);
+    sheet->ClearFilterButton()->click();
+    EXPECT_TRUE(sheet->FilterEdit()->text().isEmpty());
+    EXPECT_EQ(sheet->ListBox()->count(), 1);
 
     sheet->ModeRadio(3)->click();
     EXPECT_EQ(Row(*sheet, 0), "2x\tG1\t(1/-2)\tGerade\t$2.50\t$5.00");
