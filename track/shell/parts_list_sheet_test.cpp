@@ -9,6 +9,7 @@
 #include "track/shell/startup_test_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -231,6 +232,13 @@ TEST_F(PartsListSheetTest, InfoPageDescribesThePlan) {
     EXPECT_EQ(sheet->InfoValue(CPartsListSheet::kElementCount)->text(), "3");
     EXPECT_EQ(sheet->InfoValue(CPartsListSheet::kTrackLength)->text(), "0.57"); // 3 x 188.3 mm
     EXPECT_EQ(sheet->InfoValue(CPartsListSheet::kFileSize)->text(), "- / -");
+    // A saved plan shows its size and time.
+    app->ClosePartsList();
+    ASSERT_TRUE(doc->DoSave(m_root.Path() / "info.tra"));
+    sheet = Open();
+    sheet->Tabs()->setCurrentIndex(1);
+    const auto kb = (fs::file_size(m_root.Path() / "info.tra") + 512) / 1024;
+    EXPECT_TRUE(sheet->InfoValue(CPartsListSheet::kFileSize)->text().startsWith(QString("%1 KB / ").arg(kb)));
 }
 
 // The pages of a printout read back from a PDF; empty when python3-pypdf is missing.
@@ -254,6 +262,27 @@ std::vector<std::string> PdfPages(const fs::path& pdf, const fs::path& dir) {
         pclose(out);
     }
     return pages;
+}
+
+TEST_F(PartsListSheetTest, PrintoutOfTheSheetNamesPlanAndFilters) {
+    if (std::system("/usr/bin/python3 -c 'import pypdf' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-pypdf is not installed";
+    CPartsListSheet* sheet = Open();
+    sheet->CategoryCombo()->setCurrentIndex(1);
+    sheet->HighlightedCheck()->setChecked(false);
+    const fs::path pdf = m_root.Path() / "sheet.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(sheet->PrintTo(printer));
+    const std::vector<std::string> pages = PdfPages(pdf, m_root.Path());
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    EXPECT_NE(page.find(app->GetDocumentTitle(doc)), std::string::npos) << page;
+    EXPECT_NE(page.find("-Tracks"), std::string::npos) << page;
+    EXPECT_NE(page.find("G1 (1/-2) Gerade $2.50 $7.50"), std::string::npos) << page;
+    EXPECT_NE(page.find("Total price: $7.50"), std::string::npos) << page;
+    EXPECT_NE(page.find("Required spending: $5.00"), std::string::npos) << page;
 }
 
 TEST_F(PartsListSheetTest, PrintedPagesHoldRowsAndTotals) {
