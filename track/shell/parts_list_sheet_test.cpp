@@ -285,6 +285,19 @@ TEST_F(PartsListSheetTest, PrintoutOfTheSheetNamesPlanAndFilters) {
     EXPECT_NE(page.find("Required spending: $5.00"), std::string::npos) << page;
 }
 
+TEST_F(PartsListSheetTest, APrinterThatDoesNotStartIsReported) {
+    PartsList list;
+    list.rows.push_back({"1x\tA\t(0/-1)\tPiece\t1.00\t1.00", false, nullptr});
+    PartsPrintJob job;
+    job.list = &list;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((m_root.Path() / "missing" / "list.pdf").string()));
+    EXPECT_FALSE(PrintPartsList(printer, job));
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, "Could not start print job.");
+}
+
 TEST_F(PartsListSheetTest, PrintedPagesHoldRowsAndTotals) {
     if (std::system("/usr/bin/python3 -c 'import pypdf' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-pypdf is not installed";
