@@ -3,6 +3,7 @@
 // totals. It should stay well below 50 ms.
 
 #include "bench/bench_support.h"
+#include "bench/shipped_plan.h"
 #include "track/document/parts_list.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -60,6 +61,22 @@ void BM_PartsList(benchmark::State& state) {
     state.counters["definitions"] = plan.app->GetGleisList().GetSize();
 }
 BENCHMARK(BM_PartsList)->Args({10000, 0})->Args({10000, 2})->Unit(benchmark::kMillisecond);
+
+// The 10,000-element plan of the view benchmarks (C-track straights and curves).
+void BM_PartsListShippedPlan(benchmark::State& state) {
+    bench::ShippedH0Plan plan(10000);
+    PartsListServices services;
+    services.stock = [](uint16_t, float* price) {
+        *price = 1.5f;
+        return 1;
+    };
+    services.money = PlainMoney;
+    for (auto _ : state) {
+        const PartsList list = BuildPartsList(*plan.doc, PartsListOptions{}, services);
+        benchmark::DoNotOptimize(PartsListSums(list));
+    }
+}
+BENCHMARK(BM_PartsListShippedPlan)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
