@@ -371,7 +371,9 @@ CGleisDef* CPartsListSheet::SelectedDef() const {
     const int row = m_listBox->currentRow();
     if (row < 0 || row >= static_cast<int>(m_list.rows.size()))
         return nullptr;
-    return m_list.rows[static_cast<std::size_t>(row)].def;
+    // The library may have lost the definition since the list was built (an own symbol deleted).
+    CGleisDef* def = m_list.rows[static_cast<std::size_t>(row)].def;
+    return def != nullptr && m_app.GetGleisList().IndexOf(def) >= 0 ? def : nullptr;
 }
 
 void CPartsListSheet::SelectRow(int row) {
