@@ -183,6 +183,19 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- library and layers sheets ----
 
 // ---- parts list ----
+constexpr unsigned IDS_PARTS_LIST_NOT_WRITTEN = 40;
+constexpr unsigned IDS_STOCK_DELETE_FILE = 183;
+constexpr unsigned IDS_STOCK_COPY_TO_ITSELF = 184;
+constexpr unsigned IDS_STOCK_COPY_FILE = 185;
+constexpr unsigned IDS_STOCK_COPY_FAILED = 9301;
+constexpr unsigned IDS_CABLE_COLOURS = 240;
+constexpr unsigned IDS_PARTS_REFRESH = 310;
+constexpr unsigned IDS_PARTS_CLOSE = 311;
+constexpr unsigned IDS_ISOLATION_THIRD_RAIL = 376;
+constexpr unsigned IDS_ISOLATION_RAIL = 377;
+constexpr unsigned IDS_PARTS_FILTER_HINT = 429;
+constexpr unsigned IDS_ITEMS_LIST = 32790;
+constexpr unsigned IDS_PRINT_JOB_NOT_STARTED = 61702;
 
 // ---- conversion and mirroring ----
 constexpr unsigned IDS_MIRROR_UNMATCHED = 9190;

@@ -430,6 +430,25 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- library and layers sheets ----
 
     // ---- parts list ----
+    {IDS_PARTS_LIST_NOT_WRITTEN, "An error occured with output of inventory list"},
+    {IDS_STOCK_DELETE_FILE, "Do you really want to delete the actual inventory file  (including pricing) ?"},
+    {IDS_STOCK_COPY_TO_ITSELF,
+     "The actual stock data couldn't be copied to itself. Please choose another file."},
+    {IDS_STOCK_COPY_FILE,
+     "Do you really want to copy the content of the inventory file %i to inventory file %i "
+     "?\nIf the option 'Copy only pricing' isn't selected, the present content of the file %i "
+     "will be deleted."},
+    {IDS_STOCK_COPY_FAILED, "The inventory file couldn't be copied:\n%s"},
+    {IDS_CABLE_COLOURS,
+     "A,red,B,orange,C,yellow,D,green,E,green,F,turquoise,H,azure,I,blue,J,violet,L,magenta,M,"
+     "white,N,black,O,grey,P,brown,"},
+    {IDS_PARTS_REFRESH, "Refresh"},
+    {IDS_PARTS_CLOSE, "Close"},
+    {IDS_ISOLATION_THIRD_RAIL, "Isolation 3rd rail"},
+    {IDS_ISOLATION_RAIL, "Isolation rail"},
+    {IDS_PARTS_FILTER_HINT, "<Filter: No., Description>"},
+    {IDS_ITEMS_LIST, "Items list"},
+    {IDS_PRINT_JOB_NOT_STARTED, "Could not start print job."},
 
     // ---- conversion and mirroring ----
     {IDS_MIRROR_UNMATCHED, "These symbols have no mirrored counterpart and were removed from the "

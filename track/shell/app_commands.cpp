@@ -177,6 +177,7 @@ void CTrackApp::RegisterCommands() {
     // ---- library and layers sheets ----
 
     // ---- parts list ----
+    RegisterPartsListCommands();
 }
 
 void CTrackApp::SetStatusText(unsigned stringId) {

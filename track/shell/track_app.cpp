@@ -17,6 +17,7 @@
 #include "track/shell/customizable_toolbar.h"
 #include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
+#include "track/shell/parts_list_sheet.h"
 #include "track/shell/shell_helpers.h"
 #include "track/shell/track_child_wnd.h"
 #include "track/shell/track_systems.h"
@@ -586,6 +587,7 @@ CTrackDoc* CTrackApp::AddDocument(std::unique_ptr<CTrackDoc> doc) {
 }
 
 CTrackDoc* CTrackApp::OnFileNew() {
+    ClosePartsList();
     auto doc = std::make_unique<CTrackDoc>();
     if (!doc->OnNewDocument())
         return nullptr;
@@ -690,6 +692,9 @@ bool CTrackApp::SaveAllModified() {
 }
 
 void CTrackApp::CloseDocument(CTrackDoc* doc) {
+    // The items list reads its plan until it closes.
+    if (m_pPartsListSheet != nullptr && &m_pPartsListSheet->Document() == doc)
+        ClosePartsList();
     if (m_pActiveDoc == doc) {
         m_pActiveDoc = nullptr;
         m_pActiveView = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/base/lock_file.h"
 #include "platform/ui/app_base.h"
 #include "track/document/gleis.h"
+#include "track/document/parts_list.h"
 #include "track/document/track_doc_app.h"
 #include "track/document/verbind_pos.h"
 #include "track/document/view_settings.h"
@@ -27,6 +28,7 @@
 
 class CGleisBar;
 class CMainFrame;
+class CPartsListSheet;
 class QDockWidget;
 class QDialog;
 class QPoint;
@@ -252,6 +254,15 @@ public:
     // ---- library and layers sheets ----
 
     // ---- parts list ----
+    // "Items list" (32788): opens the sheet over the active plan, or gives the open one the focus.
+    void OnItemsList();
+    // Closes the sheet, keeping its options (a new plan, or its plan closing).
+    void ClosePartsList();
+    void RegisterPartsListCommands();
+    PartsListOptions m_partsListOptions;          // kept from one opening to the next until exit
+    CPartsListSheet* m_pPartsListSheet = nullptr; // the open sheet, none when closed
+    int m_nSymbolInPlanKey = -1;                  // "Symbol in plan": the key pressed last
+    int m_nSymbolInPlanPresses = 0;               // and how often in a row
 
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
