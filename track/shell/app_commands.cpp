@@ -169,6 +169,7 @@ void CTrackApp::RegisterCommands() {
     // ---- plan file commands ----
 
     // ---- printing ----
+    RegisterPrintCommands();
 
     // ---- settings sheets ----
 
