@@ -136,8 +136,10 @@ void CTrackView::DrawPageGrid(platform::Device& dc) {
         return;
     // The grid shows what File/Print would print: the whole plan, unless the print dialog or a
     // print sector holds an extent of its own.
-    if (!m_printDialogOpen && !m_printSectorChosen)
+    if (!m_printDialogOpen && !m_printSectorChosen) {
+        m_pDoc->RecalcExtents(); // a deleted element no longer widens it
         SetPlanExtent(false);
+    }
     const PrintSetting setting = TheTrackDocApp().PrintSettings();
     const ScreenState screen(m_map);
     const PageGrid grid = CalcPageLayout(setting);

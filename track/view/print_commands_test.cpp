@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
@@ -248,6 +249,26 @@ TEST_F(PrintTest, ThePdfHasThePagesTheGridShows) {
     EXPECT_NE(pages[0].find("M1:1,"), std::string::npos) << pages[0];
     EXPECT_NE(pages[5].find("M1:1, 6 /6"), std::string::npos) << pages[5];
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PrintTest, ThePreviewDrawsEveryPage) {
+    if (!HavePypdf())
+        GTEST_SKIP() << "python3-pypdf is not installed";
+    PlanUpTo(500, 700); // 3 x 3 pages
+    int runs = 0;
+    ThePrintPreviewRunner() = [&](QPrintPreviewDialog& dialog) {
+        ++runs;
+        // The preview asks for its pages; here they go to a PDF instead.
+        QPrinter target(QPrinter::HighResolution);
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(QString::fromStdString(pdf.string()));
+        target.setPageSize(QPageSize(QPageSize::A4));
+        emit dialog.paintRequested(&target);
+    };
+    view->Commands().Dispatch(ID_FILE_PRINT_PREVIEW);
+    ThePrintPreviewRunner() = nullptr;
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(PdfPages(pdf).size(), 9u);
 }
 
 TEST_F(PrintTest, AFreePageListPrintsItsPagesInOrder) {
