@@ -9,6 +9,7 @@
 #include "track/library/command_ids.h"
 #include "track/library/element_flags.h"
 #include "track/library/string_ids.h"
+#include "track/view/help_contexts.h"
 #include "track/view/operations/operations.h"
 #include "track/view/print_commands.h"
 #include "track/view/track_view.h"
@@ -395,6 +396,31 @@ TEST_F(PrintTest, PrintSectorSnapsToWholePagesAndPrintsThem) {
     if (pdfReader) {
         EXPECT_EQ(PdfPages(pdf).size(), 2u);
     }
+}
+
+TEST_F(PrintTest, TheRunningOperationKnowsItsHelpTopic) {
+    PlanUpTo(1000, 1000);
+    struct Case {
+        unsigned command;
+        unsigned context;
+    } cases[] = {
+        {ID_INSERT_LEGEND, 98322},
+        {ID_VIEW_ZOOM_CUTOUT, 98373},
+        {ID_FILE_PRINT_SECTOR, 98503},
+        {ID_EDIT_SELECT_TRACKS, 98335},
+    };
+    EXPECT_EQ(HelpContextOfOperation(ThePendingOperation()), 0u);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view->Commands().Dispatch(c.command));
+        ASSERT_TRUE(view->HoldsCapture()) << c.command;
+        EXPECT_EQ(HelpContextOfOperation(ThePendingOperation()), c.context) << c.command;
+        view->CancelPendingOperation();
+    }
+    // An element hung on the mouse, as the symbol bar does: the bar's topic.
+    view->BeginMoveElement(doc.Elements().front().get(), 0, 0);
+    EXPECT_EQ(HelpContextOfOperation(ThePendingOperation()), 131175u);
+    view->CancelPendingOperation();
+    EXPECT_EQ(HelpContextOfOperation(ThePendingOperation()), 0u);
 }
 
 TEST_F(PrintTest, ZoomCutoutNeverPassesTheLargestZoom) {
