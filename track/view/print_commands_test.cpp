@@ -361,10 +361,13 @@ TEST_F(PrintTest, PrintSectorSnapsToWholePagesAndPrintsThem) {
     PlanUpTo(5000, 4000);
     view->Mapping().SetScreenZoom(0.2f); // 1:50: 3 m are 600 logical units
     view->Mapping().SetScrollSizes();
+    view->CenterOn(1800, 1500, true);
     view->Commands().Dispatch(ID_FILE_PRINT_SECTOR);
     ASSERT_NE(ThePendingOperation().As<PrintSectorOperation>(), nullptr);
     const DevicePoint from = view->Mapping().PlanToDevice(100, 2500);
     const DevicePoint to = view->Mapping().PlanToDevice(3100, 500);
+    for (const DevicePoint p : {from, to})
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < 800 && p.y < 600) << p.x << "," << p.y;
     view->OnLButtonDown(CTrackView::kMouseLeft, from);
     view->OnMouseMove(CTrackView::kMouseLeft, to);
     PrintSectorOperation* sector = ThePendingOperation().As<PrintSectorOperation>();
@@ -448,6 +451,12 @@ TEST_F(PrintTest, ZoomCutoutNeverPassesTheLargestZoom) {
         EXPECT_LE(view->GetZoom(), view->Mapping().m_maxZoom);
         EXPECT_TRUE(view->Mapping().CanZoomOutCutout());
     }
+    // A press outside the window ends it, the zoom unchanged.
+    view->Mapping().SetScreenZoom(1.0f);
+    view->Commands().Dispatch(ID_VIEW_ZOOM_CUTOUT);
+    view->OnLButtonDown(CTrackView::kMouseLeft, {-5, 10});
+    EXPECT_FALSE(view->HoldsCapture());
+    EXPECT_FLOAT_EQ(view->GetZoom(), 1.0f);
 }
 
 } // namespace

@@ -12,9 +12,21 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+
+// A press outside the window's client area ends the operation.
+bool InClient(CTrackView& view, DevicePoint point) {
+    const ViewMapping& map = view.Mapping();
+    return point.x >= 0 && point.y >= 0 && point.x < map.ClientWidthPx() && point.y < map.ClientHeightPx();
+}
+
+} // namespace
+
 // ---- zoom cutout ---------------------------------------------------------------------------------
 
-void ZoomCutoutOperation::Press(CTrackView&, unsigned, DevicePoint point) {
+void ZoomCutoutOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
+    if (!InClient(view, point))
+        return view.CancelPendingOperation();
     m_start = m_end = point;
     m_pressed = true;
 }
@@ -66,7 +78,9 @@ void CTrackView::OnZoomCutout() {
 
 // ---- print sector --------------------------------------------------------------------------------
 
-void PrintSectorOperation::Press(CTrackView&, unsigned, DevicePoint point) {
+void PrintSectorOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
+    if (!InClient(view, point))
+        return view.CancelPendingOperation();
     m_start = m_corner = point;
     m_pressed = true;
 }
