@@ -47,9 +47,38 @@ std::string PagesCaption(const std::string& caption, const PrintDialogRequest& r
                                                 caption.c_str(), static_cast<int>(request.pageCount), scale);
 }
 
+// The print dialog that stays open while its page list cannot be printed.
+class PageListPrintDialog : public QPrintDialog {
+public:
+    PageListPrintDialog(QPrinter& printer, long long pageCount)
+        : QPrintDialog(&printer), m_pageCount(pageCount) {}
+    QLineEdit* pageList = nullptr;
+    void done(int result) override {
+        if (result == QDialog::Accepted && pageList != nullptr) {
+            const std::string text = pageList->text().trimmed().toStdString();
+            std::vector<::PageRange> pages;
+            const PageListCheck check =
+                text.empty()
+                    ? PageListCheck::Valid
+                    : ParsePageList(text, static_cast<int>(std::min<long long>(m_pageCount, INT_MAX)), pages);
+            if (check != PageListCheck::Valid) {
+                platform::ShowMessage(check == PageListCheck::TooLarge ? IDS_PAGE_NUMBER_TOO_LARGE
+                                                                       : IDS_PAGE_LIST_HINT,
+                                      platform::MB_OK | platform::MB_ICONERROR);
+                pageList->setFocus();
+                return;
+            }
+        }
+        QPrintDialog::done(result);
+    }
+
+private:
+    long long m_pageCount;
+};
+
 // The standard print dialog with a tab of its own for the free page list.
 bool RunStandardPrintDialog(QPrinter& printer, PrintDialogRequest& request) {
-    QPrintDialog dialog(&printer);
+    PageListPrintDialog dialog(printer, request.pageCount);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -68,6 +97,7 @@ bool RunStandardPrintDialog(QPrinter& printer, PrintDialogRequest& request) {
     edit->setToolTip(Utf8(platform::LoadString(IDS_PAGE_LIST_HINT)));
     row->addWidget(edit, 1);
     layout->addLayout(row);
+    dialog.pageList = edit;
     auto* help = new QPushButton(QStringLiteral("&Help"), tab);
     QObject::connect(help, &QPushButton::clicked, [] { ShowHelpContext(kPrintDialogHelp); });
     layout->addWidget(help, 0, Qt::AlignLeft);

@@ -17,13 +17,17 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -297,6 +301,36 @@ TEST_F(PrintTest, APageBeyondThePlanIsRefusedAndAskedAgain) {
     EXPECT_EQ(messages.Messages()[0].text, platform::LoadString(IDS_PAGE_NUMBER_TOO_LARGE));
     EXPECT_EQ(messages.Messages()[1].text, platform::LoadString(IDS_PAGE_LIST_HINT));
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(PrintTest, ThePrintDialogStaysOpenWhileItsPageListCannotBePrinted) {
+    PlanUpTo(500, 700);               // 3 x 3 pages
+    ThePrintDialogRunner() = nullptr; // the standard dialog with the page list tab
+    bool stayedOpen = false;
+    int tries = 0;
+    std::function<void()> drive = [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (++tries < 200)
+                QTimer::singleShot(10, drive);
+            return;
+        }
+        auto* pages = dialog->findChild<QLineEdit*>(QStringLiteral("pageList"));
+        ASSERT_NE(pages, nullptr);
+        pages->setText(QStringLiteral("8-10"));
+        dialog->accept();
+        stayedOpen = dialog->isVisible();
+        pages->setText(QStringLiteral("2"));
+        dialog->accept();
+    };
+    QTimer::singleShot(0, drive);
+    view->Commands().Dispatch(ID_FILE_PRINT);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_PAGE_NUMBER_TOO_LARGE));
+    if (HavePypdf()) {
+        EXPECT_EQ(PdfPages(pdf).size(), 1u);
+    }
 }
 
 TEST_F(PrintTest, AnEmptyPlanPrintsNothingAndSaysSo) {
