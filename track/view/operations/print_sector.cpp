@@ -32,6 +32,7 @@ void ZoomCutoutOperation::Press(CTrackView& view, unsigned, DevicePoint point) {
 }
 
 void ZoomCutoutOperation::Move(CTrackView& view, unsigned flags, DevicePoint point) {
+    SetCursor(view, InClient(view, point) ? Qt::CrossCursor : Qt::ForbiddenCursor);
     if (!(flags & CTrackView::kMouseLeft) || !m_pressed)
         return;
     m_end = point;
@@ -66,6 +67,7 @@ void ZoomCutoutOperation::Release(CTrackView& view, unsigned, DevicePoint point)
     view.ZoomBy(factor);
     view.CenterOn(cx, cy, true);
     RedrawPlan(view);
+    UnsetCursor(view);
     ReleaseCapture(view);
 }
 
@@ -138,6 +140,7 @@ void PrintSectorOperation::Update(CTrackView& view, DevicePoint pointer, bool sh
 }
 
 void PrintSectorOperation::Move(CTrackView& view, unsigned flags, DevicePoint point) {
+    SetCursor(view, InClient(view, point) ? Qt::CrossCursor : Qt::ForbiddenCursor);
     if (!(flags & CTrackView::kMouseLeft) || !m_pressed)
         return;
     Update(view, point, (flags & CTrackView::kMouseShift) != 0);
@@ -175,6 +178,7 @@ void PrintSectorOperation::Release(CTrackView& view, unsigned, DevicePoint) {
     const int step = m_step;
     const std::array<int, 4> extent = m_extent;
     const float scale = Scale();
+    UnsetCursor(view);
     ReleaseCapture(view);
     if (step >= 0)
         view.PrintSector(extent, scale);
