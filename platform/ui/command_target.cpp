@@ -36,10 +36,24 @@ const CommandTarget::UpdateHandler* CommandTarget::FindUpdate(CommandId id) cons
     return nullptr;
 }
 
+namespace {
+CommandId g_runningCommand = 0;
+}
+
+CommandId CommandTarget::Running() {
+    return g_runningCommand;
+}
+
 bool CommandTarget::Dispatch(CommandId id) const {
     const Handler* h = FindHandler(id);
     if (!h)
         return false;
+    // A command run from inside another's handler is the running one until it returns.
+    struct Running {
+        CommandId previous = g_runningCommand;
+        ~Running() { g_runningCommand = previous; }
+    } running;
+    g_runningCommand = id;
     (*h)(id);
     return true;
 }

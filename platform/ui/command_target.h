@@ -41,6 +41,9 @@ public:
 
     // Runs the handler of the id; false when this target has none.
     bool Dispatch(CommandId id) const;
+    // The command whose handler runs now (the innermost one), 0 outside every handler: what a
+    // handler starts can remember the command that started it.
+    static CommandId Running();
     bool HasHandler(CommandId id) const;
     // Runs the update handler of the id; false when this target has none.
     bool Update(CommandUi& ui) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -12,6 +13,21 @@ struct Chain {
     std::string log;
     CommandRoute Route() const { return CommandRoute({&view, &doc, &frame}); }
 };
+
+TEST(CommandTarget, KnowsTheCommandThatRunsNow) {
+    CommandTarget t;
+    std::vector<CommandId> seen;
+    t.On(7, [&] {
+        seen.push_back(CommandTarget::Running());
+        t.Dispatch(8);
+        seen.push_back(CommandTarget::Running()); // the inner one has returned
+    });
+    t.On(8, [&] { seen.push_back(CommandTarget::Running()); });
+    EXPECT_EQ(CommandTarget::Running(), 0u);
+    EXPECT_TRUE(t.Dispatch(7));
+    EXPECT_EQ(seen, (std::vector<CommandId>{7, 8, 7}));
+    EXPECT_EQ(CommandTarget::Running(), 0u);
+}
 
 TEST(CommandRoute, FirstTargetWithAHandlerTakesTheCommand) {
     Chain c;

@@ -987,6 +987,12 @@ public:
     // ---- plan file commands ----
 
     // ---- printing ----
+    // Before a printout with joiner coordinates: of the elements whose definition has ends, in
+    // list order, every `every`-th gets the flag that prints its coordinates and the others lose
+    // it (print_marks.cpp). A mark for the printout, not an edit: no undo step, not modified.
+    void MarkPrintCoordinates(int every);
+    // The printer's orientation as the plan keeps it (the page setup stores it), saved with the plan.
+    void SetPrintPortrait(bool portrait) { m_bPortrait = portrait; }
 
     // ---- settings sheets ----
 

@@ -7,6 +7,7 @@
 #include "track/document/catenary_helper.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_geometry.h"
+#include "track/document/print_setting.h"
 #include "track/document/tr3_settings.h"
 #include "track/document/verbind_pos.h"
 #include "track/library/track_app_base.h"
@@ -115,6 +116,10 @@ public:
     // ---- plan file commands ----
 
     // ---- printing ----
+    // The page setup and the printer's paper that printouts and the page grid are made with; the
+    // shell overrides it with its settings.
+    virtual PrintSetting PrintSettings() const { return m_printSetting; }
+    PrintSetting m_printSetting;
 
     // ---- settings sheets ----
 

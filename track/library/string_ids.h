@@ -177,6 +177,22 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- plan file commands ----
 
 // ---- printing ----
+constexpr unsigned IDS_FONT_FACE_HINT = 60;
+constexpr unsigned IDS_PRINT_SECTOR_ONE_PAGE = 204; // "approx. 1:%.2f on 1 page"
+constexpr unsigned IDS_PRINT_SECTOR_PAGES = 241;    // "1:%i on %i x %i pages"
+constexpr unsigned IDS_PAGE_NUMBER_TOO_LARGE = 417;
+constexpr unsigned IDS_PAGE_LIST_HINT = 418;
+constexpr unsigned IDS_PRINT_ONE_PAGE = 419; // "% s (%i side, M1:% g)"
+constexpr unsigned IDS_PRINT_PAGES = 420;    // "% s (%i pages, M1:% g)"
+constexpr unsigned IDS_PAGE_SETUP_CAPTION = 57606;
+// Messages of this program's own printing and help.
+constexpr unsigned IDS_PRINT_EMPTY_PLAN = 5400;
+constexpr unsigned IDS_PRINT_NOT_STARTED = 5401;
+constexpr unsigned IDS_PRINT_TOO_MANY_PAGES = 5402;
+constexpr unsigned IDS_HELP_PAGE_MISSING = 5403;
+constexpr unsigned IDS_HELP_NOT_OPENED = 5404;
+constexpr unsigned IDS_PRINT_PAGES_LABEL = 5405;
+constexpr unsigned IDS_PRINT_PAGES_TAB = 5406;
 
 // ---- settings sheets ----
 

@@ -424,6 +424,29 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- plan file commands ----
 
     // ---- printing ----
+    {IDS_FONT_FACE_HINT, "Hint: The new type of font (only type of font, not font size) is applied for "
+                         "dimensioning, elevation, 3D "
+                         "elevation, structures, item numbers and legend from version 1.0 to 5.0\n\nThe font "
+                         "types of changed and "
+                         "inserted legends from versin 5.1 were not affected by this change."},
+    {IDS_PRINT_SECTOR_ONE_PAGE, "approx. 1:%.2f on 1 page"},
+    {IDS_PRINT_SECTOR_PAGES, "1:%i on %i x %i pages"},
+    {IDS_PAGE_NUMBER_TOO_LARGE, "At least one page number exceeds the max. possible value."},
+    {IDS_PAGE_LIST_HINT,
+     "Individual pages and/or page ranges can be specified.\nIf multiple entries are made, "
+     "these must be separated by commas.\nExample: \"1,5,8-10\""},
+    {IDS_PRINT_ONE_PAGE, "% s (%i side, M1:% g)"},
+    {IDS_PRINT_PAGES, "% s (%i pages, M1:% g)"},
+    {IDS_PAGE_SETUP_CAPTION, "Setup page and printing options"},
+    {IDS_PRINT_EMPTY_PLAN, "The plan holds nothing to print."},
+    {IDS_PRINT_NOT_STARTED, "The printer could not be started; nothing was printed."},
+    {IDS_PRINT_TOO_MANY_PAGES,
+     "The printout would have %lld pages, more than can be printed. Choose a smaller "
+     "scale or a print sector."},
+    {IDS_HELP_PAGE_MISSING, "The help page %s is missing."},
+    {IDS_HELP_NOT_OPENED, "The help page %s could not be opened in the browser."},
+    {IDS_PRINT_PAGES_LABEL, "Pages (empty: all):"},
+    {IDS_PRINT_PAGES_TAB, "Pages"},
 
     // ---- settings sheets ----
 

@@ -171,6 +171,7 @@ void CTrackApp::RegisterCommands() {
     // ---- plan file commands ----
 
     // ---- printing ----
+    RegisterPrintCommands();
 
     // ---- settings sheets ----
 

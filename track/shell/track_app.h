@@ -248,6 +248,37 @@ public:
     // ---- plan file commands ----
 
     // ---- printing ----
+    // The page setup and the printer (print_setup.cpp). The page setup of "Layout" and the
+    // extras, with the paper size last read from the printer.
+    PrintSetting PrintSettings() const override;
+    // The printable paper size of the current printer (mm), refreshed by UpdatePaperSize.
+    float m_fPaperWidth = 210.0f;
+    float m_fPaperHeight = 297.0f;
+    // The printer set-up dialog for the program's printer; true when it was accepted.
+    bool DoPrintSetup();
+    bool IsPortraitOrientation() const;
+    // Gives the printer the orientation (a plan's, when it is opened or its window activated) and
+    // reads its paper size again.
+    void SetPrintOrientation(bool portrait) override;
+    void UpdatePaperSize();
+    // The font chooser of every font button: scalable fonts only, started from `face`; on OK the
+    // font record takes height, weight and italic and `face` the chosen face, after string 60
+    // when `hint` is set and the face changed. False on Cancel (nothing changes).
+    bool ChooseDefaultFont(CTrackSettings::FontRecord& font, std::string& face, bool hint);
+    // File/Page setup: the sheet "Setup page and printing options"; OK stores its values. After
+    // OK, or after "&Printer..." even when cancelled, the paper size, the active plan's
+    // orientation and every plan's display follow.
+    void OnFilePageSetup();
+    // Help (help_commands.cpp): the page of a context id from data/help/ in the browser (0: the
+    // index); a missing page or a browser that does not start is reported.
+    bool ShowHelp(unsigned context);
+    // F1: with the keyboard focus in the active plan view, the topic of its running operation,
+    // which then ends (the index when none runs); elsewhere the index.
+    void OnHelpCurrentOperation();
+    // How a page is opened; tests replace it (QDesktopServices::openUrl).
+    std::function<bool(const std::string& url)> openUrl;
+    void RegisterPrintCommands();
+    void RegisterHelpCommands();
 
     // ---- settings sheets ----
 

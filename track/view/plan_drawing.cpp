@@ -58,6 +58,7 @@ void CTrackView::OnDraw(platform::Device& dc) {
         m_rulerSink(platform::Rect{a.x, a.y, b.x, b.y}.Normalized(), pass.zoom);
     }
     m_planPainter.Paint(dc, pass);
+    DrawPageGrid(dc);
     if (m_planPainter.HandlesCollected()) {
         const PlanHandles& h = m_planPainter.Handles();
         m_points = h.points;

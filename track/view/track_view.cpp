@@ -61,6 +61,7 @@ CTrackView::CTrackView(CTrackDoc* pDoc, QWidget* parent)
         m_pDoc->AddView(this);
     RegisterCommands();
     RegisterMouseCommands();
+    RegisterPrintCommands();
     InstallPropertiesCommand(*this);
 }
 

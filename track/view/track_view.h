@@ -6,6 +6,7 @@
 #include "track/document/track_doc.h"
 #include "track/document/verbind_pos.h"
 #include "track/document/view_settings.h"
+#include "track/view/page_layout.h"
 #include "track/view/pending_operation.h"
 #include "track/view/view_mapping.h"
 
@@ -35,6 +36,7 @@ class QContextMenuEvent;
 class QKeyEvent;
 class QPainter;
 class QMimeData;
+class QPrinter;
 
 // Font request of the plan texts; an identical request keeps the font already made.
 struct TextFontRequest {
@@ -311,6 +313,32 @@ public:
     // ---- plan file commands ----
 
     // ---- printing ----
+    // File/Print, Print preview, Print sector, View/Page layout and Zoom in (cutout)
+    // (print_commands.cpp, operations/print_sector.cpp). The grid of pages over the print extent
+    // for the setting; the print zoom slots 6 and 7 follow it.
+    PageGrid CalcPageLayout(const PrintSetting& setting);
+    // The numbered page grid over the plan (View/Page layout), in grey.
+    void DrawPageGrid(platform::Device& dc);
+    bool IsPageLayoutShown() const { return m_pageLayout != 0; }
+    // Draws page `page` (0-based, row by row from the top left) of the grid onto a painter whose
+    // device has `dpi` dots per inch and its origin at the paper's corner, with the header line
+    // and cut marks the setting asks for. `count` is the page count the header names.
+    void PrintPage(QPainter& painter, double dpi, const PrintSetting& setting, const PageGrid& grid,
+                   int page);
+    // Prints the pages of the list onto the printer (empty list: every page of the grid). False,
+    // after a message, when there was nothing to print.
+    bool PrintPlan(QPrinter& printer, const PrintSetting& setting, const std::vector<PageRange>& pages);
+    // File/Print: the print dialog (with the free page list), then the printout of the plan, or
+    // of the print sector when one was chosen. An empty plan prints nothing and says so.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // File/Print sector: a rectangle of whole pages dragged over the plan, then printed at its scale.
+    void OnFilePrintSector();
+    // View/Zoom in (cutout): the rectangle dragged over the plan fills the window.
+    void OnZoomCutout();
+    // Prints the rectangle (plan mm) at 1:scale, as the print sector's release does.
+    void PrintSector(const std::array<int, 4>& extent, float scale);
+    const std::array<int, 4>& PrintExtent() const { return m_printExtent; }
 
     // ---- settings sheets ----
 
@@ -548,6 +576,12 @@ private:
     // ---- plan file commands ----
 
     // ---- printing ----
+    void RegisterPrintCommands();
+    // The setting of the print that runs (the application's, or the print sector's scale).
+    bool m_printSectorChosen = false;
+    float m_printSectorScale = 10.0f;
+    // Set while the print dialog runs: the drawing keeps the extent it was given.
+    bool m_printDialogOpen = false;
 
     // ---- settings sheets ----
 

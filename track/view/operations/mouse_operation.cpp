@@ -1,5 +1,6 @@
 #include "track/view/operations/mouse_operation.h"
 
+#include "platform/ui/command_target.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_edit_support.h"
 #include "track/document/track_doc.h"
@@ -165,6 +166,7 @@ void PendingOperation::Arm(std::unique_ptr<MouseOperation> next) {
     if (operation)
         ended.push_back(std::move(operation));
     operation = std::move(next);
+    command = platform::CommandTarget::Running();
     Collect();
 }
 
@@ -172,6 +174,7 @@ void PendingOperation::Clear() {
     if (operation)
         ended.push_back(std::move(operation));
     owner = nullptr;
+    command = 0;
     Collect();
 }
 

@@ -101,6 +101,8 @@ struct PendingOperation {
     // The view that holds the capture; no operation is pending without one (but see Arm).
     CTrackView* owner = nullptr;
     std::unique_ptr<MouseOperation> operation;
+    // The command that armed the running operation (0: none, as for a drag begun by a press).
+    unsigned command = 0;
     // Set once the pointer has been inside the client area away from its border; cleared when an
     // operation is armed, so that an operation armed at the border does not scroll at once.
     bool AutoScrollArmed = false;

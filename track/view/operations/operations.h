@@ -8,7 +8,10 @@
 #include "track/view/operations/point_path_entry.h"
 #include "track/view/pending_operation.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <string>
 
 // ---- armed by a command ------------------------------------------------------------------------
 
@@ -447,6 +450,56 @@ private:
 // ---- plan file commands ----
 
 // ---- printing ----
+// View/Zoom in (cutout): the dragged rectangle fills the window, never beyond the largest zoom
+// (print_sector.cpp).
+class ZoomCutoutOperation : public MouseOperation {
+public:
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+
+private:
+    DevicePoint m_start;
+    DevicePoint m_end;
+    bool m_pressed = false;
+};
+
+// File/Print sector: a rectangle of whole pages at one of eight scales (the wheel steps through
+// them, Shift moves the rectangle), printed on release (print_sector.cpp).
+class PrintSectorOperation : public MouseOperation {
+public:
+    static constexpr int kSteps = 8;
+    void Press(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Move(CTrackView& view, unsigned flags, DevicePoint point) override;
+    void Release(CTrackView& view, unsigned flags, DevicePoint point) override;
+    bool WheelTurned(CTrackView& view, int delta) override;
+    bool KeyFirst(const QKeyEvent& event) const override;
+    bool Key(CTrackView& view, const QKeyEvent& event) override;
+    void Cancel(CTrackView& view) override;
+    // -1 until the first drag, then the scale's index: 0 fits one page, 1-7 are 1:1 to 1:100.
+    int Step() const { return m_step; }
+    float Scale() const { return m_scales[static_cast<std::size_t>(std::max(m_step, 0))]; }
+    int Columns() const { return m_columns; }
+    int Rows() const { return m_rows; }
+    // The text of the info box beside the rectangle.
+    const std::string& InfoText() const { return m_info; }
+    // The rectangle in plan mm (min x, max x, min y, max y).
+    const std::array<int, 4>& Extent() const { return m_extent; }
+
+private:
+    void Update(CTrackView& view, DevicePoint pointer, bool shift);
+    std::array<float, kSteps> m_scales{1.0f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
+    int m_step = -1;
+    bool m_pressed = false;
+    DevicePoint m_start;  // the fixed corner
+    DevicePoint m_corner; // the moving corner
+    DevicePoint m_size{10, 10};
+    DevicePoint m_last;
+    int m_columns = 0;
+    int m_rows = 0;
+    std::array<int, 4> m_extent{};
+    std::string m_info;
+};
 
 // ---- settings sheets ----
 

@@ -1,0 +1,78 @@
+// Help: the HTML pages of data/help/, one per context id, opened in the browser; F1 with the
+// topic of the running mouse operation, Help items and the tutorial.
+
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
+#include "track/dialogs/help_link.h"
+#include "track/library/command_ids.h"
+#include "track/library/string_ids.h"
+#include "track/shell/track_app.h"
+#include "track/view/help_contexts.h"
+#include "track/view/pending_operation.h"
+#include "track/view/track_view.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The document type's help (Help items) and the tutorial.
+constexpr unsigned kHelpItems = kHelpDialogBase + 3;
+constexpr unsigned kTutorial = 65730;
+
+} // namespace
+
+bool CTrackApp::ShowHelp(unsigned context) {
+    const fs::path page = fs::path(GetAppDir()) / "help" /
+                          (context == 0 ? std::string("index.html") : std::to_string(context) + ".html");
+    std::error_code error;
+    if (!fs::is_regular_file(page, error)) {
+        platform::ShowMessage(
+            platform::ActiveStringTable().Format(IDS_HELP_PAGE_MISSING, page.string().c_str()),
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    const std::string url =
+        QUrl::fromLocalFile(QString::fromStdString(page.string())).toString().toStdString();
+    const bool opened = openUrl ? openUrl(url) : QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    if (!opened) {
+        platform::ShowMessage(
+            platform::ActiveStringTable().Format(IDS_HELP_NOT_OPENED, page.string().c_str()),
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CTrackApp::OnHelpCurrentOperation() {
+    CTrackView* view = m_pActiveView;
+    // The key reaches the main window's command only while the program is in front; without a
+    // focus widget the active view stands for it.
+    QWidget* focus = QApplication::focusWidget();
+    if (view == nullptr || (focus != nullptr && focus != view && !view->isAncestorOf(focus))) {
+        ShowHelp(0);
+        return;
+    }
+    PendingOperation& pending = ThePendingOperation();
+    const bool running = pending.IsArmedBy(view);
+    const unsigned context = running ? HelpContextOfOperation(pending) : 0;
+    ShowHelp(context);
+    // The help ends what it explains.
+    if (running)
+        view->CancelPendingOperation();
+}
+
+void CTrackApp::RegisterHelpCommands() {
+    platform::CommandTarget& app = Commands();
+    app.On(ID_HELP, [this] { OnHelpCurrentOperation(); });
+    app.On(ID_HELP_INDEX, [this] { ShowHelp(kHelpItems); });
+    app.On(ID_HELP_TUTORIAL, [this] { ShowHelp(kTutorial); });
+    // Every help button of the dialogs opens its page here.
+    SetHelpHandler([](unsigned context) { TheApp().ShowHelp(context); });
+}

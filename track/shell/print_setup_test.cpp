@@ -1,0 +1,274 @@
+// The page setup sheet, the printer and font services and the help commands of the planner.
+
+#include "platform/base/message_service.h"
+#include "platform/base/string_table.h"
+#include "track/dialogs/page_setup_dlg.h"
+#include "track/document/track_doc.h"
+#include "track/library/command_ids.h"
+#include "track/library/string_ids.h"
+#include "track/shell/main_frame.h"
+#include "track/shell/startup_test_fixture.h"
+#include "track/shell/track_app.h"
+#include "track/shell/track_child_wnd.h"
+#include "track/view/operations/operations.h"
+#include "track/view/print_commands.h"
+#include "track/view/track_view.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace shell_testing;
+
+template <class T> T* Child(QDialog& d, const char* name) {
+    return d.findChild<T*>(QString::fromLatin1(name));
+}
+
+class PrintSetupTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        WriteProgram("mae_h024.trl", TinyLibrary(24188));
+        app = MakeApp();
+        app->runDialog = [this](QDialog& d) {
+            shown.push_back(d.windowTitle().toStdString());
+            return answer ? answer(d) : 0;
+        };
+        app->openUrl = [this](const std::string& url) {
+            opened.push_back(url);
+            return browserStarts;
+        };
+        ASSERT_TRUE(app->InitInstance());
+        ThePlanPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ThePlanPrinter().setPageSize(QPageSize(QPageSize::A4));
+        ThePlanPrinter().setPageOrientation(QPageLayout::Portrait);
+        app->UpdatePaperSize();
+    }
+    void TearDown() override {
+        ThePendingOperation().Clear();
+        app.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+    void WriteHelp(const std::string& name) { WriteProgram("help/" + name, "<html></html>"); }
+    // The page named in the last URL opened.
+    std::string LastPage() const {
+        return opened.empty() ? std::string() : opened.back().substr(opened.back().rfind('/') + 1);
+    }
+
+    std::unique_ptr<CTrackApp> app;
+    std::function<int(QDialog&)> answer;
+    std::vector<std::string> shown;
+    std::vector<std::string> opened;
+    bool browserStarts = true;
+    MessageRecorder messages;
+};
+
+TEST_F(PrintSetupTest, PageSetupStoresItsFieldsOnOkOnly) {
+    CTrackSettings& s = app->m_settings;
+    s.Layout = {0, 77, {1, 2, 3, 4}, 12.5f};
+    s.Kleben = 0;
+    s.Koordinaten = 0;
+    s.KoordOft = 4;
+    bool sawFifteen = false;
+    answer = [&](QDialog& d) {
+        sawFifteen =
+            Child<QRadioButton>(d, "scale2")->isChecked() && !Child<QRadioButton>(d, "scale0")->isVisible();
+        EXPECT_EQ(Child<QLineEdit>(d, "freeScale")->text(), QStringLiteral("12.5"));
+        EXPECT_FALSE(Child<QSlider>(d, "coordinateEvery")->isEnabled()); // disabled, value kept
+        EXPECT_EQ(Child<QSlider>(d, "coordinateEvery")->value(), 4);
+        Child<QRadioButton>(d, "scale7")->setChecked(true);
+        Child<QLineEdit>(d, "freeScale")->setText(QStringLiteral("7.5"));
+        Child<QSpinBox>(d, "marginTop")->setValue(10);
+        Child<QSpinBox>(d, "marginRight")->setValue(20);
+        Child<QCheckBox>(d, "cutMarks")->setChecked(true);
+        Child<QCheckBox>(d, "coordinates")->setChecked(true);
+        EXPECT_TRUE(Child<QSlider>(d, "coordinateEvery")->isEnabled());
+        d.accept();
+        return d.result();
+    };
+    app->OnFilePageSetup();
+    EXPECT_TRUE(sawFifteen);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Setup page and printing options");
+    EXPECT_EQ(s.Layout.scaleChoice, 7);
+    EXPECT_EQ(s.Layout.field2, 77); // not the sheet's
+    EXPECT_EQ(s.Layout.margins, (std::array<unsigned, 4>{10, 2, 3, 20}));
+    EXPECT_FLOAT_EQ(s.Layout.scale, 7.5f);
+    EXPECT_EQ(s.Kleben, 1);
+    EXPECT_EQ(s.Koordinaten, 1);
+    const PrintSetting p = app->PrintSettings();
+    EXPECT_EQ(p.slot, 7);
+    EXPECT_TRUE(p.cutMarks);
+
+    // Cancel after changes stores nothing.
+    const CTrackSettings::PageLayout before = s.Layout;
+    answer = [&](QDialog& d) {
+        Child<QSpinBox>(d, "marginLeft")->setValue(99);
+        Child<QRadioButton>(d, "scale5")->setChecked(true);
+        d.reject();
+        return d.result();
+    };
+    app->OnFilePageSetup();
+    EXPECT_EQ(s.Layout.margins, before.margins);
+    EXPECT_EQ(s.Layout.scaleChoice, 7);
+}
+
+TEST_F(PrintSetupTest, TheFreeScaleIsReadInTheUsersLocaleAndChecked) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    app->m_settings.Layout.scale = 12.5f;
+    std::vector<std::pair<QString, bool>> steps = {
+        {QStringLiteral("abc"), false}, {QStringLiteral("100,5"), false}, {QStringLiteral("7,5"), true}};
+    QString shownText;
+    answer = [&](QDialog& d) {
+        auto* edit = Child<QLineEdit>(d, "freeScale");
+        shownText = edit->text();
+        for (const auto& [text, closes] : steps) {
+            edit->setText(text);
+            d.accept();
+            EXPECT_EQ(d.result() == QDialog::Accepted, closes) << text.toStdString();
+        }
+        return d.result();
+    };
+    app->OnFilePageSetup();
+    EXPECT_EQ(shownText, QStringLiteral("12,5"));
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(messages.Messages()[0].text, "Please enter a number.");
+    EXPECT_EQ(messages.Messages()[1].text, "Please enter a number between 1 and 100.");
+    EXPECT_FLOAT_EQ(app->m_settings.Layout.scale, 7.5f);
+}
+
+TEST_F(PrintSetupTest, ThePrinterSetUpHoldsWhenTheSheetIsCancelled) {
+    CTrackDoc* doc = app->m_pActiveDoc;
+    ASSERT_NE(doc, nullptr);
+    doc->SetPrintPortrait(true);
+    const CTrackSettings::PageLayout before = app->m_settings.Layout;
+    answer = [&](QDialog& d) {
+        QPrinter* printer = nullptr;
+        if (auto* pageSetup = dynamic_cast<QPageSetupDialog*>(&d))
+            printer = pageSetup->printer();
+        else if (auto* printDialog = dynamic_cast<QAbstractPrintDialog*>(&d))
+            printer = printDialog->printer();
+        if (printer != nullptr) {
+            // The user picks A3 landscape.
+            printer->setPageSize(QPageSize(QPageSize::A3));
+            printer->setPageOrientation(QPageLayout::Landscape);
+            return int(QDialog::Accepted);
+        }
+        Child<QSpinBox>(d, "marginLeft")->setValue(50);
+        Child<QPushButton>(d, "printer")->click();
+        d.reject();
+        return d.result();
+    };
+    app->OnFilePageSetup();
+    EXPECT_NEAR(app->m_fPaperWidth, 420.0f, 0.5f);
+    EXPECT_NEAR(app->m_fPaperHeight, 297.0f, 0.5f);
+    EXPECT_FALSE(app->IsPortraitOrientation());
+    EXPECT_FALSE(doc->IsPortrait());
+    EXPECT_EQ(app->m_settings.Layout.margins, before.margins);
+    // A plan's orientation goes to the printer with its paper size.
+    app->SetPrintOrientation(true);
+    EXPECT_TRUE(app->IsPortraitOrientation());
+    EXPECT_NEAR(app->m_fPaperWidth, 297.0f, 0.5f);
+}
+
+TEST_F(PrintSetupTest, TheFontHintComesOnlyWhenTheFaceChanges) {
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    const std::string current = families.front().toStdString();
+    struct Case {
+        std::string pick;
+        bool hint;
+        int messages;
+    } cases[] = {{current, true, 0}, {"Another Face", true, 1}, {"Third Face", false, 0}};
+    for (const Case& c : cases) {
+        messages.Clear();
+        CTrackSettings::FontRecord font{-12, 400, 0};
+        std::string face = current;
+        QFont picked;
+        answer = [&](QDialog& d) {
+            auto& dialog = dynamic_cast<QFontDialog&>(d);
+            EXPECT_TRUE(dialog.testOption(QFontDialog::ScalableFonts));
+            QFont f(QString::fromStdString(c.pick));
+            f.setPixelSize(20);
+            f.setBold(true);
+            dialog.setCurrentFont(f);
+            dialog.accept();
+            picked = dialog.selectedFont();
+            return int(QDialog::Accepted);
+        };
+        ASSERT_TRUE(app->ChooseDefaultFont(font, face, c.hint));
+        EXPECT_EQ(messages.Count(), std::size_t(c.messages)) << c.pick;
+        if (c.messages == 1) {
+            EXPECT_EQ(messages.Last().text, platform::LoadString(IDS_FONT_FACE_HINT));
+        }
+        EXPECT_EQ(face, picked.family().toStdString());
+        EXPECT_EQ(font.weight, picked.weight());
+    }
+    // Cancel changes nothing.
+    CTrackSettings::FontRecord font{-12, 400, 0};
+    std::string face = "Kept";
+    answer = [](QDialog&) { return int(QDialog::Rejected); };
+    EXPECT_FALSE(app->ChooseDefaultFont(font, face, true));
+    EXPECT_EQ(face, "Kept");
+    EXPECT_EQ(font.weight, 400);
+}
+
+TEST_F(PrintSetupTest, F1WhilePlacingALegendOpensItsPageAndEndsThePlacing) {
+    WriteHelp("98322.html");
+    WriteHelp("index.html");
+    CTrackDoc& doc = *app->m_pActiveDoc;
+    doc.AddElement(24188, 0, 0, 0, 0, 0, 0);
+    CTrackView* view = app->FindFrame(&doc)->GetView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_INSERT_LEGEND));
+    ASSERT_TRUE(ThePendingOperation().IsArmedBy(view));
+    ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_HELP));
+    EXPECT_EQ(LastPage(), "98322.html");
+    EXPECT_EQ(opened.back().rfind("file://", 0), 0u);
+    EXPECT_FALSE(ThePendingOperation().IsArmedBy(view));
+    // Nothing pending: the index.
+    ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_HELP));
+    EXPECT_EQ(LastPage(), "index.html");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(PrintSetupTest, HelpCommandsOpenTheirPagesOrSayWhyNot) {
+    WriteHelp("131075.html");
+    struct Case {
+        unsigned command;
+        bool starts;
+        std::string page; // opened
+        unsigned message; // 0: none
+    } cases[] = {
+        {ID_HELP_INDEX, true, "131075.html", 0},
+        {ID_HELP_TUTORIAL, true, "", IDS_HELP_PAGE_MISSING}, // no page written
+        {ID_HELP_INDEX, false, "131075.html", IDS_HELP_NOT_OPENED},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        messages.Clear();
+        browserStarts = c.starts;
+        ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(c.command));
+        EXPECT_EQ(LastPage(), c.page);
+        ASSERT_EQ(messages.Count(), c.message ? 1u : 0u);
+        if (c.message) {
+            const std::string head = platform::LoadString(c.message).substr(0, 14);
+            EXPECT_EQ(messages.Last().text.substr(0, 14), head);
+        }
+    }
+}
+
+} // namespace
