@@ -87,8 +87,6 @@ fs::path CTrackApp::AskFile(const FileAsk& ask) {
 }
 
 fs::path CTrackApp::AskFolder(const std::string& title, const fs::path& start) {
-    if (askFolder)
-        return askFolder(title, start);
     return RunFolderDialog(m_pMainFrame.get(), title, start);
 }
 

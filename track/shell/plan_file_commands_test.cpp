@@ -2,7 +2,9 @@
 // autosave failures, backup and restore.
 
 #include "platform/base/folders.h"
+#include "platform/ui/folder_browser.h"
 #include "platform/ui/main_frame_base.h"
+#include "platform/ui/scripted_runner.h"
 #include "track/library/command_ids.h"
 #include "track/shell/backup_restore.h"
 #include "track/shell/main_frame.h"
@@ -413,11 +415,15 @@ TEST_F(PlanFileTest, RestoredSettingsSurviveTheExit) {
                                  "\r\nSymbolpfad=" + (m_root.Path() / "docs").string() +
                                  "/\r\nPfadSicherung=" + (m_root.Path() / "master").string() + "\r\n");
     auto app = Start();
-    fs::path picked;
-    app->askFolder = [&](const std::string& title, const fs::path&) {
-        EXPECT_EQ(title, "Please select folder:");
-        return picked;
-    };
+    // The folder picker answers from the script: first the "..." of the plans folder, then the
+    // backup to restore.
+    platform::ScriptedRunner picker;
+    platform::ScopedModalRunner scope(picker);
+    const fs::path dated = m_root.Path() / "master" / "2024-03-01_14-05-09";
+    picker.Push({platform::CFolderBrowser::kDialogId,
+                 {{platform::CFolderBrowser::kPathControl, (m_root.Path() / "plans").string()}}});
+    picker.Push(
+        {platform::CFolderBrowser::kDialogId, {{platform::CFolderBrowser::kPathControl, dated.string()}}});
     const std::time_t when = LocalTime(2024, 3, 1, 14, 5, 9);
     bool restore = false;
     app->runDialog = [&](QDialog& shown) {
@@ -426,12 +432,17 @@ TEST_F(PlanFileTest, RestoredSettingsSurviveTheExit) {
         EXPECT_EQ(dialog.Edit(CRestoreDlg::kMaster)->text().toStdString(),
                   (m_root.Path() / "master").string());
         dialog.now = [when] { return when; };
+        if (!restore) {
+            dialog.Edit(CRestoreDlg::kPlans)->clear();
+            dialog.Button(CRestoreDlg::kBrowsePlans)->click();
+            EXPECT_EQ(dialog.Edit(CRestoreDlg::kPlans)->text().toStdString(),
+                      (m_root.Path() / "plans").string());
+        }
         dialog.Button(restore ? CRestoreDlg::kRestore : CRestoreDlg::kSave)->click();
         return dialog.result();
     };
     MessageRecorder messages{platform::IDYES};
     Action(*app, ID_FILE_BACKUP)->trigger();
-    const fs::path dated = m_root.Path() / "master" / "2024-03-01_14-05-09";
     for (const char* name : {"track.ini", "oval.tra", "oval.trs", "shed.fwk", "eigene.tre"})
         EXPECT_TRUE(fs::exists(dated / name)) << name;
     EXPECT_EQ(messages.Last().text, "Data were saved!");
@@ -439,12 +450,14 @@ TEST_F(PlanFileTest, RestoredSettingsSurviveTheExit) {
     app->m_settings.Steigung = 7.0f;
     app->SaveSettings();
     restore = true;
-    picked = dated;
     for (int i = 0; i < 10; ++i)
         messages.QueueAnswer(platform::IDYES); // every file of the backup is there already
     Action(*app, ID_FILE_BACKUP)->trigger();
     EXPECT_EQ(messages.Last().text, "Data was restored!");
     EXPECT_FLOAT_EQ(app->m_settings.Steigung, 4.5f);
+    ASSERT_EQ(picker.Records().size(), 2u);
+    EXPECT_EQ(picker.Records()[1].shown.at(platform::CFolderBrowser::kTitleControl), "Please select folder:");
+    EXPECT_TRUE(picker.Exhausted());
     app->ExitInstance();
     app.reset();
 

@@ -1,6 +1,7 @@
 #include "track/shell/plan_file_dialog.h"
 
 #include "platform/base/cp1252.h"
+#include "platform/ui/folder_browser.h"
 #include "track/shell/shell_helpers.h"
 
 #include <QGridLayout>
@@ -140,7 +141,10 @@ fs::path RunPlanFileDialog(QWidget* parent, bool save, const std::string& title,
 }
 
 fs::path RunFolderDialog(QWidget* parent, const std::string& title, const fs::path& start) {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(parent, Utf8(title), QString::fromStdString(start.string()));
-    return chosen.toStdString();
+    platform::CFolderBrowser browser;
+    browser.title = title;
+    browser.startFolder = platform::Utf8ToCp1252(start.string());
+    if (!browser.Browse(parent))
+        return {};
+    return platform::Cp1252ToUtf8(browser.chosenPath);
 }

@@ -45,7 +45,8 @@ private:
     QString m_file;
 };
 
-// The Qt dialogs behind the plan file commands' hooks; empty paths when cancelled.
+// The dialogs behind the plan file commands' hooks: a Qt file dialog, and the folder picker
+// (through the installed modal runner). Empty paths when cancelled.
 std::filesystem::path RunPlanFileDialog(QWidget* parent, bool save, const std::string& title,
                                         const std::filesystem::path& start, const std::string& filter,
                                         const std::string& acceptText, bool preview);

@@ -250,7 +250,8 @@ public:
     // A file or folder to choose: open or save, the title, the folder or file it starts at, the
     // file types ("Profile files (*.trp)|*.trp|...", cp1252), the text of the OK button (empty:
     // the dialog's own) and whether it shows the plan preview. The answer is empty when
-    // cancelled. Null hooks show Qt dialogs; tests replace them.
+    // cancelled. Without the hook the file dialog shows; tests replace it. The folder picker runs
+    // through the installed modal runner.
     struct FileAsk {
         bool save = false;
         std::string title;
@@ -260,8 +261,6 @@ public:
         bool preview = false;
     };
     std::function<std::filesystem::path(const FileAsk&)> askFile;
-    std::function<std::filesystem::path(const std::string& title, const std::filesystem::path& start)>
-        askFolder;
     std::filesystem::path AskFile(const FileAsk& ask);
     std::filesystem::path AskFolder(const std::string& title, const std::filesystem::path& start);
     // File/Delete: a plan file chosen, asked (message 59) and deleted with its ".trs" file.
