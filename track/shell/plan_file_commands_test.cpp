@@ -409,6 +409,16 @@ TEST_F(BackupTest, RestoreAsksForEachOverwriteAndReportsAFailedCopy) {
 TEST_F(PlanFileTest, RestoredSettingsSurviveTheExit) {
     for (const char* name : {"plans/oval.tra", "plans/oval.trs", "models/shed.fwk", "docs/eigene.tre"})
         Write(m_root.Path() / name, name);
+    const auto ownSymbols = [](const char* name) {
+        return "Eigene Symboldatei\n\n" +
+               Record(55000, std::string(name) + ",,,A", "0,0,0", name, "L10,#", 0, "");
+    };
+    const auto hasSymbol = [](CTrackApp& app, const char* name) {
+        const CGleisList& list = app.GetGleisList();
+        return std::any_of(list.begin(), list.end(),
+                           [name](const auto& def) { return def->m_strDesignation == name; });
+    };
+    Write(m_root.Path() / "docs" / "symbole.tre", ownSymbols("Haus"));
     fs::create_directories(m_root.Path() / "master");
     Write(Data("track.ini"), "[Settings]\r\nSteigung=45\r\nPfad=" + (m_root.Path() / "plans").string() +
                                  "\r\nPfadFwk=" + (m_root.Path() / "models").string() +
@@ -442,19 +452,26 @@ TEST_F(PlanFileTest, RestoredSettingsSurviveTheExit) {
         return dialog.result();
     };
     MessageRecorder messages{platform::IDYES};
+    app->m_stock.SetStockByKey("24188", 1, 0.0f);
     Action(*app, ID_FILE_BACKUP)->trigger();
     for (const char* name : {"track.ini", "oval.tra", "oval.trs", "shed.fwk", "eigene.tre"})
         EXPECT_TRUE(fs::exists(dated / name)) << name;
     EXPECT_EQ(messages.Last().text, "Data were saved!");
+    EXPECT_TRUE(hasSymbol(*app, "Haus"));
+    // The backup holds other own symbols than the planner has now.
+    Write(dated / "symbole.tre", ownSymbols("Stall"));
 
     app->m_settings.Steigung = 7.0f;
-    app->SaveSettings();
+    app->m_stock.SetStockByKey("24188", 5, 0.0f);
     restore = true;
     for (int i = 0; i < 10; ++i)
         messages.QueueAnswer(platform::IDYES); // every file of the backup is there already
     Action(*app, ID_FILE_BACKUP)->trigger();
     EXPECT_EQ(messages.Last().text, "Data was restored!");
     EXPECT_FLOAT_EQ(app->m_settings.Steigung, 4.5f);
+    EXPECT_EQ(app->m_stock.GetStock("24188", nullptr), 1);
+    EXPECT_TRUE(hasSymbol(*app, "Stall"));
+    EXPECT_FALSE(hasSymbol(*app, "Haus"));
     ASSERT_EQ(picker.Records().size(), 2u);
     EXPECT_EQ(picker.Records()[1].shown.at(platform::CFolderBrowser::kTitleControl), "Please select folder:");
     EXPECT_TRUE(picker.Exhausted());
