@@ -113,8 +113,6 @@ public:
     virtual void SetRadiusConnectionSetting(const RadiusSetting& values) { m_radiusSetting = values; }
     RadiusSetting m_radiusSetting;
     // ---- plan file commands ----
-    // The profile file loaded or saved last (what Load and assign profile names in the plan).
-    virtual std::filesystem::path CurrentProfileFile() const { return {}; }
 
     // ---- printing ----
 

@@ -143,7 +143,7 @@ TEST_F(PlanFileTest, DeleteAsksAndRemovesThePlanWithItsSymbolFile) {
     ASSERT_EQ(messages.Count(), 2u);
     EXPECT_EQ(messages.Last().text,
               platform::PathForMessage(plan) + "\nAre you shure to delete the track plan from volume ?");
-    // A plan without its symbol file goes alone; a file name without extension has no companion.
+    // A plan without its symbol file goes alone.
     Write(plan, "plan");
     messages.QueueAnswer(platform::IDYES);
     app->OnFileDelete();

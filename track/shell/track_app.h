@@ -274,7 +274,6 @@ public:
     // Load and assign profile: the profile chosen and loaded, then named in the active plan.
     void OnAssignProfile();
     void OnRemoveProfile();
-    std::filesystem::path CurrentProfileFile() const override { return m_strProfileFile; }
     // File/Restore: everything the data folder keeps is written first, the Restore dialog runs,
     // and afterwards the settings, own symbols and stock list are read again from the files a
     // restore may have replaced.
