@@ -502,11 +502,7 @@ void CTrackDoc::LoadPlanProfile() {
     app.LoadProfileFile(profile);
 }
 
-bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path, int fileVersion, bool h02l) {
-    if (!HasPlanExtension(path)) {
-        platform::ShowMessage(IDS_NEED_TRA_EXTENSION, platform::MB_OK);
-        return false;
-    }
+std::string CTrackDoc::WritePlanFileTo(const std::filesystem::path& path, int fileVersion, bool h02l) {
     // The preview picture and its extents are those of a plan whose ends are recorded.
     EnsureEnds();
     try {
@@ -519,7 +515,18 @@ bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path, int fileVersio
         if (m_previewCache)
             m_previewCache->buffer = ar.TakeBytes();
     } catch (const platform::ArchiveError& error) {
-        platform::ShowMessage(platform::ActiveStringTable().Format(IDS_PLAN_NOT_SAVED, error.what()),
+        return error.what();
+    }
+    return {};
+}
+
+bool CTrackDoc::OnSaveDocument(const std::filesystem::path& path, int fileVersion, bool h02l) {
+    if (!HasPlanExtension(path)) {
+        platform::ShowMessage(IDS_NEED_TRA_EXTENSION, platform::MB_OK);
+        return false;
+    }
+    if (const std::string error = WritePlanFileTo(path, fileVersion, h02l); !error.empty()) {
+        platform::ShowMessage(platform::ActiveStringTable().Format(IDS_PLAN_NOT_SAVED, error.c_str()),
                               platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }

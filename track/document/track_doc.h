@@ -985,6 +985,15 @@ public:
     // The line from a terminal to the one a cable joins it to (plan mm); empty when there is none.
     std::vector<PlanPointF> ConnectionLine(const struct TerminalRef& key) const;
     // ---- plan file commands ----
+    // The profile file the plan names (cp1252 file name; empty for none): loaded when it opens.
+    const std::string& GetProfilePath() const { return m_strProfilePath; }
+    // Names the profile file in the plan, or removes it (empty path): one step "Assign/remove
+    // profile". False when nothing changed or the step was dropped.
+    bool AssignProfile(const std::filesystem::path& profile);
+    // Writes the plan file without a message: empty when written, else why not (the old file is
+    // then kept). Changes neither the plan's file, title and modified state nor the note of a
+    // user's save: the autosave writes its copy this way, and Save through it.
+    std::string WritePlanFileTo(const std::filesystem::path& path, int fileVersion = 140, bool h02l = false);
 
     // ---- printing ----
     // Before a printout with joiner coordinates: of the elements whose definition has ends, in

@@ -175,6 +175,25 @@ constexpr unsigned IDS_BEND_FLEX_TURNOUT = 406;
 constexpr unsigned IDS_SLOPE_FIRST_POINT = 236;
 constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- plan file commands ----
+constexpr unsigned IDS_DELETE_PLAN_ASK = 59;
+constexpr unsigned IDS_SELECT_FOLDER = 130;
+constexpr unsigned IDS_REMOVE_PROFILE_NAMED = 283;
+constexpr unsigned IDS_REMOVE_PROFILE = 285;
+constexpr unsigned IDS_BACKUP_ASK = 333;
+constexpr unsigned IDS_BACKUP_FOLDER_FAILED = 334;
+constexpr unsigned IDS_BACKUP_DONE = 335;
+constexpr unsigned IDS_RESTORE_DONE = 336;
+constexpr unsigned IDS_BACKUP_NO_PLAN_FOLDER = 344;
+constexpr unsigned IDS_BACKUP_NO_MODEL_FOLDER = 345;
+constexpr unsigned IDS_BACKUP_NO_MASTER_FOLDER = 348;
+// A restore that would replace a file; a copy, delete or profile save that failed (with the
+// reason); an autosave that failed.
+constexpr unsigned IDS_BACKUP_OVERWRITE = 28740;
+constexpr unsigned IDS_BACKUP_COPY_FAILED = 28741;
+constexpr unsigned IDS_PLAN_DELETE_FAILED = 28742;
+constexpr unsigned IDS_PROFILE_NOT_SAVED = 28743;
+constexpr unsigned IDS_AUTOSAVE_FAILED = 28744;
+constexpr unsigned IDS_PROFILE_UNREADABLE = 28745;
 
 // ---- printing ----
 constexpr unsigned IDS_FONT_FACE_HINT = 60;

@@ -422,6 +422,27 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_UNKNOWN_CIRCUIT_KIND, "The track library describes terminals with a circuit or kind that the "
                                "electric test does not know. They are taken as terminals without one."},
     // ---- plan file commands ----
+    {IDS_DELETE_PLAN_ASK, "Are you shure to delete the track plan from volume ?"},
+    {IDS_SELECT_FOLDER, "Please select folder:"},
+    {IDS_REMOVE_PROFILE_NAMED, "&Remove profile \"%s\""},
+    {IDS_REMOVE_PROFILE, "&Remove Profile"},
+    {IDS_BACKUP_ASK, "The data backup will be processed to the following folder:\n%s\n\nThe nescessary sub "
+                     "folder will be created.\nContinue?"},
+    {IDS_BACKUP_FOLDER_FAILED, "Could not create folder (Error %u)."},
+    {IDS_BACKUP_DONE, "Data were saved!"},
+    {IDS_RESTORE_DONE, "Data was restored!"},
+    {IDS_BACKUP_NO_PLAN_FOLDER, "Folder for track plans doesn't exsist!"},
+    {IDS_BACKUP_NO_MODEL_FOLDER, "The folder for 3D-models doesn't exsist!\n\nHint: The folder for 3D-models "
+                                 "is chhosen via menu Options | Settings."},
+    {IDS_BACKUP_NO_MASTER_FOLDER,
+     "Master folder for data backup doesn't exsist!\n\nPlease choose an exsisting folder."},
+    {IDS_BACKUP_OVERWRITE, "%s\n\nexists already. Replace it with the file of the backup?"},
+    {IDS_BACKUP_COPY_FAILED, "The file could not be copied:\n%s\n\n%s"},
+    {IDS_PLAN_DELETE_FAILED, "The file could not be deleted:\n%s\n\n%s"},
+    {IDS_PROFILE_NOT_SAVED, "The profile could not be saved:\n\n%s"},
+    {IDS_PROFILE_UNREADABLE, "The profile could not be read:\n\n%s\n\nThe settings stay as they are."},
+    {IDS_AUTOSAVE_FAILED, "The track plan could not be saved into the autosave file:\n\n%s\n\nFurther "
+                          "autosaves are tried without this message until one succeeds."},
 
     // ---- printing ----
     {IDS_FONT_FACE_HINT, "Hint: The new type of font (only type of font, not font size) is applied for "

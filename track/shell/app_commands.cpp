@@ -2,6 +2,7 @@
 // of the day, the rulers, the flex track choice, the module menu, the status text and autosave.
 
 #include "platform/base/cp1252.h"
+#include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
@@ -169,6 +170,7 @@ void CTrackApp::RegisterCommands() {
     // ---- command availability ----
 
     // ---- plan file commands ----
+    RegisterPlanFileCommands();
 
     // ---- printing ----
     RegisterPrintCommands();
@@ -215,9 +217,17 @@ void CTrackApp::AutosavePlan() {
     CTrackDoc* doc = m_pActiveDoc;
     if (!doc || !doc->IsModified())
         return;
-    // The plan keeps its own file and title, and the user is still asked to save it; an autosave
-    // is no save of the user's for the first Save As either.
-    doc->SaveCopy(fs::path(GetDataDir()) / kAutosaveFile);
+    // The plan keeps its own file, title and modified state, and an autosave is no save of the
+    // user's for the first Save As either. A failure is said once, not every time the timer
+    // tries again, until an autosave succeeds.
+    const std::string error = doc->WritePlanFileTo(fs::path(GetDataDir()) / kAutosaveFile);
+    if (error.empty()) {
+        m_bAutosaveFailureShown = false;
+    } else if (!m_bAutosaveFailureShown) {
+        m_bAutosaveFailureShown = true;
+        platform::ShowMessage(platform::ActiveStringTable().Format(IDS_AUTOSAVE_FAILED, error.c_str()),
+                              platform::MB_OK | platform::MB_ICONWARNING);
+    }
 }
 
 int CTrackApp::RunDialog(QDialog& dialog) {

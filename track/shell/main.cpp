@@ -12,6 +12,7 @@
 #include "track/dialogs/symbol_dialogs.h"
 #include "track/document/track_doc.h"
 #include "track/shell/main_frame.h"
+#include "track/shell/plan_file_dialog.h"
 #include "track/shell/shell_helpers.h"
 #include "track/shell/track_app.h"
 
@@ -39,13 +40,17 @@ void ReportDisplayProblems(QtMsgType type, const QMessageLogContext& context, co
 }
 
 // The file dialog of Open and Save As: the types of the request, its start folder or file, and
-// the plan extension added to a saved name that has none.
+// the plan extension added to a saved name that has none. Open previews the selected plan.
 CTrackApp::FileChoice RunFileDialog(CTrackApp& app, const CTrackApp::FileRequest& request) {
     QStringList types = QString::fromStdString(platform::Cp1252ToUtf8(request.filter)).split('|');
     QStringList filters;
     for (int i = 0; i + 1 < types.size(); i += 2)
-        filters << types[i];
-    QFileDialog dialog(app.GetMainFrame(), request.save ? "Save As" : "Open");
+        if (!types[i].isEmpty())
+            filters << types[i];
+    std::unique_ptr<QFileDialog> shown = request.save
+                                             ? std::make_unique<QFileDialog>(app.GetMainFrame(), "Save As")
+                                             : std::make_unique<CPlanFileDialog>(app.GetMainFrame(), "Open");
+    QFileDialog& dialog = *shown;
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);

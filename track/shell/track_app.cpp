@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kRecentSection = "Recent File List";
-constexpr const char* kTextPlanFilter = "Brambel file (*.tra)|*.tra|";
+constexpr const char* kTextPlanFilter = "Brambel files (*.tra)|*.tra|All files (*.*)|*.*||";
 
 bool SamePath(const fs::path& a, const fs::path& b) {
     std::error_code ec;
@@ -315,36 +315,6 @@ void CTrackApp::ResetSettings() {
     LoadSettings(true);
     m_nSystem = system;
     UpdateAllPlans();
-}
-
-bool CTrackApp::LoadProfileFile(const fs::path& path) {
-    const int system = m_nSystem;
-    const std::string symbolDir = m_strSymbolDir, symbolFile = m_strSymbolFile;
-    if (!platform::EqualsNoCase(platform::Utf8ToCp1252(path.extension().string()), ".trp")) {
-        platform::ShowMessage(IDS_PROFILE_WRONG_EXTENSION, platform::MB_ICONERROR);
-        return false;
-    }
-    m_strProfileFile = path;
-    platform::IniFile profile;
-    profile.Load(path); // a missing or unreadable profile gives the defaults of every key
-    m_settings.Load(profile, false, SettingsDefaults());
-    ApplySettings();
-
-    int wanted = m_nSystem;
-    if (wanted < 0 || wanted > m_nLastSystem ||
-        m_nSystemGauge[std::size_t(wanted)] != m_nSystemGauge[std::size_t(system)])
-        wanted = system; // a profile of another gauge class keeps the current system
-    const std::string wantedDir = m_strSymbolDir;
-    m_nSystem = system;
-    m_strSymbolDir = symbolDir;
-    if (wanted == system && wantedDir == symbolDir) {
-        m_strSymbolFile = symbolFile;
-    } else {
-        ChangeLibrary(*this, wanted, wantedDir == symbolDir ? std::string() : wantedDir,
-                      LibraryChangeHooksFor(false));
-    }
-    UpdateAllPlans();
-    return true;
 }
 
 void CTrackApp::UpdateAllPlans() {

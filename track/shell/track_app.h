@@ -246,6 +246,46 @@ public:
     }
 
     // ---- plan file commands ----
+    // File/Delete, the profiles, File/Restore and the plan's profile entries
+    // (plan_file_commands.cpp).
+    void RegisterPlanFileCommands();
+    // A file or folder to choose: open or save, the title, the folder or file it starts at, the
+    // file types ("Profile files (*.trp)|*.trp|...", cp1252), the text of the OK button (empty:
+    // the dialog's own) and whether it shows the plan preview. The answer is empty when
+    // cancelled. Without the hook the file dialog shows; tests replace it. The folder picker runs
+    // through the installed modal runner.
+    struct FileAsk {
+        bool save = false;
+        std::string title;
+        std::filesystem::path start;
+        std::string filter;
+        std::string acceptText;
+        bool preview = false;
+    };
+    std::function<std::filesystem::path(const FileAsk&)> askFile;
+    std::filesystem::path AskFile(const FileAsk& ask);
+    std::filesystem::path AskFolder(const std::string& title, const std::filesystem::path& start);
+    // File/Delete: a plan file chosen, asked (message 59) and deleted with its ".trs" file.
+    void OnFileDelete();
+    // The file part of both profile commands: without a path a file dialog in the data folder;
+    // a name with another extension than "trp" gives message 279. Loading reads the settings
+    // without the keys of a full load, saving writes all of them into the profile. False when
+    // nothing was loaded or saved.
+    bool LoadOrSaveProfile(bool load, std::filesystem::path path);
+    void OnSaveProfile() { LoadOrSaveProfile(false, {}); }
+    // Load and assign profile: the profile chosen and loaded, then named in the active plan.
+    void OnAssignProfile();
+    void OnRemoveProfile();
+    // File/Restore: everything the data folder keeps is written first, the Restore dialog runs,
+    // and afterwards the settings, own symbols and stock list are read again from the files a
+    // restore may have replaced.
+    void OnFileRestore();
+    // After a restore: the settings, recent files, own symbols and module profiles are read again
+    // from the files it may have replaced (a changed track system or symbol folder changes the
+    // library), so that the exit writes back what was restored.
+    void ReloadRestoredFiles();
+    // The first failed autosave is reported; the next ones are not, until one succeeds.
+    bool m_bAutosaveFailureShown = false;
 
     // ---- printing ----
     // The page setup and the printer (print_setup.cpp). The page setup of "Layout" and the
