@@ -199,6 +199,7 @@ constexpr unsigned IDS_SYMBOL_OF_OWN_SYMBOLS = 115;
 constexpr unsigned IDS_INTERNAL_CONNECTIONS = 397;
 constexpr unsigned IDS_NOTHING_TO_MERGE = 33090;
 // ---- command availability ----
+constexpr unsigned IDS_HEIGHTS_WANT_FILLED_DETAIL = 32778;
 // ---- modules ----
 constexpr unsigned IDS_MODULE_FILE_MISSING = 276;
 constexpr unsigned IDS_MODULE_REFRESH_ASK = 277;

@@ -459,6 +459,9 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_NOTHING_TO_MERGE, "None of the marked elements is a legend, freehand line, structure or terminal: "
                            "there is nothing to merge into a symbol."},
     // ---- command availability ----
+    {IDS_HEIGHTS_WANT_FILLED_DETAIL,
+     "Heights are shown in colour only on filled pieces.\nSwitch the detail to "
+     "\"tracks and accessories filled\"?"},
     // ---- modules ----
     {IDS_MODULE_FILE_MISSING, "The file of this module does not exsist.\nSo actualisation is impossible."},
     {IDS_MODULE_REFRESH_ASK, "Module was inserted at:\n%s\n\nModule was last updated at:\n%s\n\nDo you "
