@@ -200,6 +200,8 @@ constexpr unsigned IDS_INTERNAL_CONNECTIONS = 397;
 constexpr unsigned IDS_NOTHING_TO_MERGE = 33090;
 // ---- command availability ----
 constexpr unsigned IDS_HEIGHTS_WANT_FILLED_DETAIL = 32778;
+constexpr unsigned IDS_REMOVE_PROFILE = 283;
+constexpr unsigned IDS_REMOVE_NO_PROFILE = 285;
 // ---- modules ----
 constexpr unsigned IDS_MODULE_FILE_MISSING = 276;
 constexpr unsigned IDS_MODULE_REFRESH_ASK = 277;
