@@ -354,7 +354,7 @@ bool CTrackDoc::OnRecalculateAllCables() {
     return edit.Commit(0);
 }
 
-bool CTrackDoc::CanRecalculateSelectedCable() const {
+bool CTrackDoc::CanRecalcCable() const {
     const CGleis* current = GetCurrentPos();
     return current != nullptr && IsLaidCable(*current);
 }

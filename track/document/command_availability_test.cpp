@@ -146,3 +146,126 @@ TEST_F(CommandAvailabilityTest, PasteWithLayersNeedsTheOwnCopy) {
     EXPECT_TRUE(doc.CanPaste());
     EXPECT_FALSE(doc.CanPasteWithLayers());
 }
+
+// The predicates of the entries whose rule depends on more than the marks: deleting at an end,
+// properties, the symbol window, automatic connection, parallel track, the conversions and the
+// catenary's standard layer.
+TEST_F(CommandAvailabilityTest, EntryRulesBeyondTheMarks) {
+    using T = CommandAvailabilityTest;
+    auto freeEnd = [](T& t) { t.EndAt(t.line[1], 2); };
+    auto joinedEnd = [](T& t) { t.EndAt(t.line[0], 2); };
+    auto currentStraight = [](T& t) { t.doc.SetCurrentPos(t.line[0]); };
+    auto currentTurnout = [](T& t) { t.doc.SetCurrentPos(t.turnout); };
+    auto currentSymbol = [](T& t) { t.doc.SetCurrentPos(t.symbol); };
+    auto currentPlate = [](T& t) { t.doc.SetCurrentPos(t.doc.AddElement(kPlate, 0, 2000, 0, 0, 9, 0)); };
+    auto oneMarked = [](T& t) { t.Mark({t.symbol}); };
+    auto nothing = [](T&) {};
+    auto shownSymbol = [](T& t) {
+        TheTrackApp().FindGleisDef(kSymbol)->m_bShown = 1;
+        t.doc.SetCurrentPos(t.symbol);
+    };
+    auto shownSymbolAtEnd = [](T& t) {
+        TheTrackApp().FindGleisDef(kSymbol)->m_bShown = 1;
+        t.doc.SetCurrentPos(t.symbol);
+        t.EndAt(t.line[1], 2);
+    };
+    auto withRecords = [](T& t) {
+        TheTrackApp().GetGleisList().m_arrGleisVerbind.resize(1);
+        t.EndAt(t.line[1], 2);
+    };
+    auto withRecordsJoined = [](T& t) {
+        TheTrackApp().GetGleisList().m_arrGleisVerbind.resize(1);
+        t.EndAt(t.line[0], 2);
+    };
+    auto catenaryLayer = [](int stored, uint8_t visibility) {
+        return [stored, visibility](T& t) {
+            t.doc.Layers().standardLayers[CTrackDoc::kCatenaryStandardLayer] = stored;
+            t.doc.Layers()[4].visibility = visibility;
+        };
+    };
+    auto gaugeOnePlan = [](T& t) { t.doc.m_nGleisSystem = 1; };
+
+    auto canDelete = [](const CTrackDoc& d) { return d.CanDelete(); };
+    auto properties = [](const CTrackDoc& d) { return d.CanShowProperties(); };
+    auto symbolWindow = [](const CTrackDoc& d) { return d.CanShowInSymbolWindow(); };
+    auto autoConnect = [](const CTrackDoc& d) { return d.CanConnectAutomatically(); };
+    auto parallel = [](const CTrackDoc& d) { return d.CanInsertParallel(); };
+    auto convertC = [](const CTrackDoc& d) { return d.CanConvertTrackSystem(1); };
+    auto convertGauge1 = [](const CTrackDoc& d) {
+        return d.CanConvertTrackSystem(CTrackDoc::kGaugeOneConversion);
+    };
+    auto catenary = [](const CTrackDoc& d) { return d.CanInsertCatenary(); };
+
+    const Case cases[] = {
+        {"delete at a free end", freeEnd, canDelete, true},
+        {"no delete at a joint", joinedEnd, canDelete, false},
+        {"delete a current element", currentSymbol, canDelete, true},
+        {"nothing to delete", nothing, canDelete, false},
+        {"properties of marked elements", oneMarked, properties, true},
+        {"properties of the current element", currentSymbol, properties, true},
+        {"no properties of an end", freeEnd, properties, false},
+        {"a listed symbol goes to the symbol window", shownSymbol, symbolWindow, true},
+        {"an unlisted symbol does not", currentSymbol, symbolWindow, false},
+        {"not at a current end", shownSymbolAtEnd, symbolWindow, false},
+        {"automatic connection with records", withRecords, autoConnect, true},
+        {"no automatic connection without records", freeEnd, autoConnect, false},
+        {"no automatic connection at a joint", withRecordsJoined, autoConnect, false},
+        {"parallel to a current straight", currentStraight, parallel, true},
+        {"parallel at a straight's end", joinedEnd, parallel, true},
+        {"no parallel to a turnout", currentTurnout, parallel, false},
+        {"no parallel to a symbol", currentSymbol, parallel, false},
+        {"no parallel plate without a straight in the bar", currentPlate, parallel, false},
+        {"no parallel without a piece", nothing, parallel, false},
+        {"track system 0 converts C track", nothing, convertC, true},
+        {"but not gauge 1", nothing, convertGauge1, false},
+        {"track system 1 converts gauge 1", gaugeOnePlan, convertGauge1, true},
+        {"but not C track", gaugeOnePlan, convertC, false},
+        {"catenary on a shown standard layer", catenaryLayer(5, 1), catenary, true},
+        {"catenary on an inactive standard layer", catenaryLayer(5, 2), catenary, true},
+        {"no catenary on a hidden standard layer", catenaryLayer(5, 0), catenary, false},
+        {"catenary on the piece's layer though layer 5 is hidden", catenaryLayer(0, 0), catenary, true},
+        {"catenary on the current layer though layer 5 is hidden", catenaryLayer(-1, 0), catenary, true},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        for (int layer = 0; layer < CTrackDoc::kLayers; ++layer)
+            doc.Layers()[std::size_t(layer)].visibility = 1;
+        doc.m_wDisplayFilter = 0xFFFF;
+        doc.m_nGleisSystem = 0;
+        doc.Layers().standardLayers = {};
+        TheTrackApp().GetGleisList().m_arrGleisVerbind.clear();
+        TheTrackApp().FindGleisDef(kSymbol)->m_bShown = 0;
+        c.state(*this);
+        EXPECT_EQ(c.predicate(doc), c.expected) << c.name;
+    }
+}
+
+// The View switches flip their flag and mark the plan modified without an undo step.
+TEST_F(CommandAvailabilityTest, ViewSwitchesMarkThePlanModifiedWithoutAStep) {
+    const struct {
+        const char* name;
+        std::function<void(CTrackDoc&)> toggle;
+        std::function<bool(const CTrackDoc&)> flag;
+    } switches[] = {
+        {"additional information", [](CTrackDoc& d) { d.ToggleAdditionalInfo(); },
+         [](const CTrackDoc& d) { return d.ShowsAdditionalInfo(); }},
+        {"automatic tracking", [](CTrackDoc& d) { d.ToggleAutoTracking(); },
+         [](const CTrackDoc& d) { return d.IsAutoTracking(); }},
+        {"3D heights", [](CTrackDoc& d) { d.Toggle3dHeights(); },
+         [](const CTrackDoc& d) { return d.Shows3dHeights(); }},
+    };
+    platform::MessageRecorder messages;
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.name);
+        for (int round = 0; round < 2; ++round) {
+            const bool before = s.flag(doc);
+            const size_t steps = doc.UndoCount();
+            doc.SetModifiedFlag(false);
+            s.toggle(doc);
+            EXPECT_NE(s.flag(doc), before);
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_EQ(doc.UndoCount(), steps);
+        }
+    }
+    EXPECT_EQ(messages.Count(), 0u); // the plain application needs no filled detail
+}

@@ -379,6 +379,8 @@ public:
     int EndHeight(const CTrackDoc& doc, int end, int base = INT_MAX, float grade = 1000.0f) const;
     // The text after the first backslash; a docked accessory shows its anchor's text tail.
     std::string GetTextTail() const;
+    // The text up to the first backslash (all of it without one).
+    std::string GetTextHead() const { return m_strText.substr(0, m_strText.find('\\')); }
     // The first text also sets the default text size and angle.
     void SetText(const std::string& text);
 

@@ -25,13 +25,13 @@ void CTrackDoc::ShowAllLayers() {
     UpdateAllViews(4);
 }
 
-bool CTrackDoc::CanHideLayerOfCurrentElement() const {
+bool CTrackDoc::CanHideLayerOfCurrent() const {
     const CGleis* e = Current().element;
     return e != nullptr && IsLayerNotHidden(e->m_nLayer) && e->m_nLayer != m_nCurrentLayer;
 }
 
 bool CTrackDoc::HideLayerOfCurrentElement() {
-    if (!CanHideLayerOfCurrentElement())
+    if (!CanHideLayerOfCurrent())
         return false;
     PlanEdit edit(*this, UndoAction::Layers);
     Layers()[std::size_t(Current().element->m_nLayer)].visibility = 0;

@@ -25,7 +25,7 @@ TEST_F(LayerCommandsTest, LayerVisibilityCommands) {
         int layer0, layer5, layer7, layer9; // visibility afterwards
         bool keepsCurrent;
         bool step;   // one step "Layers", modified
-        int canHide; // what CanHideLayerOfCurrentElement said before; -1 not asked
+        int canHide; // what CanHideLayerOfCurrent said before; -1 not asked
     };
     const Case cases[] = {
         {"all layers: hidden and inactive ones shown, no step",
@@ -64,7 +64,7 @@ TEST_F(LayerCommandsTest, LayerVisibilityCommands) {
         doc.CheckPoint(UndoAction::InsertTrack);
         doc.SetModifiedFlag(false);
         c.setUp(doc, e);
-        const int couldHide = doc.CanHideLayerOfCurrentElement() ? 1 : 0;
+        const int couldHide = doc.CanHideLayerOfCurrent() ? 1 : 0;
         EXPECT_EQ(c.run(doc), c.result);
         EXPECT_EQ(Visibility(0), c.layer0);
         EXPECT_EQ(Visibility(5), c.layer5);

@@ -523,7 +523,10 @@ platform::Rect* CTrackDoc::RemoveElement(platform::Rect* out, POSITION pos) {
 }
 
 bool CTrackDoc::CanDelete() const {
-    return m_nMarkedCount > 0 || Current().element != nullptr || HasCurrentEnd();
+    // At a current end only a free one: a joined end names the joint, not a piece to delete.
+    if (HasCurrentEnd())
+        return IsCurrentEndFree();
+    return HasSelection();
 }
 
 bool CTrackDoc::DeleteSelected(bool checkpoint) {

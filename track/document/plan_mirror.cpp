@@ -2,10 +2,12 @@
 // its own definition or the adjacent one) whose ends lie where the mirrored ends lie, with its
 // links and isolation carried to those ends.
 #include "platform/base/message_service.h"
+#include "track/document/cable_edit.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_edit.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
+#include "track/document/turnout_accessories.h"
 #include "track/library/description_builder.h"
 #include "track/library/geometry.h"
 #include "track/library/gleis_def.h"
@@ -164,6 +166,11 @@ void CTrackDoc::MirrorMarked(const CVerbindPos* axis) {
             if (endCount == 2 &&
                 (candidate->m_strKind == "B" || ReadsCurveHeights(candidate->m_strDescription)))
                 std::swap(element->m_nHeight0, element->m_nHeight1);
+            // The docked accessories are not mirrored themselves: they take their places beside
+            // the mirrored piece's ends again.
+            RemoveEndPositions(element);
+            RecalcElementEnds(element);
+            PlaceTurnoutAccessories(*this, element, true);
         } else if (element->HasOwnDescription()) {
             // A cable's terminal numbers 1 and 3 name the two rails, which trade sides.
             auto swapTerminal = [](POSITION anchor, int& number) {
@@ -173,6 +180,9 @@ void CTrackDoc::MirrorMarked(const CVerbindPos* axis) {
             };
             swapTerminal(element->m_pAnchor1, element->m_nHeight0);
             swapTerminal(element->m_pAnchor2, element->m_nHeight1);
+            // Span 0: the next cable recalculation routes it anew between its terminals.
+            if (IsLaidCable(*element))
+                element->m_fTextSize = 0.0f;
         } else if (candidate->IsPlatte()) {
             float t = 0.0f;
             if (std::sscanf(candidate->m_strDescription.c_str(), "T%f,", &t) == 1 ||

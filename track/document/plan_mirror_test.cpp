@@ -2,6 +2,7 @@
 // mirrored counterpart named, one undo step.
 #include "track/document/plan_edit.h"
 #include "track/document/plan_test_fixture.h"
+#include "track/document/turnout_accessories.h"
 #include "track/library/string_ids.h"
 
 #include <cmath>
@@ -131,6 +132,69 @@ TEST_F(PlanMirrorTest, UndoGivesBackTheSavedBytes) {
     EXPECT_NE(Saved(), before);
     doc.Undo();
     EXPECT_EQ(Saved(), before);
+}
+
+// A straight that carries a drive beside its second end: mirrored, the drive is not reflected
+// with the piece but put back at its place beside the mirrored piece.
+TEST_F(PlanMirrorTest, DockedAccessoriesArePlacedAgainBesideTheMirroredPiece) {
+    constexpr uint16_t kDriven = 3001, kDrive = 3101;
+    AddDef(kDriven, "Gerade", "GA", "", "G", 1, 100, "Straight with drive\n",
+           "L50,AL50,E~" + std::to_string(kDrive) + ",0,0,1,90,20,0,~\n", 2);
+    AddDef(kDrive, "Antrieb", "A1", "", "S", 1, 0, "Drive\n", "AT0,5,T90,5,", 0);
+    app().RebuildSymbolMaps();
+    CGleis* piece = Add(kDriven, 0, 20, 0);
+    CGleis* drive = doc.AddElement(kDrive, 0, 0, 0, 250, 9, 0);
+    drive->m_pAnchor1 = piece;
+    PlaceTurnoutAccessories(doc, piece, true);
+    const float dx = drive->m_x - piece->m_x, dy = drive->m_y - piece->m_y,
+                turn = drive->m_angle - piece->m_angle;
+    ASSERT_GT(std::hypot(dx, dy), 1.0f); // beside the piece, not at its reference point
+    doc.MarkElement(piece, true);
+    const CVerbindPos axis(0, 50, kHalfPi, 0, nullptr); // the line y = 50
+
+    doc.MirrorMarked(&axis);
+
+    ASSERT_EQ(doc.GetElementCount(), 2);
+    EXPECT_NEAR(piece->m_y, 80.0f, 1e-3f);
+    EXPECT_NEAR(drive->m_x - piece->m_x, dx, 1e-3f);
+    EXPECT_NEAR(drive->m_y - piece->m_y, dy, 1e-3f);
+    EXPECT_NEAR(std::remainder(drive->m_angle - piece->m_angle - turn, 2 * kPi), 0.0f, 1e-4f);
+    EXPECT_EQ(drive->m_pAnchor1, piece);
+}
+
+// A cable between two mirrored pieces trades its rail terminals 1 and 3 and loses its span, so
+// the edit's cable pass routes it anew instead of dragging the old path along; at a piece that
+// was not mirrored the terminal stays.
+TEST_F(PlanMirrorTest, AMirroredCableSwapsItsRailTerminalsAndIsRoutedAnew) {
+    constexpr uint16_t kWired = 1120;
+    AddDef(kWired, "Feed", "FT", "", "G", 1, 100, "Feed\n",
+           "B16,B,X1,100,0,1,,R1,X2,100,0,1,,M,X3,100,0,1,,R2,L50,AL50,E", 2);
+    app().RebuildSymbolMaps();
+    app().m_bRoutesCablesAnew = false; // a cable with a span keeps its path
+    CGleis* a = Add(kWired, 0, 0, 0);
+    CGleis* b = Add(kWired, 0, 100, 0);
+    CGleis* outside = Add(kWired, 500, 500, 0);
+    CGleis* cable = AddAnchoredCable(doc, "NS0,NT0,10.0,#", {a, 1}, {b, 3});
+    CGleis* other = AddAnchoredCable(doc, "NS0,NT0,10.0,#", {a, 3}, {outside, 1});
+    cable->m_fTextSize = other->m_fTextSize = 120.0f;
+    for (CGleis* e : {a, b, cable, other})
+        doc.MarkElement(e, true);
+    const CVerbindPos axis(0, 50, kHalfPi, 0, nullptr);
+
+    platform::MessageRecorder messages;
+    doc.MirrorMarked(&axis);
+
+    ASSERT_EQ(doc.GetElementCount(), 5);
+    EXPECT_EQ(cable->m_nHeight0, 3);
+    EXPECT_EQ(cable->m_nHeight1, 1);
+    EXPECT_EQ(other->m_nHeight0, 1);
+    EXPECT_EQ(other->m_nHeight1, 1); // its far piece was not mirrored
+    // Routed anew: the stored route starts with the router's own record, not the kept path.
+    const std::string fresh = cable->m_strText;
+    doc.m_bCablesDirty = true;
+    cable->m_fTextSize = 0.0f;
+    doc.RecalculateCables(true, true);
+    EXPECT_EQ(cable->m_strText, fresh);
 }
 
 } // namespace

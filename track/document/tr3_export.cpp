@@ -72,11 +72,6 @@ bool Contains(std::string_view s, std::string_view p) {
     return s.find(p) != std::string_view::npos;
 }
 
-// The element's text up to its first backslash.
-std::string TextHead(const CGleis& e) {
-    return e.m_strText.substr(0, e.m_strText.find('\\'));
-}
-
 bool InTunnel(const CGleis& e) {
     return (e.m_wFlags & kFlagTunnel) != 0;
 }
@@ -260,7 +255,7 @@ void Tr3Writer::TracksAndPlates(CGleis& e, const CGleisDef& def) {
         m_ar.WriteByte(kTagRib);
         Floats({e.m_x + half * std::cos(a), e.m_y + half * std::sin(a), e.m_x - half * std::cos(a),
                 e.m_y - half * std::sin(a)});
-        m_ar.WriteString(TextHead(e));
+        m_ar.WriteString(e.GetTextHead());
     }
 }
 
@@ -522,7 +517,7 @@ void Tr3Writer::ModelsAndSymbols(CGleis& e, const CGleisDef& def) {
             m_ar.WriteByte(kTagCamera);
             Floats({e.m_x, e.m_y, e.m_angle, static_cast<float>(v[0]), static_cast<float>(v[1]),
                     10.0f * static_cast<float>(v[2])});
-            m_ar.WriteString(TextHead(e));
+            m_ar.WriteString(e.GetTextHead());
             m_ar.WriteInt(e.m_nHeight1);
         }
     }

@@ -913,7 +913,7 @@ public:
     // Extras/Recalculate all cables: every cable routed afresh, one step "Change freehand line".
     bool OnRecalculateAllCables();
     // The current element (a cable) routed afresh, one step "Change freehand line".
-    bool CanRecalculateSelectedCable() const;
+    bool CanRecalcCable() const;
     bool OnRecalculateSelectedCable();
     // The cable leaves the terminal at end 1 or 2 on its other side, one step "Cable".
     bool RerouteSelectedCable(CGleis& cable, int end);
@@ -1056,15 +1056,46 @@ public:
     bool CanConnectWithFixedRadius() const;
     // Paste, and the clipboard list was filled by this planner's own copy.
     bool CanPasteWithLayers() const;
-    // Elements in the plan and the display filter shows the street and catenary kinds.
+    // Elements in the plan, the display filter shows the street and catenary kinds, and the
+    // catenary's standard layer, when one is chosen, is not hidden.
     bool CanInsertCatenary() const;
+    static constexpr std::size_t kCatenaryStandardLayer = 5;
+    // Marked elements, or a current element without a current end.
+    bool CanShowProperties() const;
+    // A current element without a current end whose definition the symbol bar's filter lists.
+    bool CanShowInSymbolWindow() const;
+    // A free current end and a library with track-connection records.
+    bool CanConnectAutomatically() const;
+    // The piece of the current end (else the current element) is a two-ended straight, curve or
+    // generated track, or a plate of the "T" kind while the symbol bar has a straight chosen.
+    bool CanInsertParallel() const;
+    // The conversion table's system 3 (gauge 1) applies to plans of track system index 1, all
+    // others to index 0.
+    static constexpr int kGaugeOneConversion = 3;
+    bool CanConvertTrackSystem(int system) const;
+    // View switches (display_switches.cpp): each marks the plan modified and takes no step.
+    void ToggleAdditionalInfo();
+    // True when tracking is now on (the view then centres on the current end).
+    bool ToggleAutoTracking();
+    // Switching 3D heights on offers the filled detail when the height colouring needs it.
+    void Toggle3dHeights();
+    bool Shows3dHeights() const { return m_b3dHeights; }
+    // The summed length (mm) of the catenary wires (plan_services.cpp).
+    float GetCatenaryLength() const;
+    // Redraws the element's area (hint 4); the whole views when its bounds are unknown, or for
+    // a wiring change while the electric test is on, which also recolours the circuits.
+    void RedrawElement(const CGleis* element, bool wiring);
+    // File/Profiles/Remove: the plan forgets the profile assigned to it, one step; false when it
+    // had none. The entry's text names the profile's file.
+    bool RemoveProfile();
+    std::string RemoveProfileEntryText() const;
     // Layers and remaining commands
     // View/All layers visible shows every layer; it changes no plan, so it takes no step.
     bool AreAllLayersVisible() const;
     void ShowAllLayers();
     // View/Layer invisible hides the current element's layer (never the current layer) and
     // leaves no current element; one step "Layers".
-    bool CanHideLayerOfCurrentElement() const;
+    bool CanHideLayerOfCurrent() const;
     bool HideLayerOfCurrentElement();
     // View/Only chosen layer: every layer but the framework layer hidden, then the current
     // layer and the layer worked on shown; one step "Layers".

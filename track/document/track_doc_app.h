@@ -130,6 +130,12 @@ public:
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----
+    // The definition chosen in the symbol bar, nullptr without one; the shell overrides it.
+    virtual const CGleisDef* SymbolBarSelection() const { return nullptr; }
+    // Height colouring is chosen in the display settings while the detail does not fill pieces;
+    // UseFilledDetail switches the detail to "tracks and accessories filled".
+    virtual bool HeightColouringWantsFilledDetail() const { return false; }
+    virtual void UseFilledDetail() {}
     // ---- modules ----
     // The transition profiles the user keeps ("bmdata.dat"); the shell overrides it.
     virtual std::vector<std::string> ModuleProfiles() const { return m_moduleProfiles; }

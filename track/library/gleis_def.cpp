@@ -3,6 +3,7 @@
 #include "platform/base/c_number.h"
 #include "track/library/track_app_base.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,6 +84,10 @@ std::string CGleisDef::GetTitle() const {
 
 bool CGleisDef::IsStreetKind() const {
     return m_strKind == "O" || m_strKind == "M" || m_strKind == "U" || m_strKind == "V" || m_strKind == "D";
+}
+
+int CGleisDef::GetVariantCount() const {
+    return static_cast<int>(std::count(m_strDescription.begin(), m_strDescription.end(), '#'));
 }
 
 bool CGleisDef::IsCatenaryWire() const {

@@ -50,6 +50,8 @@ public:
     std::string GetFullName() const { return m_strDesignation + m_strSecondName; }
     int GetStateCount() const { return m_nEndCount; }
     int GetStatePartCount() const { return m_nVariantCount; }
+    // The drawing parts of the description: its '#'-separated parts less one.
+    int GetVariantCount() const;
     // The category code as stored: only its low byte counts.
     int GetCategoryCode() const { return m_nCategoryCode & 0xFF; }
     static bool IsOwnNumber(uint16_t key) { return key >= kFirstOwnNumber && key <= kLastOwnNumber; }

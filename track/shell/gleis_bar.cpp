@@ -244,6 +244,11 @@ CGleisDef* CGleisBar::GetSelectedGleisDef() const {
     return DefinitionOfItem(m_grid->GetSelection());
 }
 
+// The document asks for the bar's choice through the application (Parallel track on a plate).
+const CGleisDef* CTrackApp::SymbolBarSelection() const {
+    return m_pSymbolBar != nullptr ? m_pSymbolBar->GetSelectedGleisDef() : nullptr;
+}
+
 void CGleisBar::FillSystemCombo() {
     m_filling = true;
     m_systemCombo->clear();

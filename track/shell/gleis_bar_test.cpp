@@ -539,3 +539,27 @@ TEST_F(GleisBarTest, KeysStepTheTypeAndWholeListClicksFollowTheType) {
 }
 
 } // namespace
+
+// Parallel track on a base plate takes the straight chosen in the bar: the document asks the
+// bar's choice through the application.
+TEST_F(GleisBarTest, ParallelTrackOnAPlateNeedsAStraightChosenInTheBar) {
+    CGleisList& list = app->GetGleisList();
+    auto plate = std::make_unique<CGleisDef>();
+    plate->m_nKey = kAccessory;
+    plate->m_strDesignation = "Platte";
+    plate->m_strKind = "F";
+    plate->m_strText = "Plate\r\n";
+    plate->m_strDescription = "T400,200,Dp,500,";
+    list.InsertAt(GetKey999Index(list), std::move(plate));
+    app->RebuildSymbolMaps();
+    doc->SetCurrentPos(doc->AddElement(kAccessory, 0, 0, 0, 0, 9, 0));
+
+    ASSERT_TRUE(Select(kStraight));
+    EXPECT_EQ(app->SymbolBarSelection(), app->FindGleisDef(kStraight));
+    EXPECT_TRUE(doc->CanInsertParallel());
+    ASSERT_TRUE(Select(kCurve));
+    EXPECT_FALSE(doc->CanInsertParallel());
+    bar().Grid().SetSelection(-1);
+    EXPECT_EQ(app->SymbolBarSelection(), nullptr);
+    EXPECT_FALSE(doc->CanInsertParallel());
+}

@@ -170,10 +170,9 @@ void CMainFrame::RegisterEntryCommands() {
     // The symbol bar turns to the current element's symbol, when its filter lists that symbol.
     const auto symbolOfCurrent = [this]() -> const CGleisDef* {
         const CTrackDoc* doc = m_app.m_pActiveDoc;
-        if (!doc || doc->HasCurrentEnd() || doc->GetCurrentPos() == nullptr || !m_app.m_pSymbolBar)
+        if (!doc || !doc->CanShowInSymbolWindow() || !m_app.m_pSymbolBar)
             return nullptr;
-        const CGleisDef* def = m_app.FindGleisDef(doc->GetCurrentPos()->m_nKey);
-        return def != nullptr && def->m_bShown != 0 ? def : nullptr;
+        return m_app.FindGleisDef(doc->GetCurrentPos()->m_nKey);
     };
     c.On(ID_EXTRAS_SHOW_IN_SYMBOL_BAR, [this, symbolOfCurrent] {
         if (const CGleisDef* def = symbolOfCurrent())

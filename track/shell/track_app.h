@@ -338,6 +338,12 @@ public:
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----
+    const CGleisDef* SymbolBarSelection() const override;
+    bool HeightColouringWantsFilledDetail() const override {
+        return m_viewSettings.heightsMode != 0 && m_settings.Detail != kFilledDetail;
+    }
+    void UseFilledDetail() override { m_settings.Detail = m_viewSettings.detail = kFilledDetail; }
+    static constexpr int kFilledDetail = 3;
     // ---- modules ----
     std::vector<std::string> ModuleProfiles() const override { return m_arrModuleProfiles; }
     void SetModuleProfiles(const std::vector<std::string>& profiles) override {

@@ -43,9 +43,9 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EDIT_CLEAR_ALL, [&d] { d.OnEditDeleteAll(); }, hasElements);
     command(
-        ID_EDIT_COPY, [&d] { d.OnEditCopy(); }, [&d] { return d.CanCopy(); });
+        ID_EDIT_COPY, [&d] { d.OnEditCopy(); }, [&d] { return d.HasSelection(); });
     command(
-        ID_EDIT_CUT, [&d] { d.OnEditCut(); }, [&d] { return d.CanCopy(); });
+        ID_EDIT_CUT, [&d] { d.OnEditCut(); }, [&d] { return d.HasSelection(); });
     // Pasted elements that would hang on the mouse are put down, still marked, in the middle of the
     // window: one step "Paste".
     auto dropHanging = [&d, centre] {
@@ -97,9 +97,8 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_CHECK_GRADE, [&d] { d.OnCheckGrade(); }, [] { return true; });
     // ---- parallel track, bending, track sections ----
-    // Without a piece to start from the command beeps.
     command(
-        ID_INSERT_PARALLEL, [&d] { d.OnParallelTrack(); }, [] { return true; });
+        ID_INSERT_PARALLEL, [&d] { d.OnParallelTrack(); }, [&d] { return d.CanInsertParallel(); });
     command(
         ID_BEND_TRACK, [&d] { d.OnBendTrack(); }, [&d] { return d.HasCurrentEnd(); });
     // ---- flex by mouse ----
@@ -121,9 +120,9 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EDIT_MIRROR_JOINER, [&d] { d.MirrorAtCurrentEnd(); }, [&d] { return d.HasCurrentEnd(); });
     command(
-        ID_EDIT_MIRROR_VERTICAL, [&d] { d.MirrorMarkedGroups(false); }, hasElements);
+        ID_EDIT_MIRROR_VERTICAL, [&d] { d.MirrorMarkedGroups(false); }, [&d] { return d.CanMove(); });
     command(
-        ID_EDIT_MIRROR_HORIZONTAL, [&d] { d.MirrorMarkedGroups(true); }, hasElements);
+        ID_EDIT_MIRROR_HORIZONTAL, [&d] { d.MirrorMarkedGroups(true); }, [&d] { return d.CanMove(); });
     const struct {
         unsigned id, question;
         int system, direction;
@@ -138,13 +137,19 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     };
     for (const auto& c : conversions)
         command(
-            c.id, [&d, c] { d.OnConvertTrackSystem(c.question, c.system, c.direction); }, hasElements);
+            c.id, [&d, c] { d.OnConvertTrackSystem(c.question, c.system, c.direction); },
+            [&d, c] { return d.CanConvertTrackSystem(c.system); });
     // ---- create and separate symbols ----
     command(
         ID_EXTRAS_CREATE_SYMBOL, [&d] { d.OnCreateSymbol(); }, [&d] { return d.MarkedCount() > 0; });
     command(
         ID_EXTRAS_SEPARATE_SYMBOL, [&d] { d.SeparateSymbol(); }, [&d] { return d.CanSeparateSymbol(); });
     // ---- command availability ----
+    target.On(ID_FILE_REMOVE_PROFILE, [&d] { d.RemoveProfile(); });
+    target.OnUpdate(ID_FILE_REMOVE_PROFILE, [&d](platform::CommandUi& ui) {
+        ui.Enable(!d.m_strProfilePath.empty());
+        ui.SetText(d.RemoveProfileEntryText());
+    });
     // Layers and remaining commands
     target.On(ID_VIEW_ALL_LAYERS, [&d] { d.ShowAllLayers(); });
     target.OnUpdate(ID_VIEW_ALL_LAYERS, [&d](platform::CommandUi& ui) {
@@ -155,7 +160,7 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_VIEW_ONLY_LAYER, [&d] { d.ShowOnlyChosenLayer(); }, [] { return true; });
     command(
         ID_VIEW_HIDE_LAYER, [&d] { d.HideLayerOfCurrentElement(); },
-        [&d] { return d.CanHideLayerOfCurrentElement(); });
+        [&d] { return d.CanHideLayerOfCurrent(); });
     command(
         ID_INSERT_SIMULATION_START, [&d] { d.InsertSimulationStart(); },
         [&d] { return d.CanInsertSimulationStart(); });
@@ -234,7 +239,7 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
         ID_EXTRAS_RECALC_CABLES, [&d] { d.OnRecalculateAllCables(); }, hasElements);
     command(
         ID_EXTRAS_RECALC_CABLE, [&d] { d.OnRecalculateSelectedCable(); },
-        [&d] { return d.CanRecalculateSelectedCable(); });
+        [&d] { return d.CanRecalcCable(); });
     command(
         ID_EXTRAS_REQUIRED_ITEMS, [&d] { d.OnRequiredItemNumbers(); }, hasElements);
     command(

@@ -215,3 +215,33 @@ TEST_F(EditCommandsTest, LayerAndDockingCommandsAreReachable) {
     EXPECT_EQ(house->m_pAnchor1, nullptr);
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::DetachDockedSymbols);
 }
+
+// The View switches and File/Profiles/Remove reach the document from the menu, with their
+// checks and the entry's text.
+TEST_F(EditCommandsTest, ViewSwitchesAndProfileRemovalAreReachable) {
+    const struct {
+        unsigned id;
+        std::function<bool()> on;
+    } switches[] = {
+        {ID_VIEW_ADDITIONAL_INFO, [&] { return doc.ShowsAdditionalInfo(); }},
+        {ID_VIEW_AUTO_TRACKING, [&] { return doc.IsAutoTracking(); }},
+        {ID_VIEW_3D_HEIGHTS, [&] { return doc.Shows3dHeights(); }},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.id);
+        const bool before = s.on();
+        EXPECT_TRUE(Enabled(s.id));
+        EXPECT_EQ(route.Update(s.id).checked, before ? 1 : 0);
+        ASSERT_TRUE(route.Dispatch(s.id));
+        EXPECT_NE(s.on(), before);
+        EXPECT_EQ(route.Update(s.id).checked, before ? 0 : 1);
+    }
+
+    EXPECT_FALSE(Enabled(ID_FILE_REMOVE_PROFILE));
+    EXPECT_EQ(route.Update(ID_FILE_REMOVE_PROFILE).text, "&Remove Profile");
+    doc.m_strProfilePath = "/home/planner/club.trp";
+    EXPECT_TRUE(Enabled(ID_FILE_REMOVE_PROFILE));
+    EXPECT_EQ(route.Update(ID_FILE_REMOVE_PROFILE).text, "&Remove profile \"club.trp\"");
+    ASSERT_TRUE(route.Dispatch(ID_FILE_REMOVE_PROFILE));
+    EXPECT_TRUE(doc.m_strProfilePath.empty());
+}

@@ -204,17 +204,17 @@ void CTrackView::RegisterClickCommands() {
     if (m_pDoc == nullptr)
         return;
     m_commands.On(ID_EDIT_AUTO_CONNECT, [this] { ArmAtFreeEnd(std::make_unique<AutoConnectOperation>()); });
-    m_commands.OnUpdate(ID_EDIT_AUTO_CONNECT, [this](platform::CommandUi& ui) {
-        ui.Enable(CurrentEndIsFree() && !TheTrackApp().GetGleisList().m_arrGleisVerbind.empty());
-    });
+    m_commands.OnUpdate(ID_EDIT_AUTO_CONNECT,
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->CanConnectAutomatically()); });
     m_commands.On(ID_EDIT_DOCK_SYMBOL, [this] {
         if (!m_pDoc->DockMarkedSymbols(false))
             return m_pDoc->Beep();
         BeginNewOperation();
         Arm(std::make_unique<DockOperation>(), true);
     });
-    m_commands.OnUpdate(ID_EDIT_DOCK_SYMBOL,
-                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->DockMarkedSymbols(false)); });
+    m_commands.OnUpdate(ID_EDIT_DOCK_SYMBOL, [this](platform::CommandUi& ui) {
+        ui.Enable(m_pDoc->HasSelection() && m_pDoc->DockMarkedSymbols(false));
+    });
     m_commands.On(ID_EDIT_SELECT_TRACKS, [this] {
         BeginNewOperation();
         m_pointCount = 0; // no handles while the points are entered

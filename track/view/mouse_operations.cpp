@@ -140,7 +140,7 @@ void CTrackView::RegisterMouseCommands() {
         ui.SetCheck(m_pDoc->IsMovingItems() ? 1 : 0);
     });
     m_commands.On(ID_EDIT_MOVE_TO_TRACK, [this] {
-        if (!m_pDoc->HasCurrentEnd())
+        if (!m_pDoc->IsCurrentEndFree())
             return m_pDoc->Beep();
         CancelPendingOperation();
         // The pieces joined to the current end's piece go with it.
@@ -152,7 +152,7 @@ void CTrackView::RegisterMouseCommands() {
         m_pDoc->UpdateAllViews(0);
     });
     m_commands.OnUpdate(ID_EDIT_MOVE_TO_TRACK,
-                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->HasCurrentEnd()); });
+                        [this](platform::CommandUi& ui) { ui.Enable(m_pDoc->IsCurrentEndFree()); });
     m_commands.On(ID_EDIT_TRANSFER_PROPERTIES, [this] {
         if (m_pDoc->GetCurrentPos() == nullptr)
             return m_pDoc->Beep();
@@ -250,6 +250,25 @@ void CTrackView::RegisterMouseCommands() {
     // ---- conversion and mirroring ----
     // ---- create and separate symbols ----
     // ---- command availability ----
+    // The View switches, checked while on.
+    m_commands.On(ID_VIEW_ADDITIONAL_INFO, [this] { m_pDoc->ToggleAdditionalInfo(); });
+    m_commands.OnUpdate(ID_VIEW_ADDITIONAL_INFO, [this](platform::CommandUi& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_pDoc->ShowsAdditionalInfo() ? 1 : 0);
+    });
+    m_commands.On(ID_VIEW_AUTO_TRACKING, [this] {
+        if (m_pDoc->ToggleAutoTracking() && m_pDoc->HasCurrentEnd())
+            CenterOn(m_pDoc->CurrentEnd().m_x, m_pDoc->CurrentEnd().m_y, false);
+    });
+    m_commands.OnUpdate(ID_VIEW_AUTO_TRACKING, [this](platform::CommandUi& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_pDoc->IsAutoTracking() ? 1 : 0);
+    });
+    m_commands.On(ID_VIEW_3D_HEIGHTS, [this] { m_pDoc->Toggle3dHeights(); });
+    m_commands.OnUpdate(ID_VIEW_3D_HEIGHTS, [this](platform::CommandUi& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_pDoc->Shows3dHeights() ? 1 : 0);
+    });
     // ---- modules ----
     m_commands.On(ID_MODULE_CREATE, [this] { OnModuleTransition(); });
     m_commands.OnUpdate(ID_MODULE_CREATE, [this](platform::CommandUi& ui) { ui.Enable(m_pDoc != nullptr); });

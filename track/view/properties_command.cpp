@@ -66,6 +66,6 @@ void InstallPropertiesCommand(CTrackView& view) {
     commands.On(ID_EDIT_PROPERTIES, [&view] { RunPropertiesCommand(view); });
     commands.OnUpdate(ID_EDIT_PROPERTIES, [&view](platform::CommandUi& ui) {
         const CTrackDoc* doc = view.GetDocument();
-        ui.Enable(doc && (doc->MarkedCount() > 0 || doc->GetCurrentPos() != nullptr));
+        ui.Enable(doc && doc->CanShowProperties());
     });
 }

@@ -44,18 +44,19 @@ struct Prompts : CEditPrompts {
 
 } // namespace
 
-// Parallel track is always offered, bend only at a current end: without a piece they beep,
-// with one they ask.
+// Parallel track is offered at a piece it can follow, bend only at a current end: without a
+// piece they beep, with one they ask.
 TEST_F(SectionCommandsTest, ParallelAndBendAskAtAPiece) {
     Prompts prompts;
     ScopedEditPrompts scope(prompts);
-    EXPECT_TRUE(Enabled(ID_INSERT_PARALLEL));
+    EXPECT_FALSE(Enabled(ID_INSERT_PARALLEL));
     EXPECT_FALSE(Enabled(ID_BEND_TRACK));
     for (unsigned id : {ID_INSERT_PARALLEL, ID_BEND_TRACK})
         ASSERT_TRUE(route.Dispatch(id)) << id;
     EXPECT_EQ(doc.BeepCount(), 2);
     EXPECT_EQ(prompts.parallelRuns + prompts.bendRuns, 0);
     doc.InsertElementAtCurrentEnd(kStraight, 0, 9, true);
+    EXPECT_TRUE(Enabled(ID_INSERT_PARALLEL));
     EXPECT_TRUE(Enabled(ID_BEND_TRACK));
     for (unsigned id : {ID_INSERT_PARALLEL, ID_BEND_TRACK})
         ASSERT_TRUE(route.Dispatch(id)) << id;
