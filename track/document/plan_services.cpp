@@ -37,21 +37,3 @@ void CTrackDoc::RedrawElement(const CGleis* element, bool wiring) {
         SetCircuitsDirty();
     UpdateAllViews(4);
 }
-
-bool CTrackDoc::RemoveProfile() {
-    if (m_strProfilePath.empty())
-        return false;
-    PlanEdit edit(*this, UndoAction::AssignProfile);
-    m_strProfilePath.clear();
-    edit.Changed();
-    return edit.Commit(4);
-}
-
-std::string CTrackDoc::RemoveProfileEntryText() const {
-    if (m_strProfilePath.empty())
-        return platform::LoadString(IDS_REMOVE_NO_PROFILE);
-    std::string text = platform::LoadString(IDS_REMOVE_PROFILE);
-    if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, platform::FileNameOf(m_strProfilePath));
-    return text;
-}

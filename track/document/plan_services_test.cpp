@@ -103,20 +103,4 @@ TEST_F(PlanServicesTest, RedrawElementUpdatesItsAreaOrTheWholeViews) {
     }
 }
 
-TEST_F(PlanServicesTest, RemovingTheAssignedProfileIsOneStepThatNamesItsFile) {
-    EXPECT_EQ(doc.RemoveProfileEntryText(), "&Remove Profile");
-    EXPECT_FALSE(doc.RemoveProfile());
-    doc.m_strProfilePath = "C:\\Profiles\\club.trp";
-    doc.CheckPoint(UndoAction::AssignProfile);
-    doc.SetModifiedFlag(false);
-    EXPECT_EQ(doc.RemoveProfileEntryText(), "&Remove profile \"club.trp\"");
-
-    EXPECT_TRUE(doc.RemoveProfile());
-    EXPECT_TRUE(doc.m_strProfilePath.empty());
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoAction(), UndoAction::AssignProfile);
-    doc.Undo();
-    EXPECT_EQ(doc.m_strProfilePath, "C:\\Profiles\\club.trp");
-}
-
 } // namespace

@@ -1085,10 +1085,6 @@ public:
     // Redraws the element's area (hint 4); the whole views when its bounds are unknown, or for
     // a wiring change while the electric test is on, which also recolours the circuits.
     void RedrawElement(const CGleis* element, bool wiring);
-    // File/Profiles/Remove: the plan forgets the profile assigned to it, one step; false when it
-    // had none. The entry's text names the profile's file.
-    bool RemoveProfile();
-    std::string RemoveProfileEntryText() const;
     // Layers and remaining commands
     // View/All layers visible shows every layer; it changes no plan, so it takes no step.
     bool AreAllLayersVisible() const;

@@ -522,8 +522,6 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_NOTHING_TO_MERGE, "None of the marked elements is a legend, freehand line, structure or terminal: "
                            "there is nothing to merge into a symbol."},
     // ---- command availability ----
-    {IDS_REMOVE_PROFILE, "&Remove profile \"%s\""},
-    {IDS_REMOVE_NO_PROFILE, "&Remove Profile"},
     {IDS_HEIGHTS_WANT_FILLED_DETAIL,
      "Heights are shown in colour only on filled pieces.\nSwitch the detail to "
      "\"tracks and accessories filled\"?"},

@@ -145,11 +145,6 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     command(
         ID_EXTRAS_SEPARATE_SYMBOL, [&d] { d.SeparateSymbol(); }, [&d] { return d.CanSeparateSymbol(); });
     // ---- command availability ----
-    target.On(ID_FILE_REMOVE_PROFILE, [&d] { d.RemoveProfile(); });
-    target.OnUpdate(ID_FILE_REMOVE_PROFILE, [&d](platform::CommandUi& ui) {
-        ui.Enable(!d.m_strProfilePath.empty());
-        ui.SetText(d.RemoveProfileEntryText());
-    });
     // Layers and remaining commands
     target.On(ID_VIEW_ALL_LAYERS, [&d] { d.ShowAllLayers(); });
     target.OnUpdate(ID_VIEW_ALL_LAYERS, [&d](platform::CommandUi& ui) {

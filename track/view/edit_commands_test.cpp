@@ -216,9 +216,8 @@ TEST_F(EditCommandsTest, LayerAndDockingCommandsAreReachable) {
     EXPECT_EQ(doc.GetUndoAction(), UndoAction::DetachDockedSymbols);
 }
 
-// The View switches and File/Profiles/Remove reach the document from the menu, with their
-// checks and the entry's text.
-TEST_F(EditCommandsTest, ViewSwitchesAndProfileRemovalAreReachable) {
+// The View switches reach the document from the menu, with their checks.
+TEST_F(EditCommandsTest, ViewSwitchesAreReachable) {
     const struct {
         unsigned id;
         std::function<bool()> on;
@@ -236,12 +235,4 @@ TEST_F(EditCommandsTest, ViewSwitchesAndProfileRemovalAreReachable) {
         EXPECT_NE(s.on(), before);
         EXPECT_EQ(route.Update(s.id).checked, before ? 0 : 1);
     }
-
-    EXPECT_FALSE(Enabled(ID_FILE_REMOVE_PROFILE));
-    EXPECT_EQ(route.Update(ID_FILE_REMOVE_PROFILE).text, "&Remove Profile");
-    doc.m_strProfilePath = "/home/planner/club.trp";
-    EXPECT_TRUE(Enabled(ID_FILE_REMOVE_PROFILE));
-    EXPECT_EQ(route.Update(ID_FILE_REMOVE_PROFILE).text, "&Remove profile \"club.trp\"");
-    ASSERT_TRUE(route.Dispatch(ID_FILE_REMOVE_PROFILE));
-    EXPECT_TRUE(doc.m_strProfilePath.empty());
 }
