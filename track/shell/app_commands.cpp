@@ -173,6 +173,7 @@ void CTrackApp::RegisterCommands() {
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    RegisterLibraryCommands();
 
     // ---- parts list ----
 }

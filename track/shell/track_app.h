@@ -250,6 +250,11 @@ public:
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    // Options/Symbol files: the library sheet from the settings; after OK the settings take its
+    // values and the library changes when the track system or the symbol folder did.
+    void RegisterLibraryCommands();
+    void PresetLibrarySheet(class CLibSheet& sheet) const;
+    bool OnOptionsSymbolFiles();
 
     // ---- parts list ----
 
