@@ -16,6 +16,7 @@
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
 #include "track/dialogs/insert_framework_dlg.h"
+#include "track/dialogs/layers_sheet.h"
 #include "track/dialogs/library_sheet.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
@@ -302,6 +303,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    RegisterLayersSheetForm(runner);
     RegisterLibrarySheetForm(runner);
 
     // ---- parts list ----
