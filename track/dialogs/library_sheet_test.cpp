@@ -1,5 +1,8 @@
 #include "platform/base/string_table.h"
+#include "platform/base/test_folder.h"
+#include "platform/ui/folder_browser.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "platform/ui/scripted_runner.h"
 #include "track/dialogs/library_sheet.h"
 #include "track/library/string_ids.h"
 
@@ -69,6 +72,31 @@ TEST(LibrarySheet, FormListsTheSystemsAndBothCatenaryLists) {
     EXPECT_EQ(wire, -1);
     EXPECT_EQ(sheet.files.system, 0);
     EXPECT_EQ(sheet.files.wire, -1);
+}
+
+TEST(LibrarySheet, FolderButtonsUseTheFolderPicker) {
+    platform::ScopedStringTable strings(TrackStringTable());
+    platform::TestFolder folder;
+    const std::string chosen = folder.Path().string();
+    struct Case {
+        int button;
+        std::string expected;
+    } cases[] = {{platform::IDOK, chosen}, {platform::IDCANCEL, "/old/models"}};
+    for (const Case& c : cases) {
+        platform::ScriptedRunner runner;
+        platform::ScopedModalRunner scope(runner);
+        runner.Push({platform::CFolderBrowser::kDialogId,
+                     {{platform::CFolderBrowser::kPathControl, chosen}},
+                     c.button});
+        CLibDlg page;
+        page.modelFolder = "/old/models";
+        EXPECT_EQ(page.ModifyModelFolder(), c.button == platform::IDOK);
+        EXPECT_EQ(page.modelFolder, c.expected);
+        ASSERT_EQ(runner.Records().size(), 1u);
+        EXPECT_EQ(runner.Records()[0].shown.at(platform::CFolderBrowser::kTitleControl),
+                  "Please select folder:");
+        EXPECT_EQ(runner.Records()[0].shown.at(platform::CFolderBrowser::kPathControl), "/old/models");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "track/document/layer_settings.h"
 
+#include "platform/base/archive.h"
 #include "track/document/edit_prompts.h"
 #include "track/document/gleis.h"
 #include "track/document/plan_edit.h"
@@ -115,4 +116,42 @@ bool CTrackDoc::EditLayers() {
     if (ok && setHeights)
         SetElevationsFromLayers();
     return ok;
+}
+
+namespace {
+// -1000..5000 takes 14 bits as two's complement; 99 of them fit the reserved bytes.
+constexpr int kBits = 14;
+static_assert(LayerTable::kSize * kBits <= kElevationBytes * 8);
+} // namespace
+
+void WriteSnapshotElevations(const LayerTable& layers, platform::ArchiveWriter& ar) {
+    std::array<uint8_t, kElevationBytes> bytes{};
+    for (int i = 0; i < LayerTable::kSize; ++i) {
+        const int elevation = std::clamp(layers[std::size_t(i)].elevation, LayerSettings::kMinElevation,
+                                         LayerSettings::kMaxElevation);
+        const unsigned bits = static_cast<unsigned>(elevation) & 0x3FFF;
+        for (int b = 0; b < kBits; ++b)
+            if (bits & (1u << b)) {
+                const int at = i * kBits + b;
+                bytes[std::size_t(at / 8)] |= static_cast<uint8_t>(1u << (at % 8));
+            }
+    }
+    ar.WriteBytes(bytes.data(), bytes.size());
+}
+
+void ReadSnapshotElevations(LayerTable& layers, platform::ArchiveReader& ar) {
+    std::array<uint8_t, kElevationBytes> bytes{};
+    for (uint8_t& byte : bytes)
+        byte = ar.ReadByte();
+    for (int i = 0; i < LayerTable::kSize; ++i) {
+        unsigned bits = 0;
+        for (int b = 0; b < kBits; ++b) {
+            const int at = i * kBits + b;
+            if (bytes[std::size_t(at / 8)] & (1u << (at % 8)))
+                bits |= 1u << b;
+        }
+        const int value = bits >= 0x2000 ? int(bits) - 0x4000 : int(bits);
+        layers[std::size_t(i)].elevation =
+            std::clamp(value, LayerSettings::kMinElevation, LayerSettings::kMaxElevation);
+    }
 }

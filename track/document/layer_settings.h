@@ -8,6 +8,11 @@
 #include <array>
 #include <cstdint>
 
+namespace platform {
+class ArchiveReader;
+class ArchiveWriter;
+} // namespace platform
+
 struct LayerSettings {
     static constexpr int kLayers = LayerTable::kSize;
     // Elevations of a layer are kept within these millimetres.
@@ -22,3 +27,10 @@ struct LayerSettings {
     // mast, n = layer n).
     std::array<int, 6> standardLayers{};
 };
+
+// The layers' elevations travel in the undo snapshots only, in the 182 reserved bytes of the
+// settings block that a plan file leaves zero: 99 values of 14 bits (two's complement, so that
+// zero bytes read as elevation 0). Writing and reading take exactly 182 bytes.
+inline constexpr int kElevationBytes = 91 * 2;
+void WriteSnapshotElevations(const LayerTable& layers, platform::ArchiveWriter& ar);
+void ReadSnapshotElevations(LayerTable& layers, platform::ArchiveReader& ar);

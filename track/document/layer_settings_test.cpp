@@ -1,5 +1,8 @@
+#include "platform/base/archive.h"
 #include "track/document/layer_settings.h"
 #include "track/document/plan_test_fixture.h"
+
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,40 @@ TEST_F(LayerSettingsTest, KeepsElevationsInRangeAndTheOrderAPermutation) {
     EXPECT_EQ(after.layers[3].elevation, 120);
     for (int i = 0; i < LayerSettings::kLayers; ++i)
         EXPECT_EQ(after.layers[size_t(i)].order, before.layers[size_t(i)].order) << i;
+}
+
+TEST_F(LayerSettingsTest, UndoBringsElevationsBack) {
+    LayerSettings values = doc.GetLayerSettings();
+    const int steps[][3] = {{-1000, 5000, 1}, {-1, 4095, 0}, {120, -999, 77}};
+    for (const auto& step : steps) {
+        values.layers[0].elevation = step[0];
+        values.layers[50].elevation = step[1];
+        values.layers[98].elevation = step[2];
+        ASSERT_TRUE(doc.ApplyLayerSettings(values));
+    }
+    for (int i = 2; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc.Layers()[0].elevation, steps[i][0]);
+        EXPECT_EQ(doc.Layers()[50].elevation, steps[i][1]);
+        EXPECT_EQ(doc.Layers()[98].elevation, steps[i][2]);
+        doc.Undo();
+    }
+    EXPECT_EQ(doc.Layers()[0].elevation, 0);
+    EXPECT_EQ(doc.Layers()[50].elevation, 0);
+    doc.Redo();
+    EXPECT_EQ(doc.Layers()[50].elevation, 5000);
+    // A plan file keeps its reserved bytes zero: the elevations do not change what is saved.
+    auto settingsBlock = [this] {
+        platform::ArchiveWriter ar;
+        doc.WriteSettingsBlock(ar, 140);
+        return std::vector<uint8_t>(ar.Bytes().begin(), ar.Bytes().end());
+    };
+    const auto with = settingsBlock();
+    values.layers[50].elevation = 0;
+    values.layers[0].elevation = 0;
+    values.layers[98].elevation = 0;
+    ASSERT_TRUE(doc.ApplyLayerSettings(values));
+    EXPECT_EQ(settingsBlock(), with);
 }
 
 TEST_F(LayerSettingsTest, CurrentElementOnAHiddenLayerStopsBeingCurrent) {

@@ -12,6 +12,7 @@
 #include "track/shell/main_frame.h"
 #include "track/shell/track_app.h"
 
+#include <QComboBox>
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -136,6 +137,17 @@ TEST_F(LibraryCommandTest, SizeFactorOutsideItsRangeKeepsTheSheetOpen) {
     ASSERT_EQ(runner.Records().size(), 1u);
     EXPECT_TRUE(runner.Records()[0].refused);
     EXPECT_EQ(app->m_settings.GroesseSymbole, before);
+}
+
+TEST_F(LibraryCommandTest, AllOtherGaugesInTheSymbolBarOpensTheSheet) {
+    platform::ScriptedRunner runner;
+    runner.Push({CLibSheet::kId, {}, platform::IDCANCEL});
+    platform::ScopedModalRunner scope(runner);
+    QComboBox& systems = app->m_pSymbolBar->SystemCombo();
+    ASSERT_GT(systems.count(), 1);
+    emit systems.activated(systems.count() - 1);
+    ASSERT_EQ(runner.Records().size(), 1u);
+    EXPECT_EQ(runner.Records()[0].dialogId, CLibSheet::kId);
 }
 
 } // namespace
