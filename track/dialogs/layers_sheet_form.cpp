@@ -112,7 +112,7 @@ public:
                                             Text(IDS_LAYER_COUNT), Text(IDS_LAYER_HEIGHT)});
         // The column widths are fixed.
         m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        const int widths[kColumns] = {22, 160, 33, 40, 33, 33, 33, 35, 45};
+        const int widths[kColumns] = {22, 160, 33, 40, 33, 33, 33, 35, 56};
         for (int c = 0; c < kColumns; ++c)
             m_table->setColumnWidth(c, widths[c]);
         m_table->setItemDelegateForColumn(kHeight, new ElevationDelegate(m_table));
@@ -289,8 +289,10 @@ void BuildStandard(QWidget& tab, CEbenenDefDlg& page, const std::function<void()
         "&Legend:", "&Elevation:", "&Structure:", "&Freehand line:", "&Cable:", "&Catenary:"};
     auto* grid = new QGridLayout(&tab);
     for (std::size_t i = 0; i < CEbenenDefDlg::Controls().size(); ++i) {
-        grid->addWidget(new QLabel(labels[i], &tab), int(i), 0);
+        auto* label = new QLabel(labels[i], &tab);
+        grid->addWidget(label, int(i), 0);
         auto* combo = Named(new QComboBox(&tab), CEbenenDefDlg::kId, CEbenenDefDlg::Controls()[i]);
+        label->setBuddy(combo);
         combo->addItem(Text(IDS_ACTUAL_LAYER));
         if (i == 5)
             combo->addItem(Text(IDS_LAYER_OF_TRACK));

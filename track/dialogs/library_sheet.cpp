@@ -102,8 +102,10 @@ void Refresh(QWidget& tab, CLibDlg& page) {
 void BuildFiles(QWidget& tab, CLibDlg& page) {
     const int P = CLibDlg::kId;
     auto* grid = new QGridLayout(&tab);
-    grid->addWidget(new QLabel("&Track system:", &tab), 0, 0, 1, 2);
+    auto* systemLabel = new QLabel("&Track system:", &tab);
+    grid->addWidget(systemLabel, 0, 0, 1, 2);
     auto* systems = Named(new QListWidget(&tab), P, 205);
+    systemLabel->setBuddy(systems);
     for (const std::string& name : page.systemNames)
         systems->addItem(FromCp1252(name));
     grid->addWidget(systems, 1, 0, 1, 2);
@@ -123,7 +125,9 @@ void BuildFiles(QWidget& tab, CLibDlg& page) {
     grid->addWidget(symbols, 7, 0);
     auto* modifySymbols = Named(new QPushButton("&Modify...", &tab), P, 3);
     grid->addWidget(modifySymbols, 7, 1);
-    grid->addWidget(new QLabel("&Folder for own &3D models:", &tab), 8, 0, 1, 2);
+    auto* modelLabel = new QLabel("&Folder for own &3D models:", &tab);
+    modelLabel->setBuddy(models);
+    grid->addWidget(modelLabel, 8, 0, 1, 2);
     grid->addWidget(models, 9, 0);
     auto* modifyModels = Named(new QPushButton("M&odify...", &tab), P, 157);
     grid->addWidget(modifyModels, 9, 1);
@@ -150,8 +154,10 @@ void BuildSelection(QWidget& tab, CGleisauswahl& page) {
     for (auto [id, text] : checks)
         layout->addWidget(Named(new QCheckBox(text, &tab), P, id));
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("&Size correction factor:", &tab));
+    auto* sizeLabel = new QLabel("&Size correction factor:", &tab);
+    row->addWidget(sizeLabel);
     auto* size = Named(new QSpinBox(&tab), P, 302);
+    sizeLabel->setBuddy(size);
     size->setRange(5, 20);
     row->addWidget(size);
     row->addStretch();
