@@ -10,6 +10,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/document/element_record.h"
+#include "track/document/layer_settings.h"
 #include "track/document/plan_articles.h"
 #include "track/document/plan_preview.h"
 #include "track/document/preview_block.h"
@@ -257,7 +258,11 @@ void CTrackDoc::WriteSettingsBlock(platform::ArchiveWriter& ar, int fileVersion)
     ar.WriteWord(m_wDisplayFilter);
     m_layers.WriteStandardLayers(ar);
     m_settings3d.WriteGroundAndRibs(ar);
-    ar.WriteZeros(91 * 2);
+    // Reserved in the file; an undo snapshot keeps the layers' elevations there.
+    if (snapshot)
+        WriteSnapshotElevations(m_layers, ar);
+    else
+        ar.WriteZeros(kElevationBytes);
     if (v > 61) {
         ar.WriteByte(m_settings3d.createBridges);
         m_layers.WriteOrderAndCounts(ar);
@@ -379,7 +384,10 @@ void CTrackDoc::ReadSettingsBlock(platform::ArchiveReader& ar) {
             m_wDisplayFilter |= 0x80;
         m_layers.ReadStandardLayers(ar);
         m_settings3d.ReadGroundAndRibs(ar);
-        ar.Skip(91 * 2);
+        if (IsInSnapshot())
+            ReadSnapshotElevations(m_layers, ar);
+        else
+            ar.Skip(kElevationBytes);
     }
     m_nAreaLimit = 15000;
     if (atLeast("7.0")) {

@@ -178,6 +178,7 @@ void CTrackApp::RegisterCommands() {
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    RegisterLibraryCommands();
 
     // ---- parts list ----
     RegisterPartsListCommands();

@@ -323,6 +323,11 @@ public:
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    // Options/Symbol files: the library sheet from the settings; after OK the settings take its
+    // values and the library changes when the track system or the symbol folder did.
+    void RegisterLibraryCommands();
+    void PresetLibrarySheet(class CLibSheet& sheet) const;
+    bool OnOptionsSymbolFiles();
 
     // ---- parts list ----
     // "Items list" (32788): opens the sheet over the active plan, or gives the open one the focus.
