@@ -217,7 +217,6 @@ constexpr unsigned IDS_PRINT_PAGES_TAB = 5406;
 
 // ---- library and layers sheets ----
 // The catenary lists of the library sheet: IDS_POLES_0..24 and IDS_WIRE_0..24 in list order.
-constexpr unsigned IDS_SELECT_FOLDER = 130;
 constexpr unsigned IDS_POLES_0 = 194;
 constexpr unsigned IDS_POLES_1 = 210;
 constexpr unsigned IDS_POLES_2 = 225;

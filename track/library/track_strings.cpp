@@ -472,7 +472,6 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
-    {IDS_SELECT_FOLDER, "Please select folder:"},
     {IDS_POLES_0, "Sommerfeldt H0 DB/DRG"},
     {IDS_POLES_1, "Sommerfeldt H0 Simple overhead wire"},
     {IDS_POLES_2, "Sommerfeldt H0 \xD6"
