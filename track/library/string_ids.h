@@ -179,6 +179,13 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 // ---- printing ----
 
 // ---- settings sheets ----
+constexpr unsigned IDS_LAYER_NUMBER = 24;
+constexpr unsigned IDS_FONT_FACE_HINT = 60;
+constexpr unsigned IDS_SETTINGS_CAPTION = 109;
+constexpr unsigned IDS_SCREEN_CAPTION = 110;
+constexpr unsigned IDS_SELECT_FOLDER = 130;
+constexpr unsigned IDS_RIGHT_BUTTON_COMMANDS = 278;
+constexpr unsigned IDS_RESET_SETTINGS_ASK = 312;
 
 // ---- library and layers sheets ----
 

@@ -426,6 +426,24 @@ constexpr platform::StringEntry kStrings[] = {
     // ---- printing ----
 
     // ---- settings sheets ----
+    {IDS_LAYER_NUMBER, "Layer %i"},
+    {IDS_FONT_FACE_HINT, "Hint: The new type of font (only type of font, not font size) is applied for "
+                         "dimensioning, elevation, 3D "
+                         "elevation, structures, item numbers and legend from version 1.0 to 5.0\n\nThe font "
+                         "types of changed and "
+                         "inserted legends from versin 5.1 were not affected by this change."},
+    {IDS_SETTINGS_CAPTION, "Settings"},
+    {IDS_SCREEN_CAPTION, "Screen"},
+    {IDS_SELECT_FOLDER, "Please select folder:"},
+    {IDS_RIGHT_BUTTON_COMMANDS,
+     "Turn track;Remove track/symbol;Track display window;Zoom in;Pop-up menu;Undo;"
+     "Connect/disconnect track end;Properties/Display"},
+    {IDS_RESET_SETTINGS_ASK, "This command reset all settings to the condition at the starting of the "
+                             "program. \nThis command CAN'T BE "
+                             "CANCELED and should be only used in a case of emergency. \nSome settings "
+                             "couldn't be reseted immediately "
+                             "and will get active only after the next Start of Brambel. \n\nDo you really "
+                             "want to reset all settings?"},
 
     // ---- library and layers sheets ----
 

@@ -171,6 +171,7 @@ void CTrackApp::RegisterCommands() {
     // ---- printing ----
 
     // ---- settings sheets ----
+    RegisterSettingsSheetCommands();
 
     // ---- library and layers sheets ----
 

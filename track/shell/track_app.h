@@ -33,6 +33,7 @@ class QPoint;
 class CTrackChildWnd;
 class CTrackDoc;
 class CTrackView;
+struct SheetFont;
 
 // Where the program finds its files.
 struct TrackAppFolders {
@@ -248,6 +249,16 @@ public:
     // ---- printing ----
 
     // ---- settings sheets ----
+    // Options/Screen and Options/Settings: the sheets run on copies of the settings (and of the
+    // active plan's 3D values); OK stores what the user changed, applies it and redraws.
+    void OnOptionsScreen();
+    void OnOptionsSettings();
+    void RegisterSettingsSheetCommands();
+    // The sheets' font buttons (a font dialog of scalable fonts; tests replace it): edits the
+    // record and the working face, true on OK.
+    std::function<bool(SheetFont& font, std::string& face)> chooseSheetFont;
+    // The folder button of the plan folder: the chosen folder, empty when cancelled.
+    std::function<std::string(const std::string& start, const std::string& title)> chooseFolder;
 
     // ---- library and layers sheets ----
 
