@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/ui/app_base.h"
 #include "platform/ui/colour_field.h"
+#include "platform/ui/folder_browser.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_modal_runner.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     ScopedEditPrompts editPrompts(editDialogs);
     SetEditBeep([] { QApplication::beep(); });
     RegisterSymbolDialogForms(dialogs);
+    platform::RegisterFolderBrowserForm(dialogs);
     // The colour chooser's custom colours are the setting "SFarben".
     platform::SetCustomColourStore(&app.m_settings.SFarben);
     const char* quitAfterPaint = std::getenv("BRAMBEL_QUIT_AFTER_FIRST_PAINT");
