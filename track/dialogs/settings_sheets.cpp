@@ -4,6 +4,7 @@
 #include "platform/base/string_table.h"
 #include "platform/ui/colour_field.h"
 #include "platform/ui/dialog_helpers.h"
+#include "platform/ui/folder_browser.h"
 #include "track/library/string_ids.h"
 
 #include <algorithm>
@@ -203,12 +204,12 @@ void CRButtonDlg::DoDataExchange(platform::DataExchange& dx) {
 }
 
 bool CRButtonDlg::ChooseFolder() {
-    if (!chooseFolder)
+    platform::CFolderBrowser picker;
+    picker.title = platform::LoadString(IDS_SELECT_FOLDER);
+    picker.startFolder = planFolder;
+    if (!picker.Browse())
         return false;
-    const std::string chosen = chooseFolder(planFolder, platform::LoadString(IDS_SELECT_FOLDER));
-    if (chosen.empty())
-        return false;
-    planFolder = chosen;
+    planFolder = picker.chosenPath;
     return true;
 }
 

@@ -218,9 +218,8 @@ public:
     // The commands of the right mouse button (string 278 split at ';').
     static std::vector<std::string> RightButtonCommands();
     void DoDataExchange(platform::DataExchange& dx) override;
-    // The folder button: the chooser gets the folder text and the title "Please select folder:";
-    // a chosen folder replaces the text.
-    std::function<std::string(const std::string& start, const std::string& title)> chooseFolder;
+    // The folder button: the folder picker starts at the folder text, titled "Please select
+    // folder:"; a chosen folder replaces the text (true).
     bool ChooseFolder();
 };
 

@@ -14,7 +14,6 @@
 #include "track/shell/main_frame.h"
 #include "track/shell/track_app.h"
 
-#include <QFileDialog>
 #include <QFontDialog>
 #include <cmath>
 #include <functional>
@@ -274,13 +273,6 @@ void CTrackApp::OnOptionsSettings() {
     b.Add(misc.warnMove, s.WarnenVerschieben);
     b.Add(misc.sameCurveDirection, s.Bogengleich);
     b.Add(misc.savedViewPosition, s.AnsichtPosition);
-    misc.chooseFolder =
-        chooseFolder ? chooseFolder : [this](const std::string& start, const std::string& title) {
-            const QString folder = QFileDialog::getExistingDirectory(
-                m_pMainFrame.get(), QString::fromStdString(platform::Cp1252ToUtf8(title)),
-                QString::fromStdString(platform::Cp1252ToUtf8(start)));
-            return folder.isEmpty() ? std::string() : platform::Utf8ToCp1252(folder.toStdString()) + "/";
-        };
 
     CRasterDlg& fw = sheet.framework;
     b.Add(fw.input, s.PlatteDlg);

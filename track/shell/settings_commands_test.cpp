@@ -1,10 +1,16 @@
+#include "platform/ui/folder_browser.h"
+#include "platform/ui/qt_modal_runner.h"
 #include "platform/ui/scripted_runner.h"
+#include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/settings_sheets.h"
 #include "track/document/plan_3d_values.h"
 #include "track/library/command_ids.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/startup_test_fixture.h"
 
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <iterator>
 
@@ -154,6 +160,44 @@ TEST_F(SettingsSheetTest, UndoDepthReachesEveryOpenPlanAndResetEndsTheSheet) {
         [](platform::Dialog& d) { EXPECT_TRUE(static_cast<CEinstellungen2Dlg&>(d).reset.Reset()); });
     EXPECT_EQ(answers.Count(), 1u);
     EXPECT_EQ(app->m_settings.UndoLevels, fresh.UndoLevels);
+}
+
+TEST_F(SettingsSheetTest, TheFolderButtonChoosesThePlanFolder) {
+    const std::string folder = (m_root.Path() / "plans").string();
+    fs::create_directories(folder);
+    script.Push({kSettingsSheetId, {}, platform::IDOK}, [](platform::Dialog& d) {
+        EXPECT_TRUE(static_cast<CEinstellungen2Dlg&>(d).misc.ChooseFolder());
+    });
+    script.Push({platform::CFolderBrowser::kDialogId, {{platform::CFolderBrowser::kPathControl, folder}}});
+    ASSERT_TRUE(app->Commands().Dispatch(ID_OPTIONS_SETTINGS));
+    ASSERT_TRUE(script.Exhausted());
+    ASSERT_EQ(script.Records().size(), 2u); // the picker ends first
+    EXPECT_EQ(script.Records()[0].shown.at(platform::CFolderBrowser::kTitleControl), "Please select folder:");
+    EXPECT_EQ(app->m_settings.Pfad, folder);
+    EXPECT_EQ(app->m_strPlanFolder, folder);
+}
+
+// Through the real forms: OK at once changes neither file, whatever the forms' controls hold.
+TEST_F(SettingsSheetTest, TheFormsHandBackWhatTheyWereGiven) {
+    app->m_nSystemGauge[std::size_t(app->m_nSystem)] = 4;
+    app->m_settings.Oberleitung.maxDeviation = 2.25f;
+    const auto before = Files();
+    platform::QtModalRunner forms;
+    RegisterEditForms(forms);
+    platform::ScopedModalRunner qt(forms);
+    int shown = 0;
+    forms.beforeExec = [&](QDialog& form) {
+        QTimer::singleShot(0, &form, [&form, &shown] {
+            ++shown;
+            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+        });
+    };
+    ASSERT_TRUE(app->Commands().Dispatch(ID_OPTIONS_SCREEN));
+    ASSERT_TRUE(app->Commands().Dispatch(ID_OPTIONS_SETTINGS));
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Files(), before);
 }
 
 TEST_F(SettingsSheetTest, FontButtonsShareOneFaceAndTheGridLayerComesFromThePlan) {

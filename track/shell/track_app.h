@@ -257,8 +257,6 @@ public:
     // The sheets' font buttons (a font dialog of scalable fonts; tests replace it): edits the
     // record and the working face, true on OK.
     std::function<bool(SheetFont& font, std::string& face)> chooseSheetFont;
-    // The folder button of the plan folder: the chosen folder, empty when cancelled.
-    std::function<std::string(const std::string& start, const std::string& title)> chooseFolder;
 
     // ---- library and layers sheets ----
 
