@@ -45,16 +45,22 @@ public:
         m_grid->addWidget(box, m_row++, 0, 1, 3);
         return box;
     }
+    // A caption whose '&' mark leads to the control beside it.
+    void Caption(const char* caption, QWidget* control) {
+        auto* label = new QLabel(Qt8(caption), &m_tab);
+        label->setBuddy(control);
+        m_grid->addWidget(label, m_row, 0);
+    }
     QSpinBox* Spin(int id, const char* caption, int min, int max) {
-        m_grid->addWidget(new QLabel(Qt8(caption), &m_tab), m_row, 0);
         auto* spin = Named(new QSpinBox(&m_tab), id);
+        Caption(caption, spin);
         spin->setRange(min, max);
         m_grid->addWidget(spin, m_row++, 1);
         return spin;
     }
     QSlider* Slider(int id, const char* caption, int min, int max) {
-        m_grid->addWidget(new QLabel(Qt8(caption), &m_tab), m_row, 0);
         auto* slider = Named(new QSlider(Qt::Horizontal, &m_tab), id);
+        Caption(caption, slider);
         slider->setRange(min, max);
         slider->setPageStep(1);
         m_grid->addWidget(slider, m_row++, 1, 1, 2);
@@ -186,8 +192,9 @@ void BuildHeights(QWidget& tab, CHoehenDlg& page) {
 void BuildView3d(QWidget& tab, C3DAnsicht& page) {
     PageForm f(tab, page.TemplateId());
     // The check boxes stay hidden; the list shows them and is what the user ticks.
-    f.Grid().addWidget(new QLabel("Settings:", &tab), f.Row()++, 0);
     auto* list = f.Named(new QListWidget(&tab), 723);
+    f.Caption("Settings:", list);
+    ++f.Row();
     f.Grid().addWidget(list, f.Row()++, 0, 1, 3);
     for (const C3DAnsicht::Entry& e : C3DAnsicht::kEntries) {
         auto* box = f.Named(new QCheckBox(Qt8(e.caption), &tab), e.id);
@@ -242,8 +249,8 @@ void BuildMisc(QWidget& tab, CBildRasterDlg& page) {
     f.Colour(152, 144, "Color:", "Mo&dify...", page.gridColour);
     f.Radios(765, "&Grid space", {"5", "10", "20", "50", "100"});
     f.Spin(241, "&Main grid every (grid units)", 1, 100);
-    f.Grid().addWidget(new QLabel("&Show mode:", &tab), f.Row(), 0);
     auto* mode = f.Named(new QComboBox(&tab), 786);
+    f.Caption("&Show mode:", mode);
     for (const char* m : {"Points + main grid (dashed)", "Points + main grid (lined)",
                           "Only main grid (dashed)", "Only main grid (lined)"})
         mode->addItem(m);
@@ -261,8 +268,8 @@ void BuildMisc(QWidget& tab, CBildRasterDlg& page) {
 
 void BuildButtons(QWidget& tab, CRButtonDlg& page) {
     PageForm f(tab, page.TemplateId());
-    f.Grid().addWidget(new QLabel("&Layout &folder:", &tab), f.Row(), 0);
     auto* folder = f.Named(new QLineEdit(&tab), 265);
+    f.Caption("&Layout &folder:", folder);
     f.Grid().addWidget(folder, f.Row(), 1);
     auto* browse = new QPushButton("...", &tab);
     browse->setObjectName("button156");
@@ -277,8 +284,8 @@ void BuildButtons(QWidget& tab, CRButtonDlg& page) {
     f.Spin(655, "Number of &undo steps:", 1, 100);
     f.Colour(155, 154, "Full color track:", "Mod&ify", page.fullColourTrack);
     f.Check(446, "&Center mouse button available");
-    f.Grid().addWidget(new QLabel("Command/ Function:", &tab), f.Row(), 0);
     auto* right = f.Named(new QComboBox(&tab), 674);
+    f.Caption("Command/ Function:", right);
     for (const std::string& c : CRButtonDlg::RightButtonCommands())
         right->addItem(Qt8(c));
     f.Grid().addWidget(right, f.Row()++, 1, 1, 2);
@@ -324,8 +331,8 @@ void BuildCatenary(QWidget& tab, COberleitungDlg& page) {
     PageForm f(tab, page.TemplateId());
     f.Spin(500, "Relative &line width:", 0, 19);
     f.Colour(239, 287, "Individual colors:", "M&odify", page.colour);
-    f.Grid().addWidget(new QLabel("Max. deviation from H0 edge (mm):", &tab), f.Row(), 0);
     auto* deviation = f.Named(new platform::NumericEdit(&tab), 501);
+    f.Caption("Max. deviation from H0 edge (mm):", deviation);
     f.Grid().addWidget(deviation, f.Row()++, 1);
     QLabel* converted =
         f.Label(484, ConvertedDeviationLabel(platform::FormatFloatFixed(page.maxDeviation, 1)));

@@ -46,6 +46,13 @@ std::string ConvertedDeviationLabel(const std::string& text) {
            ", N: " + platform::FormatFloatFixed(v * 0.55f, 1) + ")";
 }
 
+void TakeChosenFace(const std::string& chosen, std::string& face) {
+    const std::string taken = chosen.substr(0, 31);
+    if (taken != face)
+        platform::ShowMessage(IDS_FONT_FACE_HINT, platform::MB_ICONINFORMATION);
+    face = taken;
+}
+
 bool ChooseSheetColour(uint32_t& colour) {
     uint32_t c = colour;
     if (!platform::PickColor(&c, 0) || c == colour)

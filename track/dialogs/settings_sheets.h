@@ -44,6 +44,11 @@ std::string ConvertedGaugesLabel(const std::string& text);
 // "(TT: %.1f, N: %.1f)" of a decimal text (0 for what is no number).
 std::string ConvertedDeviationLabel(const std::string& text);
 
+// After the font dialog's OK: a face other than the working face brings the hint that it applies
+// to all item-number and label fonts (string 60); then it becomes the working face (at most 31
+// characters, as the font record keeps it).
+void TakeChosenFace(const std::string& chosen, std::string& face);
+
 // Colour button: runs the colour chooser on the member; true when it changed.
 bool ChooseSheetColour(uint32_t& colour);
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -79,6 +80,15 @@ TEST(SettingsSheets, PagesCheckTheirRangesAndCatenaryKeepsAnUntouchedDeviation) 
         ASSERT_EQ(sheet.DoModal(), platform::IDOK) << text;
         EXPECT_FLOAT_EQ(sheet.catenary.maxDeviation, value) << text;
     }
+    // With a decimal comma the deviation is shown and read with a comma.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    sheet.catenary.maxDeviation = 2.5f;
+    script.Push({kSettingsSheetId, {{id(362, 501), "3,25"}}, platform::IDOK});
+    const int result = sheet.DoModal();
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(result, platform::IDOK);
+    EXPECT_EQ(script.Records().back().shown.at(id(362, 501)), "2,5");
+    EXPECT_FLOAT_EQ(sheet.catenary.maxDeviation, 3.25f);
 }
 
 TEST(SettingsSheets, DetailAlignmentGridLayerAndReset) {
@@ -118,6 +128,15 @@ TEST(SettingsSheets, DetailAlignmentGridLayerAndReset) {
     ASSERT_EQ(answers.Messages().size(), 2u);
     EXPECT_NE(answers.Messages()[0].text.find("Do you really want to reset all settings?"),
               std::string::npos);
+    // The face hint comes only when the face changes.
+    platform::MessageRecorder hints;
+    std::string face = "Arial";
+    TakeChosenFace("Arial", face);
+    EXPECT_EQ(hints.Count(), 0u);
+    TakeChosenFace("DejaVu Serif", face);
+    EXPECT_EQ(face, "DejaVu Serif");
+    ASSERT_EQ(hints.Count(), 1u);
+    EXPECT_EQ(hints.Last().text.rfind("Hint: The new type of font", 0), 0u);
     EXPECT_EQ(CRButtonDlg::RightButtonCommands().size(), 8u);
     EXPECT_EQ(CRButtonDlg::RightButtonCommands()[7], "Properties/Display");
 }

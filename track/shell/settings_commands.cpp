@@ -78,10 +78,7 @@ bool RunFontDialog(QWidget* parent, SheetFont& font, std::string& face) {
     const QFont chosen = QFontDialog::getFont(&ok, start, parent, QString(), QFontDialog::ScalableFonts);
     if (!ok)
         return false;
-    const std::string chosenFace = platform::Utf8ToCp1252(chosen.family().toStdString());
-    if (chosenFace != face)
-        platform::ShowMessage(IDS_FONT_FACE_HINT, platform::MB_ICONINFORMATION);
-    face = chosenFace.substr(0, 31);
+    TakeChosenFace(platform::Utf8ToCp1252(chosen.family().toStdString()), face);
     const int pixels =
         chosen.pixelSize() > 0 ? chosen.pixelSize() : int(std::lround(chosen.pointSizeF() * 96.0 / 72.0));
     font.height = font.height > 0 ? pixels : -pixels;

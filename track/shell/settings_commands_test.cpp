@@ -7,6 +7,7 @@
 #include "track/library/command_ids.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/startup_test_fixture.h"
+#include "track/shell/track_child_wnd.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -160,6 +161,19 @@ TEST_F(SettingsSheetTest, UndoDepthReachesEveryOpenPlanAndResetEndsTheSheet) {
         [](platform::Dialog& d) { EXPECT_TRUE(static_cast<CEinstellungen2Dlg&>(d).reset.Reset()); });
     EXPECT_EQ(answers.Count(), 1u);
     EXPECT_EQ(app->m_settings.UndoLevels, fresh.UndoLevels);
+}
+
+// Without a plan the 3D page's plan controls are neither shown nor stored, and the grid layer
+// list is "Layer 1" to "Layer 99".
+TEST_F(SettingsSheetTest, WithoutAPlanTheSheetKeepsToTheSettings) {
+    delete app->FindFrame(doc); // closing the window closes the plan
+    app->RunIdle();
+    ASSERT_TRUE(app->Documents().empty());
+    ASSERT_EQ(app->m_pActiveDoc, nullptr);
+    Run(ID_OPTIONS_SCREEN, kScreenSheetId, {{PageControlId(264, 187), "5"}, {PageControlId(236, 165), "4"}});
+    EXPECT_EQ(script.Records().back().shown.count(PageControlId(264, 187)), 0u);
+    EXPECT_EQ(app->m_settings.RasterEbene, 4);
+    EXPECT_TRUE(script.Records().back().error.empty());
 }
 
 TEST_F(SettingsSheetTest, TheFolderButtonChoosesThePlanFolder) {
