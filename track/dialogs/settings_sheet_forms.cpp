@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using dialog_forms::Qt8;
@@ -117,6 +119,26 @@ private:
     int m_page;
     QGridLayout* m_grid;
     int m_row = 0;
+};
+
+// Mouse presses on the electrical page's list, on a row or beside the rows.
+class RowClicks : public QObject {
+public:
+    RowClicks(QTreeWidget* list, CDiversStromlaufDlg& page) : QObject(list), m_list(list), m_page(page) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const QModelIndex index = m_list->indexAt(at);
+            m_page.ClickRow(index.isValid() ? index.row() : -1);
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget* m_list;
+    CDiversStromlaufDlg& m_page;
 };
 
 void BuildSymbols(QWidget& tab, CBildschirm& page) {
@@ -350,6 +372,22 @@ void BuildElectrical(QWidget& tab, CDiversStromlaufDlg& page) {
     for (int n = 0; n < 10; ++n)
         f.Colour(709 + n, 699 + n, CDiversStromlaufDlg::kCableNames[std::size_t(n)], "Mod&ify",
                  page.cableColours[std::size_t(n)]);
+    f.Grid().addWidget(new QLabel("Different colors in the current plan:", &tab), f.Row()++, 0, 1, 3);
+    auto* list = f.Named(new QTreeWidget(&tab), 726);
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (page.rows.empty()) {
+        list->setHeaderHidden(true);
+        list->setColumnCount(0);
+    } else {
+        const auto headers = CDiversStromlaufDlg::Headers();
+        list->setHeaderLabels({Qt8(headers[0]), Qt8(headers[1]), Qt8(headers[2])});
+        for (const WiringRow& row : page.rows)
+            list->addTopLevelItem(new QTreeWidgetItem({Qt8(row.id), Qt8(row.kind), Qt8(row.connection)}));
+    }
+    // A press on a row shows its connection, one beside the rows takes it away.
+    list->viewport()->installEventFilter(new RowClicks(list, page));
+    f.Grid().addWidget(list, f.Row()++, 0, 1, 3);
 }
 
 void BuildReset(QWidget& tab, CResetDlg& page) {

@@ -8,6 +8,7 @@
 #include "track/library/string_ids.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -287,6 +288,33 @@ void CDiversStromlaufDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Check(684, connectProfiles);
     dx.Check(685, routeAnew);
     dx.Check(686, groundAsLightning);
+}
+
+CDiversStromlaufDlg::~CDiversStromlaufDlg() {
+    if (m_highlighted && highlight)
+        highlight(nullptr);
+}
+
+std::array<std::string, 3> CDiversStromlaufDlg::Headers() {
+    return {"ID", platform::LoadString(IDS_ELECTRICAL_DIGITAL), platform::LoadString(IDS_CONNECTION_COLUMN)};
+}
+
+void CDiversStromlaufDlg::SortRows() {
+    std::stable_sort(rows.begin(), rows.end(), [](const WiringRow& a, const WiringRow& b) {
+        return std::tie(a.id, a.kind, a.connection) < std::tie(b.id, b.kind, b.connection);
+    });
+}
+
+void CDiversStromlaufDlg::ClickRow(int row) {
+    if (row >= 0 && row < int(rows.size())) {
+        m_highlighted = true;
+        if (highlight)
+            highlight(&rows[std::size_t(row)].terminal);
+    } else if (m_highlighted) {
+        m_highlighted = false;
+        if (highlight)
+            highlight(nullptr);
+    }
 }
 
 bool CResetDlg::Reset() {

@@ -5,6 +5,7 @@
 // The window forms are in settings_sheet_forms.cpp.
 
 #include "platform/ui/property_sheet.h"
+#include "track/document/terminal_ref.h"
 
 #include <array>
 #include <cstdint>
@@ -268,15 +269,41 @@ private:
     std::string m_shownDeviation;
 };
 
+// One row of the electrical page's list: a wired terminal of the active plan.
+struct WiringRow {
+    std::string id;         // the element's text tail
+    std::string kind;       // the title of the element's definition
+    std::string connection; // the terminal and the one its cable leads to
+    TerminalRef terminal;
+};
+
 class CDiversStromlaufDlg : public platform::PropertyPage {
 public:
     CDiversStromlaufDlg() : PropertyPage(389, "Electrical") {}
+    // A connection still shown in the plan is taken away with the page.
+    ~CDiversStromlaufDlg() override;
     static const std::array<const char*, 10> kCableNames;
     int connectProfiles = 0;
     int routeAnew = 0;
     int groundAsLightning = 0;
     std::array<uint32_t, 10> cableColours{};
     void DoDataExchange(platform::DataExchange& dx) override;
+
+    // "Different colors in the current plan:": filled only while a plan with the electric test on
+    // is active; without rows the list has no columns either.
+    std::vector<WiringRow> rows;
+    // Shows a row's connection in the plan (nullptr: none); set by the caller.
+    std::function<void(const TerminalRef* terminal)> highlight;
+    static std::array<std::string, 3> Headers();
+    // Orders the rows by their texts; called as the page opens.
+    void SortRows();
+    // A click on row `row`, or beside the rows (-1): shows that connection, or takes a shown one
+    // away.
+    void ClickRow(int row);
+    bool Highlighted() const { return m_highlighted; }
+
+private:
+    bool m_highlighted = false;
 };
 
 class CResetDlg : public platform::PropertyPage {

@@ -141,6 +141,35 @@ TEST(SettingsSheets, DetailAlignmentGridLayerAndReset) {
     EXPECT_EQ(CRButtonDlg::RightButtonCommands()[7], "Properties/Display");
 }
 
+// The list of wired terminals: sorted by its texts; a click on a row shows that connection, one
+// beside the rows or the end of the page takes a shown one away.
+TEST(SettingsSheets, TheWiringListShowsTheClickedConnection) {
+    std::vector<const TerminalRef*> shown;
+    {
+        CDiversStromlaufDlg page;
+        page.rows = {{"S2", "Signal", "1 -> D 3", {}},
+                     {"S1", "Signal", "2 -> D 4", {}},
+                     {"S1", "Signal", "1 -> D 1", {}}};
+        page.SortRows();
+        EXPECT_EQ(page.rows[0].connection, "1 -> D 1");
+        EXPECT_EQ(page.rows[2].id, "S2");
+        page.highlight = [&shown](const TerminalRef* t) { shown.push_back(t); };
+        page.ClickRow(-1); // nothing shown yet: nothing to take away
+        EXPECT_TRUE(shown.empty());
+        page.ClickRow(1);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], &page.rows[1].terminal);
+        page.ClickRow(-1);
+        page.ClickRow(-1);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1], nullptr);
+        page.ClickRow(2);
+        EXPECT_TRUE(page.Highlighted());
+    }
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[3], nullptr);
+}
+
 // The route width's label follows every keystroke, out of range too, and no message comes up;
 // "only with 1 dash" forces the dashed tunnels on and disables them.
 TEST(SettingsSheets, TheScreenFormUpdatesWhileTyping) {

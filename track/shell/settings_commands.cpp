@@ -7,12 +7,14 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "track/dialogs/settings_sheets.h"
+#include "track/document/connection_rows.h"
 #include "track/document/plan_3d_values.h"
 #include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
 #include "track/library/string_ids.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/track_app.h"
+#include "track/view/track_view.h"
 
 #include <QFontDialog>
 #include <cmath>
@@ -300,6 +302,27 @@ void CTrackApp::OnOptionsSettings() {
     for (std::size_t i = 0; i < el.cableColours.size(); ++i)
         b.Add(el.cableColours[i], s.KabelFarben[i]);
     b.In();
+
+    // The wired terminals of the active plan, while its electric test is on.
+    CTrackDoc* doc = m_pActiveDoc;
+    if (doc && doc->m_bElectricTest) {
+        for (const auto& element : doc->Elements()) {
+            const CGleisDef* def = FindGleisDef(element->m_nKey);
+            for (const ConnectionRow& row : doc->ConnectionsOf(*element).rows) {
+                if (row.partnerTail.empty() && row.partnerLabel.empty())
+                    continue;
+                el.rows.push_back({row.tail, def ? def->GetTitle() : std::string(),
+                                   row.label + " -> " + row.partnerTail + " " + row.partnerLabel,
+                                   row.terminal});
+            }
+        }
+        el.SortRows();
+        el.highlight = [this, doc](const TerminalRef* terminal) {
+            if (m_pActiveView && m_pActiveDoc == doc)
+                m_pActiveView->ShowPlanPolyline(terminal ? doc->ConnectionLine(*terminal)
+                                                         : std::vector<PlanPointF>());
+        };
+    }
 
     std::array<int, 6> shownTolerance{};
     for (std::size_t i = 0; i < shownTolerance.size(); ++i)

@@ -152,6 +152,13 @@ TEST_F(SettingsSheetTest, UndoDepthReachesEveryOpenPlanAndResetEndsTheSheet) {
     EXPECT_EQ(doc->GetLevelLimit(), 3);
     EXPECT_EQ(second->GetLevelLimit(), 3);
     EXPECT_EQ(app->m_nUndoLevels, 3);
+    // A plan without wiring lists none, electric test or not.
+    for (bool test : {false, true}) {
+        app->m_pActiveDoc->m_bElectricTest = test;
+        Run(ID_OPTIONS_SETTINGS, kSettingsSheetId, {}, platform::IDCANCEL, [](platform::Dialog& d) {
+            EXPECT_TRUE(static_cast<CEinstellungen2Dlg&>(d).electrical.rows.empty());
+        });
+    }
 
     // Reset: the settings are those of a fresh start, whatever the pages held.
     const CTrackSettings fresh;
