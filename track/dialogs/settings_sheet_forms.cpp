@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using dialog_forms::Qt8;
 
@@ -31,6 +32,29 @@ namespace {
 std::string TextOf(const QString& text) {
     return platform::Utf8ToCp1252(text.toStdString());
 }
+
+// An edit with a spin: any number can be typed (the page checks its range on OK), the arrows
+// move within the spin's own range, and a value from outside it is shown as it is.
+class RangeSpin : public QSpinBox {
+public:
+    RangeSpin(int min, int max, QWidget* parent) : QSpinBox(parent), m_min(min), m_max(max) {
+        setRange(-1000000000, 1000000000);
+    }
+    void stepBy(int steps) override { setValue(std::clamp(value() + steps, m_min, m_max)); }
+
+protected:
+    StepEnabled stepEnabled() const override {
+        StepEnabled on = StepNone;
+        if (value() > m_min)
+            on |= StepDownEnabled;
+        if (value() < m_max)
+            on |= StepUpEnabled;
+        return on;
+    }
+
+private:
+    int m_min, m_max;
+};
 
 // One page in a grid of rows: caption at the left, control at the right.
 class PageForm {
@@ -53,10 +77,10 @@ public:
         label->setBuddy(control);
         m_grid->addWidget(label, m_row, 0);
     }
+    // min and max are the spin's range.
     QSpinBox* Spin(int id, const char* caption, int min, int max) {
-        auto* spin = Named(new QSpinBox(&m_tab), id);
+        auto* spin = Named(new RangeSpin(min, max, &m_tab), id);
         Caption(caption, spin);
-        spin->setRange(min, max);
         m_grid->addWidget(spin, m_row++, 1);
         return spin;
     }
@@ -170,7 +194,7 @@ void BuildSymbols(QWidget& tab, CBildschirm& page) {
                          });
     f.Radios(501, "Route", {"Hide", "As a &line", "Fi&lled in"});
     f.Colour(151, 152, "Color:", "Modi&fy", page.routeColour);
-    QSpinBox* width = f.Spin(480, "&Width in H0 (mm):", 0, 1000);
+    QSpinBox* width = f.Spin(480, "&Width in H0 (mm):", 30, 1000);
     QLabel* converted = f.Label(484, ConvertedGaugesLabel(std::to_string(page.routeWidth)));
     QObject::connect(width, &QSpinBox::textChanged, converted, [converted](const QString& text) {
         converted->setText(Qt8(ConvertedGaugesLabel(TextOf(text))));
@@ -270,7 +294,7 @@ void BuildMisc(QWidget& tab, CBildRasterDlg& page) {
     f.Grid().addWidget(layers, f.Row()++, 1, 1, 2);
     f.Colour(152, 144, "Color:", "Mo&dify...", page.gridColour);
     f.Radios(765, "&Grid space", {"5", "10", "20", "50", "100"});
-    f.Spin(241, "&Main grid every (grid units)", 1, 100);
+    f.Spin(241, "&Main grid every (grid units)", 1, 500);
     auto* mode = f.Named(new QComboBox(&tab), 786);
     f.Caption("&Show mode:", mode);
     for (const char* m : {"Points + main grid (dashed)", "Points + main grid (lined)",
@@ -344,7 +368,7 @@ void BuildTolerances(QWidget& tab, CToleranzDlg& page) {
         converted->setText(Qt8(ConvertedGaugesLabel(TextOf(text))));
     });
     f.Spin(146, "&Maximum distance to cursor:", 10, 9999);
-    f.Spin(149, "Max clearence for &context menu bar:", 1, 1000);
+    f.Spin(149, "Max clearence for &context menu bar:", 10, 9999);
     f.Spin(147, "&Move on key stroke:", 0, 999);
     f.Spin(136, "&Rotate on each key stroke (Shift+ Left/ Right):", 0, 180);
 }

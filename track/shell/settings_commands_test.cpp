@@ -202,6 +202,9 @@ TEST_F(SettingsSheetTest, TheFolderButtonChoosesThePlanFolder) {
 TEST_F(SettingsSheetTest, TheFormsHandBackWhatTheyWereGiven) {
     app->m_nSystemGauge[std::size_t(app->m_nSystem)] = 4;
     app->m_settings.Oberleitung.maxDeviation = 2.25f;
+    // Within the pages' ranges, outside their spins' ones.
+    app->m_settings.AbstandContext = 5;
+    app->m_settings.Trasse = 20;
     const auto before = Files();
     platform::QtModalRunner forms;
     RegisterEditForms(forms);
