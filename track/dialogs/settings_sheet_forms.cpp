@@ -84,7 +84,10 @@ public:
         m_grid->addWidget(spin, m_row++, 1);
         return spin;
     }
-    QSlider* Slider(int id, const char* caption, int min, int max) {
+    // The range grows to hold a stored value beyond it, which the page then reports on OK.
+    QSlider* Slider(int id, const char* caption, int min, int max, int value) {
+        min = std::min(min, value);
+        max = std::max(max, value);
         auto* slider = Named(new QSlider(Qt::Horizontal, &m_tab), id);
         Caption(caption, slider);
         slider->setRange(min, max);
@@ -175,8 +178,8 @@ void BuildSymbols(QWidget& tab, CBildschirm& page) {
     f.Check(411, "Show bridges as \"&XXXX\"");
     f.Colour(146, 143, "Line color", "&Modify...", page.lineColour);
     f.Check(529, "Show outline of tunnel track in the actual layers color");
-    f.Slider(606, "Filling width for non-standard track color:", 0, 10);
-    QSlider* tunnel = f.Slider(605, "Color intensity for tunnel tracks:", 0, 10);
+    f.Slider(606, "Filling width for non-standard track color:", 0, 10, page.fillWidth);
+    QSlider* tunnel = f.Slider(605, "Color intensity for tunnel tracks:", 0, 10, page.tunnelIntensity);
     const auto enableTunnel = [&page, dashed, tunnel] {
         dashed->setEnabled(page.TunnelControlsEnabled());
         tunnel->setEnabled(page.TunnelControlsEnabled());
@@ -262,7 +265,7 @@ void BuildView3d(QWidget& tab, C3DAnsicht& page) {
     auto* plan = new QGroupBox("Specific settings for current layout:", &tab);
     f.Grid().addWidget(plan, f.Row()++, 0, 1, 3);
     PageForm p(*plan, page.TemplateId());
-    p.Slider(426, "&Type of terrain", 0, 9);
+    p.Slider(426, "&Type of terrain", 0, 9, page.terrain);
     p.Radios(541, "&Type of landscape",
              {"&Low mountains (grey ballast)", "Low &mountains (brown ballast)", "&Desert", "S&now"});
     p.Spin(187, "&Rib cut-out (Tunnel height) of tracks (mm):", 10, 500);
