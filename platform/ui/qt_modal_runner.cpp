@@ -60,6 +60,8 @@ public:
             m_saving ? void(value = c->currentIndex()) : c->setCurrentIndex(value);
         } else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
             m_saving ? void(value = slider->value()) : slider->setValue(value);
+        } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+            m_saving ? void(value = l->currentRow()) : l->setCurrentRow(value);
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (!m_saving) {
                 e->setText(QLocale().toString(value));

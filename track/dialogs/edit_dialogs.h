@@ -48,6 +48,8 @@ public:
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    bool RunLayersSheet(CTrackDoc& doc, const LayerSettings& values,
+                        const std::function<void(const LayerSettings&)>& apply, bool& setHeights) override;
 
     // ---- parts list ----
 

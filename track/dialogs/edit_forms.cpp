@@ -16,6 +16,8 @@
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
 #include "track/dialogs/insert_framework_dlg.h"
+#include "track/dialogs/layers_sheet.h"
+#include "track/dialogs/library_sheet.h"
 #include "track/dialogs/move_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/own_symbol_page_dlg.h"
@@ -303,6 +305,8 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     RegisterSettingsSheetForms(runner);
 
     // ---- library and layers sheets ----
+    RegisterLayersSheetForm(runner);
+    RegisterLibrarySheetForm(runner);
 
     // ---- parts list ----
 

@@ -50,7 +50,7 @@ std::string ConvertedDeviationLabel(const std::string& text) {
 void TakeChosenFace(const std::string& chosen, std::string& face) {
     const std::string taken = chosen.substr(0, 31);
     if (taken != face)
-        platform::ShowMessage(IDS_FONT_FACE_HINT, platform::MB_ICONINFORMATION);
+        platform::ShowMessage(IDS_SHEET_FONT_HINT, platform::MB_ICONINFORMATION);
     face = taken;
 }
 

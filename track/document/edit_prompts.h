@@ -119,6 +119,14 @@ public:
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    // The layers sheet preset with the plan's values. `apply` hands the sheet's values to the plan
+    // (its Apply button and OK). True on OK, with `setHeights` when the user asked for the
+    // elevation of all tracks to be set.
+    virtual bool RunLayersSheet(CTrackDoc& /*doc*/, const struct LayerSettings& /*values*/,
+                                const std::function<void(const LayerSettings&)>& /*apply*/,
+                                bool& /*setHeights*/) {
+        return false;
+    }
 
     // ---- parts list ----
 

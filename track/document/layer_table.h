@@ -28,6 +28,9 @@ struct PlanLayer {
     uint8_t order = 0;
     // The elements on the layer, as CTrackDoc::CountElementsPerLayer last counted them.
     int count = 0;
+    // Millimetres that "Set height" gives the layer's elements. Kept while the program runs
+    // (and by undo); the plan file has no field for it.
+    int elevation = 0;
     bool operator==(const PlanLayer&) const = default;
 };
 

@@ -991,6 +991,16 @@ public:
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    // The layers sheet's values from the plan, and back (layer_settings.cpp). Applying them is one
+    // step "Layers" (false, and no step, when nothing changed); the current layer is always
+    // shown, and a current element that is now hidden or filtered out stops being current.
+    struct LayerSettings GetLayerSettings() const;
+    bool ApplyLayerSettings(const struct LayerSettings& values);
+    // Every element but the module transition piece and own descriptions takes the elevation of
+    // its layer; one step "Set elevation". False when no element changed.
+    bool SetElevationsFromLayers();
+    // View/Layers/symbols: the layers sheet on the plan; after OK, when asked, the elevations.
+    bool EditLayers();
 
     // ---- parts list ----
 

@@ -180,14 +180,73 @@ constexpr unsigned IDS_SLOPE_NEXT_POINT = 237;
 
 // ---- settings sheets ----
 constexpr unsigned IDS_LAYER_NUMBER = 24;
-constexpr unsigned IDS_FONT_FACE_HINT = 60;
+constexpr unsigned IDS_SHEET_FONT_HINT = 60; // the font dialog's hint when the face changes
 constexpr unsigned IDS_SETTINGS_CAPTION = 109;
 constexpr unsigned IDS_SCREEN_CAPTION = 110;
-constexpr unsigned IDS_SELECT_FOLDER = 130;
 constexpr unsigned IDS_RIGHT_BUTTON_COMMANDS = 278;
 constexpr unsigned IDS_RESET_SETTINGS_ASK = 312;
 
 // ---- library and layers sheets ----
+// The catenary lists of the library sheet: IDS_POLES_0..24 and IDS_WIRE_0..24 in list order.
+constexpr unsigned IDS_SELECT_FOLDER = 130;
+constexpr unsigned IDS_POLES_0 = 194;
+constexpr unsigned IDS_POLES_1 = 210;
+constexpr unsigned IDS_POLES_2 = 225;
+constexpr unsigned IDS_POLES_3 = 226;
+constexpr unsigned IDS_POLES_4 = 227;
+constexpr unsigned IDS_POLES_5 = 228;
+constexpr unsigned IDS_POLES_6 = 229;
+constexpr unsigned IDS_POLES_7 = 230;
+constexpr unsigned IDS_POLES_8 = 231;
+constexpr unsigned IDS_POLES_9 = 211;
+constexpr unsigned IDS_POLES_10 = 214;
+constexpr unsigned IDS_POLES_11 = 233;
+constexpr unsigned IDS_POLES_12 = 232;
+constexpr unsigned IDS_POLES_13 = 381;
+constexpr unsigned IDS_POLES_14 = 392;
+constexpr unsigned IDS_POLES_15 = 198;
+constexpr unsigned IDS_POLES_16 = 258;
+constexpr unsigned IDS_POLES_17 = 217;
+constexpr unsigned IDS_POLES_18 = 205;
+constexpr unsigned IDS_POLES_19 = 255;
+constexpr unsigned IDS_POLES_20 = 242;
+constexpr unsigned IDS_POLES_21 = 244;
+constexpr unsigned IDS_POLES_22 = 206;
+constexpr unsigned IDS_POLES_23 = 208;
+constexpr unsigned IDS_POLES_24 = 78;
+constexpr unsigned IDS_WIRE_0 = 195;
+constexpr unsigned IDS_WIRE_1 = 196;
+constexpr unsigned IDS_WIRE_2 = 212;
+constexpr unsigned IDS_WIRE_3 = 213;
+constexpr unsigned IDS_WIRE_4 = 215;
+constexpr unsigned IDS_WIRE_5 = 216;
+constexpr unsigned IDS_WIRE_6 = 235;
+constexpr unsigned IDS_WIRE_7 = 382;
+constexpr unsigned IDS_WIRE_8 = 409;
+constexpr unsigned IDS_WIRE_9 = 197;
+constexpr unsigned IDS_WIRE_10 = 201;
+constexpr unsigned IDS_WIRE_11 = 202;
+constexpr unsigned IDS_WIRE_12 = 259;
+constexpr unsigned IDS_WIRE_13 = 260;
+constexpr unsigned IDS_WIRE_14 = 261;
+constexpr unsigned IDS_WIRE_15 = 220;
+constexpr unsigned IDS_WIRE_16 = 221;
+constexpr unsigned IDS_WIRE_17 = 218;
+constexpr unsigned IDS_WIRE_18 = 203;
+constexpr unsigned IDS_WIRE_19 = 256;
+constexpr unsigned IDS_WIRE_20 = 243;
+constexpr unsigned IDS_WIRE_21 = 245;
+constexpr unsigned IDS_WIRE_22 = 207;
+constexpr unsigned IDS_WIRE_23 = 209;
+constexpr unsigned IDS_WIRE_24 = 371;
+constexpr unsigned IDS_LAYER_ACT = 102;
+constexpr unsigned IDS_LAYER_FIXED = 267;
+constexpr unsigned IDS_LAYER_EL = 146;
+constexpr unsigned IDS_LAYER_COUNT = 123;
+constexpr unsigned IDS_LAYER_HEIGHT = 186;
+constexpr unsigned IDS_ACTUAL_LAYER = 147;
+constexpr unsigned IDS_LAYER_OF_TRACK = 33056;
+constexpr unsigned IDS_SET_LAYER_HEIGHTS = 187;
 
 // ---- parts list ----
 

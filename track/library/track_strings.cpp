@@ -427,14 +427,14 @@ constexpr platform::StringEntry kStrings[] = {
 
     // ---- settings sheets ----
     {IDS_LAYER_NUMBER, "Layer %i"},
-    {IDS_FONT_FACE_HINT, "Hint: The new type of font (only type of font, not font size) is applied for "
-                         "dimensioning, elevation, 3D "
-                         "elevation, structures, item numbers and legend from version 1.0 to 5.0\n\nThe font "
-                         "types of changed and "
-                         "inserted legends from versin 5.1 were not affected by this change."},
+    {IDS_SHEET_FONT_HINT,
+     "Hint: The new type of font (only type of font, not font size) is applied for "
+     "dimensioning, elevation, 3D "
+     "elevation, structures, item numbers and legend from version 1.0 to 5.0\n\nThe font "
+     "types of changed and "
+     "inserted legends from versin 5.1 were not affected by this change."},
     {IDS_SETTINGS_CAPTION, "Settings"},
     {IDS_SCREEN_CAPTION, "Screen"},
-    {IDS_SELECT_FOLDER, "Please select folder:"},
     {IDS_RIGHT_BUTTON_COMMANDS,
      "Turn track;Remove track/symbol;Track display window;Zoom in;Pop-up menu;Undo;"
      "Connect/disconnect track end;Properties/Display"},
@@ -446,6 +446,71 @@ constexpr platform::StringEntry kStrings[] = {
                              "want to reset all settings?"},
 
     // ---- library and layers sheets ----
+    {IDS_SELECT_FOLDER, "Please select folder:"},
+    {IDS_POLES_0, "Sommerfeldt H0 DB/DRG"},
+    {IDS_POLES_1, "Sommerfeldt H0 Simple overhead wire"},
+    {IDS_POLES_2, "Sommerfeldt H0 \xD6"
+                  "BB (Austria)"},
+    {IDS_POLES_3, "Sommerfeldt H0 SBB (Switzerland)"},
+    {IDS_POLES_4, "Sommerfeldt H0m RhB"},
+    {IDS_POLES_5, "Sommerfeldt H0m FO"},
+    {IDS_POLES_6, "Sommerfeldt H0 FS (Italy)"},
+    {IDS_POLES_7, "Sommerfeldt H0 NS (Netherlands)"},
+    {IDS_POLES_8, "Sommerfeldt H0 SNCB (Belgium)"},
+    {IDS_POLES_9, "Sommerfeldt TT DB"},
+    {IDS_POLES_10, "Sommerfeldt N DB"},
+    {IDS_POLES_11, "Sommerfeldt N simple overhead wire"},
+    {IDS_POLES_12, "Sommerfeldt N SBB (Switzerland)"},
+    {IDS_POLES_13, "Sommerfeldt 0 DB"},
+    {IDS_POLES_14, "Sommerfeldt 1 DB"},
+    {IDS_POLES_15, "Viessmann H0 DB/DRG"},
+    {IDS_POLES_16, "Viessmann TT DB"},
+    {IDS_POLES_17, "Viessmann N DB/DRG"},
+    {IDS_POLES_18, "Marklin H0"},
+    {IDS_POLES_19, "Marklin H0 (up to 2003)"},
+    {IDS_POLES_20, "Marklin mini-club Z DB"},
+    {IDS_POLES_21, "Marklin No. 1 DB"},
+    {IDS_POLES_22, "Vollmer H0 DB"},
+    {IDS_POLES_23, "Vollmer N DB"},
+    {IDS_POLES_24, "Telegraph poles H0"},
+    {IDS_WIRE_0, "Sommerfeldt overhead wire H0/H0m"},
+    {IDS_WIRE_1, "Sommerfeldt professional overhead wire H0"},
+    {IDS_WIRE_2, "Sommerfeldt Simple overhead wire H0"},
+    {IDS_WIRE_3, "Sommerfeldt overhead wire TT"},
+    {IDS_WIRE_4, "Sommerfeldt overhead wire N"},
+    {IDS_WIRE_5, "Sommerfeldt professional overhead wire N"},
+    {IDS_WIRE_6, "Sommerfeldt Simple overhead wire N"},
+    {IDS_WIRE_7, "Sommerfeldt overhead wire 0"},
+    {IDS_WIRE_8, "Sommerfeldt overhead wire 1"},
+    {IDS_WIRE_9, "Viessmann H0 (Standard with Universal)"},
+    {IDS_WIRE_10, "Viessmann H0 (Standard with equalizing piece)"},
+    {IDS_WIRE_11, "Viessmann H0 (Universal)"},
+    {IDS_WIRE_12, "Viessmann TT (Standard with Universal)"},
+    {IDS_WIRE_13, "ViessmannTT (Standard with equalizing piece)"},
+    {IDS_WIRE_14, "Viessmann TT (Universal)"},
+    {IDS_WIRE_15, "Viessmann N (Standard with Universal)"},
+    {IDS_WIRE_16, "Viessmann N (Standard with equalizing piece)"},
+    {IDS_WIRE_17, "Viessmann N (Universal)"},
+    {IDS_WIRE_18, "Marklin H0 catenary"},
+    {IDS_WIRE_19, "Marklin catenary H0 (up to 2003)"},
+    {IDS_WIRE_20, "Marklin Z scale catenary"},
+    {IDS_WIRE_21, "Marklin No. 1 catenary"},
+    {IDS_WIRE_22, "Vollmer Catenary H0"},
+    {IDS_WIRE_23, "Vollmer Catenary N"},
+    {IDS_WIRE_24, "Wire"},
+    {IDS_LAYER_ACT, "Act"},
+    {IDS_LAYER_FIXED, "Fixed"},
+    {IDS_LAYER_EL, "EL"},
+    {IDS_LAYER_COUNT, "#"},
+    {IDS_LAYER_HEIGHT, "h=\\mm"},
+    {IDS_ACTUAL_LAYER, "Actual layer"},
+    {IDS_LAYER_OF_TRACK, "Layer of track/mast"},
+    {IDS_SET_LAYER_HEIGHTS,
+     "On this command the elevation of all tracks in this plan will be set. Additional changes are already "
+     "possible.\nTo do this the actual dialogue is shut and the input will be adopted. Then the in their "
+     "layer defined elevation would be assigned to the tracks.\nCaution: Elevation settings done before "
+     "will be transcribed.\n\nWould you like to continue ?\n\nHint: You can undo the new created "
+     "elevation with 'Undo'."},
 
     // ---- parts list ----
 

@@ -174,6 +174,7 @@ void CTrackApp::RegisterCommands() {
     RegisterSettingsSheetCommands();
 
     // ---- library and layers sheets ----
+    RegisterLibraryCommands();
 
     // ---- parts list ----
 }

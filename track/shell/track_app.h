@@ -259,6 +259,11 @@ public:
     std::function<bool(SheetFont& font, std::string& face)> chooseSheetFont;
 
     // ---- library and layers sheets ----
+    // Options/Symbol files: the library sheet from the settings; after OK the settings take its
+    // values and the library changes when the track system or the symbol folder did.
+    void RegisterLibraryCommands();
+    void PresetLibrarySheet(class CLibSheet& sheet) const;
+    bool OnOptionsSymbolFiles();
 
     // ---- parts list ----
 

@@ -114,6 +114,8 @@ void RegisterEditCommands(platform::CommandTarget& target, CTrackDoc* doc,
     // ---- settings sheets ----
 
     // ---- library and layers sheets ----
+    command(
+        ID_VIEW_LAYERS, [&d] { d.EditLayers(); }, [] { return true; });
 
     // ---- parts list ----
 
