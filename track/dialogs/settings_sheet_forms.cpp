@@ -333,10 +333,11 @@ void BuildButtons(QWidget& tab, CRButtonDlg& page) {
     f.Spin(655, "Number of &undo steps:", 1, 100);
     f.Colour(155, 154, "Full color track:", "Mod&ify", page.fullColourTrack);
     f.Check(446, "&Center mouse button available");
-    auto* right = f.Named(new QComboBox(&tab), 674);
+    auto* right = f.Named(new QListWidget(&tab), 674);
     f.Caption("Command/ Function:", right);
     for (const std::string& c : CRButtonDlg::RightButtonCommands())
         right->addItem(Qt8(c));
+    right->setMaximumHeight(right->sizeHintForRow(0) * 8 + 2 * right->frameWidth());
     f.Grid().addWidget(right, f.Row()++, 1, 1, 2);
     f.Check(544, "\"&Tracks/symbols move on mouse click\": don't abort automatically");
     f.Check(447, "&Dock inserted symbols automatically");

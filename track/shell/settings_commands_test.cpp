@@ -10,7 +10,9 @@
 #include "track/shell/track_child_wnd.h"
 
 #include <QDialog>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <functional>
 #include <iterator>
@@ -222,6 +224,27 @@ TEST_F(SettingsSheetTest, TheFormsHandBackWhatTheyWereGiven) {
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(Files(), before);
+
+    // What the form's controls are set to comes back to its key.
+    forms.beforeExec = [](QDialog& form) {
+        QTimer::singleShot(0, &form, [&form] {
+            const auto find = [&form](int page, int control) {
+                return form.findChild<QWidget*>(QString::number(PageControlId(page, control)));
+            };
+            if (auto* right = qobject_cast<QListWidget*>(find(153, 674)))
+                right->setCurrentRow(2);
+            if (auto* width = qobject_cast<QSpinBox*>(find(129, 480)))
+                width->setValue(250);
+            if (auto* rib = qobject_cast<QSpinBox*>(find(264, 187)))
+                rib->setValue(55);
+            form.findChild<QPushButton*>(QString::number(platform::IDOK))->click();
+        });
+    };
+    ASSERT_TRUE(app->Commands().Dispatch(ID_OPTIONS_SCREEN));
+    ASSERT_TRUE(app->Commands().Dispatch(ID_OPTIONS_SETTINGS));
+    EXPECT_EQ(app->m_settings.RButton, 2);
+    EXPECT_EQ(app->m_settings.Trasse, 250);
+    EXPECT_EQ(doc->Settings3d().ribCutTracks, 100); // 55 at the ratio 0.55
 }
 
 TEST_F(SettingsSheetTest, FontButtonsShareOneFaceAndTheGridLayerComesFromThePlan) {
