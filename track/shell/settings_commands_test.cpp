@@ -9,6 +9,7 @@
 #include "track/shell/startup_test_fixture.h"
 #include "track/shell/track_child_wnd.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,6 +146,24 @@ TEST_F(SettingsSheetTest, CancelAndUnchangedOkLeaveSettingsAndPlanAsTheyWere) {
     EXPECT_TRUE(doc->IsModified());
     doc->Undo();
     EXPECT_EQ(doc->Settings3d().ribCutTracks, 90);
+}
+
+// The menu entries are offered and open the sheets.
+TEST_F(SettingsSheetTest, TheOptionsMenuRunsBothSheets) {
+    CMainFrame& frame = *app->GetMainFrame();
+    frame.UpdateCommandUi();
+    for (unsigned id : {ID_OPTIONS_SCREEN, ID_OPTIONS_SETTINGS}) {
+        ASSERT_TRUE(frame.FindAction(id));
+        EXPECT_TRUE(frame.FindAction(id)->isEnabled()) << id;
+    }
+    script.Push({kScreenSheetId, {}, platform::IDCANCEL});
+    script.Push({kSettingsSheetId, {}, platform::IDCANCEL});
+    frame.FindAction(ID_OPTIONS_SCREEN)->trigger();
+    frame.FindAction(ID_OPTIONS_SETTINGS)->trigger();
+    EXPECT_TRUE(script.Exhausted());
+    ASSERT_EQ(script.Records().size(), 2u);
+    EXPECT_TRUE(script.Records()[0].error.empty());
+    EXPECT_TRUE(script.Records()[1].error.empty());
 }
 
 TEST_F(SettingsSheetTest, UndoDepthReachesEveryOpenPlanAndResetEndsTheSheet) {
