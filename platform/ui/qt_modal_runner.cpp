@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -57,6 +58,8 @@ public:
             m_saving ? void(value = s->value()) : s->setValue(value);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             m_saving ? void(value = c->currentIndex()) : c->setCurrentIndex(value);
+        } else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
+            m_saving ? void(value = slider->value()) : slider->setValue(value);
         } else if (auto* l = qobject_cast<QListWidget*>(w)) {
             m_saving ? void(value = l->currentRow()) : l->setCurrentRow(value);
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {

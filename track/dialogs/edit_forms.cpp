@@ -27,6 +27,7 @@
 #include "track/dialogs/paste_dlg.h"
 #include "track/dialogs/radius_connection_dlg.h"
 #include "track/dialogs/save_view_dlg.h"
+#include "track/dialogs/settings_sheets.h"
 #include "track/dialogs/transition_curve_dlg.h"
 
 #include <QCheckBox>
@@ -303,6 +304,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     // ---- printing ----
 
     // ---- settings sheets ----
+    RegisterSettingsSheetForms(runner);
 
     // ---- library and layers sheets ----
     RegisterLayersSheetForm(runner);

@@ -214,6 +214,11 @@ constexpr unsigned IDS_PRINT_PAGES_LABEL = 5405;
 constexpr unsigned IDS_PRINT_PAGES_TAB = 5406;
 
 // ---- settings sheets ----
+constexpr unsigned IDS_LAYER_NUMBER = 24;
+constexpr unsigned IDS_SETTINGS_CAPTION = 109;
+constexpr unsigned IDS_SCREEN_CAPTION = 110;
+constexpr unsigned IDS_RIGHT_BUTTON_COMMANDS = 278;
+constexpr unsigned IDS_RESET_SETTINGS_ASK = 312;
 
 // ---- library and layers sheets ----
 // The catenary lists of the library sheet: IDS_POLES_0..24 and IDS_WIRE_0..24 in list order.

@@ -470,6 +470,18 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_PRINT_PAGES_TAB, "Pages"},
 
     // ---- settings sheets ----
+    {IDS_LAYER_NUMBER, "Layer %i"},
+    {IDS_SETTINGS_CAPTION, "Settings"},
+    {IDS_SCREEN_CAPTION, "Screen"},
+    {IDS_RIGHT_BUTTON_COMMANDS,
+     "Turn track;Remove track/symbol;Track display window;Zoom in;Pop-up menu;Undo;"
+     "Connect/disconnect track end;Properties/Display"},
+    {IDS_RESET_SETTINGS_ASK, "This command reset all settings to the condition at the starting of the "
+                             "program. \nThis command CAN'T BE "
+                             "CANCELED and should be only used in a case of emergency. \nSome settings "
+                             "couldn't be reseted immediately "
+                             "and will get active only after the next Start of Brambel. \n\nDo you really "
+                             "want to reset all settings?"},
 
     // ---- library and layers sheets ----
     {IDS_POLES_0, "Sommerfeldt H0 DB/DRG"},

@@ -176,6 +176,7 @@ void CTrackApp::RegisterCommands() {
     RegisterPrintCommands();
 
     // ---- settings sheets ----
+    RegisterSettingsSheetCommands();
 
     // ---- library and layers sheets ----
     RegisterLibraryCommands();

@@ -1,8 +1,10 @@
 // The page setup and the printer: the sheet "Setup page and printing options", the printer
 // set-up, its orientation and paper size, and the font chooser of the font buttons.
 
+#include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "track/dialogs/page_setup_dlg.h"
+#include "track/dialogs/settings_sheets.h"
 #include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
 #include "track/library/string_ids.h"
@@ -59,7 +61,7 @@ void CTrackApp::UpdatePaperSize() {
 }
 
 bool CTrackApp::ChooseDefaultFont(CTrackSettings::FontRecord& font, std::string& face, bool hint) {
-    QFont start(QString::fromStdString(face.substr(0, 31)));
+    QFont start(QString::fromStdString(platform::Cp1252ToUtf8(face.substr(0, 31))));
     if (font.height != 0)
         start.setPixelSize(std::abs(font.height));
     start.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
@@ -70,10 +72,12 @@ bool CTrackApp::ChooseDefaultFont(CTrackSettings::FontRecord& font, std::string&
     if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     const QFont chosen = dialog.selectedFont();
-    const std::string chosenFace = chosen.family().toStdString().substr(0, 31);
-    if (hint && chosenFace != face)
-        platform::ShowMessage(IDS_FONT_FACE_HINT, platform::MB_OK | platform::MB_ICONINFORMATION);
-    face = chosenFace;
+    // Faces are kept in the settings' code page, at most 31 characters.
+    const std::string chosenFace = platform::Utf8ToCp1252(chosen.family().toStdString());
+    if (hint)
+        TakeChosenFace(chosenFace, face);
+    else
+        face = chosenFace.substr(0, 31);
     if (chosen.pixelSize() > 0)
         font.height = -chosen.pixelSize();
     else if (chosen.pointSizeF() > 0)

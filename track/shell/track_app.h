@@ -35,6 +35,7 @@ class QPoint;
 class CTrackChildWnd;
 class CTrackDoc;
 class CTrackView;
+struct SheetFont;
 
 // Where the program finds its files.
 struct TrackAppFolders {
@@ -321,6 +322,14 @@ public:
     void RegisterHelpCommands();
 
     // ---- settings sheets ----
+    // Options/Screen and Options/Settings: the sheets run on copies of the settings (and of the
+    // active plan's 3D values); OK stores what the user changed, applies it and redraws.
+    void OnOptionsScreen();
+    void OnOptionsSettings();
+    void RegisterSettingsSheetCommands();
+    // The sheets' font buttons (a font dialog of scalable fonts; tests replace it): edits the
+    // record and the working face, true on OK.
+    std::function<bool(SheetFont& font, std::string& face)> chooseSheetFont;
 
     // ---- library and layers sheets ----
     // Options/Symbol files: the library sheet from the settings; after OK the settings take its
