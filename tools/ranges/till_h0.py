@@ -20,8 +20,9 @@ SOURCES = [
 ]
 LEFT_OUT = [
     "Left out, their geometry not being known here with confidence: three-way",
-    "turnouts, buffer stops, tracks with a function; the flexible tracks with",
-    "concrete and steel ties, the kits and the sleeper bands.",
+    "turnouts, buffer stops, tracks with a function. Left out as well: the",
+    "flexible tracks with concrete and steel ties (470 mm), whose tie kind the",
+    "flex list does not carry here, the kits and the sleeper bands.",
 ]
 
 SRC = "params TilligH0EliteCode83.xtp: "

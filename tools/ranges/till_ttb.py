@@ -19,8 +19,10 @@ SOURCES = [
 ]
 LEFT_OUT = [
     "Left out, their geometry not being known here with confidence: three-way",
-    "turnouts, crossings of other angles, slips, the gravel end piece and the",
-    "turnout extension pieces. No flexible track has this bedding.",
+    "turnouts, crossings of other angles, slips. Left out as well: the bedding",
+    "end piece (no track) and the turnout extension pieces, a 36.5 mm straight",
+    "and R353 15 degree curves of the geometry of BG5 and BR22 under numbers of",
+    "their own. No flexible track has this bedding.",
 ]
 
 SRC = "params TT-TilligAdvBeddingTrack.xtp: "
