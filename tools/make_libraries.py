@@ -647,9 +647,61 @@ def range_pieces(w, rows, make=0):
             P.append(straight(key, name, v[1], w, v[0], auto=False))
         elif kind == "CP":
             P.append(curve(key, name, v[2], w, v[0], v[1], auto=False))
+        elif kind in LEAD_ROW_KINDS:
+            P.append(lead_row_piece(kind, key, name, w, v))
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
+
+
+# Further rows, for ranges whose turnouts have a straight before the arc (the points' blades):
+#   ("TL", key, name, length, lead, angle, radius, tail)   turnout: the diverging route a straight
+#                                                          lead, the arc and a straight tail
+#   ("CT", key, name, (lead, angle, radius, tail), (lead, angle, radius, tail))
+#                                                          curved turnout of two radii: its outer
+#                                                          (wider) route first, then the inner one
+#   ("Y", key, name, lead, angle, radius, tail)            Y turnout, branching both ways by angle
+#   ("EKW", key, name, length, angle, radius)              single slip switch: a crossing through
+#                                                          the middles with the slip route from
+#                                                          end 1 to end 4
+LEAD_ROW_KINDS = ("TL", "CT", "Y", "EKW")
+
+
+def lead_turnout(key, desig, title, w, length, lead, angle, radius, tail):
+    return Piece(key, desig, "W", title, w, [[("L", length)], branch(angle, radius, lead, tail)],
+                 length=length, third=abs(angle))
+
+
+def two_radius_turnout(key, desig, title, w, outer, inner):
+    routes = [branch(r[1], r[2], r[0], r[3]) for r in (outer, inner)]
+    return Piece(key, desig, "W", title, w, routes, length=walk(routes[0])[0],
+                 third=max(abs(outer[1]), abs(inner[1])))
+
+
+def y_turnout(key, desig, title, w, lead, angle, radius, tail):
+    routes = [branch(angle, radius, lead, tail), branch(-angle, radius, lead, tail)]
+    return Piece(key, desig, "W", title, w, routes, length=walk(routes[0])[0], third=abs(angle))
+
+
+def single_slip(key, desig, title, w, length, angle, radius):
+    p = double_slip(key, desig, title, w, length, angle, radius)
+    p.slips = p.slips[:1]
+    return p
+
+
+def lead_row_piece(kind, key, name, w, v):
+    if kind == "TL":
+        side = "left" if v[2] > 0 else "right"
+        return lead_turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[3]), num(abs(v[2])), num(v[0])),
+                            w, v[0], v[1], v[2], v[3], v[4])
+    if kind == "CT":
+        outer, inner = v[0], v[1]
+        side = "left" if outer[1] > 0 else "right"
+        return two_radius_turnout(key, name, "Curved turnout %s R%s/R%s %s/%s\xb0" % (
+            side, num(outer[2]), num(inner[2]), num(abs(outer[1])), num(abs(inner[1]))), w, outer, inner)
+    if kind == "Y":
+        return y_turnout(key, name, "Y turnout R%s 2 x %s\xb0" % (num(v[2]), num(v[1])), w, v[0], v[1], v[2], v[3])
+    return single_slip(key, name, "Single slip switch %s\xb0 %s mm" % (num(v[1]), num(v[0])), w, v[0], v[1], v[2])
 
 
 def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):

@@ -37,6 +37,8 @@ struct ShippedSystem {
 
 // Every track system library in data/ with its gauge class (the shell's system table holds the
 // same; its test checks that the two agree).
+// One row a line for the systems added since (clang-format would reflow the whole table).
+// clang-format off
 const ShippedSystem kSystems[] = {
     {"mae_h024.trl", 0},  {"trix_h0c.trl", 0},  {"kato_uni.trl", 4},
     {"tomix.trl", 4},     {"till_ttm.trl", 12}, {"mae_z.trl", 2},
@@ -44,7 +46,12 @@ const ShippedSystem kSystems[] = {
     {"lgb.trl", 17},      {"piko_h0a.trl", 0},  {"mae_h0m.trl", 0},
     {"piko_h0ab.trl", 0}, {"roco_h0.trl", 0},   {"roco_h0b.trl", 0},
     {"peco_h01.trl", 0},  {"lgb_ni.trl", 17},   {"gleisbil.trl", 15, true},
+    {"till_ttb.trl", 12},
+    {"till_ttbra.trl", 12},
+    {"till_h0.trl", 0},
+    {"kuehn_tt.trl", 12},
 };
+// clang-format on
 
 // The files that are loaded beside every track system.
 const char* const kCompanions[] = {"general.trl", "basispl.trl", "digital.trl", "oberleitung.trl"};
@@ -510,7 +517,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, ShippedLibraryTest, ::testing::ValuesIn(kSyste
 
 // Published geometry: a straight's length, a curve's radius and angle, a turnout's diverging
 // arc, a crossing's angle. Each row names one end of one piece in variant 0.
-enum class Shape { Straight, Arc, CrossingFar, CrossingNear };
+enum class Shape { Straight, Arc, CrossingFar, CrossingNear, Point };
 
 struct GeometryCase {
     const char* file;
@@ -520,6 +527,8 @@ struct GeometryCase {
     Shape shape;
     double a; // length, or radius
     double b; // angle in degrees (signed: left is positive; curves turn right, as drawn in variant 0)
+    // Point: the end lies at (a, b) facing c degrees, as the source's end points give it.
+    double c = 0.0;
 };
 
 // Where the row's end lies and which way it faces.
@@ -540,6 +549,8 @@ Pose Expected(const GeometryCase& c) {
         return {c.a / 2 * (1 + std::cos(c.b * kDeg)), c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg};
     case Shape::CrossingNear: // its near end, facing away from the crossing
         return {c.a / 2 * (1 - std::cos(c.b * kDeg)), -c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg - kPi};
+    case Shape::Point:
+        return {c.a, c.b, c.c * kDeg};
     }
     ADD_FAILURE() << "unknown shape of key " << c.key;
     return {};
@@ -646,6 +657,39 @@ const GeometryCase kGeometry[] = {
     {"peco_h01.trl", 0, 26302, 3, Shape::Arc, 438.0, -22.5},
     // G nickel-plated: the same range.
     {"lgb_ni.trl", 17, 15000, 2, Shape::Arc, 780.0, -30.0},
+    // TT with bedding: BG1 166, BR21 R353 30 degrees, the turnout's end after its R353 arc and
+    // tail, the curved turnout's inner end where an R310 30 degree curve ends, the crossing.
+    {"till_ttb.trl", 12, 13701, 2, Shape::Straight, 166.0, 0},
+    {"till_ttb.trl", 12, 13706, 2, Shape::Arc, 353.0, -30.0},
+    {"till_ttb.trl", 12, 13817, 3, Shape::Point, 126.619, 21.475, 15.0},
+    {"till_ttb.trl", 12, 13901, 2, Shape::Point, 163.315, 21.501, 15.0},
+    {"till_ttb.trl", 12, 13901, 3, Shape::Point, 155.0, 41.532, 30.0},
+    {"till_ttb.trl", 12, 13760, 4, Shape::CrossingFar, 166.0, 15.0},
+    {"till_ttbra.trl", 12, 13707, 2, Shape::Arc, 353.0, -15.0},
+    {"till_ttbra.trl", 12, 13816, 3, Shape::Point, 126.619, -21.475, -15.0},
+    // H0 code 83: G1 228, R41 R543 30 degrees, turnouts ending 29.5 mm beside the through
+    // route, a curved turnout's two ends, a Y turnout, the 30 degree crossing and the slips.
+    {"till_h0.trl", 0, 15118, 2, Shape::Straight, 228.0, 0},
+    {"till_h0.trl", 0, 15145, 2, Shape::Arc, 543.0, -30.0},
+    {"till_h0.trl", 0, 15344, 3, Shape::Point, 224.14, 29.5, 15.0},
+    {"till_h0.trl", 0, 15353, 3, Shape::Point, 280.68, -29.5, -12.0},
+    {"till_h0.trl", 0, 15347, 3, Shape::Point, 387.1, 29.5, 6.34},
+    {"till_h0.trl", 0, 15374, 2, Shape::Point, 273.1, 40.8, 17.0},
+    {"till_h0.trl", 0, 15374, 3, Shape::Point, 258.88, 66.95, 29.0},
+    {"till_h0.trl", 0, 15333, 3, Shape::Point, 248.82, -93.77, -41.3},
+    {"till_h0.trl", 0, 15381, 3, Shape::Point, 227.0, -14.87, -7.5},
+    {"till_h0.trl", 0, 15170, 3, Shape::CrossingNear, 114.0, 30.0},
+    {"till_h0.trl", 0, 15395, 4, Shape::CrossingFar, 228.0, 15.0},
+    {"till_h0.trl", 0, 15391, 4, Shape::CrossingFar, 276.0, 15.0},
+    // TT: G128 128.7, R2 R365 30 degrees, the turnout's R365 20 degree branch, the slender
+    // turnout's end, both ends of the curved turnout, the double slip.
+    {"kuehn_tt.trl", 12, 11128, 2, Shape::Straight, 128.7, 0},
+    {"kuehn_tt.trl", 12, 12230, 2, Shape::Arc, 365.0, -30.0},
+    {"kuehn_tt.trl", 12, 12621, 3, Shape::Arc, 365.0, -20.0},
+    {"kuehn_tt.trl", 12, 12640, 3, Shape::Point, 191.143, 22.01, 10.0},
+    {"kuehn_tt.trl", 12, 12630, 2, Shape::Point, 204.5, 43.006, 30.0},
+    {"kuehn_tt.trl", 12, 12630, 3, Shape::Point, 160.5, 43.006, 30.0},
+    {"kuehn_tt.trl", 12, 12600, 3, Shape::CrossingNear, 128.7, 20.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -726,6 +770,14 @@ const ParallelCase kParallel[] = {
     {"roco_h0.trl", 0, 2440, 3, 2440, 3},
     {"roco_h0.trl", 0, 2441, 3, 2441, 3},
     {"roco_h0b.trl", 0, 2532, 3, 2532, 3},
+    // H0 code 83: the turnouts' ends 29.5 mm beside the through route, half the spacing.
+    {"till_h0.trl", 0, 15344, 3, 15344, 3},
+    {"till_h0.trl", 0, 15323, 3, 15323, 3},
+    {"till_h0.trl", 0, 15354, 3, 15354, 3},
+    // TT: the turnout with an R365 20 degree curve; the slender turnouts as a crossover.
+    {"kuehn_tt.trl", 12, 12620, 3, 12220},
+    {"kuehn_tt.trl", 12, 12621, 3, 12220},
+    {"kuehn_tt.trl", 12, 12640, 3, 12640, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
