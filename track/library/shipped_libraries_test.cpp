@@ -44,6 +44,9 @@ const ShippedSystem kSystems[] = {
     {"lgb.trl", 17},      {"piko_h0a.trl", 0},  {"mae_h0m.trl", 0},
     {"piko_h0ab.trl", 0}, {"roco_h0.trl", 0},   {"roco_h0b.trl", 0},
     {"peco_h01.trl", 0},  {"lgb_ni.trl", 17},   {"gleisbil.trl", 15, true},
+    {"mae_h0k.trl", 0},  // H0 K-track
+    {"trix_n.trl", 4},   // MiniTrix N
+    {"arnold_n.trl", 4}, // Arnold N
 };
 
 // The files that are loaded beside every track system.
@@ -510,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, ShippedLibraryTest, ::testing::ValuesIn(kSyste
 
 // Published geometry: a straight's length, a curve's radius and angle, a turnout's diverging
 // arc, a crossing's angle. Each row names one end of one piece in variant 0.
-enum class Shape { Straight, Arc, CrossingFar, CrossingNear };
+enum class Shape { Straight, Arc, CrossingFar, CrossingNear, End };
 
 struct GeometryCase {
     const char* file;
@@ -520,6 +523,8 @@ struct GeometryCase {
     Shape shape;
     double a; // length, or radius
     double b; // angle in degrees (signed: left is positive; curves turn right, as drawn in variant 0)
+    // Shape::End: the end lies at (a, y) and faces b degrees.
+    double y = 0.0;
 };
 
 // Where the row's end lies and which way it faces.
@@ -540,6 +545,8 @@ Pose Expected(const GeometryCase& c) {
         return {c.a / 2 * (1 + std::cos(c.b * kDeg)), c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg};
     case Shape::CrossingNear: // its near end, facing away from the crossing
         return {c.a / 2 * (1 - std::cos(c.b * kDeg)), -c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg - kPi};
+    case Shape::End:
+        return {c.a, c.y, c.b * kDeg};
     }
     ADD_FAILURE() << "unknown shape of key " << c.key;
     return {};
@@ -646,6 +653,49 @@ const GeometryCase kGeometry[] = {
     {"peco_h01.trl", 0, 26302, 3, Shape::Arc, 438.0, -22.5},
     // G nickel-plated: the same range.
     {"lgb_ni.trl", 17, 15000, 2, Shape::Arc, 780.0, -30.0},
+    // H0 3-rail K-track: 180, R295.4 45 and R4 618.5 30 degrees; turnouts with the R2 424.6 22.5
+    // degree and the 902.4 mm 14.4333 degree branch; the curved turnout's outer end; crossings
+    // and double slip.
+    {"mae_h0k.trl", 0, 2200, 2, Shape::Straight, 180.0, 0},
+    {"mae_h0k.trl", 0, 2210, 2, Shape::Arc, 295.4, -45.0},
+    {"mae_h0k.trl", 0, 2251, 2, Shape::Arc, 618.5, -30.0},
+    {"mae_h0k.trl", 0, 2262, 3, Shape::Arc, 424.6, 22.5},
+    {"mae_h0k.trl", 0, 2263, 3, Shape::Arc, 424.6, -22.5},
+    {"mae_h0k.trl", 0, 2272, 3, Shape::Arc, 902.4, 14.4333},
+    {"mae_h0k.trl", 0, 2269, 2, Shape::End, 244.6, -30.0, -48.2309},
+    {"mae_h0k.trl", 0, 2269, 3, Shape::Arc, 360.0, -30.0},
+    {"mae_h0k.trl", 0, 2270, 4, Shape::Arc, 424.6, -22.5},
+    {"mae_h0k.trl", 0, 2259, 3, Shape::CrossingNear, 168.9, 22.5},
+    {"mae_h0k.trl", 0, 2258, 4, Shape::CrossingFar, 90.0, 45.0},
+    {"mae_h0k.trl", 0, 2260, 4, Shape::CrossingFar, 168.9, 22.5},
+    // MiniTrix N: 312.6, R1 194.6 24 and R6 526.2 15 degrees; the short turnout's branch ends where
+    // the R1 24 degree curve does, the long one's (lead, arc, tail) at its own end; the three-way
+    // and curved turnouts' ends; crossing and double slip.
+    {"trix_n.trl", 4, 14902, 2, Shape::Straight, 312.6, 0},
+    {"trix_n.trl", 4, 14914, 2, Shape::Arc, 194.6, -24.0},
+    {"trix_n.trl", 4, 14928, 2, Shape::Arc, 526.2, -15.0},
+    {"trix_n.trl", 4, 14961, 3, Shape::Arc, 194.6, 24.0},
+    {"trix_n.trl", 4, 14963, 3, Shape::Arc, 194.6, -24.0},
+    {"trix_n.trl", 4, 14936, 2, Shape::Straight, 112.6, 0},
+    {"trix_n.trl", 4, 14937, 3, Shape::End, 110.4617, -15.0, -16.8070},
+    {"trix_n.trl", 4, 14940, 3, Shape::End, 110.4617, 15.0, 16.8070},
+    {"trix_n.trl", 4, 14966, 2, Shape::End, 152.6956, 42.0, 58.6144},
+    {"trix_n.trl", 4, 14971, 2, Shape::End, 181.3000, -30.0, -43.7025},
+    {"trix_n.trl", 4, 14971, 3, Shape::End, 164.5000, -30.0, -44.0776},
+    {"trix_n.trl", 4, 14973, 3, Shape::CrossingNear, 129.8, 15.0},
+    {"trix_n.trl", 4, 14968, 4, Shape::CrossingFar, 104.2, 30.0},
+    // Arnold N: 222, R1 192 90 and R4 430 30 degrees; the turnout's branch 15 mm beside the through
+    // route; the curved turnout's outer end on the R2 45 degree curve's; the 30 and 90 degree
+    // crossings.
+    {"arnold_n.trl", 4, 1010, 2, Shape::Straight, 222.0, 0},
+    {"arnold_n.trl", 4, 1310, 2, Shape::Arc, 192.0, -90.0},
+    {"arnold_n.trl", 4, 1630, 2, Shape::Arc, 430.0, -30.0},
+    {"arnold_n.trl", 4, 1741, 3, Shape::End, 111.0, 15.0, 15.0},
+    {"arnold_n.trl", 4, 1749, 4, Shape::End, 111.0, -15.0, -15.0},
+    {"arnold_n.trl", 4, 1762, 2, Shape::End, 156.9777, -45.0, -65.0223},
+    {"arnold_n.trl", 4, 1761, 3, Shape::End, 135.7645, 45.0, 56.2355},
+    {"arnold_n.trl", 4, 1855, 4, Shape::CrossingFar, 115.0, 30.0},
+    {"arnold_n.trl", 4, 1856, 3, Shape::CrossingNear, 115.0, 90.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -726,6 +776,21 @@ const ParallelCase kParallel[] = {
     {"roco_h0.trl", 0, 2440, 3, 2440, 3},
     {"roco_h0.trl", 0, 2441, 3, 2441, 3},
     {"roco_h0b.trl", 0, 2532, 3, 2532, 3},
+    // K-track: a standard turnout's branch and the R2 22.5 degree curve.
+    {"mae_h0k.trl", 0, 2262, 3, 2232},
+    {"mae_h0k.trl", 0, 2263, 3, 2232},
+    {"mae_h0k.trl", 0, 2266, 3, 2232},
+    {"mae_h0k.trl", 0, 2270, 3, 2232},
+    {"mae_h0k.trl", 0, 2270, 4, 2232},
+    // MiniTrix N: the short turnout and the R1 24 degree curve, the long one and the R5 15 degree
+    // curve.
+    {"trix_n.trl", 4, 14961, 3, 14914},
+    {"trix_n.trl", 4, 14963, 3, 14914},
+    {"trix_n.trl", 4, 14936, 3, 14918},
+    {"trix_n.trl", 4, 14940, 4, 14918},
+    // Arnold N: two turnouts make a crossover.
+    {"arnold_n.trl", 4, 1741, 3, 1741, 3},
+    {"arnold_n.trl", 4, 1742, 3, 1742, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
