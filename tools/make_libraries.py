@@ -647,8 +647,8 @@ def range_pieces(w, rows, make=0):
             P.append(straight(key, name, v[1], w, v[0], auto=False))
         elif kind == "CP":
             P.append(curve(key, name, v[2], w, v[0], v[1], auto=False))
-        elif kind in LEAD_ROW_KINDS:
-            P.append(lead_row_piece(kind, key, name, w, v))
+        elif kind in ROUTE_ROW_KINDS:
+            P.append(route_row_piece(kind, key, name, w, v))
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
@@ -657,13 +657,13 @@ def range_pieces(w, rows, make=0):
 # Further row kinds, for turnouts whose diverging arc starts after a straight lead and ends in a
 # straight tail (angle signed as for "T"), crossings of two tracks of different lengths, and
 # curved turnouts given by their two routes:
-#   ("TL", key, name, length, angle, radius, lead, tail)    turnout
+#   ("TA", key, name, length, angle, radius, lead, tail)    turnout
 #   ("3L", key, name, length, angle, radius, lead, tail)    three-way turnout
 #   ("X2", key, name, length, angle, length2)               crossing through the middles
 #   ("DKW2", key, name, length, angle, radius, length2)     double slip switch of such a crossing
-#   ("CT", key, name, outer, inner)                         curved turnout: its outer (end 2) and
+#   ("CR", key, name, outer, inner)                         curved turnout: its outer (end 2) and
 #                                                           inner (end 3) routes as segment lists
-LEAD_ROW_KINDS = ("TL", "3L", "X2", "DKW2", "CT")
+ROUTE_ROW_KINDS = ("TA", "3L", "X2", "DKW2", "CR")
 
 
 def double_slip_unequal(key, desig, title, w, length, angle, radius, length2):
@@ -677,8 +677,8 @@ def double_slip_unequal(key, desig, title, w, length, angle, radius, length2):
     return p
 
 
-def lead_row_piece(kind, key, name, w, v):
-    if kind == "TL":
+def route_row_piece(kind, key, name, w, v):
+    if kind == "TA":
         side = "left" if v[1] > 0 else "right"
         return turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[2]), num(abs(v[1])), num(v[0])),
                        w, v[0], v[1], v[2], lead=v[3], tail=v[4])
