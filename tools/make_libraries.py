@@ -649,14 +649,14 @@ def range_pieces(w, rows, make=0):
             P.append(curve(key, name, v[2], w, v[0], v[1], auto=False))
         elif kind in LEAD_ROW_KINDS:
             P.append(lead_row_piece(kind, key, name, w, v))
+        elif kind in ROUTE_ROW_KINDS:
+            P.append(route_row_piece(kind, key, name, w, v))
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
 
 
 # Further rows, for ranges whose turnouts have a straight before the arc (the points' blades):
-#   ("TL", key, name, length, lead, angle, radius, tail)   turnout: the diverging route a straight
-#                                                          lead, the arc and a straight tail
 #   ("CT", key, name, (lead, angle, radius, tail), (lead, angle, radius, tail))
 #                                                          curved turnout of two radii: its outer
 #                                                          (wider) route first, then the inner one
@@ -664,12 +664,7 @@ def range_pieces(w, rows, make=0):
 #   ("EKW", key, name, length, angle, radius)              single slip switch: a crossing through
 #                                                          the middles with the slip route from
 #                                                          end 1 to end 4
-LEAD_ROW_KINDS = ("TL", "CT", "Y", "EKW")
-
-
-def lead_turnout(key, desig, title, w, length, lead, angle, radius, tail):
-    return Piece(key, desig, "W", title, w, [[("L", length)], branch(angle, radius, lead, tail)],
-                 length=length, third=abs(angle))
+LEAD_ROW_KINDS = ("CT", "Y", "EKW")
 
 
 def two_radius_turnout(key, desig, title, w, outer, inner):
@@ -690,10 +685,6 @@ def single_slip(key, desig, title, w, length, angle, radius):
 
 
 def lead_row_piece(kind, key, name, w, v):
-    if kind == "TL":
-        side = "left" if v[2] > 0 else "right"
-        return lead_turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[3]), num(abs(v[2])), num(v[0])),
-                            w, v[0], v[1], v[2], v[3], v[4])
     if kind == "CT":
         outer, inner = v[0], v[1]
         side = "left" if outer[1] > 0 else "right"
@@ -702,6 +693,52 @@ def lead_row_piece(kind, key, name, w, v):
     if kind == "Y":
         return y_turnout(key, name, "Y turnout R%s 2 x %s\xb0" % (num(v[2]), num(v[1])), w, v[0], v[1], v[2], v[3])
     return single_slip(key, name, "Single slip switch %s\xb0 %s mm" % (num(v[1]), num(v[0])), w, v[0], v[1], v[2])
+
+
+# Further row kinds, for turnouts whose diverging arc starts after a straight lead and ends in a
+# straight tail (angle signed as for "T"), crossings of two tracks of different lengths, and
+# curved turnouts given by their two routes:
+#   ("TA", key, name, length, angle, radius, lead, tail)    turnout
+#   ("3L", key, name, length, angle, radius, lead, tail)    three-way turnout
+#   ("X2", key, name, length, angle, length2)               crossing through the middles
+#   ("DKW2", key, name, length, angle, radius, length2)     double slip switch of such a crossing
+#   ("CR", key, name, outer, inner)                         curved turnout: its outer (end 2) and
+#                                                           inner (end 3) routes as segment lists
+ROUTE_ROW_KINDS = ("TA", "3L", "X2", "DKW2", "CR")
+
+
+def double_slip_unequal(key, desig, title, w, length, angle, radius, length2):
+    """A crossing of tracks of two lengths whose slip routes join end 1 with 4 and 3 with 2."""
+    p = crossing(key, desig, title, w, length, angle, length2)
+    tangent = radius * math.tan(math.radians(angle) / 2.0)
+    lead1 = max(0.0, length / 2.0 - tangent)
+    lead2 = max(0.0, length2 / 2.0 - tangent)
+    p.slips = [(branch(angle, radius, lead1, lead2), (0.0, 0.0, 0.0)),
+               (branch(-angle, radius, lead2, lead1), p.starts[1])]
+    return p
+
+
+def route_row_piece(kind, key, name, w, v):
+    if kind == "TA":
+        side = "left" if v[1] > 0 else "right"
+        return turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[2]), num(abs(v[1])), num(v[0])),
+                       w, v[0], v[1], v[2], lead=v[3], tail=v[4])
+    if kind == "3L":
+        return three_way(key, name, "Three-way turnout R%s %s\xb0 %s mm" % (num(v[2]), num(v[1]), num(v[0])),
+                         w, v[0], v[1], v[2], lead=v[3], tail=v[4])
+    if kind == "X2":
+        return crossing(key, name, "Crossing %s\xb0 %s/%s mm" % (num(v[1]), num(v[0]), num(v[2])), w, v[0], v[1],
+                        v[2])
+    if kind == "DKW2":
+        return double_slip_unequal(key, name, "Double slip switch %s\xb0 %s/%s mm" % (num(v[1]), num(v[0]), num(v[3])),
+                                   w, v[0], v[1], v[2], v[3])
+    outer, inner = list(v[0]), list(v[1])
+    turn = walk(outer)[2]
+    radii = [s[2] for s in inner + outer if s[0] == "K"]
+    p = Piece(key, name, "W", "Curved turnout %s R%s/R%s %s\xb0" % (
+        "left" if turn > 0 else "right", num(min(radii)), num(max(radii)), num(abs(turn))),
+        w, [outer, inner], length=walk(outer)[0], third=abs(turn))
+    return p
 
 
 def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):

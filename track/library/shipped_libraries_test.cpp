@@ -50,6 +50,9 @@ const ShippedSystem kSystems[] = {
     {"till_ttbra.trl", 12},
     {"till_h0.trl", 0},
     {"kuehn_tt.trl", 12},
+    {"mae_h0k.trl", 0},  // H0 K-track
+    {"trix_n.trl", 4},   // MiniTrix N
+    {"arnold_n.trl", 4}, // Arnold N
 };
 // clang-format on
 
@@ -690,6 +693,49 @@ const GeometryCase kGeometry[] = {
     {"kuehn_tt.trl", 12, 12630, 2, Shape::Point, 204.5, 43.006, 30.0},
     {"kuehn_tt.trl", 12, 12630, 3, Shape::Point, 160.5, 43.006, 30.0},
     {"kuehn_tt.trl", 12, 12600, 3, Shape::CrossingNear, 128.7, 20.0},
+    // H0 3-rail K-track: 180, R295.4 45 and R4 618.5 30 degrees; turnouts with the R2 424.6 22.5
+    // degree and the 902.4 mm 14.4333 degree branch; the curved turnout's outer end; crossings
+    // and double slip.
+    {"mae_h0k.trl", 0, 2200, 2, Shape::Straight, 180.0, 0},
+    {"mae_h0k.trl", 0, 2210, 2, Shape::Arc, 295.4, -45.0},
+    {"mae_h0k.trl", 0, 2251, 2, Shape::Arc, 618.5, -30.0},
+    {"mae_h0k.trl", 0, 2262, 3, Shape::Arc, 424.6, 22.5},
+    {"mae_h0k.trl", 0, 2263, 3, Shape::Arc, 424.6, -22.5},
+    {"mae_h0k.trl", 0, 2272, 3, Shape::Arc, 902.4, 14.4333},
+    {"mae_h0k.trl", 0, 2269, 2, Shape::Point, 244.6, -48.2309, -30.0},
+    {"mae_h0k.trl", 0, 2269, 3, Shape::Arc, 360.0, -30.0},
+    {"mae_h0k.trl", 0, 2270, 4, Shape::Arc, 424.6, -22.5},
+    {"mae_h0k.trl", 0, 2259, 3, Shape::CrossingNear, 168.9, 22.5},
+    {"mae_h0k.trl", 0, 2258, 4, Shape::CrossingFar, 90.0, 45.0},
+    {"mae_h0k.trl", 0, 2260, 4, Shape::CrossingFar, 168.9, 22.5},
+    // MiniTrix N: 312.6, R1 194.6 24 and R6 526.2 15 degrees; the short turnout's branch ends where
+    // the R1 24 degree curve does, the long one's (lead, arc, tail) at its own end; the three-way
+    // and curved turnouts' ends; crossing and double slip.
+    {"trix_n.trl", 4, 14902, 2, Shape::Straight, 312.6, 0},
+    {"trix_n.trl", 4, 14914, 2, Shape::Arc, 194.6, -24.0},
+    {"trix_n.trl", 4, 14928, 2, Shape::Arc, 526.2, -15.0},
+    {"trix_n.trl", 4, 14961, 3, Shape::Arc, 194.6, 24.0},
+    {"trix_n.trl", 4, 14963, 3, Shape::Arc, 194.6, -24.0},
+    {"trix_n.trl", 4, 14936, 2, Shape::Straight, 112.6, 0},
+    {"trix_n.trl", 4, 14937, 3, Shape::Point, 110.4617, -16.8070, -15.0},
+    {"trix_n.trl", 4, 14940, 3, Shape::Point, 110.4617, 16.8070, 15.0},
+    {"trix_n.trl", 4, 14966, 2, Shape::Point, 152.6956, 58.6144, 42.0},
+    {"trix_n.trl", 4, 14971, 2, Shape::Point, 181.3000, -43.7025, -30.0},
+    {"trix_n.trl", 4, 14971, 3, Shape::Point, 164.5000, -44.0776, -30.0},
+    {"trix_n.trl", 4, 14973, 3, Shape::CrossingNear, 129.8, 15.0},
+    {"trix_n.trl", 4, 14968, 4, Shape::CrossingFar, 104.2, 30.0},
+    // Arnold N: 222, R1 192 90 and R4 430 30 degrees; the turnout's branch 15 mm beside the through
+    // route; the curved turnout's outer end on the R2 45 degree curve's; the 30 and 90 degree
+    // crossings.
+    {"arnold_n.trl", 4, 1010, 2, Shape::Straight, 222.0, 0},
+    {"arnold_n.trl", 4, 1310, 2, Shape::Arc, 192.0, -90.0},
+    {"arnold_n.trl", 4, 1630, 2, Shape::Arc, 430.0, -30.0},
+    {"arnold_n.trl", 4, 1741, 3, Shape::Point, 111.0, 15.0, 15.0},
+    {"arnold_n.trl", 4, 1749, 4, Shape::Point, 111.0, -15.0, -15.0},
+    {"arnold_n.trl", 4, 1762, 2, Shape::Point, 156.9777, -65.0223, -45.0},
+    {"arnold_n.trl", 4, 1761, 3, Shape::Point, 135.7645, 56.2355, 45.0},
+    {"arnold_n.trl", 4, 1855, 4, Shape::CrossingFar, 115.0, 30.0},
+    {"arnold_n.trl", 4, 1856, 3, Shape::CrossingNear, 115.0, 90.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -778,6 +824,21 @@ const ParallelCase kParallel[] = {
     {"kuehn_tt.trl", 12, 12620, 3, 12220},
     {"kuehn_tt.trl", 12, 12621, 3, 12220},
     {"kuehn_tt.trl", 12, 12640, 3, 12640, 3},
+    // K-track: a standard turnout's branch and the R2 22.5 degree curve.
+    {"mae_h0k.trl", 0, 2262, 3, 2232},
+    {"mae_h0k.trl", 0, 2263, 3, 2232},
+    {"mae_h0k.trl", 0, 2266, 3, 2232},
+    {"mae_h0k.trl", 0, 2270, 3, 2232},
+    {"mae_h0k.trl", 0, 2270, 4, 2232},
+    // MiniTrix N: the short turnout and the R1 24 degree curve, the long one and the R5 15 degree
+    // curve.
+    {"trix_n.trl", 4, 14961, 3, 14914},
+    {"trix_n.trl", 4, 14963, 3, 14914},
+    {"trix_n.trl", 4, 14936, 3, 14918},
+    {"trix_n.trl", 4, 14940, 4, 14918},
+    // Arnold N: two turnouts make a crossover.
+    {"arnold_n.trl", 4, 1741, 3, 1741, 3},
+    {"arnold_n.trl", 4, 1742, 3, 1742, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
