@@ -687,7 +687,8 @@ def end_route(x, y, angle, radius=None, slack=0.01):
     lead = x - radius * math.sin(a) - tail * math.cos(a)
     if radius <= 0 or lead < -slack or tail < -slack:
         raise ValueError("end (%s, %s, %s) cannot be reached with radius %s" % (x, side * y, angle, radius))
-    return branch(side * abs(angle), radius, max(lead, 0.0), max(tail, 0.0))
+    # Leads and tails shorter than the figures' rounding are none.
+    return branch(side * abs(angle), radius, lead if lead > 1e-3 else 0.0, tail if tail > 1e-3 else 0.0)
 
 
 def end_row_piece(kind, key, name, w, v):
