@@ -651,6 +651,8 @@ def range_pieces(w, rows, make=0):
             P.append(lead_row_piece(kind, key, name, w, v))
         elif kind in ROUTE_ROW_KINDS:
             P.append(route_row_piece(kind, key, name, w, v))
+        elif kind in END_ROW_KINDS:
+            P.append(end_row_piece(kind, key, name, w, v))
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
@@ -739,6 +741,69 @@ def route_row_piece(kind, key, name, w, v):
         "left" if turn > 0 else "right", num(min(radii)), num(max(radii)), num(abs(turn))),
         w, [outer, inner], length=walk(outer)[0], third=abs(turn))
     return p
+
+
+# ---------------------------------------------------------------------------
+# Pieces given by where their ends lie, as the makers publish them (range tables, further kinds):
+#   ("TP", key, name, length, end[, end])   turnout: a straight of length and one diverging
+#                                           route to each end (two: a three-way turnout)
+#   ("YP", key, name, end, end)             two diverging routes and no straight: a Y turnout
+#                                           (ends on both sides) or a curved turnout (one side)
+#   ("SS", key, name, length, angle, radius) single slip: a crossing through the middles with
+#                                           the slip route of the radius from end 1 to end 4
+# An end is (x, y, angle[, radius]): its position from the start and its direction in degrees,
+# positive to the left, and the radius of the route's arc where it is published.
+END_ROW_KINDS = ("TP", "YP", "SS")
+
+
+def end_route(x, y, angle, radius=None, slack=0.01):
+    """The route from the start to the end (x, y) facing angle: a straight lead, one arc, a straight
+    tail.  With the radius given, lead and tail follow from it; without, the route has a tail only
+    where it fits, else a lead only.  Lengths short of zero by up to slack mm count as zero (the
+    published figures are rounded); a route the figures do not allow is an error."""
+    a = math.radians(abs(angle))
+    side = 1.0 if angle > 0 else -1.0
+    if a < 1e-9 or side * y <= 0:
+        raise ValueError("end (%s, %s, %s) does not diverge" % (x, y, angle))
+    y = side * y
+    if radius is None:
+        radius = (x * math.sin(a) - y * math.cos(a)) / (1 - math.cos(a))
+        tail = x * math.cos(a) + y * math.sin(a) - radius * math.sin(a)
+        if tail < 0:
+            radius, tail = y / (1 - math.cos(a)), 0.0
+    else:
+        tail = (y - radius * (1 - math.cos(a))) / math.sin(a)
+    lead = x - radius * math.sin(a) - tail * math.cos(a)
+    if radius <= 0 or lead < -slack or tail < -slack:
+        raise ValueError("end (%s, %s, %s) cannot be reached with radius %s" % (x, side * y, angle, radius))
+    # Leads and tails shorter than the figures' rounding are none.
+    return branch(side * abs(angle), radius, lead if lead > 1e-3 else 0.0, tail if tail > 1e-3 else 0.0)
+
+
+def end_row_piece(kind, key, name, w, v):
+    if kind == "SS":
+        length, angle, radius = v
+        p = double_slip(key, name, "Single slip %s\xb0 %s mm" % (num(angle), num(length)), w, length, angle,
+                        radius)
+        p.slips = p.slips[:1]
+        return p
+    ends = v[1:] if kind == "TP" else v
+    routes = [end_route(*end) for end in ends]
+    third = max(abs(end[2]) for end in ends)
+    if kind == "TP":
+        length = v[0]
+        if len(ends) == 1:
+            side = "left" if ends[0][2] > 0 else "right"
+            title = "Turnout %s %s\xb0 %s mm" % (side, num(third), num(length))
+        else:
+            title = "Three-way turnout %s\xb0 %s mm" % (num(third), num(length))
+        return Piece(key, name, "W", title, w, [[("L", length)]] + routes, length=length, third=third)
+    if (ends[0][2] > 0) == (ends[1][2] > 0):
+        side = "left" if ends[0][2] > 0 else "right"
+        title = "Curved turnout %s %s/%s\xb0" % (side, num(abs(ends[0][2])), num(abs(ends[1][2])))
+    else:
+        title = "Y turnout %s\xb0" % num(abs(ends[0][2]) + abs(ends[1][2]))
+    return Piece(key, name, "W", title, w, routes, length=ends[0][0], third=third)
 
 
 def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):

@@ -53,8 +53,21 @@ const ShippedSystem kSystems[] = {
     {"mae_h0k.trl", 0},  // H0 K-track
     {"trix_n.trl", 4},   // MiniTrix N
     {"arnold_n.trl", 4}, // Arnold N
+    {"peco_h07.trl", 0},  {"peco_h083.trl", 0}, {"peco_h0m.trl", 0},
+    {"peco_h0e.trl", 0},  {"peco_n80.trl", 4},  {"peco_n55.trl", 4},
+    {"peco_124.trl", 19}, {"peco_0e.trl", 19},
 };
 // clang-format on
+
+// Ranges laid with flexible track: points, crossings and flex, no sectional straights or curves,
+// so no curve closes a circle and nothing is offered to the automatic connection.
+const char* const kFlexLaid[] = {"peco_h07.trl", "peco_h083.trl", "peco_h0m.trl", "peco_h0e.trl",
+                                 "peco_n55.trl", "peco_124.trl",  "peco_0e.trl"};
+
+bool FlexLaid(const ShippedSystem& system) {
+    return std::any_of(std::begin(kFlexLaid), std::end(kFlexLaid),
+                       [&](const char* name) { return std::string(name) == system.file; });
+}
 
 // The files that are loaded beside every track system.
 const char* const kCompanions[] = {"general.trl", "basispl.trl", "digital.trl", "oberleitung.trl"};
@@ -200,7 +213,11 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
     EXPECT_FALSE(sys.app->GetLibTextParam('P').empty());
     EXPECT_FALSE(sys.app->GetLibTextParam('F').empty());
     // Every connection record is a piece of the file.
-    EXPECT_GT(list.m_arrGleisVerbind.size(), GetParam().panel ? 3u : 5u);
+    if (FlexLaid(GetParam())) {
+        EXPECT_TRUE(list.m_arrGleisVerbind.empty());
+    } else {
+        EXPECT_GT(list.m_arrGleisVerbind.size(), GetParam().panel ? 3u : 5u);
+    }
     for (const auto& rec : list.m_arrGleisVerbind)
         EXPECT_NE(sys.app->FindGleisDef(static_cast<uint16_t>(rec.nKey)), nullptr) << rec.nKey;
     // The module menu finds its transition piece (the gauges that have modules).
@@ -216,7 +233,7 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
 // pieces may use (own and generated symbols start at 55000), never 0.
 TEST_P(ShippedLibraryTest, KeysAreUniqueAndBelowTheOwnRange) {
     const std::vector<long> keys = FileKeys(fs::path(BRAMBEL_DATA_DIR) / GetParam().file);
-    ASSERT_GT(keys.size(), 10u);
+    ASSERT_GT(keys.size(), FlexLaid(GetParam()) ? 5u : 10u);
     std::set<long> seen;
     for (long key : keys) {
         EXPECT_TRUE(seen.insert(key).second) << "key " << key << " twice";
@@ -291,7 +308,12 @@ TEST_P(ShippedLibraryTest, EndsFollowEachPiecesNumbers) {
             ++turnouts;
         }
     }
-    EXPECT_GT(straights + curves, GetParam().panel ? 2 : 5);
+    if (FlexLaid(GetParam())) {
+        EXPECT_EQ(curves, 0);
+        EXPECT_GT(straights, 0); // the flexible track
+    } else {
+        EXPECT_GT(straights + curves, GetParam().panel ? 2 : 5);
+    }
     EXPECT_GT(turnouts + crossings, 0);
 }
 
@@ -383,7 +405,11 @@ TEST_P(ShippedLibraryTest, CurvesCloseAFullCircle) {
         EXPECT_NEAR(NormWinkel(a), 0.0f, 1e-4f) << def->m_nKey;
         ++closed;
     }
-    EXPECT_GT(closed, 0);
+    if (FlexLaid(GetParam())) {
+        EXPECT_EQ(closed, 0);
+    } else {
+        EXPECT_GT(closed, 0);
+    }
 }
 
 // Whichever end a piece is attached by, that end lies on the element's position and faces
@@ -408,7 +434,7 @@ TEST_P(ShippedLibraryTest, EveryVariantPutsItsEndOnTheElement) {
             ++checked;
         }
     }
-    EXPECT_GT(checked, 20);
+    EXPECT_GT(checked, FlexLaid(GetParam()) ? 8 : 20);
 }
 
 // Automatic connection steps by the chord (signed like the half angle) and the half angle of
@@ -432,7 +458,7 @@ TEST_P(ShippedLibraryTest, ConnectionRecordsMatchTheirPieces) {
             ++curves;
         }
     }
-    EXPECT_GE(curves, GetParam().panel ? 2 : 8);
+    EXPECT_GE(curves, FlexLaid(GetParam()) ? 0 : GetParam().panel ? 2 : 8);
 }
 
 // Panel tiles fit their grid (the track spacing P): laid from the middle of a tile edge, or a
@@ -736,6 +762,37 @@ const GeometryCase kGeometry[] = {
     {"arnold_n.trl", 4, 1761, 3, Shape::Point, 135.7645, 56.2355, 45.0},
     {"arnold_n.trl", 4, 1855, 4, Shape::CrossingFar, 115.0, 30.0},
     {"arnold_n.trl", 4, 1856, 3, Shape::CrossingNear, 115.0, 90.0},
+    // H0 code 75: flexible track, short and long crossings, the slips on the long crossing.
+    {"peco_h07.trl", 0, 10100, 2, Shape::Straight, 914.0, 0},
+    {"peco_h07.trl", 0, 10193, 4, Shape::CrossingFar, 127.0, 24.0},
+    {"peco_h07.trl", 0, 10194, 3, Shape::CrossingNear, 249.0, 12.0},
+    {"peco_h07.trl", 0, 10190, 4, Shape::CrossingFar, 249.0, 12.0},
+    {"peco_h07.trl", 0, 10180, 3, Shape::CrossingNear, 249.0, 12.0},
+    // H0 code 83: flexible track, no. 6 diamond, 90 degree crossing, double slip.
+    {"peco_h083.trl", 0, 18300, 2, Shape::Straight, 914.0, 0},
+    {"peco_h083.trl", 0, 18364, 4, Shape::CrossingFar, 305.7, 9.5},
+    {"peco_h083.trl", 0, 18390, 3, Shape::CrossingNear, 50.8, 90.0},
+    {"peco_h083.trl", 0, 18363, 4, Shape::CrossingFar, 305.7, 9.5},
+    // H0m: flexible track, 20 degree crossing.
+    {"peco_h0m.trl", 0, 11400, 2, Shape::Straight, 914.0, 0},
+    {"peco_h0m.trl", 0, 11493, 4, Shape::CrossingFar, 117.0, 20.0},
+    // H0e and 0e: flexible track.
+    {"peco_h0e.trl", 0, 10400, 2, Shape::Straight, 914.0, 0},
+    {"peco_0e.trl", 19, 10500, 2, Shape::Straight, 914.0, 0},
+    // 0 code 124: flexible track, long crossing and the double slip on it.
+    {"peco_124.trl", 19, 10700, 2, Shape::Straight, 914.0, 0},
+    {"peco_124.trl", 19, 10794, 4, Shape::CrossingFar, 584.0, 8.0},
+    {"peco_124.trl", 19, 10790, 3, Shape::CrossingNear, 584.0, 8.0},
+    // N code 55: flexible track, short crossing, single slip.
+    {"peco_n55.trl", 4, 10300, 2, Shape::Straight, 914.0, 0},
+    {"peco_n55.trl", 4, 10393, 4, Shape::CrossingFar, 103.7, 20.0},
+    {"peco_n55.trl", 4, 10380, 3, Shape::CrossingNear, 154.0, 10.0},
+    // N code 80: sectional straight, 1st and 4th radius curves, the 25 and 8 degree crossings.
+    {"peco_n80.trl", 4, 1001, 2, Shape::Straight, 87.0, 0},
+    {"peco_n80.trl", 4, 1004, 2, Shape::Arc, 228.0, -11.25},
+    {"peco_n80.trl", 4, 1019, 2, Shape::Arc, 333.4, -45.0},
+    {"peco_n80.trl", 4, 1007, 4, Shape::CrossingFar, 91.0, 25.0},
+    {"peco_n80.trl", 4, 10394, 3, Shape::CrossingNear, 187.0, 8.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -839,6 +896,25 @@ const ParallelCase kParallel[] = {
     // Arnold N: two turnouts make a crossover.
     {"arnold_n.trl", 4, 1741, 3, 1741, 3},
     {"arnold_n.trl", 4, 1742, 3, 1742, 3},
+    // Ranges laid with flexible track: two points joined at their diverging ends.
+    {"peco_h07.trl", 0, 10191, 3, 10191, 3},
+    {"peco_h07.trl", 0, 10192, 3, 10192, 3},
+    {"peco_h07.trl", 0, 10195, 3, 10195, 3},
+    {"peco_h07.trl", 0, 10189, 3, 10189, 3},
+    {"peco_h083.trl", 0, 18351, 3, 18351, 3},
+    {"peco_h083.trl", 0, 18362, 3, 18362, 3},
+    {"peco_h083.trl", 0, 18382, 3, 18382, 3},
+    {"peco_h0m.trl", 0, 11486, 3, 11486, 3},
+    {"peco_h0e.trl", 0, 10491, 3, 10491, 3},
+    {"peco_h0e.trl", 0, 10496, 3, 10496, 3},
+    {"peco_0e.trl", 19, 10595, 3, 10595, 3},
+    {"peco_124.trl", 19, 10792, 3, 10792, 3},
+    {"peco_n55.trl", 4, 10391, 3, 10391, 3},
+    {"peco_n55.trl", 4, 10396, 3, 10396, 3},
+    {"peco_n55.trl", 4, 10388, 3, 10388, 3},
+    // N code 80 sectional points with a 1st radius curve: 0.18 mm inside the 35 mm spacing.
+    {"peco_n80.trl", 4, 1005, 3, 1003},
+    {"peco_n80.trl", 4, 1006, 3, 1003},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
@@ -846,5 +922,81 @@ INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kPar
     return name.substr(0, name.find('.')) + "_" + std::to_string(info.param.turnout) + "_end" +
            std::to_string(info.param.end);
 });
+
+// Points published by where their ends lie (a lead, the diverging arc and a tail between them):
+// each row one end in variant 0, its position and direction (degrees, left positive) from the
+// source.
+struct PublishedEndCase {
+    const char* file;
+    int gaugeClass;
+    uint16_t key;
+    int end;
+    double x;
+    double y;
+    double angle;
+};
+
+class ShippedPublishedEndTest : public ::testing::TestWithParam<PublishedEndCase> {};
+
+TEST_P(ShippedPublishedEndTest, EndLiesWhereTheSourcePutsIt) {
+    const PublishedEndCase& c = GetParam();
+    LoadedSystem sys({c.file, c.gaugeClass});
+    ASSERT_TRUE(sys.loaded);
+    CGleisDef* def = sys.app->FindGleisDef(c.key);
+    ASSERT_NE(def, nullptr) << c.key;
+    EndRecorder doc = sys.Ends(*def, 0);
+    ASSERT_TRUE(doc.ends.count(c.end)) << c.key;
+    const RecordedEnd& e = doc.ends[c.end];
+    EXPECT_NEAR(e.x, c.x, 0.01) << c.key;
+    EXPECT_NEAR(e.y, c.y, 0.01) << c.key;
+    EXPECT_NEAR(NormWinkel(static_cast<float>(e.angle - c.angle * kDeg)), 0.0f, 1e-4f) << c.key;
+}
+
+const PublishedEndCase kPublishedEnds[] = {
+    // H0 code 75: small and long points, curved, Y and three-way points.
+    {"peco_h07.trl", 0, 10191, 3, 185.0, -25.4, -12.0},
+    {"peco_h07.trl", 0, 10189, 3, 258.0, 25.4, 12.0},
+    {"peco_h07.trl", 0, 10187, 2, 252.222, 21.082, 9.527},
+    {"peco_h07.trl", 0, 10187, 3, 245.872, 50.038, 20.334},
+    {"peco_h07.trl", 0, 10197, 3, 145.64, -13.15, -12.0},
+    {"peco_h07.trl", 0, 10199, 2, 275.0, 0.0, 0.0},
+    {"peco_h07.trl", 0, 10199, 3, 273.0, 27.5, 12.5},
+    {"peco_h07.trl", 0, 10199, 4, 214.0, -27.5, -12.5},
+    // H0 code 83: no. 5 and no. 8 points, no. 7 curved point, no. 4 Y point.
+    {"peco_h083.trl", 0, 18352, 3, 209.8, 25.4, 11.4},
+    {"peco_h083.trl", 0, 18381, 3, 321.3, -25.4, -7.15},
+    {"peco_h083.trl", 0, 18376, 3, 275.99, -50.0, -18.0},
+    {"peco_h083.trl", 0, 18348, 2, 181.84, 12.7, 7.15},
+    // H0m: 10 degree point, curved point.
+    {"peco_h0m.trl", 0, 11486, 3, 158.0, -18.0, -10.0},
+    {"peco_h0m.trl", 0, 28002, 2, 237.0, 45.0, 22.5},
+    {"peco_h0m.trl", 0, 28002, 3, 229.0, 59.0, 29.0},
+    // H0e: small radius and mainline points, Y point.
+    {"peco_h0e.trl", 0, 10492, 3, 121.818, 16.669, 19.5},
+    {"peco_h0e.trl", 0, 10495, 3, 140.494, -16.669, -14.0},
+    {"peco_h0e.trl", 0, 10497, 3, 109.0, -8.334, -11.25},
+    // 0e: point, Y point.
+    {"peco_0e.trl", 19, 10596, 3, 185.0, 25.4, 12.0},
+    {"peco_0e.trl", 19, 10597, 2, 220.0, 17.7, 6.0},
+    // 0 code 124: point, Y point.
+    {"peco_124.trl", 19, 10791, 3, 416.0, -34.925, -8.0},
+    {"peco_124.trl", 19, 10797, 3, 381.0, -17.462, -4.0},
+    // N code 55: small point, three-way point's short side, curved point.
+    {"peco_n55.trl", 4, 10391, 3, 124.4, -13.259, -10.0},
+    {"peco_n55.trl", 4, 10399, 4, 123.825, -13.259, -10.0},
+    {"peco_n55.trl", 4, 10387, 3, 153.62, 26.58, 19.633},
+    // N code 80: sectional and curved sectional points, medium and Y points.
+    {"peco_n80.trl", 4, 1005, 3, 87.0, -17.4625, -22.5},
+    {"peco_n80.trl", 4, 1045, 3, 146.393, 44.408, 33.75},
+    {"peco_n80.trl", 4, 10396, 3, 123.7, 13.259, 14.0},
+    {"peco_n80.trl", 4, 10397, 2, 127.0, 6.629, 4.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Points, ShippedPublishedEndTest, ::testing::ValuesIn(kPublishedEnds),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.')) + "_" + std::to_string(info.param.key) +
+                                    "_end" + std::to_string(info.param.end);
+                         });
 
 } // namespace
