@@ -36,7 +36,8 @@ struct ShippedSystem {
 };
 
 // Every track system library in data/ with its gauge class (the shell's system table holds the
-// same; its test checks that the two agree).
+// same; its test checks that the two agree). One row per file; added files on lines of their own.
+// clang-format off
 const ShippedSystem kSystems[] = {
     {"mae_h024.trl", 0},  {"trix_h0c.trl", 0},  {"kato_uni.trl", 4},
     {"tomix.trl", 4},     {"till_ttm.trl", 12}, {"mae_z.trl", 2},
@@ -44,7 +45,15 @@ const ShippedSystem kSystems[] = {
     {"lgb.trl", 17},      {"piko_h0a.trl", 0},  {"mae_h0m.trl", 0},
     {"piko_h0ab.trl", 0}, {"roco_h0.trl", 0},   {"roco_h0b.trl", 0},
     {"peco_h01.trl", 0},  {"lgb_ni.trl", 17},   {"gleisbil.trl", 15, true},
+    {"fl_h0p.trl", 0},
+    {"fl_h0m.trl", 0},
+    {"fl_n.trl", 4},
+    {"roco_h0geo.trl", 0},
+    {"roco_h0a.trl", 0},
+    {"lima_h0s.trl", 0},
+    {"kato_h0.trl", 0},
 };
+// clang-format on
 
 // The files that are loaded beside every track system.
 const char* const kCompanions[] = {"general.trl", "basispl.trl", "digital.trl", "oberleitung.trl"};
@@ -510,7 +519,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, ShippedLibraryTest, ::testing::ValuesIn(kSyste
 
 // Published geometry: a straight's length, a curve's radius and angle, a turnout's diverging
 // arc, a crossing's angle. Each row names one end of one piece in variant 0.
-enum class Shape { Straight, Arc, CrossingFar, CrossingNear };
+enum class Shape { Straight, Arc, CrossingFar, CrossingNear, Point };
 
 struct GeometryCase {
     const char* file;
@@ -518,8 +527,9 @@ struct GeometryCase {
     uint16_t key;
     int end;
     Shape shape;
-    double a; // length, or radius
-    double b; // angle in degrees (signed: left is positive; curves turn right, as drawn in variant 0)
+    double a;     // length, or radius
+    double b;     // angle in degrees (signed: left is positive; curves turn right, as drawn in variant 0)
+    double c = 0; // Point: a and b are the end's x and y, c its direction in degrees
 };
 
 // Where the row's end lies and which way it faces.
@@ -540,6 +550,8 @@ Pose Expected(const GeometryCase& c) {
         return {c.a / 2 * (1 + std::cos(c.b * kDeg)), c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg};
     case Shape::CrossingNear: // its near end, facing away from the crossing
         return {c.a / 2 * (1 - std::cos(c.b * kDeg)), -c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg - kPi};
+    case Shape::Point: // an end point as published, for routes of several segments
+        return {c.a, c.b, c.c * kDeg};
     }
     ADD_FAILURE() << "unknown shape of key " << c.key;
     return {};
@@ -646,6 +658,72 @@ const GeometryCase kGeometry[] = {
     {"peco_h01.trl", 0, 26302, 3, Shape::Arc, 438.0, -22.5},
     // G nickel-plated: the same range.
     {"lgb_ni.trl", 17, 15000, 2, Shape::Arc, 780.0, -30.0},
+    // Profi-track H0: 200 mm, R358.5 36 degrees, the 36 degree crossing; turnout, curved
+    // turnout, three-way turnout, the 18 degree crossing and slip at their published ends.
+    {"fl_h0p.trl", 0, 6101, 2, Shape::Straight, 200.0, 0},
+    {"fl_h0p.trl", 0, 6120, 2, Shape::Arc, 358.5, -36.0},
+    {"fl_h0p.trl", 0, 6160, 4, Shape::CrossingFar, 105.0, -36.0},
+    {"fl_h0p.trl", 0, 6170, 3, Shape::Point, 199.934, 31.666, 18},
+    {"fl_h0p.trl", 0, 6174, 2, Shape::Point, 273.045, 68.085, 36},
+    {"fl_h0p.trl", 0, 6157, 4, Shape::Point, 200, -31.666, -18},
+    {"fl_h0p.trl", 0, 6163, 4, Shape::Point, 199.861, -32.447, -18},
+    {"fl_h0p.trl", 0, 6165, 3, Shape::Point, 0.139, 32.447, 162},
+    // Modell-track H0: 204 mm, R250 60 degrees, the 30 degree crossing; medium and curved
+    // turnouts, the three-way turnout's right branch, the 15 degree crossing.
+    {"fl_h0m.trl", 0, 6001, 2, Shape::Straight, 204.0, 0},
+    {"fl_h0m.trl", 0, 6020, 2, Shape::Arc, 250.0, -60.0},
+    {"fl_h0m.trl", 0, 6060, 3, Shape::CrossingNear, 170.0, -30.0},
+    {"fl_h0m.trl", 0, 6078, 3, Shape::Point, 204, 25.147, 15},
+    {"fl_h0m.trl", 0, 6074, 3, Shape::Point, 178.5, 47.829, 30},
+    {"fl_h0m.trl", 0, 6057, 4, Shape::Point, 205, -21.722, -15},
+    {"fl_h0m.trl", 0, 6062, 4, Shape::Point, 215.76, -28.405, -15},
+    // piccolo-track N: 222 mm, R225.6 45 degrees, the 30 degree crossing; turnout, curved and
+    // three-way turnouts, the 111/115 mm crossing and slip.
+    {"fl_n.trl", 4, 9100, 2, Shape::Straight, 222.0, 0},
+    {"fl_n.trl", 4, 9125, 2, Shape::Arc, 225.6, -45.0},
+    {"fl_n.trl", 4, 9161, 4, Shape::CrossingFar, 115.0, -30.0},
+    {"fl_n.trl", 4, 9170, 3, Shape::Point, 111, 16.8, 15},
+    {"fl_n.trl", 4, 9175, 3, Shape::Point, 135.764, -56.235, -45},
+    {"fl_n.trl", 4, 9157, 3, Shape::Point, 111, 14.65, 15},
+    {"fl_n.trl", 4, 9162, 4, Shape::Point, 111.109, -14.364, -15},
+    {"fl_n.trl", 4, 9185, 3, Shape::Point, -0.041, 14.882, 165},
+    // geoLINE H0: 200 mm, R4 511 30 degrees, the counter curve; turnout, curved and three-way
+    // turnouts, double slip.
+    {"roco_h0geo.trl", 0, 21110, 2, Shape::Straight, 200.0, 0},
+    {"roco_h0geo.trl", 0, 21124, 2, Shape::Arc, 511.0, -30.0},
+    {"roco_h0geo.trl", 0, 21128, 2, Shape::Arc, 503.027, -22.5},
+    {"roco_h0geo.trl", 0, 21140, 3, Shape::Point, 192.5, 38.25, 22.5},
+    {"roco_h0geo.trl", 0, 21155, 2, Shape::Point, 293.75, -58.212, -30},
+    {"roco_h0geo.trl", 0, 21160, 4, Shape::Point, 192.5, -38.25, -22.5},
+    {"roco_h0geo.trl", 0, 21164, 4, Shape::Point, 192.388, -38.268, -22.5},
+    // Code 83 on the 230 mm grid: G1, G4, R20, K15; turnouts, curved and three-way turnouts,
+    // single slip, K30.
+    {"roco_h0a.trl", 0, 2410, 2, Shape::Straight, 230.0, 0},
+    {"roco_h0a.trl", 0, 2406, 2, Shape::Straight, 920.0, 0},
+    {"roco_h0a.trl", 0, 2430, 2, Shape::Arc, 1962.0, -5.0},
+    {"roco_h0a.trl", 0, 2497, 4, Shape::CrossingFar, 230.0, -15.0},
+    {"roco_h0a.trl", 0, 2440, 3, Shape::Point, 230, 30.8, 15},
+    {"roco_h0a.trl", 0, 2489, 3, Shape::Point, 345, -30.8, -10},
+    {"roco_h0a.trl", 0, 2464, 2, Shape::Point, 240.6, 47.963, 30},
+    {"roco_h0a.trl", 0, 2454, 4, Shape::Point, 287.5, -30.8, -15},
+    {"roco_h0a.trl", 0, 2448, 3, Shape::Point, 3.918, 29.764, 165},
+    {"roco_h0a.trl", 0, 2498, 4, Shape::Point, 111.029, -29.75, -30},
+    // Lima H0: 168 mm, 3rd radius 45 degrees; standard, express, curved and Y points, the
+    // 181/168 mm diamond crossing.
+    {"lima_h0s.trl", 0, 1600, 2, Shape::Straight, 168.0, 0},
+    {"lima_h0s.trl", 0, 1609, 2, Shape::Arc, 505.0, -45.0},
+    {"lima_h0s.trl", 0, 8073, 3, Shape::Point, 168, 33.5, 22.5},
+    {"lima_h0s.trl", 0, 8077, 3, Shape::Point, 245, 33.5, 11.25},
+    {"lima_h0s.trl", 0, 8074, 3, Shape::Point, 245, 67, 33.75},
+    {"lima_h0s.trl", 0, 8076, 3, Shape::Point, 168, -17.25, -11.25},
+    {"lima_h0s.trl", 0, 1614, 4, Shape::Point, 168.106, -32.145, -22.5},
+    // Unitrack H0: 246 mm, R790 22.5 degrees; no. 4 and no. 6 turnouts, the 90 degree crossing.
+    {"kato_h0.trl", 0, 2150, 2, Shape::Straight, 246.0, 0},
+    {"kato_h0.trl", 0, 2250, 2, Shape::Arc, 790.0, -22.5},
+    {"kato_h0.trl", 0, 2850, 3, Shape::Point, 179.062, 29.965, 19},
+    {"kato_h0.trl", 0, 2841, 3, Shape::Point, 187.515, -37.299, -22.5},
+    {"kato_h0.trl", 0, 2860, 3, Shape::Point, 246, 30, 10},
+    {"kato_h0.trl", 0, 2401, 3, Shape::Point, 29.998, 29.998, 90},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -726,6 +804,20 @@ const ParallelCase kParallel[] = {
     {"roco_h0.trl", 0, 2440, 3, 2440, 3},
     {"roco_h0.trl", 0, 2441, 3, 2441, 3},
     {"roco_h0b.trl", 0, 2532, 3, 2532, 3},
+    // The 63.5 mm spacing is that of the larger radii; a turnout and the 647 mm curve come
+    // 0.17 mm closer.
+    {"fl_h0p.trl", 0, 6170, 3, 6138},
+    {"fl_h0p.trl", 0, 6171, 3, 6138},
+    {"fl_n.trl", 4, 9170, 3, 9170, 3},
+    {"fl_n.trl", 4, 9171, 3, 9171, 3},
+    {"roco_h0geo.trl", 0, 21140, 3, 21128},
+    {"roco_h0geo.trl", 0, 21141, 3, 21128},
+    {"roco_h0geo.trl", 0, 21160, 4, 21128},
+    {"roco_h0a.trl", 0, 2440, 3, 2440, 3},
+    {"roco_h0a.trl", 0, 2489, 3, 2489, 3},
+    {"lima_h0s.trl", 0, 8073, 3, 8073, 3},
+    {"lima_h0s.trl", 0, 8077, 3, 8077, 3},
+    {"kato_h0.trl", 0, 2860, 3, 2860, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
