@@ -695,9 +695,19 @@ def arcs_text(segs):
     return "/".join("R%s %s\xb0" % (num(s[2]), num(abs(s[1]))) for s in segs if s[0] == "K")
 
 
+def route_lead(segs):
+    return segs[0][1] if segs[0][0] == "L" else 0.0
+
+
 def curved_turnout_row(key, name, w, outer, inner):
     turn = max(route_turn(outer), route_turn(inner), key=abs)
-    title = "Curved turnout %s %s, %s" % (side_word(turn), arcs_text(outer), arcs_text(inner))
+    arcs = [(round(s[1], 3), round(s[2], 1)) for s in outer + inner if s[0] == "K"]
+    if len(arcs) == 2 and arcs[0] == arcs[1]:
+        # Both routes on arcs of one radius, the outer one starting later.
+        title = "Curved turnout %s %s, outer arc %s mm further on" % (
+            side_word(turn), arcs_text(outer), num(route_lead(outer) - route_lead(inner)))
+    else:
+        title = "Curved turnout %s %s, %s" % (side_word(turn), arcs_text(outer), arcs_text(inner))
     return Piece(key, name, "W", title, w, [list(outer), list(inner)], length=walk(outer)[0], third=abs(turn))
 
 
