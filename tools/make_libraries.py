@@ -656,18 +656,18 @@ def range_pieces(w, rows, make=0):
 
 # More row kinds, for turnouts whose diverging arc starts after a straight lead and crossings
 # of two unequal tracks (angles positive to the left):
-#   ("TL", key, name, length, angle, radius, lead, tail)   turnout: lead, arc, tail
-#   ("3L", key, name, length, angle, (lead, radius, tail), (lead, radius, tail))
+#   ("TA", key, name, length, angle, radius, lead, tail)   turnout: lead, arc, tail
+#   ("3B", key, name, length, angle, (lead, radius, tail), (lead, radius, tail))
 #                                                          three-way turnout, its left branch
 #                                                          (end 3) and right branch (end 4)
-#   ("CT", key, name, outer, inner)                        curved turnout: two routes of
+#   ("CTR", key, name, outer, inner)                        curved turnout: two routes of
 #                                                          ("L", length) and ("K", degrees,
 #                                                          radius) segments, outer one end 2
-#   ("Y", key, name, angle, radius, lead, tail)            Y turnout, branching to both sides
-#   ("X2", key, name, length, angle, length2)              crossing through the middles, the
+#   ("YL", key, name, angle, radius, lead, tail)            Y turnout, branching to both sides
+#   ("XU", key, name, length, angle, length2)              crossing through the middles, the
 #                                                          second track of its own length
-#   ("DKW2", key, name, length, angle, length2, radius)    double slip on such a crossing
-#   ("EKW2", key, name, length, angle, length2, radius)    single slip: the route from end 1
+#   ("DKWU", key, name, length, angle, length2, radius)    double slip on such a crossing
+#   ("EKWU", key, name, length, angle, length2, radius)    single slip: the route from end 1
 #                                                          to end 4 only
 
 
@@ -747,8 +747,8 @@ def single_slip_row(key, name, w, length, angle, length2, radius):
     return p
 
 
-MORE_ROW_KINDS = {"TL": lead_turnout_row, "3L": three_way_row, "CT": curved_turnout_row, "Y": y_turnout_row,
-                  "X2": crossing_row, "DKW2": double_slip_row, "EKW2": single_slip_row}
+MORE_ROW_KINDS = {"TA": lead_turnout_row, "3B": three_way_row, "CTR": curved_turnout_row, "YL": y_turnout_row,
+                  "XU": crossing_row, "DKWU": double_slip_row, "EKWU": single_slip_row}
 
 
 def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):
