@@ -56,6 +56,13 @@ const ShippedSystem kSystems[] = {
     {"peco_h07.trl", 0},  {"peco_h083.trl", 0}, {"peco_h0m.trl", 0},
     {"peco_h0e.trl", 0},  {"peco_n80.trl", 4},  {"peco_n55.trl", 4},
     {"peco_124.trl", 19}, {"peco_0e.trl", 19},
+    {"fl_h0p.trl", 0},
+    {"fl_h0m.trl", 0},
+    {"fl_n.trl", 4},
+    {"roco_h0geo.trl", 0},
+    {"roco_h0a.trl", 0},
+    {"lima_h0s.trl", 0},
+    {"kato_h0.trl", 0},
 };
 // clang-format on
 
@@ -793,6 +800,72 @@ const GeometryCase kGeometry[] = {
     {"peco_n80.trl", 4, 1019, 2, Shape::Arc, 333.4, -45.0},
     {"peco_n80.trl", 4, 1007, 4, Shape::CrossingFar, 91.0, 25.0},
     {"peco_n80.trl", 4, 10394, 3, Shape::CrossingNear, 187.0, 8.0},
+    // Profi-track H0: 200 mm, R358.5 36 degrees, the 36 degree crossing; turnout, curved
+    // turnout, three-way turnout, the 18 degree crossing and slip at their published ends.
+    {"fl_h0p.trl", 0, 6101, 2, Shape::Straight, 200.0, 0},
+    {"fl_h0p.trl", 0, 6120, 2, Shape::Arc, 358.5, -36.0},
+    {"fl_h0p.trl", 0, 6160, 4, Shape::CrossingFar, 105.0, -36.0},
+    {"fl_h0p.trl", 0, 6170, 3, Shape::Point, 199.934, 31.666, 18},
+    {"fl_h0p.trl", 0, 6174, 2, Shape::Point, 273.045, 68.085, 36},
+    {"fl_h0p.trl", 0, 6157, 4, Shape::Point, 200, -31.666, -18},
+    {"fl_h0p.trl", 0, 6163, 4, Shape::Point, 199.861, -32.447, -18},
+    {"fl_h0p.trl", 0, 6165, 3, Shape::Point, 0.139, 32.447, 162},
+    // Modell-track H0: 204 mm, R250 60 degrees, the 30 degree crossing; medium and curved
+    // turnouts, the three-way turnout's right branch, the 15 degree crossing.
+    {"fl_h0m.trl", 0, 6001, 2, Shape::Straight, 204.0, 0},
+    {"fl_h0m.trl", 0, 6020, 2, Shape::Arc, 250.0, -60.0},
+    {"fl_h0m.trl", 0, 6060, 3, Shape::CrossingNear, 170.0, -30.0},
+    {"fl_h0m.trl", 0, 6078, 3, Shape::Point, 204, 25.147, 15},
+    {"fl_h0m.trl", 0, 6074, 3, Shape::Point, 178.5, 47.829, 30},
+    {"fl_h0m.trl", 0, 6057, 4, Shape::Point, 205, -21.722, -15},
+    {"fl_h0m.trl", 0, 6062, 4, Shape::Point, 215.76, -28.405, -15},
+    // piccolo-track N: 222 mm, R225.6 45 degrees, the 30 degree crossing; turnout, curved and
+    // three-way turnouts, the 111/115 mm crossing and slip.
+    {"fl_n.trl", 4, 9100, 2, Shape::Straight, 222.0, 0},
+    {"fl_n.trl", 4, 9125, 2, Shape::Arc, 225.6, -45.0},
+    {"fl_n.trl", 4, 9161, 4, Shape::CrossingFar, 115.0, -30.0},
+    {"fl_n.trl", 4, 9170, 3, Shape::Point, 111, 16.8, 15},
+    {"fl_n.trl", 4, 9175, 3, Shape::Point, 135.764, -56.235, -45},
+    {"fl_n.trl", 4, 9157, 3, Shape::Point, 111, 14.65, 15},
+    {"fl_n.trl", 4, 9162, 4, Shape::Point, 111.109, -14.364, -15},
+    {"fl_n.trl", 4, 9185, 3, Shape::Point, -0.041, 14.882, 165},
+    // geoLINE H0: 200 mm, R4 511 30 degrees, the counter curve; turnout, curved and three-way
+    // turnouts, double slip.
+    {"roco_h0geo.trl", 0, 21110, 2, Shape::Straight, 200.0, 0},
+    {"roco_h0geo.trl", 0, 21124, 2, Shape::Arc, 511.0, -30.0},
+    {"roco_h0geo.trl", 0, 21128, 2, Shape::Arc, 503.027, -22.5},
+    {"roco_h0geo.trl", 0, 21140, 3, Shape::Point, 192.5, 38.25, 22.5},
+    {"roco_h0geo.trl", 0, 21155, 2, Shape::Point, 293.75, -58.212, -30},
+    {"roco_h0geo.trl", 0, 21160, 4, Shape::Point, 192.5, -38.25, -22.5},
+    {"roco_h0geo.trl", 0, 21164, 4, Shape::Point, 192.388, -38.268, -22.5},
+    // Code 83 on the 230 mm grid: G1, G4, R20, K15; turnouts, curved and three-way turnouts,
+    // single slip, K30.
+    {"roco_h0a.trl", 0, 2410, 2, Shape::Straight, 230.0, 0},
+    {"roco_h0a.trl", 0, 2406, 2, Shape::Straight, 920.0, 0},
+    {"roco_h0a.trl", 0, 2430, 2, Shape::Arc, 1962.0, -5.0},
+    {"roco_h0a.trl", 0, 2497, 4, Shape::CrossingFar, 230.0, -15.0},
+    {"roco_h0a.trl", 0, 2440, 3, Shape::Point, 230, 30.8, 15},
+    {"roco_h0a.trl", 0, 2489, 3, Shape::Point, 345, -30.8, -10},
+    {"roco_h0a.trl", 0, 2464, 2, Shape::Point, 240.6, 47.963, 30},
+    {"roco_h0a.trl", 0, 2454, 4, Shape::Point, 287.5, -30.8, -15},
+    {"roco_h0a.trl", 0, 2448, 3, Shape::Point, 3.918, 29.764, 165},
+    {"roco_h0a.trl", 0, 2498, 4, Shape::Point, 111.029, -29.75, -30},
+    // Lima H0: 168 mm, 3rd radius 45 degrees; standard, express, curved and Y points, the
+    // 181/168 mm diamond crossing.
+    {"lima_h0s.trl", 0, 1600, 2, Shape::Straight, 168.0, 0},
+    {"lima_h0s.trl", 0, 1609, 2, Shape::Arc, 505.0, -45.0},
+    {"lima_h0s.trl", 0, 8073, 3, Shape::Point, 168, 33.5, 22.5},
+    {"lima_h0s.trl", 0, 8077, 3, Shape::Point, 245, 33.5, 11.25},
+    {"lima_h0s.trl", 0, 8074, 3, Shape::Point, 245, 67, 33.75},
+    {"lima_h0s.trl", 0, 8076, 3, Shape::Point, 168, -17.25, -11.25},
+    {"lima_h0s.trl", 0, 1614, 4, Shape::Point, 168.106, -32.145, -22.5},
+    // Unitrack H0: 246 mm, R790 22.5 degrees; no. 4 and no. 6 turnouts, the 90 degree crossing.
+    {"kato_h0.trl", 0, 2150, 2, Shape::Straight, 246.0, 0},
+    {"kato_h0.trl", 0, 2250, 2, Shape::Arc, 790.0, -22.5},
+    {"kato_h0.trl", 0, 2850, 3, Shape::Point, 179.062, 29.965, 19},
+    {"kato_h0.trl", 0, 2841, 3, Shape::Point, 187.515, -37.299, -22.5},
+    {"kato_h0.trl", 0, 2860, 3, Shape::Point, 246, 30, 10},
+    {"kato_h0.trl", 0, 2401, 3, Shape::Point, 29.998, 29.998, 90},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -915,6 +988,20 @@ const ParallelCase kParallel[] = {
     // N code 80 sectional points with a 1st radius curve: 0.18 mm inside the 35 mm spacing.
     {"peco_n80.trl", 4, 1005, 3, 1003},
     {"peco_n80.trl", 4, 1006, 3, 1003},
+    // The 63.5 mm spacing is that of the larger radii; a turnout and the 647 mm curve come
+    // 0.17 mm closer.
+    {"fl_h0p.trl", 0, 6170, 3, 6138},
+    {"fl_h0p.trl", 0, 6171, 3, 6138},
+    {"fl_n.trl", 4, 9170, 3, 9170, 3},
+    {"fl_n.trl", 4, 9171, 3, 9171, 3},
+    {"roco_h0geo.trl", 0, 21140, 3, 21128},
+    {"roco_h0geo.trl", 0, 21141, 3, 21128},
+    {"roco_h0geo.trl", 0, 21160, 4, 21128},
+    {"roco_h0a.trl", 0, 2440, 3, 2440, 3},
+    {"roco_h0a.trl", 0, 2489, 3, 2489, 3},
+    {"lima_h0s.trl", 0, 8073, 3, 8073, 3},
+    {"lima_h0s.trl", 0, 8077, 3, 8077, 3},
+    {"kato_h0.trl", 0, 2860, 3, 2860, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
