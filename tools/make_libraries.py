@@ -647,9 +647,48 @@ def range_pieces(w, rows, make=0):
             P.append(straight(key, name, v[1], w, v[0], auto=False))
         elif kind == "CP":
             P.append(curve(key, name, v[2], w, v[0], v[1], auto=False))
+        elif kind in BRANCHED_KINDS:
+            P.append(branched_piece(kind, key, name, w, v))
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
+
+
+# Turnouts whose routes are given branch by branch, as (angle, radius, lead, tail): a straight lead,
+# the arc (angle positive: left) and a straight tail, as the makers' turnout drawings give them.
+#   ("TL", key, name, length, branch)               turnout with a straight through route
+#   ("3L", key, name, length, branch, branch)       three-way turnout (left branch, right branch)
+#   ("Y", key, name, branch, branch)                Y turnout, no through route
+#   ("CT", key, name, branch, branch)               curved turnout: outer route (end 2), inner (end 3)
+BRANCHED_KINDS = ("TL", "3L", "Y", "CT")
+
+
+def branch_route(b):
+    angle, radius, lead, tail = (tuple(b) + (0.0, 0.0))[:4]
+    return branch(angle, radius, lead, tail)
+
+
+def branched_piece(kind, key, name, w, v):
+    if kind in ("TL", "3L"):
+        branches = list(v[1:])
+        routes = [[("L", v[0])]] + [branch_route(b) for b in branches]
+        length = v[0]
+    else:
+        branches = list(v[:2])
+        routes = [branch_route(b) for b in branches]
+        length = walk(routes[0])[0]
+    third = max(abs(b[0]) for b in branches)
+    angles = "/".join(num(abs(b[0])) for b in branches)
+    radii = "/".join(num(b[1]) for b in branches)
+    if kind == "TL":
+        title = "Turnout %s R%s %s\xb0 %s mm" % ("left" if v[1][0] > 0 else "right", radii, angles, num(v[0]))
+    elif kind == "3L":
+        title = "Three-way turnout R%s %s\xb0 %s mm" % (radii, angles, num(v[0]))
+    elif kind == "Y":
+        title = "Y turnout R%s %s\xb0" % (radii, angles)
+    else:
+        title = "Curved turnout %s R%s %s\xb0" % ("left" if v[0][0] > 0 else "right", radii, angles)
+    return Piece(key, name, "W", title, w, routes, length=length, third=third)
 
 
 def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):

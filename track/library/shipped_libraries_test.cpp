@@ -44,6 +44,10 @@ const ShippedSystem kSystems[] = {
     {"lgb.trl", 17},      {"piko_h0a.trl", 0},  {"mae_h0m.trl", 0},
     {"piko_h0ab.trl", 0}, {"roco_h0.trl", 0},   {"roco_h0b.trl", 0},
     {"peco_h01.trl", 0},  {"lgb_ni.trl", 17},   {"gleisbil.trl", 15, true},
+    {"piko_g.trl", 17},  // G sectional track
+    {"lenz_0.trl", 19},  // gauge 0
+    {"roku_z.trl", 2},   // Z with roadbed
+    {"mae_h039.trl", 0}, // H0 3-rail metal track of the 1950s
 };
 
 // The files that are loaded beside every track system.
@@ -510,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, ShippedLibraryTest, ::testing::ValuesIn(kSyste
 
 // Published geometry: a straight's length, a curve's radius and angle, a turnout's diverging
 // arc, a crossing's angle. Each row names one end of one piece in variant 0.
-enum class Shape { Straight, Arc, CrossingFar, CrossingNear };
+enum class Shape { Straight, Arc, CrossingFar, CrossingNear, End };
 
 struct GeometryCase {
     const char* file;
@@ -520,6 +524,8 @@ struct GeometryCase {
     Shape shape;
     double a; // length, or radius
     double b; // angle in degrees (signed: left is positive; curves turn right, as drawn in variant 0)
+    // Shape::End: the end's y (a is its x, b its direction).
+    double c = 0.0;
 };
 
 // Where the row's end lies and which way it faces.
@@ -540,6 +546,8 @@ Pose Expected(const GeometryCase& c) {
         return {c.a / 2 * (1 + std::cos(c.b * kDeg)), c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg};
     case Shape::CrossingNear: // its near end, facing away from the crossing
         return {c.a / 2 * (1 - std::cos(c.b * kDeg)), -c.a / 2 * std::sin(c.b * kDeg), c.b * kDeg - kPi};
+    case Shape::End: // an end published by its position and direction
+        return {c.a, c.c, c.b * kDeg};
     }
     ADD_FAILURE() << "unknown shape of key " << c.key;
     return {};
@@ -646,6 +654,39 @@ const GeometryCase kGeometry[] = {
     {"peco_h01.trl", 0, 26302, 3, Shape::Arc, 438.0, -22.5},
     // G nickel-plated: the same range.
     {"lgb_ni.trl", 17, 15000, 2, Shape::Arc, 780.0, -30.0},
+    // G sectional track: G1200, R3, the R1 turnout and Y turnout ending as the R1 curve, the R5
+    // turnout's end after its lead and tail, the 60 degree crossing and the double slip.
+    {"piko_g.trl", 17, 35208, 2, Shape::Straight, 1200.0, 0},
+    {"piko_g.trl", 17, 35213, 2, Shape::Arc, 921.54, -30.0},
+    {"piko_g.trl", 17, 35220, 3, Shape::Arc, 600.0, 30.0},
+    {"piko_g.trl", 17, 35228, 3, Shape::Arc, 600.0, -30.0},
+    {"piko_g.trl", 17, 35222, 3, Shape::End, 620.0033, 30.0, 160.0},
+    {"piko_g.trl", 17, 35241, 4, Shape::CrossingFar, 156.54, 60.0},
+    {"piko_g.trl", 17, 35226, 3, Shape::CrossingNear, 320.0, 30.0},
+    // Gauge 0: G1, R2, the turnout's and the three-way turnout's branches, both routes of the
+    // curved turnout, the crossing and the double slip.
+    {"lenz_0.trl", 19, 45010, 2, Shape::Straight, 444.12, 0},
+    {"lenz_0.trl", 19, 45022, 2, Shape::Arc, 1028.7, -22.5},
+    {"lenz_0.trl", 19, 45031, 3, Shape::End, 449.755, 11.25, 57.15},
+    {"lenz_0.trl", 19, 45036, 3, Shape::End, 585.88, 11.25, 57.15},
+    {"lenz_0.trl", 19, 45036, 4, Shape::End, 455.39, -11.25, -57.15},
+    {"lenz_0.trl", 19, 45034, 2, Shape::End, 538.2006, 18.75, 85.4456},
+    {"lenz_0.trl", 19, 45034, 3, Shape::End, 514.4008, 30.0, 137.668},
+    {"lenz_0.trl", 19, 45030, 3, Shape::CrossingNear, 277.2, 22.5},
+    {"lenz_0.trl", 19, 45033, 4, Shape::CrossingFar, 585.88, 11.25},
+    // Z with roadbed: R083 440, R019 R127 26 degrees, the R490 turnout, the curved turnout's outer
+    // route, the 90 degree crossing and the double slip.
+    {"roku_z.trl", 2, 31083, 2, Shape::Straight, 440.0, 0},
+    {"roku_z.trl", 2, 31019, 2, Shape::Arc, 127.0, -26.0},
+    {"roku_z.trl", 2, 31040, 3, Shape::Arc, 490.0, -13.0},
+    {"roku_z.trl", 2, 31026, 2, Shape::End, 122.5, 30.0, 26.125},
+    {"roku_z.trl", 2, 31025, 4, Shape::CrossingFar, 25.0, 90.0},
+    {"roku_z.trl", 2, 31034, 3, Shape::CrossingNear, 112.8, 13.0},
+    // H0 3-rail metal track: 224, the parallel circle, the turnout's branch, the crossing.
+    {"mae_h039.trl", 0, 39101, 2, Shape::Straight, 224.0, 0},
+    {"mae_h039.trl", 0, 39211, 2, Shape::Arc, 535.0, -22.5},
+    {"mae_h039.trl", 0, 39301, 3, Shape::End, 169.82, 16.875, 25.19},
+    {"mae_h039.trl", 0, 39401, 4, Shape::CrossingFar, 177.0, 16.875},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -726,6 +767,12 @@ const ParallelCase kParallel[] = {
     {"roco_h0.trl", 0, 2440, 3, 2440, 3},
     {"roco_h0.trl", 0, 2441, 3, 2441, 3},
     {"roco_h0b.trl", 0, 2532, 3, 2532, 3},
+    {"piko_g.trl", 17, 35220, 3, 35211},
+    {"piko_g.trl", 17, 35221, 3, 35211},
+    {"lenz_0.trl", 19, 45031, 3, 45031, 3},
+    {"lenz_0.trl", 19, 45032, 3, 45032, 3},
+    {"roku_z.trl", 2, 31039, 3, 31012},
+    {"roku_z.trl", 2, 31040, 3, 31012},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
