@@ -33,10 +33,14 @@ struct ShippedSystem {
     const char* file;
     int gaugeClass;
     bool panel = false; // tiles of a control panel's track diagram, not model track
+    // Laid from flexible track: turnouts and flex only, no sectional straight or curve for the
+    // automatic connection.
+    bool flexLaid = false;
 };
 
 // Every track system library in data/ with its gauge class (the shell's system table holds the
 // same; its test checks that the two agree).
+// clang-format off
 const ShippedSystem kSystems[] = {
     {"mae_h024.trl", 0},  {"trix_h0c.trl", 0},  {"kato_uni.trl", 4},
     {"tomix.trl", 4},     {"till_ttm.trl", 12}, {"mae_z.trl", 2},
@@ -48,7 +52,9 @@ const ShippedSystem kSystems[] = {
     {"lenz_0.trl", 19},  // gauge 0
     {"roku_z.trl", 2},   // Z with roadbed
     {"mae_h039.trl", 0}, // H0 3-rail metal track of the 1950s
+    {"weinert.trl", 0, false, true}, // H0 laid from flex track
 };
+// clang-format on
 
 // The files that are loaded beside every track system.
 const char* const kCompanions[] = {"general.trl", "basispl.trl", "digital.trl", "oberleitung.trl"};
@@ -194,7 +200,10 @@ TEST_P(ShippedLibraryTest, LoadsWithGeneralSymbolsAndBasePlatesWithoutMessages) 
     EXPECT_FALSE(sys.app->GetLibTextParam('P').empty());
     EXPECT_FALSE(sys.app->GetLibTextParam('F').empty());
     // Every connection record is a piece of the file.
-    EXPECT_GT(list.m_arrGleisVerbind.size(), GetParam().panel ? 3u : 5u);
+    if (GetParam().flexLaid)
+        EXPECT_TRUE(list.m_arrGleisVerbind.empty());
+    else
+        EXPECT_GT(list.m_arrGleisVerbind.size(), GetParam().panel ? 3u : 5u);
     for (const auto& rec : list.m_arrGleisVerbind)
         EXPECT_NE(sys.app->FindGleisDef(static_cast<uint16_t>(rec.nKey)), nullptr) << rec.nKey;
     // The module menu finds its transition piece (the gauges that have modules).
@@ -285,7 +294,7 @@ TEST_P(ShippedLibraryTest, EndsFollowEachPiecesNumbers) {
             ++turnouts;
         }
     }
-    EXPECT_GT(straights + curves, GetParam().panel ? 2 : 5);
+    EXPECT_GT(straights + curves, GetParam().panel ? 2 : GetParam().flexLaid ? 0 : 5);
     EXPECT_GT(turnouts + crossings, 0);
 }
 
@@ -377,7 +386,7 @@ TEST_P(ShippedLibraryTest, CurvesCloseAFullCircle) {
         EXPECT_NEAR(NormWinkel(a), 0.0f, 1e-4f) << def->m_nKey;
         ++closed;
     }
-    EXPECT_GT(closed, 0);
+    EXPECT_EQ(closed > 0, !GetParam().flexLaid);
 }
 
 // Whichever end a piece is attached by, that end lies on the element's position and faces
@@ -426,7 +435,7 @@ TEST_P(ShippedLibraryTest, ConnectionRecordsMatchTheirPieces) {
             ++curves;
         }
     }
-    EXPECT_GE(curves, GetParam().panel ? 2 : 8);
+    EXPECT_GE(curves, GetParam().panel ? 2 : GetParam().flexLaid ? 0 : 8);
 }
 
 // Panel tiles fit their grid (the track spacing P): laid from the middle of a tile edge, or a
@@ -687,6 +696,14 @@ const GeometryCase kGeometry[] = {
     {"mae_h039.trl", 0, 39211, 2, Shape::Arc, 535.0, -22.5},
     {"mae_h039.trl", 0, 39301, 3, Shape::End, 169.82, 16.875, 25.19},
     {"mae_h039.trl", 0, 39401, 4, Shape::CrossingFar, 177.0, 16.875},
+    // H0 code 75 laid from flex: the turnouts' and Y turnouts' branches, the double slip.
+    {"weinert.trl", 0, 34401, 2, Shape::Straight, 264.0, 0},
+    {"weinert.trl", 0, 34901, 3, Shape::End, 373.2214, 6.3, 26.0},
+    {"weinert.trl", 0, 34662, 3, Shape::End, 353.4817, -8.6, -26.0},
+    {"weinert.trl", 0, 34903, 2, Shape::End, 375.0, 3.15, 13.0},
+    {"weinert.trl", 0, 34903, 3, Shape::End, 375.0, -3.15, -14.6764},
+    {"weinert.trl", 0, 34403, 3, Shape::End, 264.0, -4.3, -13.0},
+    {"weinert.trl", 0, 34641, 4, Shape::CrossingFar, 341.0, 8.6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -773,6 +790,9 @@ const ParallelCase kParallel[] = {
     {"lenz_0.trl", 19, 45032, 3, 45032, 3},
     {"roku_z.trl", 2, 31039, 3, 31012},
     {"roku_z.trl", 2, 31040, 3, 31012},
+    {"weinert.trl", 0, 34901, 3, 34901, 3},
+    {"weinert.trl", 0, 34662, 3, 34662, 3},
+    {"weinert.trl", 0, 34401, 3, 34401, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
