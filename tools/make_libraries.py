@@ -678,14 +678,15 @@ def branched_piece(kind, key, name, w, v):
         routes = [branch_route(b) for b in branches]
         length = walk(routes[0])[0]
     third = max(abs(b[0]) for b in branches)
-    angles = "/".join(num(abs(b[0])) for b in branches)
-    radii = "/".join(num(b[1]) for b in branches)
+    # Titles name each figure once, the radii to the millimetre.
+    angles = "/".join(dict.fromkeys(num(abs(b[0])) for b in branches))
+    radii = "/".join(dict.fromkeys("%.0f" % b[1] for b in branches))
     if kind == "TL":
         title = "Turnout %s R%s %s\xb0 %s mm" % ("left" if v[1][0] > 0 else "right", radii, angles, num(v[0]))
     elif kind == "3L":
         title = "Three-way turnout R%s %s\xb0 %s mm" % (radii, angles, num(v[0]))
     elif kind == "Y":
-        title = "Y turnout R%s %s\xb0" % (radii, angles)
+        title = "Y turnout R%s %s\xb0 %s mm" % (radii, angles, num(round(length, 1)))
     else:
         title = "Curved turnout %s R%s %s\xb0" % ("left" if v[0][0] > 0 else "right", radii, angles)
     return Piece(key, name, "W", title, w, routes, length=length, third=third)

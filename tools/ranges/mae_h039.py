@@ -7,7 +7,7 @@
 # the names are their designations.  Figures converted from inches, rounded to 0.1 micrometre.
 
 FILE = "mae_h039.trl"
-TITLE = "Marklin H0 metal track (1953 - 1957)"
+TITLE = "Marklin H0 Metal track (1953 - 1957)"
 GAUGE_CLASS = 0
 SCALE_BIT = 1
 WIDTH = 28

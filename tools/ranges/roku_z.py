@@ -6,7 +6,7 @@
 # 100 for the straights sold with a crossing (R020B).
 
 FILE = "roku_z.trl"
-TITLE = "Rokuhan Z"
+TITLE = "Rokuhan Spur Z"
 GAUGE_CLASS = 2
 SCALE_BIT = 8
 WIDTH = 11

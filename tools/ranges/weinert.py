@@ -8,7 +8,7 @@
 # arc, so that every branch ends where the source's end record puts it.
 
 FILE = "weinert.trl"
-TITLE = "Weinert H0 track"
+TITLE = "Weinert Mein Gleis H0"
 GAUGE_CLASS = 0
 SCALE_BIT = 1
 WIDTH = 28

@@ -560,7 +560,13 @@ TEST(ShippedLibraries, LoadWithoutMessages) {
         if (at999 > 0) {
             EXPECT_EQ(app->GetGleisList().GetAt(at999 - 1)->m_bSecondary, 1) << name;
         }
-        EXPECT_FALSE(app->GetGleisList().m_arrGleisVerbind.empty()) << name;
+        // Sectional curves are offered to the automatic connection; a range laid from flex track
+        // alone has none to offer.
+        const auto& defs = app->GetGleisList();
+        const bool curves = std::any_of(defs.begin(), defs.end(), [](const auto& def) {
+            return !def->m_bSecondary && def->m_strKind == "B";
+        });
+        EXPECT_EQ(!defs.m_arrGleisVerbind.empty(), curves) << name;
     }
 }
 
