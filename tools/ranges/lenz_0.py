@@ -16,8 +16,7 @@ HEADER = [("r", 914.4), ("f", 1000)]
 TEXT = [("P", "114.3"), ("F", "45013,,")]
 SOURCES = ["Figures: the published parameter file O-Lenz.xtp, by article number."]
 LEFT_OUT = [
-    "Left out, their geometry not being published in the figures at hand:",
-    "buffer stops, other straights and crossings.",
+    "Left out, the figures at hand publishing none: buffer stops.",
 ]
 
 PARAMS = "params O-Lenz.xtp: "
