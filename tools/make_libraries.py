@@ -656,11 +656,11 @@ def range_pieces(w, rows, make=0):
 
 # Turnouts whose routes are given branch by branch, as (angle, radius, lead, tail): a straight lead,
 # the arc (angle positive: left) and a straight tail, as the makers' turnout drawings give them.
-#   ("TL", key, name, length, branch)               turnout with a straight through route
-#   ("3L", key, name, length, branch, branch)       three-way turnout (left branch, right branch)
-#   ("Y", key, name, branch, branch)                Y turnout, no through route
-#   ("CT", key, name, branch, branch)               curved turnout: outer route (end 2), inner (end 3)
-BRANCHED_KINDS = ("TL", "3L", "Y", "CT")
+#   ("TB", key, name, length, branch)               turnout with a straight through route
+#   ("3T", key, name, length, branch, branch)       three-way turnout (left branch, right branch)
+#   ("YB", key, name, branch, branch)                Y turnout, no through route
+#   ("CB", key, name, branch, branch)               curved turnout: outer route (end 2), inner (end 3)
+BRANCHED_KINDS = ("TB", "3T", "YB", "CB")
 
 
 def branch_route(b):
@@ -669,7 +669,7 @@ def branch_route(b):
 
 
 def branched_piece(kind, key, name, w, v):
-    if kind in ("TL", "3L"):
+    if kind in ("TB", "3T"):
         branches = list(v[1:])
         routes = [[("L", v[0])]] + [branch_route(b) for b in branches]
         length = v[0]
@@ -681,11 +681,11 @@ def branched_piece(kind, key, name, w, v):
     # Titles name each figure once, the radii to the millimetre.
     angles = "/".join(dict.fromkeys(num(abs(b[0])) for b in branches))
     radii = "/".join(dict.fromkeys("%.0f" % b[1] for b in branches))
-    if kind == "TL":
+    if kind == "TB":
         title = "Turnout %s R%s %s\xb0 %s mm" % ("left" if v[1][0] > 0 else "right", radii, angles, num(v[0]))
-    elif kind == "3L":
+    elif kind == "3T":
         title = "Three-way turnout R%s %s\xb0 %s mm" % (radii, angles, num(v[0]))
-    elif kind == "Y":
+    elif kind == "YB":
         title = "Y turnout R%s %s\xb0 %s mm" % (radii, angles, num(round(length, 1)))
     else:
         title = "Curved turnout %s R%s %s\xb0" % ("left" if v[0][0] > 0 else "right", radii, angles)
