@@ -655,6 +655,8 @@ def range_pieces(w, rows, make=0):
             P.append(end_row_piece(kind, key, name, w, v))
         elif kind in MORE_ROW_KINDS:
             P.append(MORE_ROW_KINDS[kind](key, name, w, *v))
+        elif kind in BRANCHED_KINDS:
+            P.append(branched_piece(kind, key, name, w, v))
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
@@ -897,6 +899,44 @@ def single_slip_row(key, name, w, length, angle, length2, radius):
 
 MORE_ROW_KINDS = {"3B": three_way_row, "CTR": curved_turnout_row, "YL": y_turnout_row,
                   "XU": crossing_row, "DKWU": double_slip_row, "EKWU": single_slip_row}
+
+
+# Turnouts whose routes are given branch by branch, as (angle, radius, lead, tail): a straight lead,
+# the arc (angle positive: left) and a straight tail, as the makers' turnout drawings give them.
+#   ("TB", key, name, length, branch)               turnout with a straight through route
+#   ("3T", key, name, length, branch, branch)       three-way turnout (left branch, right branch)
+#   ("YB", key, name, branch, branch)                Y turnout, no through route
+#   ("CB", key, name, branch, branch)               curved turnout: outer route (end 2), inner (end 3)
+BRANCHED_KINDS = ("TB", "3T", "YB", "CB")
+
+
+def branch_route(b):
+    angle, radius, lead, tail = (tuple(b) + (0.0, 0.0))[:4]
+    return branch(angle, radius, lead, tail)
+
+
+def branched_piece(kind, key, name, w, v):
+    if kind in ("TB", "3T"):
+        branches = list(v[1:])
+        routes = [[("L", v[0])]] + [branch_route(b) for b in branches]
+        length = v[0]
+    else:
+        branches = list(v[:2])
+        routes = [branch_route(b) for b in branches]
+        length = walk(routes[0])[0]
+    third = max(abs(b[0]) for b in branches)
+    # Titles name each figure once, the radii to the millimetre.
+    angles = "/".join(dict.fromkeys(num(abs(b[0])) for b in branches))
+    radii = "/".join(dict.fromkeys("%.0f" % b[1] for b in branches))
+    if kind == "TB":
+        title = "Turnout %s R%s %s\xb0 %s mm" % ("left" if v[1][0] > 0 else "right", radii, angles, num(v[0]))
+    elif kind == "3T":
+        title = "Three-way turnout R%s %s\xb0 %s mm" % (radii, angles, num(v[0]))
+    elif kind == "YB":
+        title = "Y turnout R%s %s\xb0 %s mm" % (radii, angles, num(round(length, 1)))
+    else:
+        title = "Curved turnout %s R%s %s\xb0" % ("left" if v[0][0] > 0 else "right", radii, angles)
+    return Piece(key, name, "W", title, w, routes, length=length, third=third)
 
 
 def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):

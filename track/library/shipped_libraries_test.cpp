@@ -63,13 +63,18 @@ const ShippedSystem kSystems[] = {
     {"roco_h0a.trl", 0},
     {"lima_h0s.trl", 0},
     {"kato_h0.trl", 0},
+    {"piko_g.trl", 17},  // G sectional track
+    {"lenz_0.trl", 19},  // gauge 0
+    {"roku_z.trl", 2},   // Z with roadbed
+    {"mae_h039.trl", 0}, // H0 3-rail metal track of the 1950s
+    {"weinert.trl", 0},              // H0 laid from flex track
 };
 // clang-format on
 
 // Ranges laid with flexible track: points, crossings and flex, no sectional straights or curves,
 // so no curve closes a circle and nothing is offered to the automatic connection.
 const char* const kFlexLaid[] = {"peco_h07.trl", "peco_h083.trl", "peco_h0m.trl", "peco_h0e.trl",
-                                 "peco_n55.trl", "peco_124.trl",  "peco_0e.trl"};
+                                 "peco_n55.trl", "peco_124.trl",  "peco_0e.trl",  "weinert.trl"};
 
 bool FlexLaid(const ShippedSystem& system) {
     return std::any_of(std::begin(kFlexLaid), std::end(kFlexLaid),
@@ -866,6 +871,47 @@ const GeometryCase kGeometry[] = {
     {"kato_h0.trl", 0, 2841, 3, Shape::Point, 187.515, -37.299, -22.5},
     {"kato_h0.trl", 0, 2860, 3, Shape::Point, 246, 30, 10},
     {"kato_h0.trl", 0, 2401, 3, Shape::Point, 29.998, 29.998, 90},
+    // G sectional track: G1200, R3, the R1 turnout and Y turnout ending as the R1 curve, the R5
+    // turnout's end after its lead and tail, the 60 degree crossing and the double slip.
+    {"piko_g.trl", 17, 35208, 2, Shape::Straight, 1200.0, 0},
+    {"piko_g.trl", 17, 35213, 2, Shape::Arc, 921.54, -30.0},
+    {"piko_g.trl", 17, 35220, 3, Shape::Arc, 600.0, 30.0},
+    {"piko_g.trl", 17, 35228, 3, Shape::Arc, 600.0, -30.0},
+    {"piko_g.trl", 17, 35222, 3, Shape::Point, 620.0033, 160.0, 30.0},
+    {"piko_g.trl", 17, 35241, 4, Shape::CrossingFar, 156.54, 60.0},
+    {"piko_g.trl", 17, 35226, 3, Shape::CrossingNear, 320.0, 30.0},
+    // Gauge 0: G1, R2, the turnout's and the three-way turnout's branches, both routes of the
+    // curved turnout, the crossing and the double slip.
+    {"lenz_0.trl", 19, 45010, 2, Shape::Straight, 444.12, 0},
+    {"lenz_0.trl", 19, 45022, 2, Shape::Arc, 1028.7, -22.5},
+    {"lenz_0.trl", 19, 45031, 3, Shape::Point, 449.755, 57.15, 11.25},
+    {"lenz_0.trl", 19, 45036, 3, Shape::Point, 585.88, 57.15, 11.25},
+    {"lenz_0.trl", 19, 45036, 4, Shape::Point, 455.39, -57.15, -11.25},
+    {"lenz_0.trl", 19, 45034, 2, Shape::Point, 538.2006, 85.4456, 18.75},
+    {"lenz_0.trl", 19, 45034, 3, Shape::Point, 514.4008, 137.668, 30.0},
+    {"lenz_0.trl", 19, 45030, 3, Shape::CrossingNear, 277.2, 22.5},
+    {"lenz_0.trl", 19, 45033, 4, Shape::CrossingFar, 585.88, 11.25},
+    // Z with roadbed: R083 440, R019 R127 26 degrees, the R490 turnout, the curved turnout's outer
+    // route, the 90 degree crossing and the double slip.
+    {"roku_z.trl", 2, 31083, 2, Shape::Straight, 440.0, 0},
+    {"roku_z.trl", 2, 31019, 2, Shape::Arc, 127.0, -26.0},
+    {"roku_z.trl", 2, 31040, 3, Shape::Arc, 490.0, -13.0},
+    {"roku_z.trl", 2, 31026, 2, Shape::Point, 122.5, 26.125, 30.0},
+    {"roku_z.trl", 2, 31025, 4, Shape::CrossingFar, 25.0, 90.0},
+    {"roku_z.trl", 2, 31034, 3, Shape::CrossingNear, 112.8, 13.0},
+    // H0 3-rail metal track: 224, the parallel circle, the turnout's branch, the crossing.
+    {"mae_h039.trl", 0, 39101, 2, Shape::Straight, 224.0, 0},
+    {"mae_h039.trl", 0, 39211, 2, Shape::Arc, 535.0, -22.5},
+    {"mae_h039.trl", 0, 39301, 3, Shape::Point, 169.82, 25.19, 16.875},
+    {"mae_h039.trl", 0, 39401, 4, Shape::CrossingFar, 177.0, 16.875},
+    // H0 code 75 laid from flex: the turnouts' and Y turnouts' branches, the double slip.
+    {"weinert.trl", 0, 34401, 2, Shape::Straight, 264.0, 0},
+    {"weinert.trl", 0, 34901, 3, Shape::Point, 373.2214, 26.0, 6.3},
+    {"weinert.trl", 0, 34662, 3, Shape::Point, 353.4817, -26.0, -8.6},
+    {"weinert.trl", 0, 34903, 2, Shape::Point, 375.0, 13.0, 3.15},
+    {"weinert.trl", 0, 34903, 3, Shape::Point, 375.0, -14.6764, -3.15},
+    {"weinert.trl", 0, 34403, 3, Shape::Point, 264.0, -13.0, -4.3},
+    {"weinert.trl", 0, 34641, 4, Shape::CrossingFar, 341.0, 8.6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedGeometryTest, ::testing::ValuesIn(kGeometry), [](const auto& info) {
@@ -1002,6 +1048,15 @@ const ParallelCase kParallel[] = {
     {"lima_h0s.trl", 0, 8073, 3, 8073, 3},
     {"lima_h0s.trl", 0, 8077, 3, 8077, 3},
     {"kato_h0.trl", 0, 2860, 3, 2860, 3},
+    {"piko_g.trl", 17, 35220, 3, 35211},
+    {"piko_g.trl", 17, 35221, 3, 35211},
+    {"lenz_0.trl", 19, 45031, 3, 45031, 3},
+    {"lenz_0.trl", 19, 45032, 3, 45032, 3},
+    {"roku_z.trl", 2, 31039, 3, 31012},
+    {"roku_z.trl", 2, 31040, 3, 31012},
+    {"weinert.trl", 0, 34901, 3, 34901, 3},
+    {"weinert.trl", 0, 34662, 3, 34662, 3},
+    {"weinert.trl", 0, 34401, 3, 34401, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Turnouts, ShippedParallelTest, ::testing::ValuesIn(kParallel), [](const auto& info) {
