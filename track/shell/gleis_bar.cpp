@@ -497,6 +497,8 @@ void CGleisBar::DeleteOwnSymbol(int item) {
     list.DeleteAt(list.IndexOf(def));
     m_app.RebuildSymbolMaps();
     m_app.m_bOwnSymbolsModified = true;
+    if (CTrackDoc* doc = m_app.m_pActiveDoc)
+        doc->CountItems(false, false, nullptr, nullptr);
     UpdateSymbolList(false);
     const int count = m_grid->GetItemCount();
     if (count > 0)

@@ -95,6 +95,8 @@ protected:
 } // namespace
 
 TEST_F(OwnSymbolCommandTest, ImportingAShippedModelFileMakesOneOwnSymbol) {
+    app->GetMainFrame()->UpdateCommandUi();
+    EXPECT_TRUE(app->GetMainFrame()->FindAction(ID_EXTRAS_IMPORT_3D)->isEnabled());
     const fs::path shipped = kModels / "stellwerk.fwk";
     const std::string line = GeneratedLine(shipped);
     ASSERT_EQ(line.back(), 'A');
@@ -114,8 +116,11 @@ TEST_F(OwnSymbolCommandTest, ImportingAShippedModelFileMakesOneOwnSymbol) {
         messages.Clear();
         asked.clear();
         const uint16_t key = app->FindFreeOwnNumber();
-        runner.Push({M::kId, {}, platform::IDOK});
+        std::string preview;
+        runner.Push({M::kId, {}, platform::IDOK},
+                    [&preview](platform::Dialog& d) { preview = static_cast<M&>(d).Values().shape; });
         CGleisDef* def = Import(c.file);
+        EXPECT_EQ(preview + "\n", c.description); // the page draws the symbol it makes
         ASSERT_NE(def, nullptr);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].title, "Import 3D modell");
