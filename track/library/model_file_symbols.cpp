@@ -11,6 +11,7 @@
 #include "track/library/track_app_base.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -94,10 +95,53 @@ std::unique_ptr<CGleisDef> MakeModelSymbol(uint16_t key, std::string_view descri
     return def;
 }
 
+ModelSymbolFields SymbolPropertiesOf(const CGleisDef& def) {
+    ModelSymbolFields f;
+    f.designation = def.m_strDesignation;
+    f.secondName = def.m_strSecondName;
+    f.modelFile = def.m_strModelFile;
+    f.text = def.GetTitle();
+    f.size = std::clamp(static_cast<int>(std::lround(def.m_fFirstNumber * 10.0f)), 1, 20);
+    f.alignToGrade = def.GetCategoryCode() == 255;
+    f.frameElement = def.GetCategoryCode() == 253;
+    f.shape = def.m_strDescription;
+    return f;
+}
+
+void ApplySymbolProperties(CTrackAppBase& app, CGleisDef& def, const ModelSymbolFields& f,
+                           const std::string* description) {
+    def.m_strDesignation = f.designation;
+    def.m_strSecondName = f.secondName;
+    def.m_strModelFile = f.modelFile;
+    // only the title is edited: the lines below it stay
+    const size_t end = def.m_strText.find_first_of("\r\n");
+    def.m_strText = f.text + (end == std::string::npos ? std::string("\n") : def.m_strText.substr(end));
+    def.m_fFirstNumber = static_cast<float>(std::clamp(f.size, 1, 20)) * 0.1f;
+    const int code = def.GetCategoryCode();
+    if (f.alignToGrade)
+        def.m_nCategoryCode = 255;
+    else if (f.frameElement)
+        def.m_nCategoryCode = 253;
+    else if (code == 255 || code == 253)
+        def.m_nCategoryCode = 0;
+    if (description != nullptr) {
+        def.m_strDescription = *description;
+        def.m_nVariantCount = def.m_nEndCount > 0 ? def.GetVariantCount() : 0;
+    }
+    app.RebuildSymbolMaps();
+    app.m_bOwnSymbolsModified = true;
+}
+
+std::string RenewedModelDescription(const std::filesystem::path& modelFolder, const CGleisDef& def) {
+    const std::string read = ReadModelSymbol(platform::JoinFileName(modelFolder, def.m_strModelFile));
+    return read.empty() ? std::string() : read + "#\n";
+}
+
 CGleisDef* AddOwnSymbol(CTrackAppBase& app, uint16_t key, std::string_view description,
                         std::string_view modelFile, const std::function<bool(ModelSymbolFields&)>& editPage,
                         int insertAt) {
     ModelSymbolFields fields = PresetModelSymbolFields(modelFile);
+    fields.shape = std::string(description) + "#";
     bool accepted = true;
     if (editPage) {
         // the page reads numbers in the user's notation

@@ -35,6 +35,7 @@ struct ModelSymbolFields {
     int size = 10;             // size in the symbol bar, 1-20
     bool alignToGrade = false; // "Align to &grade/slope of track"
     bool frameElement = false; // "&Frame element"
+    std::string shape;         // the description the page's preview draws (not edited)
 };
 // Presets from the model file name (name and extension, no folder; empty when there is none).
 ModelSymbolFields PresetModelSymbolFields(std::string_view modelFileName);
@@ -42,6 +43,20 @@ ModelSymbolFields PresetModelSymbolFields(std::string_view modelFileName);
 // The own-symbol definition under `key` from the description and the page's fields.
 std::unique_ptr<CGleisDef> MakeModelSymbol(uint16_t key, std::string_view description,
                                            const ModelSymbolFields& fields);
+
+// The page's fields for an existing own symbol: its names, its title (the text's first line),
+// the first number x 10 rounded as the size (1-20) and the choice its category code makes.
+ModelSymbolFields SymbolPropertiesOf(const CGleisDef& def);
+// Writes the page's fields back: names, title (further lines of the text kept), first number =
+// size x 0.1, category code 255 for align, 253 for frame, else 0 (a code of another meaning is
+// kept when neither is ticked), and the new description when one is given. The symbol maps are
+// rebuilt and the own symbols marked modified.
+void ApplySymbolProperties(CTrackAppBase& app, CGleisDef& def, const ModelSymbolFields& fields,
+                           const std::string* description = nullptr);
+// The renewed description of an own symbol from its model file below `modelFolder`: the
+// generated 2D line followed by "#" and a line end; empty (after the reader's message) when
+// there is none.
+std::string RenewedModelDescription(const std::filesystem::path& modelFolder, const CGleisDef& def);
 
 // Lets the user complete the fields (`editPage` returns false on Cancel) and inserts the new own
 // symbol at `insertAt` (the key-999 position when negative). The modified flag of the own

@@ -323,6 +323,9 @@ constexpr unsigned IDS_MODULE_LIST_COPIED = 443;
 // The module shapes of "Create module", ';' after each.
 constexpr unsigned IDS_MODULE_SHAPES = 274;
 // ---- new-track wizard ----
+// Import 3D model and the own-symbol popup.
+constexpr unsigned IDS_IMPORT_MODEL_TITLE = 127;
+constexpr unsigned IDS_MODEL_DATA_UNCHANGED = 192;
 // Texts of the wizard's pieces and its refusals.
 constexpr unsigned IDS_WIZ_STRAIGHT_TEXT = 29;
 constexpr unsigned IDS_WIZ_CURVE_TEXT = 30;

@@ -617,6 +617,10 @@ constexpr platform::StringEntry kStrings[] = {
      "alignment; Angled module, front alignment; Angled module, rear alignment; Bowed module, "
      "curved framework sides;"},
     // ---- new-track wizard ----
+    {IDS_IMPORT_MODEL_TITLE, "Import 3D modell"},
+    {IDS_MODEL_DATA_UNCHANGED,
+     "The 2D and 3D data weren't changed. An update is not nescessary.\nIf you want "
+     "to change the description, choose 'Change attributes of symbols'."},
     {IDS_WIZ_STRAIGHT_TEXT, "Straight track %.1f mm"},
     {IDS_WIZ_CURVE_TEXT, "Curved track %.1f|,r=%.1f mm"},
     {IDS_WIZ_TURNOUT_LEFT_TEXT, "Turnout left %.1f\xB0,r=%.1f mm"},

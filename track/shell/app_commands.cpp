@@ -166,6 +166,7 @@ void CTrackApp::RegisterCommands() {
 
     // ---- new-track wizard ----
     RegisterCreateTrackCommands();
+    RegisterOwnSymbolCommands();
 
     // ---- command availability ----
 

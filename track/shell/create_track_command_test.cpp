@@ -125,10 +125,11 @@ TEST_F(CreateTrackCommandTest, TheBarsMenuStartsASimilarTrackFromAWizardPiece) {
         QCoreApplication::processEvents(); // a menu that did not open fails here, not later
         return entries;
     };
-    EXPECT_EQ(rightClick(other, ""), QStringList{"&Delete symbol"});
+    const QStringList common{"&Delete symbol", "Change symbol properties...",
+                             "New memorize for &3D model..."};
+    EXPECT_EQ(rightClick(other, ""), common);
     const int runs = wizard.runs;
-    EXPECT_EQ(rightClick(piece, "Create similar &track"),
-              (QStringList{"&Delete symbol", "Create similar &track"}));
+    EXPECT_EQ(rightClick(piece, "Create similar &track"), common + QStringList{"Create similar &track"});
     ASSERT_EQ(wizard.runs, runs + 1);
     EXPECT_TRUE(wizard.started.editing);
     EXPECT_FLOAT_EQ(wizard.started.piece.length, 150);

@@ -475,14 +475,14 @@ void CGleisBar::OnGridRightClick(int item, QPoint point) {
     if (!CGleisDef::IsOwnNumber(def->m_nKey))
         return;
     QMenu menu(this);
-    QAction* remove = menu.addAction("&Delete symbol");
+    menu.addAction("&Delete symbol")->setData(kCmdDeleteSymbol);
+    menu.addAction("Change symbol properties...")->setData(kCmdSymbolProperties);
+    menu.addAction("New memorize for &3D model...")->setData(kCmdRenewFromModel);
     // a piece of the new-track wizard can start it again from its values
-    QAction* similar = def->HasNeuparaRecord() ? menu.addAction("Create similar &track") : nullptr;
-    QAction* chosen = menu.exec(m_grid->mapToGlobal(point));
-    if (chosen == remove)
-        DeleteOwnSymbol(item);
-    else if (chosen != nullptr && chosen == similar)
-        m_app.RunCreateTrackWizard(def);
+    if (def->HasNeuparaRecord())
+        menu.addAction("Create similar &track")->setData(kCmdCreateSimilar);
+    if (QAction* chosen = menu.exec(m_grid->mapToGlobal(point)))
+        OnOwnSymbolCommand(chosen->data().toUInt(), item);
 }
 
 void CGleisBar::DeleteOwnSymbol(int item) {
@@ -497,6 +497,8 @@ void CGleisBar::DeleteOwnSymbol(int item) {
     list.DeleteAt(list.IndexOf(def));
     m_app.RebuildSymbolMaps();
     m_app.m_bOwnSymbolsModified = true;
+    if (CTrackDoc* doc = m_app.m_pActiveDoc)
+        doc->CountItems(false, false, nullptr, nullptr);
     UpdateSymbolList(false);
     const int count = m_grid->GetItemCount();
     if (count > 0)

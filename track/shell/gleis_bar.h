@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CGleis;
@@ -69,6 +70,16 @@ public:
     bool IsDragging() const { return m_dragSource >= 0; }
     int DropTarget() const { return m_dropTarget; }
     CGleis* DraggedElement() const { return m_dragElement; }
+    // The own-symbol popup's commands on the grid cell `item` (own_symbol_commands.cpp).
+    static constexpr unsigned kCmdDeleteSymbol = 32904, kCmdSymbolProperties = 32880,
+                              kCmdRenewFromModel = 32962, kCmdCreateSimilar = 33010;
+    void OnOwnSymbolCommand(unsigned id, int item);
+    // Change symbol properties: the properties page for the selected own symbol, with
+    // `description` as its new description when given; true when written back.
+    bool EditSymbolProperties(const std::string* description = nullptr);
+    // New 2D data from the selected own symbol's model file: message 192 when they are the
+    // symbol's already, else the properties page with them as the new description.
+    bool RenewFromModel();
     // The setting "Gleisbar" is written when the bar goes; this writes it now.
     void SaveBarSettings() const;
 

@@ -5,6 +5,7 @@
 #include "platform/base/string_table.h"
 #include "platform/base/test_folder.h"
 #include "platform/ui/scripted_runner.h"
+#include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/property_pages.h"
 #include "track/document/track_doc.h"
 #include "track/document/turnout_accessories.h"
@@ -64,6 +65,25 @@ protected:
             return false;
         bar().ShowDefinition(def);
         return bar().GetSelectedGleisDef() == def;
+    }
+    // A straight with an accessory record for a lamp, as a turnout has them.
+    static constexpr uint16_t kLamp = 54901, kTurnoutKey = 54902; // below the own numbers: no private copies
+    const CGleisDef* AddTurnoutWithLamp() {
+        const CGleisDef* straight = app->FindGleisDef(kStraight);
+        EXPECT_NE(straight, nullptr);
+        CGleisList& list = app->GetGleisList();
+        auto lamp = std::make_unique<CGleisDef>(kLamp, "Lampe", "L", "", "S", 1.0f, 0.0f, 0.0f, "Lamp\r\n",
+                                                "T0,5,T90,5,", 0, 0, 0, 0, -1);
+        list.InsertAt(GetKey999Index(list), std::move(lamp));
+        auto turnout = std::make_unique<CGleisDef>(
+            kTurnoutKey, straight->m_strDesignation, "WL", "", straight->m_strKind, straight->m_fFirstNumber,
+            straight->m_fLength, 0.0f, "Straight with lamp\r\n",
+            straight->m_strDescription + "~" + std::to_string(kLamp) + ",0,0,8,180,10,90,~\n",
+            straight->GetStateCount(), 0, 0, 0, -1);
+        const CGleisDef* def = list.InsertAt(GetKey999Index(list), std::move(turnout));
+        app->RebuildSymbolMaps();
+        bar().UpdateSymbolList(true);
+        return def;
     }
     std::vector<uint16_t> ShownKeys() {
         std::vector<uint16_t> keys;
@@ -320,21 +340,7 @@ TEST_F(GleisBarTest, InsertRules) {
 // A turnout put in from the bar offers its accessories, as one dropped by the mouse does; the
 // accessories chosen are a step of their own.
 TEST_F(GleisBarTest, ATurnoutFromTheBarOffersItsAccessories) {
-    const CGleisDef* straight = app->FindGleisDef(kStraight);
-    ASSERT_NE(straight, nullptr);
-    constexpr uint16_t kLamp = 54901, kTurnoutKey = 54902; // below the own numbers: no private copies
-    CGleisList& list = app->GetGleisList();
-    auto lamp = std::make_unique<CGleisDef>(kLamp, "Lampe", "L", "", "S", 1.0f, 0.0f, 0.0f, "Lamp\r\n",
-                                            "T0,5,T90,5,", 0, 0, 0, 0, -1);
-    list.InsertAt(GetKey999Index(list), std::move(lamp));
-    auto turnout = std::make_unique<CGleisDef>(
-        kTurnoutKey, straight->m_strDesignation, "WL", "", straight->m_strKind, straight->m_fFirstNumber,
-        straight->m_fLength, 0.0f, "Straight with lamp\r\n",
-        straight->m_strDescription + "~" + std::to_string(kLamp) + ",0,0,8,180,10,90,~\n",
-        straight->GetStateCount(), 0, 0, 0, -1);
-    const CGleisDef* def = list.InsertAt(GetKey999Index(list), std::move(turnout));
-    app->RebuildSymbolMaps();
-    bar().UpdateSymbolList(true);
+    const CGleisDef* def = AddTurnoutWithLamp();
     ASSERT_TRUE(Select(kTurnoutKey));
     app->SetAccessoryDialogAfterInsert(true);
     ASSERT_NE(app->m_pActiveView, nullptr);
@@ -456,6 +462,28 @@ TEST_F(GleisBarDragTest, ThePieceFollowsTheMouseOverTheViewAndStaysWhereReleased
     EXPECT_EQ(doc->UndoCount(), undo + 1);
     EXPECT_EQ(doc->GetUndoAction(), UndoAction::AddTrack);
     EXPECT_FALSE(bar().IsDragging());
+}
+
+TEST_F(GleisBarDragTest, ATurnoutDraggedInOffersItsAccessories) {
+    const CGleisDef* def = AddTurnoutWithLamp();
+    ASSERT_TRUE(Select(kTurnoutKey));
+    app->SetAccessoryDialogAfterInsert(true);
+    platform::ScriptedRunner script;
+    platform::ScopedModalRunner scope(script);
+    script.Push({CNewOriginDlg::kId, {}, platform::IDCANCEL});
+    script.Push({kPropertiesSheetId,
+                 {{platform::PageControlId(kPageAccessories, CWeichenzubehoerDlg::kFirstRow), "1"}},
+                 platform::IDOK});
+    bar().BeginDrag(bar().Grid().GetSelection());
+    bar().DragMove(InView());
+    bar().EndDrag(InView(), false);
+    ASSERT_EQ(script.Records().size(), 2u);
+    EXPECT_EQ(script.Records()[1].dialogId, kPropertiesSheetId);
+    EXPECT_EQ(script.Records()[1].error, "");
+    ASSERT_EQ(doc->GetElementCount(), 2);
+    const CGleis* placed = doc->Elements().front().get();
+    EXPECT_EQ(placed->m_nKey, def->m_nKey);
+    EXPECT_NE(FindAccessory(*doc, kLamp, placed, 0), nullptr);
 }
 
 TEST_F(GleisBarDragTest, ReleasedOutsideOrCancelledLeavesNothingBehind) {

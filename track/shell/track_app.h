@@ -374,6 +374,10 @@ public:
     // The new-track wizard, from a definition's values for Create similar track; the finished
     // piece is shown selected in the symbol bar. The new definition, or nullptr.
     CGleisDef* RunCreateTrackWizard(const CGleisDef* from);
+    // Extras/Import 3D model (own_symbol_commands.cpp): a model file chosen in the model
+    // folder becomes an own symbol behind the bar's selected one, then shown selected there.
+    void RegisterOwnSymbolCommands();
+    CGleisDef* OnImportModel();
     // ---- 3D export file ----
     Tr3Settings Tr3ExportSettings() const override {
         const CTrackSettings& s = m_settings;
