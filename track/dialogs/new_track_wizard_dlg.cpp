@@ -5,6 +5,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/ui/numeric_edit.h"
+#include "platform/ui/qt_form_exchange.h"
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/form_helpers.h"
 #include "track/library/string_ids.h"
@@ -305,74 +306,8 @@ bool CNeuGleisDlg::OnOK() {
 namespace {
 
 using dialog_forms::Named;
-using dialog_forms::Qt8;
 
-std::string FromQt(const QString& text) {
-    return platform::Utf8ToCp1252(text.toStdString());
-}
-
-// Exchanges values with the controls of the form, numbers in the user's notation.
-class FormExchange : public platform::DataExchange {
-public:
-    FormExchange(QWidget& form, bool saving) : m_form(form), m_saving(saving) {}
-    bool Saving() const override { return m_saving; }
-    std::string message;
-    QWidget* failed = nullptr;
-
-    void Text(int id, std::string& value) override {
-        if (auto* e = qobject_cast<QLineEdit*>(Find(id)))
-            m_saving ? void(value = FromQt(e->text())) : e->setText(Qt8(value));
-    }
-    void Int(int id, int& value) override {
-        QWidget* w = Find(id);
-        if (auto* s = qobject_cast<QSpinBox*>(w)) {
-            m_saving ? void(value = s->value()) : s->setValue(value);
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            m_saving ? void(value = c->currentIndex()) : c->setCurrentIndex(value);
-        }
-    }
-    void Float(int id, float& value) override {
-        auto* e = qobject_cast<QLineEdit*>(Find(id));
-        if (!e)
-            return;
-        if (!m_saving) {
-            e->setText(QLocale().toString(double(value), 'g', 7));
-            return;
-        }
-        bool ok = false;
-        double v = QLocale().toDouble(e->text().trimmed(), &ok);
-        if (!ok)
-            v = QLocale::c().toDouble(e->text().trimmed(), &ok);
-        ok ? void(value = float(v)) : Fail(id, "Please enter a number.");
-    }
-    void Check(int id, int& state) override {
-        if (auto* b = qobject_cast<QCheckBox*>(Find(id)))
-            m_saving ? void(state = b->isChecked() ? 1 : 0) : b->setChecked(state == 1);
-    }
-    void Radio(int firstId, int& index) override {
-        for (int i = 0;; ++i) {
-            auto* r = qobject_cast<QRadioButton*>(Find(firstId + i));
-            if (!r)
-                break;
-            if (m_saving && r->isChecked())
-                index = i;
-            if (!m_saving)
-                r->setChecked(i == index);
-        }
-    }
-    void Fail(int id, const std::string& text) override {
-        if (!m_failed) {
-            message = text;
-            failed = Find(id);
-        }
-        m_failed = true;
-    }
-
-private:
-    QWidget* Find(int id) const { return m_form.findChild<QWidget*>(QString::number(id)); }
-    QWidget& m_form;
-    bool m_saving;
-};
+using FormExchange = platform::QtFormExchange;
 
 // The road pictures: a grey road with the markings of its type.
 QIcon RoadPicture(int type) {
@@ -533,8 +468,8 @@ struct WizardForm {
     }
     void Warn(const FormExchange& fx) {
         platform::ShowMessage(fx.message, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        if (fx.failed)
-            fx.failed->setFocus();
+        if (QWidget* w = fx.FailedWidget())
+            w->setFocus();
     }
 };
 
