@@ -10,31 +10,6 @@
 
 namespace platform {
 
-namespace {
-
-// Passes a page's exchange on with the sheet's control ids.
-class PageExchange : public DataExchange {
-public:
-    PageExchange(DataExchange& inner, int pageTemplate) : m_inner(inner), m_page(pageTemplate) {}
-    bool Saving() const override { return m_inner.Saving(); }
-    void Text(int id, std::string& value) override { m_inner.Text(Map(id), value); }
-    void Int(int id, int& value) override { m_inner.Int(Map(id), value); }
-    void Float(int id, float& value) override { m_inner.Float(Map(id), value); }
-    void Check(int id, int& state) override { m_inner.Check(Map(id), state); }
-    void Radio(int id, int& index) override { m_inner.Radio(Map(id), index); }
-    void Fail(int id, const std::string& message) override {
-        m_failed = true;
-        m_inner.Fail(Map(id), message);
-    }
-
-private:
-    int Map(int id) const { return PageControlId(m_page, id); }
-    DataExchange& m_inner;
-    int m_page;
-};
-
-} // namespace
-
 PropertyPage* PropertySheet::FindPage(int templateId) const {
     for (PropertyPage* p : m_pages)
         if (p->TemplateId() == templateId)

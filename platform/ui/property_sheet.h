@@ -20,6 +20,29 @@ constexpr int PageControlId(int pageTemplate, int control) {
     return pageTemplate * 1000 + control;
 }
 
+// Passes a page's exchange on with the sheet's control ids.
+class PageExchange : public DataExchange {
+public:
+    PageExchange(DataExchange& inner, int pageTemplate) : m_inner(inner), m_page(pageTemplate) {}
+    bool Saving() const override { return m_inner.Saving(); }
+    void Text(int id, std::string& value) override { m_inner.Text(Map(id), value); }
+    void Int(int id, int& value) override { m_inner.Int(Map(id), value); }
+    void Float(int id, float& value) override { m_inner.Float(Map(id), value); }
+    void Check(int id, int& state) override { m_inner.Check(Map(id), state); }
+    void Radio(int id, int& index) override { m_inner.Radio(Map(id), index); }
+    void Fail(int id, const std::string& message) override {
+        m_failed = true;
+        m_inner.Fail(Map(id), message);
+    }
+    // This page failed, or the exchange it passes on did before.
+    bool AnyFailed() const { return m_failed || m_inner.Failed(); }
+
+private:
+    int Map(int id) const { return PageControlId(m_page, id); }
+    DataExchange& m_inner;
+    int m_page;
+};
+
 class PropertyPage {
 public:
     PropertyPage(int templateId, std::string title) : m_templateId(templateId), m_title(std::move(title)) {}

@@ -5,6 +5,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/ui/numeric_edit.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/qt_form_exchange.h"
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/form_helpers.h"
@@ -43,26 +44,9 @@ bool CurveOk(const WizardCurve& c, int width) {
            (c.direction == 0 || c.direction == 1);
 }
 
-// Passes a page's exchange on with the ids its controls carry in the sheet.
-class MappedExchange : public platform::DataExchange {
-public:
-    MappedExchange(platform::DataExchange& inner, int page) : m_inner(inner), m_page(page) {}
-    bool Saving() const override { return m_inner.Saving(); }
-    void Text(int id, std::string& value) override { m_inner.Text(Map(id), value); }
-    void Int(int id, int& value) override { m_inner.Int(Map(id), value); }
-    void Float(int id, float& value) override { m_inner.Float(Map(id), value); }
-    void Check(int id, int& state) override { m_inner.Check(Map(id), state); }
-    void Radio(int id, int& index) override { m_inner.Radio(Map(id), index); }
-    void Fail(int id, const std::string& message) override {
-        m_failed = true;
-        m_inner.Fail(Map(id), message);
-    }
-    bool AnyFailed() const { return m_failed || m_inner.Failed(); }
-
-private:
-    int Map(int id) const { return D::Control(m_page, id); }
-    platform::DataExchange& m_inner;
-    int m_page;
+// A page's controls carry the ids of the sheet's page template page + 1 (see Control).
+struct MappedExchange : platform::PageExchange {
+    MappedExchange(platform::DataExchange& inner, int page) : PageExchange(inner, page + 1) {}
 };
 
 } // namespace
