@@ -326,12 +326,6 @@ def slip(key, desig, title, w, length, angle, radius, length2=None, double=True)
     return p
 
 
-def three_way(key, desig, title, w, length, angle, radius, lead=0.0, tail=0.0):
-    return Piece(key, desig, "W", title, w,
-                 [[("L", length)], branch(angle, radius, lead, tail), branch(-angle, radius, lead, tail)],
-                 length=length, third=abs(angle))
-
-
 def double_slip(key, desig, title, w, length, angle, radius):
     """A crossing whose two slip routes join end 1 with end 4 and end 3 with end 2."""
     p = crossing(key, desig, title, w, length, angle)
@@ -743,8 +737,7 @@ def curved_turnout_row(key, name, w, title, *specs):
         radii = ""
         if all(r.radius is not None for r in routes):
             radii = "R%s/R%s " % (num(routes[0].radius), num(routes[1].radius))
-        title = "Curved turnout %s %s%s/%s\xb0" % (side_word(routes[0].turn), radii, num(abs(routes[0].turn)),
-                                                   num(abs(routes[1].turn)))
+        title = "Curved turnout %s %s%s\xb0" % (side_word(routes[0].turn), radii, figures(routes)[1])
     return two_way_turnout(key, name, title, w, [r.segs for r in routes], routes[0].x)
 
 
@@ -793,8 +786,6 @@ def range_pieces(w, rows, make=0):
         title = v.pop() if v and isinstance(v[-1], str) else None
         if kind in ROW_KINDS:
             P.append(ROW_KINDS[kind](key, name, w, title, *v))
-        elif kind in ROUTE_ROW_KINDS:
-            P.append(route_row_piece(kind, key, name, w, v))
         elif kind in END_ROW_KINDS:
             P.append(end_row_piece(kind, key, name, w, v))
         elif kind in MORE_ROW_KINDS:
@@ -804,52 +795,6 @@ def range_pieces(w, rows, make=0):
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
-
-
-# Further row kinds, for turnouts whose diverging arc starts after a straight lead and ends in a
-# straight tail (angle signed as for "T"), crossings of two tracks of different lengths, and
-# curved turnouts given by their two routes:
-#   ("TA", key, name, length, angle, radius, lead, tail)    turnout
-#   ("3L", key, name, length, angle, radius, lead, tail)    three-way turnout
-#   ("X2", key, name, length, angle, length2)               crossing through the middles
-#   ("DKW2", key, name, length, angle, radius, length2)     double slip switch of such a crossing
-#   ("CR", key, name, outer, inner)                         curved turnout: its outer (end 2) and
-#                                                           inner (end 3) routes as segment lists
-ROUTE_ROW_KINDS = ("TA", "3L", "X2", "DKW2", "CR")
-
-
-def double_slip_unequal(key, desig, title, w, length, angle, radius, length2):
-    """A crossing of tracks of two lengths whose slip routes join end 1 with 4 and 3 with 2."""
-    p = crossing(key, desig, title, w, length, angle, length2)
-    tangent = radius * math.tan(math.radians(angle) / 2.0)
-    lead1 = max(0.0, length / 2.0 - tangent)
-    lead2 = max(0.0, length2 / 2.0 - tangent)
-    p.slips = [(branch(angle, radius, lead1, lead2), (0.0, 0.0, 0.0)),
-               (branch(-angle, radius, lead2, lead1), p.starts[1])]
-    return p
-
-
-def route_row_piece(kind, key, name, w, v):
-    if kind == "TA":
-        side = "left" if v[1] > 0 else "right"
-        return turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[2]), num(abs(v[1])), num(v[0])),
-                       w, v[0], branch(v[1], v[2], v[3], v[4]))
-    if kind == "3L":
-        return three_way(key, name, "Three-way turnout R%s %s\xb0 %s mm" % (num(v[2]), num(v[1]), num(v[0])),
-                         w, v[0], v[1], v[2], lead=v[3], tail=v[4])
-    if kind == "X2":
-        return crossing(key, name, "Crossing %s\xb0 %s/%s mm" % (num(v[1]), num(v[0]), num(v[2])), w, v[0], v[1],
-                        v[2])
-    if kind == "DKW2":
-        return double_slip_unequal(key, name, "Double slip switch %s\xb0 %s/%s mm" % (num(v[1]), num(v[0]), num(v[3])),
-                                   w, v[0], v[1], v[2], v[3])
-    outer, inner = list(v[0]), list(v[1])
-    turn = walk(outer)[2]
-    radii = [s[2] for s in inner + outer if s[0] == "K"]
-    p = Piece(key, name, "W", "Curved turnout %s R%s/R%s %s\xb0" % (
-        "left" if turn > 0 else "right", num(min(radii)), num(max(radii)), num(abs(turn))),
-        w, [outer, inner], length=walk(outer)[0], third=abs(turn))
-    return p
 
 
 # ---------------------------------------------------------------------------

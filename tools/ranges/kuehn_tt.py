@@ -41,11 +41,12 @@ ROWS = [
     ("T", 12620, "WL20", 128.7, (20.0, 365.0), SRC + "72620"),
     ("T", 12621, "WR20", 128.7, (-20.0, 365.0), SRC + "72621"),
     # Slender turnouts 193.08 mm: a 12 mm lead, R621 10 degrees, a 72.42 mm tail
-    ("TA", 12640, "WL10", 193.08, 10.0, 620.99, 11.99, 72.42, SRC + "72640"),
-    ("TA", 12641, "WR10", 193.08, -10.0, 620.99, 11.99, 72.42, SRC + "72641"),
+    ("T", 12640, "WL10", 193.08, (10.0, 620.99, 11.99, 72.42), SRC + "72640"),
+    ("T", 12641, "WR10", 193.08, (-10.0, 620.99, 11.99, 72.42), SRC + "72641"),
     # Curved turnouts R321 30 degrees: the outer route after a 44 mm straight
-    ("CT", 12630, "BWL", (30.0, 321.0, 44.0), (30.0, 321.0), SRC + "72630"),
-    ("CT", 12631, "BWR", (-30.0, 321.0, 44.0), (-30.0, 321.0), SRC + "72631"),
+    ("CT", 12630, "BWL", (30.0, 321.0, 44.0), (30.0, 321.0), "Curved turnout left R321/R321 30/30\xb0", SRC + "72630"),
+    ("CT", 12631, "BWR", (-30.0, 321.0, 44.0), (-30.0, 321.0), "Curved turnout right R321/R321 30/30\xb0",
+     SRC + "72631"),
     # Double slip 128.7 mm, 20 degrees, R228.96 slip routes
     ("DKW", 12600, "DKW20", 128.7, 20.0, 228.96, SRC + "72600"),
     # Flexible track; the source's designation gives 640 mm, its drawn track 643.5 mm
