@@ -326,17 +326,6 @@ def slip(key, desig, title, w, length, angle, radius, length2=None, double=True)
     return p
 
 
-def double_slip(key, desig, title, w, length, angle, radius):
-    """A crossing whose two slip routes join end 1 with end 4 and end 3 with end 2."""
-    p = crossing(key, desig, title, w, length, angle)
-    tangent = radius * math.tan(math.radians(angle) / 2.0)
-    lead = max(0.0, length / 2.0 - tangent)
-    s1 = branch(angle, radius, lead, lead)
-    s2 = branch(-angle, radius, lead, lead)
-    p.slips = [(s1, (0.0, 0.0, 0.0)), (s2, p.starts[1])]
-    return p
-
-
 def buffer_stop(key, desig, title, w, length):
     return Piece(key, desig, "G", title, w, [[("L", length)]], length=length, buffer=True)
 
@@ -786,8 +775,6 @@ def range_pieces(w, rows, make=0):
         title = v.pop() if v and isinstance(v[-1], str) else None
         if kind in ROW_KINDS:
             P.append(ROW_KINDS[kind](key, name, w, title, *v))
-        elif kind in END_ROW_KINDS:
-            P.append(end_row_piece(kind, key, name, w, v))
         elif kind in MORE_ROW_KINDS:
             P.append(MORE_ROW_KINDS[kind](key, name, w, *v))
         elif kind in BRANCHED_KINDS:
@@ -795,45 +782,6 @@ def range_pieces(w, rows, make=0):
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
-
-
-# ---------------------------------------------------------------------------
-# Pieces given by where their ends lie, as the makers publish them (range tables, further kinds):
-#   ("TP", key, name, length, end[, end])   turnout: a straight of length and one diverging
-#                                           route to each end (two: a three-way turnout)
-#   ("YP", key, name, end, end)             two diverging routes and no straight: a Y turnout
-#                                           (ends on both sides) or a curved turnout (one side)
-#   ("SS", key, name, length, angle, radius) single slip: a crossing through the middles with
-#                                           the slip route of the radius from end 1 to end 4
-# An end is (x, y, angle[, radius]): its position from the start and its direction in degrees,
-# positive to the left, and the radius of the route's arc where it is published.
-END_ROW_KINDS = ("TP", "YP", "SS")
-
-
-def end_row_piece(kind, key, name, w, v):
-    if kind == "SS":
-        length, angle, radius = v
-        p = double_slip(key, name, "Single slip %s\xb0 %s mm" % (num(angle), num(length)), w, length, angle,
-                        radius)
-        p.slips = p.slips[:1]
-        return p
-    ends = v[1:] if kind == "TP" else v
-    routes = [end_route(*end) for end in ends]
-    third = max(abs(end[2]) for end in ends)
-    if kind == "TP":
-        length = v[0]
-        if len(ends) == 1:
-            side = "left" if ends[0][2] > 0 else "right"
-            title = "Turnout %s %s\xb0 %s mm" % (side, num(third), num(length))
-        else:
-            title = "Three-way turnout %s\xb0 %s mm" % (num(third), num(length))
-        return Piece(key, name, "W", title, w, [[("L", length)]] + routes, length=length, third=third)
-    if (ends[0][2] > 0) == (ends[1][2] > 0):
-        side = "left" if ends[0][2] > 0 else "right"
-        title = "Curved turnout %s %s/%s\xb0" % (side, num(abs(ends[0][2])), num(abs(ends[1][2])))
-    else:
-        title = "Y turnout %s\xb0" % num(abs(ends[0][2]) + abs(ends[1][2]))
-    return Piece(key, name, "W", title, w, routes, length=ends[0][0], third=third)
 
 
 # More row kinds, for turnouts whose diverging arc starts after a straight lead and crossings
