@@ -775,90 +775,11 @@ def range_pieces(w, rows, make=0):
         title = v.pop() if v and isinstance(v[-1], str) else None
         if kind in ROW_KINDS:
             P.append(ROW_KINDS[kind](key, name, w, title, *v))
-        elif kind in MORE_ROW_KINDS:
-            P.append(MORE_ROW_KINDS[kind](key, name, w, *v))
         elif kind in BRANCHED_KINDS:
             P.append(branched_piece(kind, key, name, w, v))
         else:
             raise ValueError("unknown row kind %r" % kind)
     return P
-
-
-# More row kinds, for turnouts whose diverging arc starts after a straight lead and crossings
-# of two unequal tracks (angles positive to the left):
-#   ("3B", key, name, length, angle, (lead, radius, tail), (lead, radius, tail))
-#                                                          three-way turnout, its left branch
-#                                                          (end 3) and right branch (end 4)
-#   ("CTR", key, name, outer, inner)                        curved turnout: two routes of
-#                                                          ("L", length) and ("K", degrees,
-#                                                          radius) segments, outer one end 2
-#   ("YL", key, name, angle, radius, lead, tail)            Y turnout, branching to both sides
-#   ("XU", key, name, length, angle, length2)              crossing through the middles, the
-#                                                          second track of its own length
-#   ("DKWU", key, name, length, angle, length2, radius)    double slip on such a crossing
-#   ("EKWU", key, name, length, angle, length2, radius)    single slip: the route from end 1
-#                                                          to end 4 only
-
-
-def three_way_row(key, name, w, length, angle, left, right):
-    routes = [[("L", length)], branch(angle, left[1], left[0], left[2]), branch(-angle, right[1], right[0], right[2])]
-    radii = num(left[1]) if left[1] == right[1] else "%s/R%s" % (num(left[1]), num(right[1]))
-    title = "Three-way turnout R%s %s\xb0 %s mm" % (radii, num(angle), num(length))
-    return Piece(key, name, "W", title, w, routes, length=length, third=abs(angle))
-
-
-def arcs_text(segs):
-    return "/".join("R%s %s\xb0" % (num(s[2]), num(abs(s[1]))) for s in segs if s[0] == "K")
-
-
-def route_lead(segs):
-    return segs[0][1] if segs[0][0] == "L" else 0.0
-
-
-def ctr_turnout_row(key, name, w, outer, inner):
-    turn = max(route_turn(outer), route_turn(inner), key=abs)
-    arcs = [(round(s[1], 3), round(s[2], 1)) for s in outer + inner if s[0] == "K"]
-    if len(arcs) == 2 and arcs[0] == arcs[1]:
-        # Both routes on arcs of one radius, the outer one starting later.
-        title = "Curved turnout %s %s, outer arc %s mm further on" % (
-            side_word(turn), arcs_text(outer), num(route_lead(outer) - route_lead(inner)))
-    else:
-        title = "Curved turnout %s %s, %s" % (side_word(turn), arcs_text(outer), arcs_text(inner))
-    return Piece(key, name, "W", title, w, [list(outer), list(inner)], length=walk(outer)[0], third=abs(turn))
-
-
-def yl_turnout_row(key, name, w, angle, radius, lead, tail):
-    left = branch(angle, radius, lead, tail)
-    title = "Y turnout R%s %s\xb0" % (num(radius), num(angle))
-    return Piece(key, name, "W", title, w, [left, branch(-angle, radius, lead, tail)], length=walk(left)[0],
-                 third=abs(angle))
-
-
-def crossing_u_row(key, name, w, length, angle, length2):
-    return crossing(key, name, crossing_title("Crossing", length, angle, length2), w, length, angle, length2)
-
-
-def slip_routes(p, length, angle, length2, radius):
-    # Both slip routes run through the middle point, where the tracks' lines meet.
-    tangent = radius * math.tan(math.radians(abs(angle)) / 2.0)
-    lead1, lead2 = length / 2.0 - tangent, length2 / 2.0 - tangent
-    return [(branch(angle, radius, lead1, lead2), (0.0, 0.0, 0.0)), (branch(-angle, radius, lead2, lead1), p.starts[1])]
-
-
-def double_slip_row(key, name, w, length, angle, length2, radius):
-    p = crossing(key, name, crossing_title("Double slip switch", length, angle, length2), w, length, angle, length2)
-    p.slips = slip_routes(p, length, angle, length2, radius)
-    return p
-
-
-def single_slip_row(key, name, w, length, angle, length2, radius):
-    p = crossing(key, name, crossing_title("Single slip switch", length, angle, length2), w, length, angle, length2)
-    p.slips = slip_routes(p, length, angle, length2, radius)[:1]
-    return p
-
-
-MORE_ROW_KINDS = {"3B": three_way_row, "CTR": ctr_turnout_row, "YL": yl_turnout_row,
-                  "XU": crossing_u_row, "DKWU": double_slip_row, "EKWU": single_slip_row}
 
 
 # Turnouts whose routes are given branch by branch, as (angle, radius, lead, tail): a straight lead,
