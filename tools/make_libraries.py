@@ -632,6 +632,12 @@ def g_system(file, title, note):
 #   End(x, y, angle[, radius])       the route to an end as the makers publish it: its position
 #                                    from the start, its direction and the arc's radius if known
 #   [("L", length), ("K", angle, radius), ...]   the route's segments themselves
+# Titles made from the figures, each figure once: "Turnout left R438 22.5\xb0 168 mm",
+# "Three-way turnout R512.364 15\xb0 204 mm", "Y turnout R600 60\xb0" (the angle between the
+# branches), "Curved turnout left R824.01/R470.18 17/29\xb0" (outer route first), "Crossing 15\xb0
+# 111/115 mm, to the left" (the second length only where it differs), "Double slip switch ..." and
+# "Single slip switch ..." alike.  A radius is named only where every diverging route gives it in
+# the (angle, radius, ...) form; a route given by its end names its angle only.
 
 
 class End:
@@ -773,51 +779,13 @@ def range_pieces(w, rows, make=0):
                 continue  # not made in this version of the range
         v = list(row[3:])
         title = v.pop() if v and isinstance(v[-1], str) else None
-        if kind in ROW_KINDS:
-            P.append(ROW_KINDS[kind](key, name, w, title, *v))
-        elif kind in BRANCHED_KINDS:
-            P.append(branched_piece(kind, key, name, w, v))
-        else:
+        if kind not in ROW_KINDS:
             raise ValueError("unknown row kind %r" % kind)
+        try:
+            P.append(ROW_KINDS[kind](key, name, w, title, *v))
+        except (TypeError, ValueError) as e:
+            raise ValueError("row %r: %s" % (row, e)) from None
     return P
-
-
-# Turnouts whose routes are given branch by branch, as (angle, radius, lead, tail): a straight lead,
-# the arc (angle positive: left) and a straight tail, as the makers' turnout drawings give them.
-#   ("TB", key, name, length, branch)               turnout with a straight through route
-#   ("3T", key, name, length, branch, branch)       three-way turnout (left branch, right branch)
-#   ("YB", key, name, branch, branch)                Y turnout, no through route
-#   ("CB", key, name, branch, branch)               curved turnout: outer route (end 2), inner (end 3)
-BRANCHED_KINDS = ("TB", "3T", "YB", "CB")
-
-
-def branch_route(b):
-    angle, radius, lead, tail = (tuple(b) + (0.0, 0.0))[:4]
-    return branch(angle, radius, lead, tail)
-
-
-def branched_piece(kind, key, name, w, v):
-    if kind in ("TB", "3T"):
-        branches = list(v[1:])
-        routes = [[("L", v[0])]] + [branch_route(b) for b in branches]
-        length = v[0]
-    else:
-        branches = list(v[:2])
-        routes = [branch_route(b) for b in branches]
-        length = walk(routes[0])[0]
-    third = max(abs(b[0]) for b in branches)
-    # Titles name each figure once, the radii to the millimetre.
-    angles = "/".join(dict.fromkeys(num(abs(b[0])) for b in branches))
-    radii = "/".join(dict.fromkeys("%.0f" % b[1] for b in branches))
-    if kind == "TB":
-        title = "Turnout %s R%s %s\xb0 %s mm" % ("left" if v[1][0] > 0 else "right", radii, angles, num(v[0]))
-    elif kind == "3T":
-        title = "Three-way turnout R%s %s\xb0 %s mm" % (radii, angles, num(v[0]))
-    elif kind == "YB":
-        title = "Y turnout R%s %s\xb0 %s mm" % (radii, angles, num(round(length, 1)))
-    else:
-        title = "Curved turnout %s R%s %s\xb0" % ("left" if v[0][0] > 0 else "right", radii, angles)
-    return Piece(key, name, "W", title, w, routes, length=length, third=third)
 
 
 def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):
@@ -1113,6 +1081,7 @@ SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, syst
 # SOURCES (comment lines naming where the figures come from, written into the file's comment
 # block before LEFT_OUT).  ROWS are range_pieces rows with one more column at the end: the source
 # of the row's figures (catalogue or parameter file and article), which the file does not carry.
+# A table may write routes as End(...) (see range_pieces) and use math.
 RANGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ranges")
 RANGE_KEYS = ("FILE", "TITLE", "GAUGE_CLASS", "SCALE_BIT", "WIDTH", "MODULE_LENGTH", "HEADER", "TEXT",
               "LEFT_OUT", "ROWS")
