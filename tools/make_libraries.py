@@ -293,6 +293,8 @@ def route_turn(segs):
 def turnout(key, desig, title, w, length, *routes):
     """A straight through route of length and diverging routes (segment lists) from the start:
     one makes a turnout, two a three-way turnout (ends 3 and 4 in their order)."""
+    if not routes:
+        raise ValueError("a turnout needs a diverging route")
     return Piece(key, desig, "W", title, w, [[("L", length)]] + [list(r) for r in routes],
                  length=length, third=max(abs(route_turn(r)) for r in routes))
 
@@ -646,6 +648,9 @@ class End:
     def __init__(self, x, y, angle, radius=None):
         self.x, self.y, self.angle, self.radius = x, y, angle, radius
 
+    def __repr__(self):
+        return "End(%s)" % ", ".join(num(v) for v in (self.x, self.y, self.angle, self.radius) if v is not None)
+
 
 class Route:
     """A diverging route of a row: its segments and the figures its title names (the radius only
@@ -780,7 +785,7 @@ def range_pieces(w, rows, make=0):
         v = list(row[3:])
         title = v.pop() if v and isinstance(v[-1], str) else None
         if kind not in ROW_KINDS:
-            raise ValueError("unknown row kind %r" % kind)
+            raise ValueError("row %r: unknown row kind %r" % (row, kind))
         try:
             P.append(ROW_KINDS[kind](key, name, w, title, *v))
         except (TypeError, ValueError) as e:
