@@ -286,20 +286,25 @@ def branch(angle, radius, lead=0.0, tail=0.0):
     return segs
 
 
-def turnout(key, desig, title, w, length, angle, radius, lead=0.0, tail=0.0):
-    return Piece(key, desig, "W", title, w, [[("L", length)], branch(angle, radius, lead, tail)],
-                 length=length, third=abs(angle))
+def route_turn(segs):
+    return sum(s[1] for s in segs if s[0] == "K")
 
 
-def three_way(key, desig, title, w, length, angle, radius, lead=0.0, tail=0.0):
-    return Piece(key, desig, "W", title, w,
-                 [[("L", length)], branch(angle, radius, lead, tail), branch(-angle, radius, lead, tail)],
-                 length=length, third=abs(angle))
+def turnout(key, desig, title, w, length, *routes):
+    """A straight through route of length and diverging routes (segment lists) from the start:
+    one makes a turnout, two a three-way turnout (ends 3 and 4 in their order)."""
+    if not routes:
+        raise ValueError("a turnout needs a diverging route")
+    return Piece(key, desig, "W", title, w, [[("L", length)]] + [list(r) for r in routes],
+                 length=length, third=max(abs(route_turn(r)) for r in routes))
 
 
-def curved_turnout(key, desig, title, w, outer, inner):
-    return Piece(key, desig, "W", title, w, [outer, inner],
-                 length=walk(outer)[0], third=abs(outer[-1][1]) if outer[-1][0] == "K" else 0.0)
+def two_way_turnout(key, desig, title, w, routes, length=None):
+    """Two diverging routes and no straight: a Y turnout (one to each side) or a curved turnout
+    (outer route first).  Its length is where the first route ends along the start direction."""
+    return Piece(key, desig, "W", title, w, [list(r) for r in routes],
+                 length=walk(routes[0])[0] if length is None else length,
+                 third=max(abs(route_turn(r)) for r in routes))
 
 
 def crossing(key, desig, title, w, length, angle, length2=None):
@@ -311,14 +316,15 @@ def crossing(key, desig, title, w, length, angle, length2=None):
                  length=length, third=angle, marker="Skreuz,")
 
 
-def double_slip(key, desig, title, w, length, angle, radius):
-    """A crossing whose two slip routes join end 1 with end 4 and end 3 with end 2."""
-    p = crossing(key, desig, title, w, length, angle)
-    tangent = radius * math.tan(math.radians(angle) / 2.0)
-    lead = max(0.0, length / 2.0 - tangent)
-    s1 = branch(angle, radius, lead, lead)
-    s2 = branch(-angle, radius, lead, lead)
-    p.slips = [(s1, (0.0, 0.0, 0.0)), (s2, p.starts[1])]
+def slip(key, desig, title, w, length, angle, radius, length2=None, double=True):
+    """A crossing with the slip route of the radius from end 1 to end 4 and, on a double slip, the
+    one from end 3 to end 2.  Both run through the middle point, where the tracks' lines meet."""
+    l2 = length if length2 is None else length2
+    p = crossing(key, desig, title, w, length, angle, length2)
+    tangent = radius * math.tan(math.radians(abs(angle)) / 2.0)
+    lead1, lead2 = length / 2.0 - tangent, l2 / 2.0 - tangent
+    p.slips = [(branch(angle, radius, lead1, lead2), (0.0, 0.0, 0.0)),
+               (branch(-angle, radius, lead2, lead1), p.starts[1])][:2 if double else 1]
     return p
 
 
@@ -368,25 +374,25 @@ def c_track_pieces(w, key_of, name_of):
     key, name = k(24997)
     P.append(straight(key, name, "Uncoupler track 94.2 mm", w, 94.2, auto=False))
     key, name = k(24611)
-    P.append(turnout(key, name, "Turnout left R2 24.3\xb0", w, 188.3, 24.3, 437.5))
+    P.append(turnout(key, name, "Turnout left R2 24.3\xb0", w, 188.3, branch(24.3, 437.5)))
     key, name = k(24612)
-    P.append(turnout(key, name, "Turnout right R2 24.3\xb0", w, 188.3, -24.3, 437.5))
+    P.append(turnout(key, name, "Turnout right R2 24.3\xb0", w, 188.3, branch(-24.3, 437.5)))
     key, name = k(24711)
-    P.append(turnout(key, name, "Slender turnout left R9 12.1\xb0", w, 236.1, 12.1, 1114.6))
+    P.append(turnout(key, name, "Slender turnout left R9 12.1\xb0", w, 236.1, branch(12.1, 1114.6)))
     key, name = k(24712)
-    P.append(turnout(key, name, "Slender turnout right R9 12.1\xb0", w, 236.1, -12.1, 1114.6))
+    P.append(turnout(key, name, "Slender turnout right R9 12.1\xb0", w, 236.1, branch(-12.1, 1114.6)))
     key, name = k(24671)
-    P.append(curved_turnout(key, name, "Curved turnout left R1/R2 30\xb0", w,
-                            [("L", 77.5), ("K", 30.0, 437.5)], [("K", 30.0, 360.0)]))
+    P.append(two_way_turnout(key, name, "Curved turnout left R1/R2 30\xb0", w,
+                             [[("L", 77.5), ("K", 30.0, 437.5)], [("K", 30.0, 360.0)]]))
     key, name = k(24672)
-    P.append(curved_turnout(key, name, "Curved turnout right R1/R2 30\xb0", w,
-                            [("L", 77.5), ("K", -30.0, 437.5)], [("K", -30.0, 360.0)]))
+    P.append(two_way_turnout(key, name, "Curved turnout right R1/R2 30\xb0", w,
+                             [[("L", 77.5), ("K", -30.0, 437.5)], [("K", -30.0, 360.0)]]))
     key, name = k(24630)
-    P.append(three_way(key, name, "Three-way turnout R2 24.3\xb0", w, 188.3, 24.3, 437.5))
+    P.append(turnout(key, name, "Three-way turnout R2 24.3\xb0", w, 188.3, branch(24.3, 437.5), branch(-24.3, 437.5)))
     key, name = k(24640)
     P.append(crossing(key, name, "Crossing 24.3\xb0", w, 188.3, 24.3))
     key, name = k(24624)
-    P.append(double_slip(key, name, "Double slip switch 24.3\xb0", w, 188.3, 24.3, 437.5))
+    P.append(slip(key, name, "Double slip switch 24.3\xb0", w, 188.3, 24.3, 437.5))
     key, name = k(24977)
     P.append(buffer_stop(key, name, "Buffer stop 77.5 mm", w, 77.5))
     return P
@@ -448,10 +454,10 @@ def system_n():
                                (20130, 348.0, 45.0), (20150, 718.0, 15.0)]:
         P.append(curve(key, "R%s-%s" % (num(radius), num(angle)),
                        "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle))
-    P.append(turnout(20202, "#6L", "No. 6 turnout left R718 15\xb0", w, 186.0, 15.0, 718.0))
-    P.append(turnout(20203, "#6R", "No. 6 turnout right R718 15\xb0", w, 186.0, -15.0, 718.0))
-    P.append(turnout(20220, "#4L", "No. 4 turnout left R481 15\xb0", w, 126.0, 15.0, 481.0))
-    P.append(turnout(20221, "#4R", "No. 4 turnout right R481 15\xb0", w, 126.0, -15.0, 481.0))
+    P.append(turnout(20202, "#6L", "No. 6 turnout left R718 15\xb0", w, 186.0, branch(15.0, 718.0)))
+    P.append(turnout(20203, "#6R", "No. 6 turnout right R718 15\xb0", w, 186.0, branch(-15.0, 718.0)))
+    P.append(turnout(20220, "#4L", "No. 4 turnout left R481 15\xb0", w, 126.0, branch(15.0, 481.0)))
+    P.append(turnout(20221, "#4R", "No. 4 turnout right R481 15\xb0", w, 126.0, branch(-15.0, 481.0)))
     P.append(crossing(20320, "X15", "Crossing 15\xb0 124 mm", w, 124.0, 15.0))
     P.append(buffer_stop(29001, "E62", "Buffer stop 62 mm", w, 62.0))
     P.append(module_piece(4, w, 11.0))
@@ -479,9 +485,9 @@ TILLIG_TT_MODEL = [
     ("C", 13131, "R353-30", 353.0, 30.0),
     ("C", 13132, "R353-15", 353.0, 15.0),
     ("C", 13141, "R631-15", 631.0, 15.0),
-    ("T", 13201, "EW1L", 166.0, 15.0, 631.0),
-    ("T", 13202, "EW1R", 166.0, -15.0, 631.0),
-    ("3", 13211, "DWW", 166.0, 15.0, 631.0),
+    ("T", 13201, "EW1L", 166.0, (15.0, 631.0)),
+    ("T", 13202, "EW1R", 166.0, (-15.0, 631.0)),
+    ("3", 13211, "DWW", 166.0, (15.0, 631.0), (-15.0, 631.0)),
     ("X", 13221, "K1", 166.0, 15.0),
     ("DKW", 13231, "DKW", 166.0, 15.0, 631.0),
     ("E", 13301, "P43", 43.0),
@@ -522,10 +528,10 @@ def z_track_pieces(w):
                                      (8530, "8530", 220.0, 30.0), (19111, "R195-13", 195.0, 13.0),
                                      (19112, "R490-13", 490.0, 13.0)]:
         P.append(curve(key, name, "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle))
-    P.append(turnout(19201, "WL13", "Turnout left R490 13\xb0", w, 110.0, 13.0, 490.0))
-    P.append(turnout(19202, "WR13", "Turnout right R490 13\xb0", w, 110.0, -13.0, 490.0))
+    P.append(turnout(19201, "WL13", "Turnout left R490 13\xb0", w, 110.0, branch(13.0, 490.0)))
+    P.append(turnout(19202, "WR13", "Turnout right R490 13\xb0", w, 110.0, branch(-13.0, 490.0)))
     P.append(crossing(19221, "K13", "Crossing 13\xb0 110 mm", w, 110.0, 13.0))
-    P.append(double_slip(19231, "DKW13", "Double slip switch 13\xb0", w, 110.0, 13.0, 490.0))
+    P.append(slip(19231, "DKW13", "Double slip switch 13\xb0", w, 110.0, 13.0, 490.0))
     P.append(buffer_stop(19301, "P55", "Buffer stop 55 mm", w, 55.0))
     P.append(flex(19401, "Flex660", "Flexible track 660 mm", w, 660.0))
     return P
@@ -580,9 +586,9 @@ def g_system(file, title, note):
     for key, name, radius, angle in [(11000, "11000", 600.0, 30.0), (15000, "15000", 780.0, 30.0),
                                      (16000, "16000", 1195.0, 22.5), (17111, "R5-15", 2320.0, 15.0)]:
         P.append(curve(key, name, "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle))
-    P.append(turnout(17201, "WL1", "Turnout left R1 30\xb0", w, 300.0, 30.0, 600.0))
-    P.append(turnout(17202, "WR1", "Turnout right R1 30\xb0", w, 300.0, -30.0, 600.0))
-    P.append(three_way(17211, "W3R1", "Three-way turnout R1 30\xb0", w, 300.0, 30.0, 600.0))
+    P.append(turnout(17201, "WL1", "Turnout left R1 30\xb0", w, 300.0, branch(30.0, 600.0)))
+    P.append(turnout(17202, "WR1", "Turnout right R1 30\xb0", w, 300.0, branch(-30.0, 600.0)))
+    P.append(turnout(17211, "W3R1", "Three-way turnout R1 30\xb0", w, 300.0, branch(30.0, 600.0), branch(-30.0, 600.0)))
     P.append(crossing(17221, "K30", "Crossing 30\xb0 300 mm", w, 300.0, 30.0))
     P.append(buffer_stop(17301, "P150", "Buffer stop 150 mm", w, 150.0))
     P.append(flex(17401, "Flex1500", "Flexible track 1500 mm", w, 1500.0))
@@ -596,168 +602,73 @@ def g_system(file, title, note):
 
 
 # ---------------------------------------------------------------------------
-# Ranges given as tables.  One row per piece:
+# Ranges given as tables.  One row per piece; a row's figures may end in a text, the piece's
+# title, where the title made from the figures would not do:
 #   ("S", key, name, length)                        straight
 #   ("C", key, name, radius, angle)                 curve
-#   ("T", key, name, length, angle, radius[, tail]) turnout, diverging arc from its start
-#                                                   (angle positive: left, negative: right),
-#                                                   then a straight tail when given
-#   ("3", key, name, length, angle, radius)         three-way turnout
-#   ("X", key, name, length, angle)                 crossing through the middles
-#   ("DKW", key, name, length, angle, radius)       double slip switch
+#   ("T", key, name, length, route)                 turnout: a straight through route and the
+#                                                   diverging route
+#   ("3", key, name, length, route, route)          three-way turnout: the through route and two
+#                                                   diverging ones (ends 3 and 4)
+#   ("Y", key, name, route, route)                  Y turnout: two diverging routes, one to each
+#                                                   side
+#   ("CT", key, name, route, route)                 curved turnout: the outer (end 2) and the
+#                                                   inner route (end 3) to one side
+#   ("X", key, name, length, angle[, length2])      crossing of two straight tracks through their
+#                                                   middles, the second one length2 long
+#   ("DKW", key, name, length, angle, radius[, length2])
+#                                                   double slip switch on such a crossing, slip
+#                                                   routes of the radius
+#   ("EKW", key, name, length, angle, radius[, length2])
+#                                                   single slip switch: the slip route from end 1
+#                                                   to end 4 only
 #   ("E", key, name, length)                        buffer stop
 #   ("F", key, name, length)                        flexible track, as sold
 #   ("SP", key, name, length, title)                straight with a function (feeder, contact,
 #                                                   uncoupler), not offered to the automatic
 #                                                   connection
 #   ("CP", key, name, radius, angle, title)         curve with a function, likewise
-# Titles follow from the geometry, except those of the pieces with a function.
+# Angles in degrees, positive to the left.  A route is written in one of three ways:
+#   (angle, radius[, lead[, tail]])  a straight lead, the arc and a straight tail, as the makers'
+#                                    turnout drawings give them
+#   End(x, y, angle[, radius])       the route to an end as the makers publish it: its position
+#                                    from the start, its direction and the arc's radius if known
+#   [("L", length), ("K", angle, radius), ...]   the route's segments themselves
+# Titles made from the figures, each figure once: "Turnout left R438 22.5\xb0 168 mm",
+# "Three-way turnout R512.364 15\xb0 204 mm", "Y turnout R600 60\xb0" (the angle between the
+# branches), "Curved turnout left R824.01/R470.18 17/29\xb0" (outer route first), "Crossing 15\xb0
+# 111/115 mm, to the left" (the second length only where it differs), "Double slip switch ..." and
+# "Single slip switch ..." alike.  A radius is named only where every diverging route gives it in
+# the (angle, radius, ...) form; a route given by its end names its angle only.
 
 
-def range_pieces(w, rows, make=0):
-    P = []
-    for row in rows:
-        kind, key, name = row[0], row[1], row[2]
-        if isinstance(key, tuple):
-            key = key[make]
-            if key is None:
-                continue  # not made in this version of the range
-        v = row[3:]
-        if kind == "S":
-            P.append(straight(key, name, "Straight track %s mm" % num(v[0]), w, v[0]))
-        elif kind == "C":
-            P.append(curve(key, name, "Curved track R%s mm %s\xb0" % (num(v[0]), num(v[1])), w, v[0], v[1]))
-        elif kind == "T":
-            side = "left" if v[1] > 0 else "right"
-            P.append(turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[2]), num(abs(v[1])), num(v[0])),
-                             w, v[0], v[1], v[2], tail=v[3] if len(v) > 3 else 0.0))
-        elif kind == "3":
-            P.append(three_way(key, name, "Three-way turnout R%s %s\xb0 %s mm" % (num(v[2]), num(v[1]), num(v[0])),
-                               w, v[0], v[1], v[2]))
-        elif kind == "X":
-            P.append(crossing(key, name, "Crossing %s\xb0 %s mm" % (num(v[1]), num(v[0])), w, v[0], v[1]))
-        elif kind == "DKW":
-            P.append(double_slip(key, name, "Double slip switch %s\xb0 %s mm" % (num(v[1]), num(v[0])),
-                                 w, v[0], v[1], v[2]))
-        elif kind == "E":
-            P.append(buffer_stop(key, name, "Buffer stop %s mm" % num(v[0]), w, v[0]))
-        elif kind == "F":
-            P.append(flex(key, name, "Flexible track %s mm" % num(v[0]), w, v[0]))
-        elif kind == "SP":
-            P.append(straight(key, name, v[1], w, v[0], auto=False))
-        elif kind == "CP":
-            P.append(curve(key, name, v[2], w, v[0], v[1], auto=False))
-        elif kind in LEAD_ROW_KINDS:
-            P.append(lead_row_piece(kind, key, name, w, v))
-        elif kind in ROUTE_ROW_KINDS:
-            P.append(route_row_piece(kind, key, name, w, v))
-        elif kind in END_ROW_KINDS:
-            P.append(end_row_piece(kind, key, name, w, v))
-        elif kind in MORE_ROW_KINDS:
-            P.append(MORE_ROW_KINDS[kind](key, name, w, *v))
-        elif kind in BRANCHED_KINDS:
-            P.append(branched_piece(kind, key, name, w, v))
+class End:
+    """A route given by where it ends (see end_route)."""
+
+    def __init__(self, x, y, angle, radius=None):
+        self.x, self.y, self.angle, self.radius = x, y, angle, radius
+
+    def __repr__(self):
+        return "End(%s)" % ", ".join(num(v) for v in (self.x, self.y, self.angle, self.radius) if v is not None)
+
+
+class Route:
+    """A diverging route of a row: its segments and the figures its title names (the radius only
+    where the row gives it as a branch)."""
+
+    def __init__(self, spec):
+        if isinstance(spec, End):
+            self.segs = end_route(spec.x, spec.y, spec.angle, spec.radius)
+            self.turn, self.radius, self.x = spec.angle, None, spec.x
+        elif isinstance(spec, list):
+            self.segs = list(spec)
+            arcs = [s[2] for s in spec if s[0] == "K"]
+            self.turn, self.radius = route_turn(spec), arcs[0] if len(arcs) == 1 else None
+            self.x = walk(self.segs)[0]
         else:
-            raise ValueError("unknown row kind %r" % kind)
-    return P
-
-
-# Further rows, for ranges whose turnouts have a straight before the arc (the points' blades):
-#   ("CT", key, name, (lead, angle, radius, tail), (lead, angle, radius, tail))
-#                                                          curved turnout of two radii: its outer
-#                                                          (wider) route first, then the inner one
-#   ("Y", key, name, lead, angle, radius, tail)            Y turnout, branching both ways by angle
-#   ("EKW", key, name, length, angle, radius)              single slip switch: a crossing through
-#                                                          the middles with the slip route from
-#                                                          end 1 to end 4
-LEAD_ROW_KINDS = ("CT", "Y", "EKW")
-
-
-def two_radius_turnout(key, desig, title, w, outer, inner):
-    routes = [branch(r[1], r[2], r[0], r[3]) for r in (outer, inner)]
-    return Piece(key, desig, "W", title, w, routes, length=walk(routes[0])[0],
-                 third=max(abs(outer[1]), abs(inner[1])))
-
-
-def y_turnout(key, desig, title, w, lead, angle, radius, tail):
-    routes = [branch(angle, radius, lead, tail), branch(-angle, radius, lead, tail)]
-    return Piece(key, desig, "W", title, w, routes, length=walk(routes[0])[0], third=abs(angle))
-
-
-def single_slip(key, desig, title, w, length, angle, radius):
-    p = double_slip(key, desig, title, w, length, angle, radius)
-    p.slips = p.slips[:1]
-    return p
-
-
-def lead_row_piece(kind, key, name, w, v):
-    if kind == "CT":
-        outer, inner = v[0], v[1]
-        side = "left" if outer[1] > 0 else "right"
-        return two_radius_turnout(key, name, "Curved turnout %s R%s/R%s %s/%s\xb0" % (
-            side, num(outer[2]), num(inner[2]), num(abs(outer[1])), num(abs(inner[1]))), w, outer, inner)
-    if kind == "Y":
-        return y_turnout(key, name, "Y turnout R%s 2 x %s\xb0" % (num(v[2]), num(v[1])), w, v[0], v[1], v[2], v[3])
-    return single_slip(key, name, "Single slip switch %s\xb0 %s mm" % (num(v[1]), num(v[0])), w, v[0], v[1], v[2])
-
-
-# Further row kinds, for turnouts whose diverging arc starts after a straight lead and ends in a
-# straight tail (angle signed as for "T"), crossings of two tracks of different lengths, and
-# curved turnouts given by their two routes:
-#   ("TA", key, name, length, angle, radius, lead, tail)    turnout
-#   ("3L", key, name, length, angle, radius, lead, tail)    three-way turnout
-#   ("X2", key, name, length, angle, length2)               crossing through the middles
-#   ("DKW2", key, name, length, angle, radius, length2)     double slip switch of such a crossing
-#   ("CR", key, name, outer, inner)                         curved turnout: its outer (end 2) and
-#                                                           inner (end 3) routes as segment lists
-ROUTE_ROW_KINDS = ("TA", "3L", "X2", "DKW2", "CR")
-
-
-def double_slip_unequal(key, desig, title, w, length, angle, radius, length2):
-    """A crossing of tracks of two lengths whose slip routes join end 1 with 4 and 3 with 2."""
-    p = crossing(key, desig, title, w, length, angle, length2)
-    tangent = radius * math.tan(math.radians(angle) / 2.0)
-    lead1 = max(0.0, length / 2.0 - tangent)
-    lead2 = max(0.0, length2 / 2.0 - tangent)
-    p.slips = [(branch(angle, radius, lead1, lead2), (0.0, 0.0, 0.0)),
-               (branch(-angle, radius, lead2, lead1), p.starts[1])]
-    return p
-
-
-def route_row_piece(kind, key, name, w, v):
-    if kind == "TA":
-        side = "left" if v[1] > 0 else "right"
-        return turnout(key, name, "Turnout %s R%s %s\xb0 %s mm" % (side, num(v[2]), num(abs(v[1])), num(v[0])),
-                       w, v[0], v[1], v[2], lead=v[3], tail=v[4])
-    if kind == "3L":
-        return three_way(key, name, "Three-way turnout R%s %s\xb0 %s mm" % (num(v[2]), num(v[1]), num(v[0])),
-                         w, v[0], v[1], v[2], lead=v[3], tail=v[4])
-    if kind == "X2":
-        return crossing(key, name, "Crossing %s\xb0 %s/%s mm" % (num(v[1]), num(v[0]), num(v[2])), w, v[0], v[1],
-                        v[2])
-    if kind == "DKW2":
-        return double_slip_unequal(key, name, "Double slip switch %s\xb0 %s/%s mm" % (num(v[1]), num(v[0]), num(v[3])),
-                                   w, v[0], v[1], v[2], v[3])
-    outer, inner = list(v[0]), list(v[1])
-    turn = walk(outer)[2]
-    radii = [s[2] for s in inner + outer if s[0] == "K"]
-    p = Piece(key, name, "W", "Curved turnout %s R%s/R%s %s\xb0" % (
-        "left" if turn > 0 else "right", num(min(radii)), num(max(radii)), num(abs(turn))),
-        w, [outer, inner], length=walk(outer)[0], third=abs(turn))
-    return p
-
-
-# ---------------------------------------------------------------------------
-# Pieces given by where their ends lie, as the makers publish them (range tables, further kinds):
-#   ("TP", key, name, length, end[, end])   turnout: a straight of length and one diverging
-#                                           route to each end (two: a three-way turnout)
-#   ("YP", key, name, end, end)             two diverging routes and no straight: a Y turnout
-#                                           (ends on both sides) or a curved turnout (one side)
-#   ("SS", key, name, length, angle, radius) single slip: a crossing through the middles with
-#                                           the slip route of the radius from end 1 to end 4
-# An end is (x, y, angle[, radius]): its position from the start and its direction in degrees,
-# positive to the left, and the radius of the route's arc where it is published.
-END_ROW_KINDS = ("TP", "YP", "SS")
+            angle, radius, lead, tail = (tuple(spec) + (0.0, 0.0))[:4]
+            self.segs = branch(angle, radius, lead, tail)
+            self.turn, self.radius, self.x = angle, radius, walk(self.segs)[0]
 
 
 def end_route(x, y, angle, radius=None, slack=0.01):
@@ -784,159 +695,102 @@ def end_route(x, y, angle, radius=None, slack=0.01):
     return branch(side * abs(angle), radius, lead if lead > 1e-3 else 0.0, tail if tail > 1e-3 else 0.0)
 
 
-def end_row_piece(kind, key, name, w, v):
-    if kind == "SS":
-        length, angle, radius = v
-        p = double_slip(key, name, "Single slip %s\xb0 %s mm" % (num(angle), num(length)), w, length, angle,
-                        radius)
-        p.slips = p.slips[:1]
-        return p
-    ends = v[1:] if kind == "TP" else v
-    routes = [end_route(*end) for end in ends]
-    third = max(abs(end[2]) for end in ends)
-    if kind == "TP":
-        length = v[0]
-        if len(ends) == 1:
-            side = "left" if ends[0][2] > 0 else "right"
-            title = "Turnout %s %s\xb0 %s mm" % (side, num(third), num(length))
-        else:
-            title = "Three-way turnout %s\xb0 %s mm" % (num(third), num(length))
-        return Piece(key, name, "W", title, w, [[("L", length)]] + routes, length=length, third=third)
-    if (ends[0][2] > 0) == (ends[1][2] > 0):
-        side = "left" if ends[0][2] > 0 else "right"
-        title = "Curved turnout %s %s/%s\xb0" % (side, num(abs(ends[0][2])), num(abs(ends[1][2])))
-    else:
-        title = "Y turnout %s\xb0" % num(abs(ends[0][2]) + abs(ends[1][2]))
-    return Piece(key, name, "W", title, w, routes, length=ends[0][0], third=third)
-
-
-# More row kinds, for turnouts whose diverging arc starts after a straight lead and crossings
-# of two unequal tracks (angles positive to the left):
-#   ("3B", key, name, length, angle, (lead, radius, tail), (lead, radius, tail))
-#                                                          three-way turnout, its left branch
-#                                                          (end 3) and right branch (end 4)
-#   ("CTR", key, name, outer, inner)                        curved turnout: two routes of
-#                                                          ("L", length) and ("K", degrees,
-#                                                          radius) segments, outer one end 2
-#   ("YL", key, name, angle, radius, lead, tail)            Y turnout, branching to both sides
-#   ("XU", key, name, length, angle, length2)              crossing through the middles, the
-#                                                          second track of its own length
-#   ("DKWU", key, name, length, angle, length2, radius)    double slip on such a crossing
-#   ("EKWU", key, name, length, angle, length2, radius)    single slip: the route from end 1
-#                                                          to end 4 only
-
-
 def side_word(angle):
     return "left" if angle > 0 else "right"
 
 
-def three_way_row(key, name, w, length, angle, left, right):
-    routes = [[("L", length)], branch(angle, left[1], left[0], left[2]), branch(-angle, right[1], right[0], right[2])]
-    radii = num(left[1]) if left[1] == right[1] else "%s/R%s" % (num(left[1]), num(right[1]))
-    title = "Three-way turnout R%s %s\xb0 %s mm" % (radii, num(angle), num(length))
-    return Piece(key, name, "W", title, w, routes, length=length, third=abs(angle))
-
-
-def route_turn(segs):
-    return sum(s[1] for s in segs if s[0] == "K")
-
-
-def arcs_text(segs):
-    return "/".join("R%s %s\xb0" % (num(s[2]), num(abs(s[1]))) for s in segs if s[0] == "K")
-
-
-def route_lead(segs):
-    return segs[0][1] if segs[0][0] == "L" else 0.0
-
-
-def curved_turnout_row(key, name, w, outer, inner):
-    turn = max(route_turn(outer), route_turn(inner), key=abs)
-    arcs = [(round(s[1], 3), round(s[2], 1)) for s in outer + inner if s[0] == "K"]
-    if len(arcs) == 2 and arcs[0] == arcs[1]:
-        # Both routes on arcs of one radius, the outer one starting later.
-        title = "Curved turnout %s %s, outer arc %s mm further on" % (
-            side_word(turn), arcs_text(outer), num(route_lead(outer) - route_lead(inner)))
-    else:
-        title = "Curved turnout %s %s, %s" % (side_word(turn), arcs_text(outer), arcs_text(inner))
-    return Piece(key, name, "W", title, w, [list(outer), list(inner)], length=walk(outer)[0], third=abs(turn))
-
-
-def y_turnout_row(key, name, w, angle, radius, lead, tail):
-    left = branch(angle, radius, lead, tail)
-    title = "Y turnout R%s %s\xb0" % (num(radius), num(angle))
-    return Piece(key, name, "W", title, w, [left, branch(-angle, radius, lead, tail)], length=walk(left)[0],
-                 third=abs(angle))
+def figures(routes):
+    """The radii and angles of diverging routes for a title: 'R<r>[/R<r>] ' (only when every route
+    names its radius) and '<a>[/<a>]', each figure once."""
+    radii = ""
+    if all(r.radius is not None for r in routes):
+        radii = "R" + "/R".join(dict.fromkeys(num(r.radius) for r in routes)) + " "
+    return radii, "/".join(dict.fromkeys(num(abs(r.turn)) for r in routes))
 
 
 def crossing_title(what, length, angle, length2):
-    if length == length2:
+    if length2 is None or length == length2:
         return "%s %s\xb0 %s mm" % (what, num(abs(angle)), num(length))
     return "%s %s\xb0 %s/%s mm, to the %s" % (what, num(abs(angle)), num(length), num(length2), side_word(angle))
 
 
-def crossing_row(key, name, w, length, angle, length2):
-    return crossing(key, name, crossing_title("Crossing", length, angle, length2), w, length, angle, length2)
+def turnout_row(key, name, w, title, length, *specs):
+    routes = [Route(s) for s in specs]
+    radii, angles = figures(routes)
+    if title is None:
+        what = "Turnout %s" % side_word(routes[0].turn) if len(routes) == 1 else "Three-way turnout"
+        title = "%s %s%s\xb0 %s mm" % (what, radii, angles, num(length))
+    return turnout(key, name, title, w, length, *[r.segs for r in routes])
 
 
-def slip_routes(p, length, angle, length2, radius):
-    # Both slip routes run through the middle point, where the tracks' lines meet.
-    tangent = radius * math.tan(math.radians(abs(angle)) / 2.0)
-    lead1, lead2 = length / 2.0 - tangent, length2 / 2.0 - tangent
-    return [(branch(angle, radius, lead1, lead2), (0.0, 0.0, 0.0)), (branch(-angle, radius, lead2, lead1), p.starts[1])]
+def y_turnout_row(key, name, w, title, *specs):
+    routes = [Route(s) for s in specs]
+    if title is None:
+        # A Y turnout's angle is the one between its two branches.
+        title = "Y turnout %s%s\xb0" % (figures(routes)[0], num(sum(abs(r.turn) for r in routes)))
+    return two_way_turnout(key, name, title, w, [r.segs for r in routes], routes[0].x)
 
 
-def double_slip_row(key, name, w, length, angle, length2, radius):
-    p = crossing(key, name, crossing_title("Double slip switch", length, angle, length2), w, length, angle, length2)
-    p.slips = slip_routes(p, length, angle, length2, radius)
-    return p
+def curved_turnout_row(key, name, w, title, *specs):
+    routes = [Route(s) for s in specs]
+    if title is None:
+        radii = ""
+        if all(r.radius is not None for r in routes):
+            radii = "R%s/R%s " % (num(routes[0].radius), num(routes[1].radius))
+        title = "Curved turnout %s %s%s\xb0" % (side_word(routes[0].turn), radii, figures(routes)[1])
+    return two_way_turnout(key, name, title, w, [r.segs for r in routes], routes[0].x)
 
 
-def single_slip_row(key, name, w, length, angle, length2, radius):
-    p = crossing(key, name, crossing_title("Single slip switch", length, angle, length2), w, length, angle, length2)
-    p.slips = slip_routes(p, length, angle, length2, radius)[:1]
-    return p
+def crossing_row(key, name, w, title, length, angle, length2=None):
+    return crossing(key, name, title or crossing_title("Crossing", length, angle, length2), w, length, angle,
+                    length2)
 
 
-MORE_ROW_KINDS = {"3B": three_way_row, "CTR": curved_turnout_row, "YL": y_turnout_row,
-                  "XU": crossing_row, "DKWU": double_slip_row, "EKWU": single_slip_row}
+def slip_row(what, double):
+    def make(key, name, w, title, length, angle, radius, length2=None):
+        return slip(key, name, title or crossing_title(what, length, angle, length2), w, length, angle, radius,
+                    length2, double)
+    return make
 
 
-# Turnouts whose routes are given branch by branch, as (angle, radius, lead, tail): a straight lead,
-# the arc (angle positive: left) and a straight tail, as the makers' turnout drawings give them.
-#   ("TB", key, name, length, branch)               turnout with a straight through route
-#   ("3T", key, name, length, branch, branch)       three-way turnout (left branch, right branch)
-#   ("YB", key, name, branch, branch)                Y turnout, no through route
-#   ("CB", key, name, branch, branch)               curved turnout: outer route (end 2), inner (end 3)
-BRANCHED_KINDS = ("TB", "3T", "YB", "CB")
+ROW_KINDS = {
+    "S": lambda key, name, w, title, length: straight(key, name, title or "Straight track %s mm" % num(length), w,
+                                                      length),
+    "C": lambda key, name, w, title, radius, angle: curve(
+        key, name, title or "Curved track R%s mm %s\xb0" % (num(radius), num(angle)), w, radius, angle),
+    "T": turnout_row,
+    "3": turnout_row,
+    "Y": y_turnout_row,
+    "CT": curved_turnout_row,
+    "X": crossing_row,
+    "DKW": slip_row("Double slip switch", True),
+    "EKW": slip_row("Single slip switch", False),
+    "E": lambda key, name, w, title, length: buffer_stop(key, name, title or "Buffer stop %s mm" % num(length), w,
+                                                         length),
+    "F": lambda key, name, w, title, length: flex(key, name, title or "Flexible track %s mm" % num(length), w,
+                                                  length),
+    "SP": lambda key, name, w, title, length: straight(key, name, title, w, length, auto=False),
+    "CP": lambda key, name, w, title, radius, angle: curve(key, name, title, w, radius, angle, auto=False),
+}
 
 
-def branch_route(b):
-    angle, radius, lead, tail = (tuple(b) + (0.0, 0.0))[:4]
-    return branch(angle, radius, lead, tail)
-
-
-def branched_piece(kind, key, name, w, v):
-    if kind in ("TB", "3T"):
-        branches = list(v[1:])
-        routes = [[("L", v[0])]] + [branch_route(b) for b in branches]
-        length = v[0]
-    else:
-        branches = list(v[:2])
-        routes = [branch_route(b) for b in branches]
-        length = walk(routes[0])[0]
-    third = max(abs(b[0]) for b in branches)
-    # Titles name each figure once, the radii to the millimetre.
-    angles = "/".join(dict.fromkeys(num(abs(b[0])) for b in branches))
-    radii = "/".join(dict.fromkeys("%.0f" % b[1] for b in branches))
-    if kind == "TB":
-        title = "Turnout %s R%s %s\xb0 %s mm" % ("left" if v[1][0] > 0 else "right", radii, angles, num(v[0]))
-    elif kind == "3T":
-        title = "Three-way turnout R%s %s\xb0 %s mm" % (radii, angles, num(v[0]))
-    elif kind == "YB":
-        title = "Y turnout R%s %s\xb0 %s mm" % (radii, angles, num(round(length, 1)))
-    else:
-        title = "Curved turnout %s R%s %s\xb0" % ("left" if v[0][0] > 0 else "right", radii, angles)
-    return Piece(key, name, "W", title, w, routes, length=length, third=third)
+def range_pieces(w, rows, make=0):
+    P = []
+    for row in rows:
+        kind, key, name = row[0], row[1], row[2]
+        if isinstance(key, tuple):
+            key = key[make]
+            if key is None:
+                continue  # not made in this version of the range
+        v = list(row[3:])
+        title = v.pop() if v and isinstance(v[-1], str) else None
+        if kind not in ROW_KINDS:
+            raise ValueError("row %r: unknown row kind %r" % (row, kind))
+        try:
+            P.append(ROW_KINDS[kind](key, name, w, title, *v))
+        except (TypeError, ValueError) as e:
+            raise ValueError("row %r: %s" % (row, e)) from None
+    return P
 
 
 def table_system(file, title, gauge_class, scale_bit, w, rows, module_length, header, text, left_out, make=0):
@@ -968,8 +822,8 @@ TOMIX_N = [
     ("C", 14205, "C391-45", 391.0, 45.0),
     ("C", 14206, "C280-15", 280.0, 15.0),
     ("C", 14207, "C541-15", 541.0, 15.0),
-    ("T", 14301, "N-PL541-15", 140.0, 15.0, 541.0),
-    ("T", 14302, "N-PR541-15", 140.0, -15.0, 541.0),
+    ("T", 14301, "N-PL541-15", 140.0, (15.0, 541.0)),
+    ("T", 14302, "N-PR541-15", 140.0, (-15.0, 541.0)),
 ]
 TOMIX_N_LEFT_OUT = [
     "Left out, their catalogue geometry not being known here with confidence:",
@@ -1005,9 +859,9 @@ PIKO_A = [
     ("C", (15213, 15413), "R3", 483.75, 30.0),
     ("C", (15214, 15414), "R4", 545.63, 30.0),
     ("C", (15219, 15419), "R9", 907.97, 15.0),
-    ("T", (15220, 15420), "WL", 239.07, 15.0, 907.97),
-    ("T", (15221, 15421), "WR", 239.07, -15.0, 907.97),
-    ("3", (17303, None), "W3", 239.07, 15.0, 907.97),
+    ("T", (15220, 15420), "WL", 239.07, (15.0, 907.97)),
+    ("T", (15221, 15421), "WR", 239.07, (-15.0, 907.97)),
+    ("3", (17303, None), "W3", 239.07, (15.0, 907.97), (-15.0, 907.97)),
     ("X", (17401, None), "K15", 239.07, 15.0),
     ("DKW", (17402, None), "DKW", 239.07, 15.0, 907.97),
     ("F", (15209, None), "Flex940", 940.0),
@@ -1050,8 +904,8 @@ ROCO_LINE = [
     ("C", (2424, 2524), "R4", 481.2, 30.0),
     ("C", (2425, 2525), "R5", 542.8, 30.0),
     ("C", (2426, 2526), "R6", 604.4, 30.0),
-    ("T", (2440, 2532), "WL15", 230.0, 15.0, 873.5, ROCO_TAIL),
-    ("T", (2441, 2533), "WR15", 230.0, -15.0, 873.5, ROCO_TAIL),
+    ("T", (2440, 2532), "WL15", 230.0, (15.0, 873.5, 0.0, ROCO_TAIL)),
+    ("T", (2441, 2533), "WR15", 230.0, (-15.0, 873.5, 0.0, ROCO_TAIL)),
 ]
 ROCO_LINE_LEFT_OUT = [
     "Left out, their catalogue geometry not being known here with confidence:",
@@ -1086,8 +940,8 @@ PECO_SETRACK = [
     ("C", 26211, "R2-22.5", 438.0, 22.5),
     ("C", 26212, "R2-45", 438.0, 45.0),
     ("C", 26221, "R3-22.5", 505.0, 22.5),
-    ("T", 26301, "PL", 168.0, 22.5, 438.0),
-    ("T", 26302, "PR", 168.0, -22.5, 438.0),
+    ("T", 26301, "PL", 168.0, (22.5, 438.0)),
+    ("T", 26302, "PR", 168.0, (-22.5, 438.0)),
     ("F", 26401, "Flex914", 914.0),
 ]
 PECO_SETRACK_LEFT_OUT = [
@@ -1127,10 +981,10 @@ MAERKLIN_M = [
     ("C", 5206, "5206", 437.4, 24.3),
     ("C", 5201, "5201", 437.4, 15.0),
     ("C", 5205, "5205", 437.4, 5.7),
-    ("T", 18117, "5117L", 180.0, 30.0, 360.0),
-    ("T", 18118, "5117R", 180.0, -30.0, 360.0),
-    ("T", 18202, "5202L", 180.0, 24.3, 437.4),
-    ("T", 18203, "5202R", 180.0, -24.3, 437.4),
+    ("T", 18117, "5117L", 180.0, (30.0, 360.0)),
+    ("T", 18118, "5117R", 180.0, (-30.0, 360.0)),
+    ("T", 18202, "5202L", 180.0, (24.3, 437.4)),
+    ("T", 18203, "5202R", 180.0, (-24.3, 437.4)),
     ("X", 5211, "5211", 98.0, 48.6),
     ("DKW", 5128, "5128", 193.0, 30.0, 360.0),
     ("SP", 5111, "5111", 180.0, "Feeder track 180 mm"),
@@ -1232,13 +1086,14 @@ SYSTEMS = [system_h0_3rail, system_h0_2rail, system_n, system_tt, system_z, syst
 # SOURCES (comment lines naming where the figures come from, written into the file's comment
 # block before LEFT_OUT).  ROWS are range_pieces rows with one more column at the end: the source
 # of the row's figures (catalogue or parameter file and article), which the file does not carry.
+# A table may write routes as End(...) (see range_pieces) and use math.
 RANGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ranges")
 RANGE_KEYS = ("FILE", "TITLE", "GAUGE_CLASS", "SCALE_BIT", "WIDTH", "MODULE_LENGTH", "HEADER", "TEXT",
               "LEFT_OUT", "ROWS")
 
 
 def load_range(path):
-    table = {"math": math}
+    table = {"math": math, "End": End}
     with open(path, encoding="utf-8") as f:
         exec(compile(f.read(), path, "exec"), table)
     missing = [k for k in RANGE_KEYS if k not in table]

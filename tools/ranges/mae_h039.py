@@ -43,8 +43,8 @@ ROWS = [
     ("C", 39211, "3800A 1/1", 535.0, 22.5, PARAMS + "3800A 1/1"),
     ("C", 39212, "3800A 1/2", 535.0, 11.25, PARAMS + "3800A 1/2"),
     # Turnouts, the crossing and the buffer stop.
-    ("TB", 39301, "3900MWL", 224.0, BRANCH, PARAMS + "3900MWL"),
-    ("TB", 39302, "3900MWR", 224.0, (-16.875,) + BRANCH[1:], PARAMS + "3900MWR"),
+    ("T", 39301, "3900MWL", 224.0, BRANCH, "Turnout left R474 16.875\xb0 224 mm", PARAMS + "3900MWL"),
+    ("T", 39302, "3900MWR", 224.0, (-16.875,) + BRANCH[1:], "Turnout right R474 16.875\xb0 224 mm", PARAMS + "3900MWR"),
     ("X", 39401, "3900K", 177.0, 16.875, PARAMS + "3900K"),
     ("E", 39501, "3900 Prellb", 70.0, PARAMS + "3900 Prellb"),
     # Feeder and contact tracks.

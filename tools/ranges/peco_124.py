@@ -1,7 +1,7 @@
 # 0 gauge 2-rail track with bullhead rail, code 124, laid with flexible track: 8 degree points
 # whose diverging end lies 34.93 mm beside the through route, so that two of them make a
 # crossover at 69.85 mm, the track spacing; the Y point, the long crossing and the double slip.
-# Keys are the article number plus 10000 (SLE-791BH -> 10791).  Ends as (x, y, angle[, radius
+# Keys are the article number plus 10000 (SLE-791BH -> 10791).  Ends as End(x, y, angle[, radius
 # of the diverging arc]), in mm.
 FILE = "peco_124.trl"
 TITLE = "Peco 0 Code 124"
@@ -24,10 +24,10 @@ ROWS = [
     # Flexible track.
     ("F", 10700, "SL-700BH", 914.0, "catalogue: SL-700BH flexible track 914 mm"),
     # Points: 416 mm, 8 degrees.
-    ("TP", 10791, "SLE-791BH", 416.0, (416.0, -34.925, -8.0, 1941.31), PB + ": SLE-791BH"),
-    ("TP", 10792, "SLE-792BH", 416.0, (416.0, 34.925, 8.0, 1941.31), PB + ": SLE-792BH"),
+    ("T", 10791, "SLE-791BH", 416.0, End(416.0, -34.925, -8.0, 1941.31), PB + ": SLE-791BH"),
+    ("T", 10792, "SLE-792BH", 416.0, End(416.0, 34.925, 8.0, 1941.31), PB + ": SLE-792BH"),
     # Y point: 2 x 4 degrees.
-    ("YP", 10797, "SLE-797BH", (381.0, 17.462, 4.0, 2850.22), (381.0, -17.462, -4.0, 2850.22), PB + ": SLE-797BH"),
+    ("Y", 10797, "SLE-797BH", End(381.0, 17.462, 4.0, 2850.22), End(381.0, -17.462, -4.0, 2850.22), PB + ": SLE-797BH"),
     # Double slip on the long crossing: 584 mm, 8 degrees, slip radius 3267.59 mm.
     ("DKW", 10790, "SL-790BH", 584.0, 8.0, 3267.59, PB + ": SL-790BH"),
     # Long crossing 584 mm, 8 degrees.

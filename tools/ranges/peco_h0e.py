@@ -1,7 +1,7 @@
 # H0e (9 mm gauge) 2-rail track laid with flexible track: small radius points (19.5 degrees),
 # mainline points (14 degrees) and the Y point, whose diverging ends lie 16.67 mm beside the
 # through route, so that two points make a crossover at 33.34 mm, the track spacing.  Keys are
-# the article number plus 10000 (SL-E491 -> 10491).  Ends as (x, y, angle[, radius of the
+# the article number plus 10000 (SL-E491 -> 10491).  Ends as End(x, y, angle[, radius of the
 # diverging arc]), in mm.
 FILE = "peco_h0e.trl"
 TITLE = "Peco H0e for 2L"
@@ -24,11 +24,11 @@ ROWS = [
     # Flexible track.
     ("F", 10400, "SL-400", 914.0, "catalogue: SL-400 flexible track 914 mm"),
     # Small radius points: 124.99 mm, 19.5 degrees.
-    ("TP", 10491, "SL-E491", 124.993, (121.818, -16.669, -19.5, 238.23), PE + ": SL-E491"),
-    ("TP", 10492, "SL-E492", 124.993, (121.818, 16.669, 19.5, 238.23), PE + ": SL-E492"),
+    ("T", 10491, "SL-E491", 124.993, End(121.818, -16.669, -19.5, 238.23), PE + ": SL-E491"),
+    ("T", 10492, "SL-E492", 124.993, End(121.818, 16.669, 19.5, 238.23), PE + ": SL-E492"),
     # Mainline points: 142.98 mm, 14 degrees.
-    ("TP", 10495, "SL-E495", 142.977, (140.494, -16.669, -14.0, 487.86), PE + ": SL-E495"),
-    ("TP", 10496, "SL-E496", 142.977, (140.494, 16.669, 14.0, 487.86), PE + ": SL-E496"),
+    ("T", 10495, "SL-E495", 142.977, End(140.494, -16.669, -14.0, 487.86), PE + ": SL-E495"),
+    ("T", 10496, "SL-E496", 142.977, End(140.494, 16.669, 14.0, 487.86), PE + ": SL-E496"),
     # Y point: 2 x 11.25 degrees.
-    ("YP", 10497, "SL-E497", (109.0, 8.334, 11.25, 342.37), (109.0, -8.334, -11.25, 342.37), PE + ": SL-E497"),
+    ("Y", 10497, "SL-E497", End(109.0, 8.334, 11.25, 342.37), End(109.0, -8.334, -11.25, 342.37), PE + ": SL-E497"),
 ]

@@ -5,7 +5,7 @@
 # a 1st radius curve lead to the next track.  Points for flexible track: medium (14 degrees) and
 # large (8 degrees) with the diverging end 13.26 mm beside the through route.  Keys are the
 # sectional track's number plus 1000 (ST-1 -> 1001) and the other article numbers plus 10000
-# (SL-395 -> 10395).  Ends as (x, y, angle[, radius of the diverging arc]), in mm.
+# (SL-395 -> 10395).  Ends as End(x, y, angle[, radius of the diverging arc]), in mm.
 FILE = "peco_n80.trl"
 TITLE = "Peco N Code 80"
 GAUGE_CLASS = 4
@@ -48,28 +48,28 @@ ROWS = [
     ("C", 1018, "ST-18", 333.4, 22.5, PS + ": ST18"),
     ("C", 1019, "ST-19", 333.4, 45.0, PS + ": ST19"),
     # Sectional points: 87 mm, 22.5 degrees, diverging arc 180.19 mm.
-    ("TP", 1005, "ST-5", 87.0, (87.0, -17.463, -22.5, 180.194), PS + ": ST5"),
-    ("TP", 1006, "ST-6", 87.0, (87.0, 17.463, 22.5, 180.194), PS + ": ST6"),
+    ("T", 1005, "ST-5", 87.0, End(87.0, -17.463, -22.5, 180.194), PS + ": ST5"),
+    ("T", 1006, "ST-6", 87.0, End(87.0, 17.463, 22.5, 180.194), PS + ": ST6"),
     # Sectional curved points: outer route 3rd radius 22.5 degrees after 22 mm straight, inner
     # 2nd radius 33.75 degrees.
-    ("YP", 1044, "ST-44", (136.231, -22.722, -22.5, 298.5), (146.393, -44.408, -33.75, 263.5), PS + ": ST44"),
-    ("YP", 1045, "ST-45", (136.231, 22.722, 22.5, 298.5), (146.393, 44.408, 33.75, 263.5), PS + ": ST45"),
+    ("CT", 1044, "ST-44", End(136.231, -22.722, -22.5, 298.5), End(146.393, -44.408, -33.75, 263.5), PS + ": ST44"),
+    ("CT", 1045, "ST-45", End(136.231, 22.722, 22.5, 298.5), End(146.393, 44.408, 33.75, 263.5), PS + ": ST45"),
     # Sectional crossing 91 mm, 25 degrees.
     ("X", 1007, "ST-7", 91.0, 25.0, PS + ": ST7"),
     # Flexible track.
     ("F", 10300, "SL-300", 914.0, "catalogue: SL-300 flexible track 914 mm"),
     # Medium points: 123.7 mm, 14 degrees.
-    ("TP", 10395, "SL-395", 123.7, (123.7, -13.259, -14.0, 373.06), PL + ": SL-1738/395"),
-    ("TP", 10396, "SL-396", 123.7, (123.7, 13.259, 14.0, 373.06), PL + ": SL-1739/396"),
+    ("T", 10395, "SL-395", 123.7, End(123.7, -13.259, -14.0, 373.06), PL + ": SL-1738/395"),
+    ("T", 10396, "SL-396", 123.7, End(123.7, 13.259, 14.0, 373.06), PL + ": SL-1739/396"),
     # Large points: 160 mm, 8 degrees.
-    ("TP", 10388, "SL-388", 160.0, (160.0, -13.259, -8.0, 810.29), PL + ": SL-1736/388"),
-    ("TP", 10389, "SL-389", 160.0, (160.0, 13.259, 8.0, 810.29), PL + ": SL-1737/389"),
+    ("T", 10388, "SL-388", 160.0, End(160.0, -13.259, -8.0, 810.29), PL + ": SL-1736/388"),
+    ("T", 10389, "SL-389", 160.0, End(160.0, 13.259, 8.0, 810.29), PL + ": SL-1737/389"),
     # Y point: 2 x 4 degrees.
-    ("YP", 10397, "SL-397", (127.0, 6.629, 4.0, 664.31), (127.0, -6.629, -4.0, 664.31), PL + ": SL-1741/397"),
+    ("Y", 10397, "SL-397", End(127.0, 6.629, 4.0, 664.31), End(127.0, -6.629, -4.0, 664.31), PL + ": SL-1741/397"),
     # Curved points: outer route 9.815 degrees, inner 19.633 degrees (compound arcs in the source:
     # each route here one arc through its published end).
-    ("YP", 10386, "SL-386", (155.88, -13.38, -9.815), (153.62, -26.58, -19.633), PL + ": SL-1734/386"),
-    ("YP", 10387, "SL-387", (155.88, 13.38, 9.815), (153.62, 26.58, 19.633), PL + ": SL-1735/387"),
+    ("CT", 10386, "SL-386", End(155.88, -13.38, -9.815), End(153.62, -26.58, -19.633), PL + ": SL-1734/386"),
+    ("CT", 10387, "SL-387", End(155.88, 13.38, 9.815), End(153.62, 26.58, 19.633), PL + ": SL-1735/387"),
     # Crossing 187 mm, 8 degrees.
     ("X", 10394, "SL-394", 187.0, 8.0, PL + ": SL-1740/394"),
 ]

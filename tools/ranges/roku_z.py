@@ -63,13 +63,13 @@ ROWS = [
     ("CP", 31073, "R073", 245.0, 30.0, "Superelevated curve R245 mm 30\xb0", PARAMS + "R073"),
     ("CP", 31074, "R074", 270.0, 30.0, "Superelevated curve R270 mm 30\xb0", PARAMS + "R074"),
     # Turnouts.
-    ("T", 31039, "R039", 110.0, 13.0, 490.0, PARAMS + "R039"),
-    ("T", 31040, "R040", 110.0, -13.0, 490.0, PARAMS + "R040"),
-    ("T", 31022, "R022", 55.0, 26.0, 127.0, PARAMS + "R022"),
-    ("T", 31023, "R023", 55.0, -26.0, 127.0, PARAMS + "R023"),
+    ("T", 31039, "R039", 110.0, (13.0, 490.0), PARAMS + "R039"),
+    ("T", 31040, "R040", 110.0, (-13.0, 490.0), PARAMS + "R040"),
+    ("T", 31022, "R022", 55.0, (26.0, 127.0), PARAMS + "R022"),
+    ("T", 31023, "R023", 55.0, (-26.0, 127.0), PARAMS + "R023"),
     # Curved turnouts R195 30 degrees, the outer route after a 25 mm straight.
-    ("CB", 31026, "R026", (30.0, 195.0, 25.0), (30.0, 195.0), PARAMS + "R026"),
-    ("CB", 31027, "R027", (-30.0, 195.0, 25.0), (-30.0, 195.0), PARAMS + "R027"),
+    ("CT", 31026, "R026", (30.0, 195.0, 25.0), (30.0, 195.0), "Curved turnout left R195 30\xb0", PARAMS + "R026"),
+    ("CT", 31027, "R027", (-30.0, 195.0, 25.0), (-30.0, 195.0), "Curved turnout right R195 30\xb0", PARAMS + "R027"),
     # Crossings and the double slip (slip routes of 380.867 mm radius).
     ("X", 31020, "R020A", 112.8, 13.0, PARAMS + "R020A"),
     ("X", 31025, "R025A", 25.0, 90.0, PARAMS + "R025A"),

@@ -44,12 +44,12 @@ ROWS = [
     ("SP", 13801, "83801", 83.0, "Uncoupler track 83 mm", SRC + "83801"),
     ("SP", 13758, "83758", 83.0, "Circuit track 83 mm", SRC + "83758"),
     # Turnouts 129.5 mm: arc R353 15 degrees from the start, then a 36.5 mm straight
-    ("T", 13817, "BW-L", 129.5, 15.0, 353.0, 36.5, SRC + "83817/819 BW-Left"),
-    ("T", 13816, "BW-R", 129.5, -15.0, 353.0, 36.5, SRC + "83816/818 BW-Right"),
+    ("T", 13817, "BW-L", 129.5, (15.0, 353.0, 0.0, 36.5), SRC + "83817/819 BW-Left"),
+    ("T", 13816, "BW-R", 129.5, (-15.0, 353.0, 0.0, 36.5), SRC + "83816/818 BW-Right"),
     # Curved turnouts: a 12 mm lead, then R539.93 15 degrees or R265.25 30 degrees, 12 mm tails;
     # the inner route ends where an R310 30 degree curve does
-    ("CT", 13901, "IBW-L", (11.99, 15.0, 539.93, 11.99), (11.99, 30.0, 265.25, 11.99), SRC + "IBW-Left"),
-    ("CT", 13902, "IBW-R", (11.99, -15.0, 539.93, 11.99), (11.99, -30.0, 265.25, 11.99), SRC + "IBW-Right"),
+    ("CT", 13901, "IBW-L", (15.0, 539.93, 11.99, 11.99), (30.0, 265.25, 11.99, 11.99), SRC + "IBW-Left"),
+    ("CT", 13902, "IBW-R", (-15.0, 539.93, 11.99, 11.99), (-30.0, 265.25, 11.99, 11.99), SRC + "IBW-Right"),
     # Crossing 15 degrees, 166 mm
     ("X", 13760, "83760", 166.0, 15.0, SRC + "83760"),
     # Buffer stop on a 43 mm track

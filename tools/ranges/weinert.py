@@ -42,21 +42,21 @@ ROWS = [
     # Flexible track.
     ("F", 34000, "74000", 920.0, PARAMS + "74000"),
     # Turnouts 6.3 degrees, 375 mm.
-    ("TB", 34901, "74901", 375.0, T63[0], PARAMS + "74901"),
-    ("TB", 34902, "74902", 375.0, T63[1], PARAMS + "74902"),
+    ("T", 34901, "74901", 375.0, T63[0], "Turnout left R2203 6.3\xb0 375 mm", PARAMS + "74901"),
+    ("T", 34902, "74902", 375.0, T63[1], "Turnout right R2203 6.3\xb0 375 mm", PARAMS + "74902"),
     # Turnouts 8.6 degrees: 355 mm, shortened 333 mm, 264 mm.
-    ("TB", 34661, "74661", 355.0, T86[0], PARAMS + "74661"),
-    ("TB", 34662, "74662", 355.0, T86[1], PARAMS + "74662"),
-    ("TB", 34501, "74501", 333.0, T86_SHORT[0], PARAMS + "74501"),
-    ("TB", 34502, "74502", 333.0, T86_SHORT[1], PARAMS + "74502"),
-    ("TB", 34401, "74401", 264.0, T86_SMALL[0], PARAMS + "74401"),
-    ("TB", 34402, "74402", 264.0, T86_SMALL[1], PARAMS + "74402"),
+    ("T", 34661, "74661", 355.0, T86[0], "Turnout left R2093 8.6\xb0 355 mm", PARAMS + "74661"),
+    ("T", 34662, "74662", 355.0, T86[1], "Turnout right R2093 8.6\xb0 355 mm", PARAMS + "74662"),
+    ("T", 34501, "74501", 333.0, T86_SHORT[0], "Turnout left R1896 8.6\xb0 333 mm", PARAMS + "74501"),
+    ("T", 34502, "74502", 333.0, T86_SHORT[1], "Turnout right R1896 8.6\xb0 333 mm", PARAMS + "74502"),
+    ("T", 34401, "74401", 264.0, T86_SMALL[0], "Turnout left R975 8.6\xb0 264 mm", PARAMS + "74401"),
+    ("T", 34402, "74402", 264.0, T86_SMALL[1], "Turnout right R975 8.6\xb0 264 mm", PARAMS + "74402"),
     # Y turnouts: the 6.3 degree one parts unevenly, the 8.6 degree ones evenly.
-    ("YB", 34903, "74903", (3.15, 4447.5295, 16.4909, 114.2893), (-3.15, 3339.6687, 16.4909, 175.2585),
-     PARAMS + "74903"),
-    ("YB", 34663, "74663", Y86[0], Y86[1], PARAMS + "74663"),
-    ("YB", 34503, "74503", Y86_SHORT[0], Y86_SHORT[1], PARAMS + "74503"),
-    ("YB", 34403, "74403", Y86_SMALL[0], Y86_SMALL[1], PARAMS + "74403"),
+    ("Y", 34903, "74903", (3.15, 4447.5295, 16.4909, 114.2893), (-3.15, 3339.6687, 16.4909, 175.2585),
+     "Y turnout R4448/3340 3.15\xb0 375 mm", PARAMS + "74903"),
+    ("Y", 34663, "74663", Y86[0], Y86[1], "Y turnout R4179 4.3\xb0 355 mm", PARAMS + "74663"),
+    ("Y", 34503, "74503", Y86_SHORT[0], Y86_SHORT[1], "Y turnout R3825 4.3\xb0 333 mm", PARAMS + "74503"),
+    ("Y", 34403, "74403", Y86_SMALL[0], Y86_SMALL[1], "Y turnout R1987 4.3\xb0 264 mm", PARAMS + "74403"),
     # Double slip 8.6 degrees (slip routes of 1828.6412 mm radius).
     ("DKW", 34641, "74641", 341.0, 8.6, 1828.6412, PARAMS + "74641"),
 ]
