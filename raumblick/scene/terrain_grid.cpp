@@ -39,8 +39,12 @@ public:
 
 GridSetup GridSetupFromHeader(const Tr3Header& header, bool embedded) {
     GridSetup s;
-    s.planWidth = header.maxX - header.minX;
-    s.planDepth = header.maxY - header.minY;
+    // Extents of a broken header may not fit an int; the grid refuses them as too large.
+    auto extent = [](int lo, int hi) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(hi) - lo, 0, INT_MAX / 2));
+    };
+    s.planWidth = extent(header.minX, header.maxX);
+    s.planDepth = extent(header.minY, header.maxY);
     s.sizeFactor = header.gaugeRatio;
     s.detail = header.detail;
     s.roughness = header.roughness;

@@ -170,6 +170,27 @@ TEST(TerrainGrid, FillsBetweenTracksAndStopsAtWalls) {
     EXPECT_NEAR(walled.nearLeft, 0.0f, 1e-3); // only the left track is seen
 }
 
+TEST(TerrainGrid, CountsRoadsOnlyAboveTheSurfaceThreshold) {
+    // The lowest segment at 0 and a second surface height of 20: roads count from 19 up.
+    struct Case {
+        float road, low, high;
+    } cases[] = {{50, 25, 50}, {10, -1, 1}};
+    for (const Case& k : cases) {
+        GridSetup s = Plan(400, 200);
+        s.secondSurfaceHeight = 20;
+        TerrainGrid g(s);
+        g.NoteSegmentHeight(0);
+        g.SetWidthCode(2);
+        g.MarkLinie(0, 0, 0, 200, k.road, 0, kCellSurface);
+        g.MarkLinie(400, 0, 400, 200, 0, 0, kCellFixed);
+        RecordingProgress progress;
+        ASSERT_TRUE(g.CalcGelaende(progress));
+        const float h = g.Height(2 + 5, g.Rows() / 2);
+        EXPECT_GT(h, k.low) << k.road;
+        EXPECT_LT(h, k.high) << k.road;
+    }
+}
+
 TEST(TerrainGrid, LeavesPointsNoRayReachesUnknown) {
     for (int detail : {1, 2}) {
         TerrainGrid g(Plan(detail == 1 ? 3000 : 1500, 100, 1.0f, detail));
@@ -179,6 +200,7 @@ TEST(TerrainGrid, LeavesPointsNoRayReachesUnknown) {
         ASSERT_TRUE(g.CalcGelaende(progress));
         const int row = g.Rows() / 2 - (g.Rows() / 2) % 2;
         EXPECT_GT(g.Height(20, row), kUnknownHeight);
+        EXPECT_EQ(g.Height(2, row), 10.0f); // tracks keep their height through the smoothing
         EXPECT_EQ(g.Height(g.Columns() - 1, row), kUnknownHeight) << detail;
         if (detail == 2) {
             // An odd point beside an unknown even one stays unknown.
