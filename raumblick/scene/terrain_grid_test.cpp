@@ -284,6 +284,7 @@ TEST(TerrainGrid, AnswersHeightsOnThePlaneItHolds) {
     // Beyond the plan the border cells answer.
     EXPECT_NEAR(g.GetHoehe(10000, 50), plane(g.Columns() * 20 - 60, 50), 1e-3);
     EXPECT_NEAR(g.GetHoehe(50, 1e6f), g.GetHoehe(50, (g.Rows() - 3) * 20.0f), 1e-3);
+    EXPECT_GT(g.GetHoehe(NAN, -1e30f), kUnknownHeight); // a broken probe lands on a corner cell
 
     TerrainGrid empty(Plan(200, 100));
     EXPECT_EQ(empty.GetHoehe(50, 50), kUnknownHeight);
