@@ -147,16 +147,44 @@ void TerrainGrid::MarkLinie(int x1, int y1, int x2, int y2, float z, float dz, u
     const double uy = static_cast<double>(dy) / len;
     const int sx = x1 < x2 ? 1 : -1;
     const int sy = y1 < y2 ? 1 : -1;
-    const long long adx = dx < 0 ? -dx : dx;
-    const long long ady = dy < 0 ? -dy : dy;
+    // The walk starts at (wx, wy) and takes wdx + wdy steps; heights still follow the whole line.
+    long long wx = x1;
+    long long wy = y1;
+    long long adx = dx < 0 ? -dx : dx;
+    long long ady = dy < 0 ? -dy : dy;
+    const double margin = static_cast<double>(w) + 3.0 * m_iRaster;
+    const double lowX = -2.0 * m_iRaster - margin, highX = (m_iX - 3.0) * m_iRaster + margin;
+    const double lowY = -2.0 * m_iRaster - margin, highY = (m_iY - 3.0) * m_iRaster + margin;
+    if (static_cast<double>(adx + ady) > 2.0 * ((highX - lowX) + (highY - lowY))) {
+        // Far longer than the grid (a broken record): walk only the part over the grid, so that
+        // the walk's length stays bounded by the grid's size.
+        double s0 = 0, s1 = 1;
+        const double ex = -static_cast<double>(dx), ey = -static_cast<double>(dy);
+        auto clip = [&](double p, double q) { // keeps p * s <= q
+            if (p == 0)
+                return q >= 0;
+            const double s = q / p;
+            if (p < 0)
+                s0 = std::max(s0, s);
+            else
+                s1 = std::min(s1, s);
+            return s0 <= s1;
+        };
+        if (!clip(-ex, x1 - lowX) || !clip(ex, highX - x1) || !clip(-ey, y1 - lowY) || !clip(ey, highY - y1))
+            return;
+        wx = static_cast<long long>(std::floor(x1 + s0 * ex));
+        wy = static_cast<long long>(std::floor(y1 + s0 * ey));
+        adx = dx == 0 ? 0 : static_cast<long long>(std::ceil(std::fabs((s1 - s0) * ex))) + 1;
+        ady = dy == 0 ? 0 : static_cast<long long>(std::ceil(std::fabs((s1 - s0) * ey))) + 1;
+    }
     // Half a cell between the shifted copies, but never less than one unit.
     const float step = static_cast<float>(std::max(1, m_iRaster / 2));
     const double raster = m_iRaster;
     int lastGx = INT_MIN;
     int lastGy = INT_MIN;
     for (float o = -w; o < w + 1; o += step) {
-        long long x = Truncate(x1 + o * uy);
-        long long y = Truncate(y1 - o * ux);
+        long long x = Truncate(static_cast<double>(wx) + o * uy);
+        long long y = Truncate(static_cast<double>(wy) - o * ux);
         long long err = adx - ady;
         for (long long n = 0; n < adx + ady; ++n) {
             if (2 * err > -ady) {

@@ -141,6 +141,24 @@ TEST(TerrainGrid, MarksWideLinesOnTheSmallestCells) {
     EXPECT_EQ(marked, 4); // width code 0: half width 1.25 cells, copies from -1.25 to 1.75
 }
 
+TEST(TerrainGrid, WalksOnlyThePartOfAHugeLineOverTheGrid) {
+    TerrainGrid g(Plan(400, 400)); // 25 x 25 points
+    g.SetWidthCode(2);
+    const uint64_t before = g.Checksum();
+    g.MarkLinie(-2'000'000'000, 1'000'000'000, 2'000'000'000, 1'000'000'000, 5, 0, kCellFixed);
+    EXPECT_EQ(g.Checksum(), before);
+    g.MarkLinie(-2'000'000'000, 200, 2'000'000'000, 200, 5, 0, kCellFixed);
+    const int row = g.Rows() - 3 - 10;
+    for (int c = 0; c < g.Columns(); ++c) {
+        EXPECT_EQ(g.Kind(c, row), kCellFixed) << c;
+        EXPECT_EQ(g.Height(c, row), 5.0f) << c;
+    }
+    g.MarkLinie(-1'000'000'000, -1'000'000'000, 1'000'000'000, 1'000'000'000, 0, 100, kCellFixed);
+    EXPECT_EQ(g.Kind(7, 17), kCellFixed); // plan point (100, 100)
+    EXPECT_NEAR(g.Height(7, 17), 50.0f, 1e-3);
+    EXPECT_EQ(g.Height(12, 12), 5.0f); // the crossing keeps the lower height
+}
+
 // Rows of the middle column of a valley between two tracks, with or without a wall between.
 struct Valley {
     float nearLeft, middle;
