@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,31 @@ TEST(ViewerProgram, ChecksAGoodExportWhosePathArrivesAsOneArgument) {
     ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(p.readAllStandardOutput().toStdString(), "C:\\Pl\xC3\xA4ne\\Ost.tra\n5 records\n");
+}
+
+TEST(ViewerProgram, DumpsTheTerrainGridOfAnExportAlikeOnEveryRun) {
+    ExportFolder e;
+    e.Write(test::MakeTr3("plan.tra", test::StraightRecords())); // plan box 1000 x 500, detail 2
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        QProcess p;
+        p.start(RAUMBLICK_PROGRAM, {"--dump-grid", QString::fromStdString(e.path)});
+        ASSERT_TRUE(p.waitForFinished(-1));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const std::string out = p.readAllStandardOutput().toStdString();
+        EXPECT_EQ(out.substr(0, out.find('\n')), "105 x 55");
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 56);
+        if (run == 0)
+            first = out;
+        else
+            EXPECT_EQ(out, first);
+    }
+    e.Write(std::vector<uint8_t>(300, 0x5A));
+    QProcess p;
+    p.start(RAUMBLICK_PROGRAM, {"--dump-grid", QString::fromStdString(e.path)});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_NE(p.readAllStandardError().toStdString().find("not a 3D export"), std::string::npos);
 }
 
 TEST(ViewerProgram, RefusesAnUnreadableExportWithAMessageAndNoWindow) {
