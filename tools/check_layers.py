@@ -39,7 +39,7 @@ LAYERS = {
     # The 3D view: its export reader is model code, the program above it.
     "raumblick/scene": _PLATFORM_LOW,
     "raumblick/viewer": ["raumblick/scene", "platform/ui"] + _PLATFORM_LOW,
-    "bench": ["track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
+    "bench": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "fuzz": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
 }
 

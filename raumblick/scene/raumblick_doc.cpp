@@ -300,7 +300,9 @@ private:
                 e.widthCode = static_cast<uint16_t>(code);
             }
             g = std::min(g, d.m_fGroesse);
-            e.gauge = RoundInt(g * 28) + 1000 * RoundInt(n);
+            // In 64 bits: a damaged record must not overflow.
+            e.gauge = static_cast<int>(
+                std::clamp<long long>(RoundInt(g * 28) + 1000LL * RoundInt(n), INT32_MIN, INT32_MAX));
             d.m_bedWidth = g * d.m_bedFactor;
             d.m_halfBedWidth = d.m_bedWidth / 2;
             return true;

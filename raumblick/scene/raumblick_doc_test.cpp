@@ -230,6 +230,19 @@ TEST(RaumblickDoc, KeepsTheTablesWithinTheirSlotsAndReadsOn) {
     EXPECT_EQ(doc.m_joints[1].element, 1);
 }
 
+TEST(RaumblickDoc, GaugeRecordsSetTheBedWidthCappedAtTheLayoutSize) {
+    for (const auto& [gauge, bedWidth] : {std::pair{0.5f, 18.0f}, std::pair{3.0f, 36.0f}}) {
+        platform::ArchiveWriter w;
+        w.WriteByte(0x07);
+        w.WriteFloat(gauge);
+        w.WriteFloat(2.0f);
+        CRaumblickDoc doc;
+        ASSERT_TRUE(doc.ReadExport(MakeTr3("plan.tra", Bytes(w)), "plan.tr3"));
+        EXPECT_EQ(doc.m_bedWidth, bedWidth) << gauge;
+        EXPECT_EQ(doc.m_halfBedWidth, bedWidth / 2) << gauge;
+    }
+}
+
 TEST(RaumblickDoc, DropsShortSegmentsWhenTheyApply) {
     CRaumblickDoc doc;
     for (float length : {0.05f, 0.2f, 0.05f, 0.1f, 0.09f}) {
