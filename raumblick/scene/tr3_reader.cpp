@@ -22,7 +22,18 @@ std::string Hex(unsigned value) {
     return s;
 }
 
-void ReadHeader(platform::ArchiveReader& ar, bool withPreview, Tr3Header& h) {
+void ReadCamera(platform::ArchiveReader& ar, Tr3Camera& c) {
+    for (float& v : c.eye)
+        v = ar.ReadFloat();
+    for (float& v : c.target)
+        v = ar.ReadFloat();
+    c.viewAngle = ar.ReadFloat();
+    c.used = ar.ReadByte();
+}
+
+} // namespace
+
+void ReadTr3Header(platform::ArchiveReader& ar, bool withPreview, Tr3Header& h) {
     const uint8_t mark = ar.ReadByte();
     if (mark != kTr3Mark)
         throw Tr3Error("not a 3D export: the first byte is " + Hex(mark) + ", not " + Hex(kTr3Mark));
@@ -30,7 +41,8 @@ void ReadHeader(platform::ArchiveReader& ar, bool withPreview, Tr3Header& h) {
     if (withPreview) {
         h.previewWidth = ar.ReadDword();
         h.previewHeight = ar.ReadDword();
-        ar.Take(kTr3PreviewBytes, "the preview picture");
+        const uint8_t* bits = ar.Take(kTr3PreviewBytes, "the preview picture");
+        h.previewBits.assign(bits, bits + kTr3PreviewBytes);
     }
     h.planPath = ar.ReadString();
     h.modelFolder = ar.ReadString();
@@ -61,16 +73,20 @@ void ReadHeader(platform::ArchiveReader& ar, bool withPreview, Tr3Header& h) {
     h.baseHeight = ar.ReadInt();
     h.cameraOffsetX = ar.ReadFloat();
     h.cameraOffsetZ = ar.ReadFloat();
-    ar.Take(kTr3CameraSlots * kTr3CameraRecordBytes, "the camera positions");
+    ar.Take(kTr3CameraSlots * kTr3CameraRecordBytes, "the camera positions"); // checks the length once
+    ar.Seek(ar.Tell() - kTr3CameraSlots * kTr3CameraRecordBytes);
+    for (Tr3Camera& camera : h.cameras)
+        ReadCamera(ar, camera);
     for (std::string& name : h.cameraNames)
         name = ar.ReadString();
     for (float& value : h.lighting)
         value = ar.ReadFloat();
     ar.Take(kTr3CameraRecordBytes, "the view record");
+    ar.Seek(ar.Tell() - kTr3CameraRecordBytes);
+    ReadCamera(ar, h.view);
 }
 
-// Moves past the fields of one record of the given kind (the kind byte already read).
-void SkipRecord(platform::ArchiveReader& ar, uint8_t kind) {
+bool SkipTr3Record(platform::ArchiveReader& ar, uint8_t kind) {
     switch (kind) {
     case 0x00: // element header: base height, second value, colour, width code, kind, continuation
         ar.Take(16, "an element header");
@@ -135,18 +151,17 @@ void SkipRecord(platform::ArchiveReader& ar, uint8_t kind) {
         ar.ReadString();
         ar.Take(30, "a model");
         break;
-    default: // unknown kinds carry no fields the reader knows of
-        break;
+    default:
+        return false;
     }
+    return true;
 }
-
-} // namespace
 
 Tr3Summary ReadTr3(std::span<const uint8_t> data, bool withPreview) {
     Tr3Summary summary;
     platform::ArchiveReader ar(data);
     try {
-        ReadHeader(ar, withPreview, summary.header);
+        ReadTr3Header(ar, withPreview, summary.header);
         uint8_t nextEnd = kFirstSectionEnd;
         for (;;) {
             if (ar.Remaining() == 0)
@@ -164,7 +179,7 @@ Tr3Summary ReadTr3(std::span<const uint8_t> data, bool withPreview) {
                 --nextEnd;
                 continue;
             }
-            SkipRecord(ar, kind);
+            SkipTr3Record(ar, kind); // the walk passes over unknown kinds as fieldless
             ++summary.records;
         }
     } catch (const platform::ArchiveError& e) {

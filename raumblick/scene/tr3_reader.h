@@ -8,6 +8,11 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+namespace platform {
+class ArchiveReader;
+}
 
 namespace raumblick {
 
@@ -25,11 +30,20 @@ inline constexpr std::size_t kTr3PreviewBytes = 20000;
 inline constexpr std::size_t kTr3CameraRecordBytes = 29;
 inline constexpr int kTr3CameraSlots = 20;
 
+// One camera slot of the header: eye, target, view angle (degrees) and whether it is in use.
+struct Tr3Camera {
+    float eye[3] = {};
+    float target[3] = {};
+    float viewAngle = 0;
+    uint8_t used = 0;
+};
+
 // The header as the planner writes it (strings as cp1252 bytes).
 struct Tr3Header {
     bool hasPreview = false;
     uint32_t previewWidth = 0;
     uint32_t previewHeight = 0;
+    std::vector<uint8_t> previewBits; // kTr3PreviewBytes when there is a preview
     std::string planPath;
     std::string modelFolder;
     float gaugeRatio = 0;
@@ -54,8 +68,10 @@ struct Tr3Header {
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     int baseHeight = 0;
     float cameraOffsetX = 0, cameraOffsetZ = 0;
+    Tr3Camera cameras[kTr3CameraSlots];
     std::string cameraNames[kTr3CameraSlots];
     float lighting[5] = {};
+    Tr3Camera view; // the camera the planner's view last had
 };
 
 // What the walk found: the header and how many records of each section it framed.
@@ -64,6 +80,14 @@ struct Tr3Summary {
     std::size_t records = 0;
     std::size_t sectionEnds = 0; // 4 for a whole export
 };
+
+// The header from the mark on; throws Tr3Error for a wrong mark and platform::ArchiveError for
+// an end inside a field.
+void ReadTr3Header(platform::ArchiveReader& ar, bool withPreview, Tr3Header& header);
+
+// Moves past the fields of one record of the given kind (its kind byte already read). False for
+// a kind this reader does not know, whose length it cannot tell.
+bool SkipTr3Record(platform::ArchiveReader& ar, uint8_t kind);
 
 // Reads an export held in memory. Without the preview block (a 3D view embedded in another
 // window reads exports written without one) the strings follow the mark directly. Throws

@@ -10,9 +10,31 @@
 
 namespace raumblick::test {
 
-// The header of an export of the plan at planPath, then the given record bytes and the four
-// section ends. The header items count up (1, 2, 3, ...) so a misread shifts every value.
-inline std::vector<uint8_t> MakeTr3(const std::string& planPath, const std::vector<uint8_t>& records = {},
+// Header values a test may change; the others count up (1, 2, 3, ...) so a misread shifts them.
+struct Tr3TestHeader {
+    std::string planPath = "plan.tra";
+    int landscapeMode = 2;
+    int detail = 2;
+    uint8_t openViewDialog = 0;
+    int minX = -100, maxX = 900, minY = -50, maxY = 450;
+    float cameraOffsetX = 10.0f, cameraOffsetZ = -20.0f;
+    Tr3Camera cameras[kTr3CameraSlots] = {};
+    std::string cameraNames[kTr3CameraSlots] = {"", "", "", "Bahnhof"};
+    float lighting[5] = {0.7f, 0.3f, 15.0f, 30.0f, 30.0f};
+    Tr3Camera view = {};
+};
+
+inline void WriteTr3Camera(platform::ArchiveWriter& w, const Tr3Camera& c) {
+    for (float v : c.eye)
+        w.WriteFloat(v);
+    for (float v : c.target)
+        w.WriteFloat(v);
+    w.WriteFloat(c.viewAngle);
+    w.WriteByte(c.used);
+}
+
+// The header, then the given record bytes and the four section ends.
+inline std::vector<uint8_t> MakeTr3(const Tr3TestHeader& h, const std::vector<uint8_t>& records = {},
                                     bool withPreview = true) {
     platform::ArchiveWriter w;
     w.WriteByte(kTr3Mark);
@@ -21,12 +43,12 @@ inline std::vector<uint8_t> MakeTr3(const std::string& planPath, const std::vect
         w.WriteDword(400);
         w.WriteZeros(kTr3PreviewBytes);
     }
-    w.WriteString(planPath);
+    w.WriteString(h.planPath);
     w.WriteString("models");
     w.WriteFloat(1.0f);  // gauge ratio
     w.WriteFloat(87.0f); // scale ratio
     w.WriteInt(4);       // terrain type
-    w.WriteInt(2);       // variant
+    w.WriteInt(h.landscapeMode);
     w.WriteByte(1);
     w.WriteByte(0);
     w.WriteInt(70); // route band
@@ -34,26 +56,36 @@ inline std::vector<uint8_t> MakeTr3(const std::string& planPath, const std::vect
     w.WriteInt(90);
     w.WriteInt(60);
     w.WriteInt(61);
-    for (uint8_t b : {1, 0, 0, 1})
+    for (uint8_t b : {uint8_t{1}, uint8_t{0}, h.openViewDialog, uint8_t{1}})
         w.WriteByte(b);
-    w.WriteInt(2); // detail
+    w.WriteInt(h.detail);
     for (uint8_t b : {1, 1, 0, 0})
         w.WriteByte(b);
     w.WriteInt(80);
-    for (int v : {-100, 900, -50, 450, 0})
+    for (int v : {h.minX, h.maxX, h.minY, h.maxY, 0})
         w.WriteInt(v);
-    w.WriteFloat(10.0f);
-    w.WriteFloat(-20.0f);
-    w.WriteZeros(kTr3CameraSlots * kTr3CameraRecordBytes);
-    for (int i = 0; i < kTr3CameraSlots; ++i)
-        w.WriteString(i == 3 ? "Bahnhof" : "");
-    for (float v : {0.7f, 0.3f, 15.0f, 30.0f, 30.0f})
+    w.WriteFloat(h.cameraOffsetX);
+    w.WriteFloat(h.cameraOffsetZ);
+    for (const Tr3Camera& c : h.cameras)
+        WriteTr3Camera(w, c);
+    for (const std::string& name : h.cameraNames)
+        w.WriteString(name);
+    for (float v : h.lighting)
         w.WriteFloat(v);
-    w.WriteZeros(kTr3CameraRecordBytes);
+    WriteTr3Camera(w, h.view);
     w.WriteBytes(records.data(), records.size());
     for (uint8_t end : {0xFF, 0xFE, 0xFD, 0xFC})
         w.WriteByte(end);
     return std::vector<uint8_t>(w.Bytes().begin(), w.Bytes().end());
+}
+
+// The header of an export of the plan at planPath, then the given record bytes and the four
+// section ends.
+inline std::vector<uint8_t> MakeTr3(const std::string& planPath, const std::vector<uint8_t>& records = {},
+                                    bool withPreview = true) {
+    Tr3TestHeader h;
+    h.planPath = planPath;
+    return MakeTr3(h, records, withPreview);
 }
 
 // Records of one straight as the planner writes them: element header, end point, width,

@@ -22,6 +22,14 @@ std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, c
     }
     ViewerStart start;
     start.line = *line;
+    start.doc = std::make_shared<CRaumblickDoc>();
+    LoadOptions options;
+    options.embedded = line->Embedded();
+    options.textureSet = line->TextureSet();
+    if (!start.doc->OnOpenDocument(line->exportPath, options)) {
+        error = "the 3D export \"" + line->exportPath + "\" was not opened";
+        return std::nullopt;
+    }
     try {
         // An embedded 3D view reads exports written without the preview picture.
         start.summary = ReadTr3File(line->exportPath, !line->Embedded());

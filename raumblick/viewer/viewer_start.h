@@ -2,10 +2,12 @@
 // What the 3D view does at its start before it shows a window: read its command line, check
 // the export it names and find the plan's name.
 
+#include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/tr3_reader.h"
 #include "raumblick/viewer/viewer_command_line.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +17,8 @@ namespace raumblick {
 struct ViewerStart {
     ViewerCommandLine line;
     Tr3Summary summary;
-    std::string planName; // UTF-8
+    std::shared_ptr<CRaumblickDoc> doc; // the export read
+    std::string planName;               // UTF-8
 };
 
 // Reads the window title of a host window (ReadX11WindowTitle; tests pass their own).
@@ -26,8 +29,9 @@ using TitleReader = std::function<std::optional<std::string>(uint32_t)>;
 std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& header,
                            const TitleReader& readTitle);
 
-// Reads the arguments after the program name and the export. On failure error says why in one
-// line and the result is nullopt.
+// Reads the arguments after the program name and the export into the document. On failure the
+// document has told the user why (platform::ShowMessage), error says so in one line and the
+// result is nullopt.
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
                                          std::string& error);
 

@@ -100,6 +100,9 @@ TEST(ViewerStart, ShowsThePlanOfAGoodExport) {
     ASSERT_TRUE(start) << error;
     EXPECT_EQ(start->line.exportPath, e.path);
     EXPECT_EQ(start->summary.records, 5u);
+    ASSERT_TRUE(start->doc);
+    EXPECT_EQ(start->doc->m_planPath, "C:\\Plaene\\Ost.tra");
+    EXPECT_EQ(start->doc->m_joints.size(), 2u);
     EXPECT_EQ(start->planName, "C:\\Plaene\\Ost.tra");
 
     int argc = 1;
@@ -156,9 +159,13 @@ TEST(ViewerProgram, RefusesAnUnreadableExportWithAMessageAndNoWindow) {
         std::optional<std::vector<uint8_t>> bytes; // none: no file
         std::string says;
     } cases[] = {
-        {"truncated", std::vector<uint8_t>(whole.begin(), whole.end() - 10), "damaged"},
-        {"garbage", std::vector<uint8_t>(300, 0x5A), "not a 3D export"},
-        {"missing", std::nullopt, "cannot open the 3D export \"" + e.path + "\""},
+        {"truncated", std::vector<uint8_t>(whole.begin(), whole.end() - 10),
+         "cannot be read: it ends too early"},
+        {"garbage", std::vector<uint8_t>(300, 0x5A), "this symbol has no 3D data"},
+        {"missing", std::nullopt,
+         "Datei kann nicht ge\xC3\xB6"
+         "ffnet werden !"},
+        {"unknown record", test::MakeTr3("plan.tra", {0x42}), "unknown kind 0x42"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +178,8 @@ TEST(ViewerProgram, RefusesAnUnreadableExportWithAMessageAndNoWindow) {
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 1);
         const std::string err = p.readAllStandardError().toStdString();
-        EXPECT_NE(err.find("raumblick: "), std::string::npos) << err;
+        EXPECT_NE(err.find("raumblick: the 3D export \"" + e.path + "\" was not opened"), std::string::npos)
+            << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
     }
     QProcess p;

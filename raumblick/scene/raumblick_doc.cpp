@@ -1,0 +1,473 @@
+#include "raumblick/scene/raumblick_doc.h"
+
+#include "platform/base/archive.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/message_service.h"
+#include "raumblick/scene/raumblick_strings.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+namespace raumblick {
+
+int RoundInt(float value) {
+    if (std::isnan(value))
+        return 0;
+    // nearbyint rounds in the default mode: to nearest, ties to even.
+    const double r = std::nearbyint(static_cast<double>(value));
+    if (r >= 2147483647.0)
+        return 2147483647;
+    if (r <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(r);
+}
+
+void PolarStep(float* x, float* y, float angle, float distance) {
+    *x += distance * std::cos(angle);
+    *y += distance * std::sin(angle);
+}
+
+float NormWinkel(float angle) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    if (angle > pi)
+        return angle - 2 * pi;
+    if (angle < -pi)
+        return angle + 2 * pi;
+    return angle;
+}
+
+void ReversePoints3D(AreaPoint* points, int count) {
+    for (int i = 0; i < count / 2; ++i)
+        std::swap(points[i], points[count - 1 - i]);
+}
+
+int ProgressPercent(int pos, int lower, int upper) {
+    if (upper <= lower)
+        return 0;
+    const long long span = static_cast<long long>(upper) - lower;
+    const long long done = std::clamp<long long>(static_cast<long long>(pos) - lower, 0, span);
+    return static_cast<int>(done * 100 / span);
+}
+
+void CRaumblickDoc::DeleteContents() {
+    *this = CRaumblickDoc();
+}
+
+void CRaumblickDoc::Serialize(platform::ArchiveWriter& ar) const {
+    const CameraPos& c = m_currentCamera;
+    for (float v : {c.eyeX, c.eyeY, c.eyeZ, c.targetX, c.targetY, c.targetZ, c.viewAngle})
+        ar.WriteFloat(v);
+}
+
+void CRaumblickDoc::Serialize(platform::ArchiveReader& ar) {
+    // Read all seven first: a short snapshot leaves the camera as it was.
+    float v[7];
+    for (float& f : v)
+        f = ar.ReadFloat();
+    CameraPos& c = m_currentCamera;
+    c.eyeX = v[0], c.eyeY = v[1], c.eyeZ = v[2];
+    c.targetX = v[3], c.targetY = v[4], c.targetZ = v[5];
+    c.viewAngle = v[6];
+}
+
+void CRaumblickDoc::ApplySegments() {
+    std::erase_if(m_segments, [](const Segment3D& s) { return s.length < 0.1f; });
+    // Marking the terrain along the kept segments belongs to the height grid.
+    if (!m_segments.empty())
+        m_somethingBuilt = true;
+}
+
+bool CRaumblickDoc::AddStartPoint(const SimStartPoint& point) {
+    if (m_startPointCount >= kStartPointSlots)
+        return false;
+    m_startPoints[m_startPointCount++] = point;
+    return true;
+}
+
+namespace {
+
+// What the records before the current one set up for it.
+struct ElementState {
+    float baseHeight = 0;
+    float heightMarker = kUnknownHeight;
+    int secondValue = 0;
+    int32_t colour = 0;
+    uint16_t widthCode = 0;
+    uint8_t kind = 0;
+    uint8_t continuation = 0;
+    int counter = 0;
+    int gauge = 0;
+    float plateTop = 5.0f;
+    int plateFlag = 0;
+    int32_t plateStyle = 0;
+};
+
+constexpr int kProgressUnit = 5000;
+
+std::string HexByte(unsigned value) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
+}
+
+CameraPos CameraFrom(const Tr3Camera& c, float offsetX, float offsetZ) {
+    CameraPos p;
+    p.eyeX = c.eye[0] + offsetX;
+    p.eyeY = c.eye[1];
+    p.eyeZ = c.eye[2] + offsetZ;
+    p.targetX = c.target[0] + offsetX;
+    p.targetY = c.target[1];
+    p.targetZ = c.target[2] + offsetZ;
+    p.viewAngle = c.viewAngle;
+    p.used = c.used;
+    return p;
+}
+
+class ExportReader {
+public:
+    ExportReader(CRaumblickDoc& doc, const LoadOptions& options, std::size_t size)
+        : m_doc(doc), m_options(options), m_total(static_cast<int>(std::max<std::size_t>(
+                                              1, std::min<std::size_t>(size / kProgressUnit, INT32_MAX)))),
+          m_progress(options.embedded ? nullptr : options.progress) {}
+
+    // False on a cancel; throws on a damaged file.
+    bool Read(platform::ArchiveReader& ar) {
+        Tr3Header header;
+        ReadTr3Header(ar, !m_options.embedded, header);
+        TakeHeader(header);
+        if (m_progress) {
+            m_progress->SetRange(0, m_total);
+            m_progress->SetStatusText(kTextLoadTrackPlan);
+        }
+        for (;;) {
+            if (m_progress) {
+                const int pos = static_cast<int>(std::min<std::size_t>(ar.Tell() / kProgressUnit, INT32_MAX));
+                if (pos > m_shown) {
+                    m_shown = pos;
+                    m_progress->SetPos(pos);
+                }
+                if (m_progress->CheckCancel())
+                    return false;
+            }
+            const std::size_t at = ar.Tell();
+            const uint8_t kind = ar.ReadByte();
+            if (kind == 0xFC)
+                break;
+            if (!Record(ar, kind))
+                throw Tr3Error("a record of unknown kind " + HexByte(kind) + " at byte " +
+                               std::to_string(at));
+        }
+        if (m_doc.m_ribCount == 0)
+            m_doc.m_ribsShown = false;
+        return true;
+    }
+
+private:
+    void TakeHeader(const Tr3Header& h) {
+        CRaumblickDoc& d = m_doc;
+        d.m_previewWidth = h.previewWidth;
+        d.m_previewHeight = h.previewHeight;
+        d.m_previewBits = h.previewBits;
+        d.m_planPath = h.planPath;
+        d.m_modelFolder = h.modelFolder;
+        const float s = d.m_fGroesse = h.gaugeRatio;
+        d.m_sizeIsOne = s == 1.0f;
+        d.m_fModellMassstab = h.scaleRatio;
+        d.m_roughness = h.roughness;
+        d.m_landscapeMode = h.landscapeMode;
+        d.m_bridgeOption = h.bridgeOption;
+        d.m_option2 = h.option2;
+        d.m_sizeValue = static_cast<float>(h.routeWidth) * s;
+        d.m_halfSizeValue = d.m_sizeValue / 2;
+        d.m_ribThickness = static_cast<float>(h.ribThickness);
+        for (int i = 0; i < 3; ++i) {
+            d.m_surfaceHeight[i] = static_cast<float>(h.surfaceHeight[i]) * s;
+            d.m_surfaceHeightTop[i] = d.m_surfaceHeight[i] + s;
+        }
+        d.m_ribsShown = h.ribsShown != 0;
+        d.m_option3 = h.option3;
+        d.m_openViewDialog = !m_options.embedded && h.openViewDialog != 0;
+        d.m_darkWires = h.wireOption == 0;
+        // The grid knows fine (2) and coarse (1) terrain; anything else would divide by zero.
+        d.m_iDetail = std::clamp(h.detail, 1, 2);
+        d.m_fDetail = static_cast<float>(d.m_iDetail);
+        d.m_ballastOption = h.ballastOption;
+        d.m_closeWithEsc = h.closeWithEsc;
+        d.m_floorOption = h.floorOption;
+        d.m_terrainOption = h.terrainOption;
+        d.m_ballastSpacing = h.ballastSpacing;
+        d.m_minX = h.minX, d.m_maxX = h.maxX, d.m_minY = h.minY, d.m_maxY = h.maxY;
+        d.m_baseHeight = h.baseHeight;
+        d.m_cameraOffsetX = h.cameraOffsetX - 50;
+        d.m_cameraOffsetZ = h.cameraOffsetZ + 50;
+        for (int i = 0; i < kHeaderCameraSlots; ++i) {
+            CameraPos& slot = d.m_cameras[i];
+            slot = CameraFrom(h.cameras[i], d.m_cameraOffsetX, d.m_cameraOffsetZ);
+            slot.name = h.cameraNames[i];
+            if (slot.used && slot.name.empty())
+                slot.name = kTextNameless;
+        }
+        if (h.lighting[0] == 0 && h.lighting[1] == 0) {
+            const float defaults[5] = {0.7f, 0.3f, 15, 30, 30};
+            std::copy(std::begin(defaults), std::end(defaults), d.m_lighting);
+        } else {
+            std::copy(std::begin(h.lighting), std::end(h.lighting), d.m_lighting);
+        }
+        d.m_currentCamera = CameraFrom(h.view, d.m_cameraOffsetX, d.m_cameraOffsetZ);
+
+        d.m_textureSet2 = m_options.textureSet == 2;
+        d.m_textureSet3 = m_options.textureSet == 3;
+        const float ground[3][3] = {{0.66f, 0.77f, 0}, {0.94f, 0.79f, 0.36f}, {1, 1, 1}};
+        const int set = d.m_textureSet2 ? 1 : d.m_textureSet3 ? 2 : 0;
+        std::copy(std::begin(ground[set]), std::end(ground[set]), d.m_groundColour);
+        d.m_bedFactor = d.m_textureSet2 ? 28.0f : 36.0f;
+        d.m_bedWidth = s * d.m_bedFactor;
+        d.m_halfBedWidth = d.m_bedWidth / 2;
+        d.m_wideBedWidth = 1.5f * d.m_bedWidth;
+        d.m_ballastHeight = d.m_ballastOption == 0 ? 0.0f : d.m_textureSet2 ? s * 0.5f : s * 3;
+        d.m_plateLift = s * 3;
+        d.m_plateTopLift = s * 0.5f + d.m_plateLift;
+        const float catenary[6] = {75, 93, 81, 85, 70.85f, 60};
+        for (int i = 0; i < 6; ++i)
+            d.m_catenary[i] = s * catenary[i];
+        d.m_modelDimension = d.m_fModellMassstab * 35;
+        d.m_fMinHoehe = FLT_MAX;
+        d.m_fMaxHoehe = 0;
+        d.m_fRauheit = s / (d.m_fDetail * d.m_fDetail) * static_cast<float>(d.m_roughness) / 32767;
+        d.m_frameHeight = static_cast<float>(-static_cast<long long>(d.m_roughness) - 1 + d.m_baseHeight);
+        // In 64 bits: a damaged box must not overflow.
+        d.m_planWidth = static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(h.maxX) - h.minX, INT32_MIN / 2, INT32_MAX / 2));
+        d.m_planDepth = static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(h.maxY) - h.minY, INT32_MIN / 2, INT32_MAX / 2));
+        d.m_farWidth = d.m_planWidth + 100 / d.m_iDetail;
+        d.m_farDepth = d.m_planDepth + 100 / d.m_iDetail;
+    }
+
+    float RelX(float x) const { return x - static_cast<float>(m_doc.m_minX); }
+    float RelY(float y) const { return y - static_cast<float>(m_doc.m_minY); }
+
+    // Handles one record; false for an unknown kind.
+    bool Record(platform::ArchiveReader& ar, uint8_t kind) {
+        CRaumblickDoc& d = m_doc;
+        ElementState& e = m_element;
+        switch (kind) {
+        case 0x00:
+            e.baseHeight = static_cast<float>(ar.ReadInt());
+            e.heightMarker = kUnknownHeight;
+            e.secondValue = ar.ReadInt();
+            e.colour = ar.ReadInt();
+            e.widthCode = ar.ReadWord();
+            e.kind = ar.ReadByte();
+            e.continuation = ar.ReadByte();
+            ++e.counter;
+            e.plateTop = 5.0f;
+            e.plateFlag = 0;
+            e.plateStyle = 0;
+            return true;
+        case 0x03:
+            e.kind = ar.ReadByte();
+            e.continuation = 0;
+            return true;
+        case 0x06: {
+            float v[4];
+            for (float& f : v)
+                f = ar.ReadFloat();
+            std::string name = ar.ReadString();
+            if (d.m_ribCount < kRibSlots) {
+                // The rib's first point is the record's second.
+                RibDef& rib = d.m_ribs[d.m_ribCount++];
+                rib = RibDef{};
+                rib.x1 = RoundInt(RelX(v[2]));
+                rib.y1 = RoundInt(RelY(v[3]));
+                rib.x2 = RoundInt(RelX(v[0]));
+                rib.y2 = RoundInt(RelY(v[1]));
+                rib.name = std::move(name);
+            }
+            return true;
+        }
+        case 0x07: {
+            float g = ar.ReadFloat();
+            const float n = ar.ReadFloat();
+            if (e.widthCode >= 2 && e.widthCode <= 10000) {
+                const int code = std::clamp(RoundInt(g * 28), 0, 0xFFFF);
+                if (code < e.widthCode && e.secondValue < 3)
+                    e.secondValue = 0;
+                e.widthCode = static_cast<uint16_t>(code);
+            }
+            g = std::min(g, d.m_fGroesse);
+            // In 64 bits: a damaged record must not overflow.
+            e.gauge = static_cast<int>(
+                std::clamp<long long>(RoundInt(g * 28) + 1000LL * RoundInt(n), INT32_MIN, INT32_MAX));
+            d.m_bedWidth = g * d.m_bedFactor;
+            d.m_halfBedWidth = d.m_bedWidth / 2;
+            return true;
+        }
+        case 0x0D:
+            m_doc.m_bridgeSeen = true;
+            return SkipTr3Record(ar, kind);
+        case 0x0E: {
+            const float h = ar.ReadFloat();
+            const uint8_t variant = ar.ReadByte();
+            const int32_t style = ar.ReadInt();
+            e.baseHeight = 0;
+            e.secondValue = 0;
+            e.plateTop = variant == 1 ? h + d.m_plateLift : d.m_ballastHeight + d.m_fGroesse * 2 + h;
+            e.plateFlag = 1;
+            e.plateStyle = style;
+            e.kind = 5;
+            return true;
+        }
+        case 0x0F: {
+            JointPoint p;
+            p.x = RelX(ar.ReadFloat());
+            p.y = RelY(ar.ReadFloat());
+            p.angle = ar.ReadFloat();
+            const float height = ar.ReadFloat();
+            p.height = height == FLT_MAX ? e.baseHeight : height;
+            p.element = e.counter;
+            d.m_joints.push_back(p);
+            return true;
+        }
+        case 0x10:
+            PlacedCamera(ar);
+            return true;
+        case 0xFA: {
+            const uint16_t code = ar.ReadWord();
+            SimStartPoint p;
+            p.x = RelX(ar.ReadFloat());
+            p.y = RelY(ar.ReadFloat());
+            p.angle = ar.ReadFloat();
+            p.heightHint = ar.ReadFloat();
+            if (code == 3000)
+                d.AddStartPoint(p);
+            return true;
+        }
+        case 0xFD:
+            BuildPass();
+            return true;
+        case 0xFE:
+            d.ApplySegments();
+            return true;
+        case 0xFF:
+            return true;
+        default:
+            // The records that build geometry are passed over.
+            return SkipTr3Record(ar, kind);
+        }
+    }
+
+    void PlacedCamera(platform::ArchiveReader& ar) {
+        CRaumblickDoc& d = m_doc;
+        const float x = RelX(ar.ReadFloat());
+        const float y = RelY(ar.ReadFloat());
+        const float angle = ar.ReadFloat();
+        const float tilt = ar.ReadFloat();
+        const float viewAngle = ar.ReadFloat();
+        const float distance = ar.ReadFloat();
+        std::string name = ar.ReadString();
+        const int32_t offset = ar.ReadInt();
+        if (d.m_placedCameraCount >= kPlacedCameraSlots)
+            return;
+        const float ground = m_options.groundHeight ? m_options.groundHeight(x, y) : 0.0f;
+        const float height =
+            offset > 1000 ? static_cast<float>(offset - 10000) : ground + static_cast<float>(offset);
+        CameraPos& c = d.m_cameras[kHeaderCameraSlots + d.m_placedCameraCount++];
+        c.targetX = x;
+        c.targetY = height;
+        c.targetZ = -y;
+        float eyeX = x, eyeY = y;
+        PolarStep(&eyeX, &eyeY, angle, distance);
+        c.eyeX = eyeX;
+        c.eyeZ = -eyeY;
+        c.eyeY = std::tan(tilt * 0.01745329f) * distance + height;
+        c.viewAngle = viewAngle;
+        c.used = 1;
+        c.name = (name.empty() ? std::string(kTextNameless) : name) + kTextPlacedCameraSuffix;
+    }
+
+    // The terrain and the track bodies are built here once the grid and body builders join;
+    // for now only the status texts show the steps.
+    void BuildPass() {
+        const CRaumblickDoc& d = m_doc;
+        if (!m_progress)
+            return;
+        if (d.m_landscapeMode < 2 && d.m_ballastOption &&
+            static_cast<float>(d.m_ballastSpacing) > d.m_bedFactor)
+            m_progress->SetStatusText(kTextBallastBetweenTracks);
+        m_progress->SetRange(0, m_total);
+        m_progress->SetPos(std::max(m_shown, 0));
+        m_progress->SetStatusText(kTextLoadTrackPlan);
+    }
+
+    CRaumblickDoc& m_doc;
+    const LoadOptions& m_options;
+    ElementState m_element;
+    const int m_total;
+    int m_shown = 0;
+    LoadProgress* m_progress;
+};
+
+} // namespace
+
+bool CRaumblickDoc::ReadExport(std::span<const uint8_t> data, const std::string& displayName,
+                               const LoadOptions& options) {
+    DeleteContents();
+    const std::string file = platform::Utf8ToCp1252(displayName);
+    if (!data.empty() && data[0] != kTr3Mark) {
+        // The planner writes a lone mark-less byte for a symbol without 3D data.
+        if (options.hostNotice)
+            options.hostNotice(kTextNoThreeDData);
+        else
+            platform::ShowMessage(kTextNoThreeDData, platform::MB_OK | platform::MB_ICONINFORMATION);
+        return false;
+    }
+    platform::ArchiveReader ar(data);
+    std::string problem;
+    try {
+        ExportReader reader(*this, options, data.size());
+        if (!reader.Read(ar)) {
+            DeleteContents();
+            return false;
+        }
+    } catch (const platform::ArchiveError& e) {
+        problem =
+            std::string("it ends too early: ") + e.what() + " (at byte " + std::to_string(ar.Tell()) + ")";
+    } catch (const Tr3Error& e) {
+        problem = e.what();
+    }
+    if (!problem.empty()) {
+        DeleteContents();
+        platform::ShowMessage("The 3D export \"" + file + "\" cannot be read: " + problem + ".",
+                              platform::MB_OK | platform::MB_ICONSTOP);
+        return false;
+    }
+    if (!m_somethingBuilt && m_landscapeMode == 3)
+        platform::ShowMessage(kTextEmptyFrameView, platform::MB_OK | platform::MB_ICONWARNING);
+    return true;
+}
+
+bool CRaumblickDoc::OnOpenDocument(const std::string& utf8Path, const LoadOptions& options) {
+    DeleteContents();
+    const std::filesystem::path path(reinterpret_cast<const char8_t*>(utf8Path.c_str()));
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec))
+        in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
+        platform::ShowMessage(kTextCannotOpen, platform::MB_OK);
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        platform::ShowMessage(kTextCannotOpen, platform::MB_OK);
+        return false;
+    }
+    return ReadExport(bytes, utf8Path, options);
+}
+
+} // namespace raumblick

@@ -1,0 +1,199 @@
+#pragma once
+// The 3D view's document: what the scene is built from and what the viewer, the simulation and
+// the rib view ask later. It is filled once from the planner's 3D export (OnOpenDocument).
+// Positions are plan millimetres relative to the plan origin (the header's min x, min y);
+// scene axes are x = plan x, y = height, z = minus plan y.
+
+#include "raumblick/scene/tr3_reader.h"
+
+#include <array>
+#include <cfloat>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+class ArchiveReader;
+class ArchiveWriter;
+} // namespace platform
+
+namespace raumblick {
+
+// One straight piece of a track or road centre line.
+struct Segment3D {
+    float x1 = 0, x2 = 0;
+    float y1 = 0, y2 = 0;
+    float z1 = 0, z2 = 0;
+    float length = 0; // horizontal
+    float angle = 0;  // radians
+    uint16_t element = 0;
+    uint8_t kind = 0; // 1 track, 2 road, 3 bridge
+    uint16_t width = 0;
+    int32_t colour = 0; // 0x00BBGGRR
+    int32_t gauge = 0;
+    uint8_t flag = 0;
+};
+
+struct JointPoint {
+    float x = 0, y = 0, height = 0, angle = 0;
+    int element = 0;
+};
+
+struct StructureLine {
+    float xa = 0, xb = 0, ya = 0, yb = 0;
+    float height = 0, textureLength = 0, sine = 0, cosine = 0;
+    int cell = 0;
+};
+
+struct RibDef {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint32_t colourNode = 0; // scene handle of the rib panel's colour
+    std::string name;
+};
+
+struct CameraPos {
+    std::string name;
+    float eyeX = 0, eyeY = 0, eyeZ = 0;
+    float targetX = 0, targetY = 0, targetZ = 0;
+    float viewAngle = 0; // degrees
+    uint8_t used = 0;
+};
+
+struct SimStartPoint {
+    float x = 0, y = 0, angle = 0;
+    float heightHint = 0; // FLT_MAX: none
+    int segment = -1;
+};
+
+struct AreaPoint {
+    float x = 0, y = 0, z = 0;
+};
+
+inline constexpr int kRibSlots = 200;
+inline constexpr int kCameraSlots = 60;
+inline constexpr int kHeaderCameraSlots = 20;
+inline constexpr int kPlacedCameraSlots = kCameraSlots - kHeaderCameraSlots;
+inline constexpr int kStartPointSlots = 50;
+// A height the reader does not know.
+inline constexpr float kUnknownHeight = -800.0f;
+
+// Rounds to the nearest int, ties to even.
+int RoundInt(float value);
+void PolarStep(float* x, float* y, float angle, float distance);
+// Brings an angle once into -pi..pi (pi and -pi themselves stay).
+float NormWinkel(float angle);
+void ReversePoints3D(AreaPoint* points, int count);
+
+// The progress of a read, shown by the viewer's progress dialog.
+class LoadProgress {
+public:
+    virtual ~LoadProgress() = default;
+    virtual void SetRange(int lower, int upper) = 0;
+    virtual void SetPos(int pos) = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    // True when the user asked to stop.
+    virtual bool CheckCancel() = 0;
+};
+
+// pos within lower..upper as 0..100; 0 for an empty or reversed range.
+int ProgressPercent(int pos, int lower, int upper);
+
+struct LoadOptions {
+    bool embedded = false; // no preview block, no progress, the view dialog stays shut
+    int textureSet = 0;    // the program's mode digit: 2 or 3 choose a texture set
+    LoadProgress* progress = nullptr;
+    // Ground height at a relative plan point (kUnknownHeight where unknown); none: flat ground 0.
+    std::function<float(float x, float y)> groundHeight;
+    // Shows a notice in the host window (an export without 3D data); none: a message box.
+    std::function<void(const std::string& cp1252Text)> hostNotice;
+};
+
+class CRaumblickDoc {
+public:
+    // Reads the export at utf8Path into the document. False, with the document emptied, when the
+    // file does not open, holds no 3D data, is damaged or the user cancels; every case but the
+    // cancel tells the user why.
+    bool OnOpenDocument(const std::string& utf8Path, const LoadOptions& options = {});
+    // The same for an export in memory; displayName names it in messages (UTF-8).
+    bool ReadExport(std::span<const uint8_t> data, const std::string& displayName,
+                    const LoadOptions& options = {});
+    // Back to the state of a new document.
+    void DeleteContents();
+
+    // The current camera only: seven little-endian floats (eye, target, view angle).
+    void Serialize(platform::ArchiveWriter& ar) const;
+    void Serialize(platform::ArchiveReader& ar);
+
+    // The segments apply to the terrain: those shorter than 0.1 go; the rest count as built.
+    void ApplySegments();
+    // Appends a start point while fewer than kStartPointSlots exist; false when dropped.
+    bool AddStartPoint(const SimStartPoint& point);
+
+    // Track data.
+    std::vector<Segment3D> m_segments;
+    std::vector<JointPoint> m_joints;
+    std::vector<StructureLine> m_structureLines;
+    std::vector<AreaPoint> m_areaPolygons;
+
+    // Ribs.
+    std::array<RibDef, kRibSlots> m_ribs;
+    int m_ribCount = 0;
+    bool m_ribsShown = false;
+
+    // Cameras: 0-19 from the header, 20-59 placed in the plan.
+    std::array<CameraPos, kCameraSlots> m_cameras;
+    int m_placedCameraCount = 0;
+    CameraPos m_currentCamera;
+    bool m_currentCameraValid = false;
+
+    std::array<SimStartPoint, kStartPointSlots> m_startPoints;
+    int m_startPointCount = 0;
+    bool m_startPointsShown = false;
+
+    // Ambient, intensity, light angle (degrees), light direction x and z.
+    float m_lighting[5] = {};
+
+    uint32_t m_previewWidth = 0, m_previewHeight = 0;
+    std::vector<uint8_t> m_previewBits;
+
+    // Header values.
+    std::string m_planPath, m_modelFolder;
+    float m_fGroesse = 1;
+    bool m_sizeIsOne = true;
+    float m_fModellMassstab = 1;
+    int m_roughness = 0;
+    int m_landscapeMode = 0;
+    uint8_t m_bridgeOption = 0, m_option2 = 0, m_option3 = 0;
+    float m_sizeValue = 0, m_halfSizeValue = 0;
+    float m_ribThickness = 0;
+    float m_surfaceHeight[3] = {}, m_surfaceHeightTop[3] = {};
+    bool m_openViewDialog = false;
+    bool m_darkWires = false; // the wire option byte was 0
+    int m_iDetail = 0;
+    float m_fDetail = 0;
+    uint8_t m_ballastOption = 0, m_closeWithEsc = 0, m_floorOption = 0, m_terrainOption = 0;
+    int m_ballastSpacing = 0;
+    int m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;
+    int m_baseHeight = 0;
+    float m_cameraOffsetX = 0, m_cameraOffsetZ = 0;
+    bool m_textureSet2 = false, m_textureSet3 = false;
+    float m_groundColour[3] = {};
+
+    // Derived dimensions.
+    float m_bedFactor = 0, m_bedWidth = 0, m_halfBedWidth = 0, m_wideBedWidth = 0;
+    float m_ballastHeight = 0, m_plateLift = 0, m_plateTopLift = 0;
+    float m_catenary[6] = {};
+    float m_modelDimension = 0;
+    float m_fRauheit = 0;
+    float m_frameHeight = 0;
+    float m_fMinHoehe = FLT_MAX, m_fMaxHoehe = 0;
+    int m_planWidth = 0, m_planDepth = 0;
+    int m_farWidth = 0, m_farDepth = 0;
+
+    bool m_somethingBuilt = false;
+    bool m_bridgeSeen = false;
+};
+
+} // namespace raumblick

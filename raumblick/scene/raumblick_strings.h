@@ -1,0 +1,24 @@
+#pragma once
+// The 3D view's own texts by string id (cp1252), as the planner's window and the viewer show them.
+
+namespace raumblick {
+
+inline constexpr unsigned kIdsNoThreeDData = 153;
+inline constexpr const char* kTextNoThreeDData =
+    ">this symbol has no 3D data. Out of this reason there is no 3D-view<";
+inline constexpr unsigned kIdsBallastBetweenTracks = 162;
+inline constexpr const char* kTextBallastBetweenTracks = "Calculate ballast between tracks";
+inline constexpr unsigned kIdsNameless = 32793;
+inline constexpr const char* kTextNameless = "nameless";
+inline constexpr unsigned kIdsLoadTrackPlan = 61449;
+inline constexpr const char* kTextLoadTrackPlan = "Load Track plan...";
+inline constexpr unsigned kIdsEmptyFrameView = 61450;
+inline constexpr const char* kTextEmptyFrameView =
+    "Hint: The 3D View was opened with the Option \"Show up from layout frame\".\n"
+    "Because the track plan doesn't use frame elements this view stays empty.";
+inline constexpr const char* kTextCannotOpen = "Datei kann nicht ge\xF6"
+                                               "ffnet werden !";
+// Added to the name of a camera position placed in the plan.
+inline constexpr const char* kTextPlacedCameraSuffix = " (2D)";
+
+} // namespace raumblick
