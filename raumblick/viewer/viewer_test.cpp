@@ -42,10 +42,39 @@ TEST(ViewerCommandLine, ReadsTheSwitchesTheDigitAndTheWindow) {
         EXPECT_EQ(line->modeDigit, c.digit);
         EXPECT_EQ(line->hostWindow, c.window);
     }
-    EXPECT_TRUE(ParseViewerCommandLine({"p", "1-19/00000001"})->Embedded());
-    EXPECT_EQ(ParseViewerCommandLine({"p", "1-19/00000001"})->TextureSet(), 0);
     EXPECT_FALSE(ParseViewerCommandLine({}));
     EXPECT_FALSE(ParseViewerCommandLine({""}));
+}
+
+TEST(ViewerCommandLine, EmbedsOnlyWithAHostWindowAndTakesTheOneTextForm) {
+    const struct {
+        std::vector<std::string> args;
+        const char* path;
+        bool textures, noMenu, embedded, dialogHost;
+        int textureSet;
+    } cases[] = {
+        {{"p", "1-19/0000002A"}, "p", true, false, true, false, 0},
+        {{"p", "---8"}, "p", false, false, false, true, 0}, // no window: a window of its own
+        {{"p", "1-18/0000002A"}, "p", true, false, true, true, 0},
+        {{"p", "1-19/00000000"}, "p", true, false, false, false, 0}, // window 0 is none
+        {{"p", "11-2/0000002A"}, "p", true, true, false, false, 2},
+        {{"\"C:\\Pl ne\\track.tr3\" 1-19/0000002A"}, "C:\\Pl ne\\track.tr3", true, false, true, false, 0},
+        {{"\"/tmp/a b.tr3\" -1-3/00000001"}, "/tmp/a b.tr3", false, true, false, false, 3},
+        {{"\"/tmp/a b.tr3\""}, "/tmp/a b.tr3", false, false, false, false, 0},
+        {{"\"/tmp/unclosed"}, "/tmp/unclosed", false, false, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::optional<ViewerCommandLine> line = ParseViewerCommandLine(c.args);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->exportPath, c.path);
+        EXPECT_EQ(line->textures, c.textures);
+        EXPECT_EQ(line->noMenu, c.noMenu);
+        EXPECT_EQ(line->Embedded(), c.embedded);
+        EXPECT_EQ(line->DialogHost(), c.dialogHost);
+        EXPECT_EQ(line->TextureSet(), c.textureSet);
+    }
+    EXPECT_FALSE(ParseViewerCommandLine({"\"\" 1-10/00000001"}));
 }
 
 TEST(ViewerCommandLine, FindsThePlanNameInTheWindowTitle) {
