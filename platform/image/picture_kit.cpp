@@ -107,7 +107,7 @@ std::optional<PictureFileInfo> ReadPictureInfo(const std::filesystem::path& path
         info = BmpInfo(h, got);
     else
         return fail("not a BMP, JPEG, PNG or GIF picture");
-    if (!info)
+    if (!info || info->width <= 0 || info->height <= 0 || info->bitCount <= 0)
         return fail("the picture's header is damaged");
     return info;
 }

@@ -66,6 +66,7 @@ TEST(PictureKit, ReadsPicturesAndTheirFileDepthAndGivesNullForBadOnes) {
         {"cut.bmp", Bytes(bmp.begin(), bmp.end() - 9), kMaxPictureSide, PictureFileInfo{4, 3, 24}, 0,
          "cut.bmp"},
         {"cut.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00}, kMaxPictureSide, std::nullopt, 0, "damaged"},
+        {"nowidth.bmp", WithWidth(bmp, 0), kMaxPictureSide, std::nullopt, 0, "damaged"},
         {"head.bmp", Bytes(bmp.begin(), bmp.begin() + 20), kMaxPictureSide, std::nullopt, 0, "damaged"},
         {"text.bmp", Bytes{'h', 'e', 'l', 'l', 'o'}, kMaxPictureSide, std::nullopt, 0, "not a BMP"},
         {"empty.jpg", Bytes{}, kMaxPictureSide, std::nullopt, 0, "not a BMP"},
