@@ -3,14 +3,18 @@
 #include "platform/base/test_folder.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/tr3_test_support.h"
+#include "raumblick/viewer/about_dialog.h"
 #include "raumblick/viewer/viewer_command_line.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -167,6 +171,13 @@ TEST(ViewerWindow, ReadsTheSettingsAtTheStartAndWritesThemWhenItCloses) {
     EXPECT_EQ(window.Settings().Masstab, 5);
     EXPECT_TRUE(window.ScaleActions()[4]->isChecked());
     EXPECT_FALSE(window.ScaleActions()[0]->isChecked());
+    EXPECT_EQ(window.AboutAction()->text(), "Inf&o about 3D-view...");
+    const std::unique_ptr<QDialog> about = MakeAboutDialog(&window);
+    EXPECT_EQ(about->windowTitle(), "Info about 3D-view");
+    EXPECT_NE(about->findChild<QLabel*>("version")->text().indexOf("Version " BRAMBEL_VERSION), -1);
+    ASSERT_NE(about->findChild<QDialogButtonBox*>(), nullptr);
+    about->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(about->result(), QDialog::Accepted);
     window.close();
     const std::string text = platform::ReadFile(file).value_or("");
     EXPECT_NE(text.find("\r\nMasstab=5\r\n"), std::string::npos) << text;

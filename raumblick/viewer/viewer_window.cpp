@@ -3,10 +3,12 @@
 #include "platform/base/ini_file.h"
 #include "platform/base/message_service.h"
 #include "raumblick/scene/scene_textures.h"
+#include "raumblick/viewer/about_dialog.h"
 #include "raumblick/viewer/viewer_start.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -44,6 +46,9 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
         connect(action, &QAction::triggered, this, [this, index] { m_settings.Masstab = index; });
         m_scales.push_back(action);
     }
+    QMenu* help = menus->addMenu("&?");
+    m_about = help->addAction("Inf&o about 3D-view...");
+    connect(m_about, &QAction::triggered, this, [this] { MakeAboutDialog(this)->exec(); });
     layout->setMenuBar(menus);
 
     auto* plan = new QLabel(name, this);

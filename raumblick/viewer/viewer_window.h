@@ -1,7 +1,8 @@
 #pragma once
 // The 3D view's window while the view itself is not built: it names the plan, says how many
 // scene textures it read, shows the background colour of the settings and carries the rib page
-// setup's scale commands. Closing it writes the settings back, as leaving the program does.
+// setup's scale commands and the About command. Closing it writes the settings back, as leaving the program
+// does.
 
 #include "raumblick/scene/viewer_settings.h"
 
@@ -23,6 +24,7 @@ public:
     const ViewerSettings& Settings() const { return m_settings; }
     // The five scale commands of "&Page setup (Rib)", in menu order.
     const std::vector<QAction*>& ScaleActions() const { return m_scales; }
+    QAction* AboutAction() const { return m_about; }
 
     static constexpr const char* kNotice =
         "The 3D view is not built yet: this window only shows which plan it "
@@ -35,6 +37,7 @@ private:
     ViewerSettings m_settings;
     std::filesystem::path m_settingsFile;
     std::vector<QAction*> m_scales;
+    QAction* m_about = nullptr;
     bool m_saved = false;
 };
 
