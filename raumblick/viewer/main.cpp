@@ -1,11 +1,18 @@
 // The 3D view `raumblick`: started by the planner with the path of its 3D export and the
 // switches of the view; checks the export and shows which plan it was started for. With
 // "--check" in front it only checks the export, says what it found and ends without a window;
-// "--dump-grid" in front writes the export's terrain grid as text and ends.
+// "--dump-grid" in front writes the export's terrain grid as text and ends. The window reads the
+// settings ("raumblick.ini" in the data folder) and the scene textures at its start and writes
+// the settings back when it closes.
 
+#include "platform/base/folders.h"
+#include "platform/base/message_service.h"
 #include "platform/ui/app_base.h"
+#include "platform/ui/qt_message_box.h"
+#include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
+#include "raumblick/scene/viewer_settings.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
 #include "raumblick/viewer/window_title.h"
@@ -50,7 +57,23 @@ int main(int argc, char** argv) {
     QApplication qt(qtArgc, argv);
     platform::RestoreNumericLocale();
     QApplication::setApplicationName("Raumblick");
-    raumblick::ViewerWindow window(*start);
+    platform::ScopedQtMessageHandler messages;
+
+    // Without a data folder the settings live beside the program.
+    const std::filesystem::path settingsFile =
+        raumblick::ViewerSettingsPath(platform::SettingsFolder(), platform::ProgramFolder());
+    std::string settingsError;
+    const raumblick::ViewerSettings settings = raumblick::LoadViewerSettings(settingsFile, settingsError);
+    if (!settingsError.empty())
+        platform::ShowMessage("The settings of the 3D view could not be read; the defaults are used.\n" +
+                                  settingsError,
+                              platform::MB_ICONEXCLAMATION);
+    const raumblick::SceneTextures textures = raumblick::LoadSceneTextures(
+        platform::ProgramFolder() / "data", start->line.TextureSet(), start->line.textures);
+    for (const std::string& problem : textures.problems)
+        std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
+
+    raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
     window.show();
     return QApplication::exec();
 }

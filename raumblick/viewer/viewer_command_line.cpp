@@ -26,7 +26,17 @@ std::optional<uint32_t> ParseWindowId(const std::string& s, std::size_t at) {
 
 } // namespace
 
-std::optional<ViewerCommandLine> ParseViewerCommandLine(const std::vector<std::string>& args) {
+std::optional<ViewerCommandLine> ParseViewerCommandLine(const std::vector<std::string>& given) {
+    std::vector<std::string> args = given;
+    if (args.size() == 1 && !args[0].empty() && args[0][0] == '"') {
+        const std::string text = args[0];
+        if (const std::size_t end = text.find("\" ", 1); end != std::string::npos)
+            args = {text.substr(1, end - 1), text.substr(end + 2)};
+        else if (text.size() >= 2 && text.back() == '"')
+            args = {text.substr(1, text.size() - 2)};
+        else
+            args = {text.substr(1)};
+    }
     if (args.empty() || args[0].empty())
         return std::nullopt;
     ViewerCommandLine line;

@@ -1,12 +1,20 @@
+#include "platform/base/folders.h"
+#include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
+#include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/tr3_test_support.h"
+#include "raumblick/viewer/about_dialog.h"
 #include "raumblick/viewer/viewer_command_line.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -43,10 +51,39 @@ TEST(ViewerCommandLine, ReadsTheSwitchesTheDigitAndTheWindow) {
         EXPECT_EQ(line->modeDigit, c.digit);
         EXPECT_EQ(line->hostWindow, c.window);
     }
-    EXPECT_TRUE(ParseViewerCommandLine({"p", "1-19/00000001"})->Embedded());
-    EXPECT_EQ(ParseViewerCommandLine({"p", "1-19/00000001"})->TextureSet(), 0);
     EXPECT_FALSE(ParseViewerCommandLine({}));
     EXPECT_FALSE(ParseViewerCommandLine({""}));
+}
+
+TEST(ViewerCommandLine, EmbedsOnlyWithAHostWindowAndTakesTheOneTextForm) {
+    const struct {
+        std::vector<std::string> args;
+        const char* path;
+        bool textures, noMenu, embedded, dialogHost;
+        int textureSet;
+    } cases[] = {
+        {{"p", "1-19/0000002A"}, "p", true, false, true, false, 0},
+        {{"p", "---8"}, "p", false, false, false, true, 0}, // no window: a window of its own
+        {{"p", "1-18/0000002A"}, "p", true, false, true, true, 0},
+        {{"p", "1-19/00000000"}, "p", true, false, false, false, 0}, // window 0 is none
+        {{"p", "11-2/0000002A"}, "p", true, true, false, false, 2},
+        {{"\"C:\\Pl ne\\track.tr3\" 1-19/0000002A"}, "C:\\Pl ne\\track.tr3", true, false, true, false, 0},
+        {{"\"/tmp/a b.tr3\" -1-3/00000001"}, "/tmp/a b.tr3", false, true, false, false, 3},
+        {{"\"/tmp/a b.tr3\""}, "/tmp/a b.tr3", false, false, false, false, 0},
+        {{"\"/tmp/unclosed"}, "/tmp/unclosed", false, false, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::optional<ViewerCommandLine> line = ParseViewerCommandLine(c.args);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->exportPath, c.path);
+        EXPECT_EQ(line->textures, c.textures);
+        EXPECT_EQ(line->noMenu, c.noMenu);
+        EXPECT_EQ(line->Embedded(), c.embedded);
+        EXPECT_EQ(line->DialogHost(), c.dialogHost);
+        EXPECT_EQ(line->TextureSet(), c.textureSet);
+    }
+    EXPECT_FALSE(ParseViewerCommandLine({"\"\" 1-10/00000001"}));
 }
 
 TEST(ViewerCommandLine, FindsThePlanNameInTheWindowTitle) {
@@ -109,10 +146,59 @@ TEST(ViewerStart, ShowsThePlanOfAGoodExport) {
     char name[] = "raumblick_viewer_test";
     char* argv[] = {name, nullptr};
     QApplication qt(argc, argv);
-    ViewerWindow window(*start);
+    const SceneTextures textures = LoadSceneTextures(BRAMBEL_DATA_DIR, 0, true);
+    ViewerWindow window(*start, ViewerSettings{}, e.folder.Path() / "raumblick.ini", textures);
     EXPECT_EQ(window.windowTitle(), "Raumblick - C:\\Plaene\\Ost.tra");
     EXPECT_EQ(window.findChild<QLabel*>("planName")->text(), "C:\\Plaene\\Ost.tra");
     EXPECT_EQ(window.findChild<QLabel*>("notice")->text(), ViewerWindow::kNotice);
+    EXPECT_EQ(window.findChild<QLabel*>("textures")->text(), "Scene textures: 39 of 39 read");
+    EXPECT_EQ(TextureSummary(textures, false, 39), "Scene textures: off");
+}
+
+TEST(ViewerWindow, ReadsTheSettingsAtTheStartAndWritesThemWhenItCloses) {
+    platform::TestFolder folder;
+    const std::filesystem::path file = folder.Path() / "raumblick.ini";
+    std::ofstream(file, std::ios::binary) << "[Settings]\r\nMasstab=4\r\nColHintergrund=\r\nSimFps=99\r\n";
+    int argc = 1;
+    char name[] = "raumblick_viewer_test";
+    char* argv[] = {name, nullptr};
+    QApplication qt(argc, argv);
+    ViewerStart start;
+    std::string error;
+    ViewerWindow window(start, LoadViewerSettings(file, error), file, SceneTextures{});
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(187, 241, 245));
+    ASSERT_EQ(window.ScaleActions().size(), 5u);
+    EXPECT_EQ(window.ScaleActions()[0]->text(), "Scale 1:&1");
+    EXPECT_TRUE(window.ScaleActions()[0]->isChecked()); // the stored 4 reads as 1:1
+    window.ScaleActions()[4]->trigger();
+    EXPECT_EQ(window.Settings().Masstab, 5);
+    EXPECT_TRUE(window.ScaleActions()[4]->isChecked());
+    EXPECT_FALSE(window.ScaleActions()[0]->isChecked());
+    EXPECT_EQ(window.AboutAction()->text(), "Inf&o about 3D-view...");
+    const std::unique_ptr<QDialog> about = MakeAboutDialog(&window);
+    EXPECT_EQ(about->windowTitle(), "Info about 3D-view");
+    EXPECT_NE(about->findChild<QLabel*>("version")->text().indexOf("Version " BRAMBEL_VERSION), -1);
+    ASSERT_NE(about->findChild<QDialogButtonBox*>(), nullptr);
+    about->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(about->result(), QDialog::Accepted);
+    window.close();
+    const std::string text = platform::ReadFile(file).value_or("");
+    EXPECT_NE(text.find("\r\nMasstab=5\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nSimFps=99\r\n"), std::string::npos) << text; // kept as read
+    EXPECT_NE(text.find("\r\nColHintergrund=16118203\r\n"), std::string::npos) << text;
+
+    // A settings file that cannot be read gives the defaults and is never overwritten.
+    const std::filesystem::path bad = folder.Path() / "folder.ini";
+    std::filesystem::create_directory(bad);
+    EXPECT_EQ(LoadViewerSettings(bad, error), ViewerSettings{});
+    EXPECT_NE(error, "");
+    platform::MessageRecorder messages;
+    ViewerWindow unsaved(start, ViewerSettings{}, bad, SceneTextures{});
+    unsaved.close();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Last().text.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(bad));
 }
 
 // The program itself, started with an argument list: what it says and its exit code.
