@@ -4,6 +4,7 @@
 // Positions are plan millimetres relative to the plan origin (the header's min x, min y);
 // scene axes are x = plan x, y = height, z = minus plan y.
 
+#include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
 
 #include <array>
@@ -76,8 +77,6 @@ inline constexpr int kCameraSlots = 60;
 inline constexpr int kHeaderCameraSlots = 20;
 inline constexpr int kPlacedCameraSlots = kCameraSlots - kHeaderCameraSlots;
 inline constexpr int kStartPointSlots = 50;
-// A height the reader does not know.
-inline constexpr float kUnknownHeight = -800.0f;
 
 // Rounds to the nearest int, ties to even.
 int RoundInt(float value);
