@@ -76,7 +76,9 @@ void CFrameworkSideDlg::DoDataExchange(platform::DataExchange& dx) {
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "platform/ui/numeric_edit.h"
+#include "track/dialogs/dialog_help.h"
 #include "track/dialogs/form_helpers.h"
+#include "track/dialogs/help_link.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -130,6 +132,7 @@ void BuildFrameworkSideForm(QDialog& form, CFrameworkSideDlg& dlg) {
     remove->setAutoDefault(false);
     remove->setEnabled(dlg.m_bCanDelete);
     auto* help = Named(new QPushButton("&Help", &form), D::kHelp);
+    help->setProperty(kHelpButtonProperty, DialogHelpContext(D::kId));
     help->setProperty(platform::kKeepsDialogOpen, true);
     help->setAutoDefault(false);
     buttons->addWidget(next);
@@ -158,14 +161,7 @@ void BuildFrameworkSideForm(QDialog& form, CFrameworkSideDlg& dlg) {
         dlg.m_strText = Cp1252Of(text);
         form.done(D::kExit);
     });
-    QObject::connect(help, &QPushButton::clicked, &form, [] {
-        platform::ShowMessage(
-            "Give the extent of the next framework side in X and Y (cm) from where the last "
-            "side ended, its bend in degrees (0 for a straight side) and its label. \"Next "
-            "side\" places it and asks for the next one, \"Exit\" places it and ends, "
-            "\"Delete side\" takes back the last side.",
-            platform::MB_OK | platform::MB_ICONINFORMATION);
-    });
+    QObject::connect(help, &QPushButton::clicked, &form, [] { ShowHelpContext(DialogHelpContext(D::kId)); });
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/dialog_help.h"
 #include "track/dialogs/form_helpers.h"
+#include "track/dialogs/help_link.h"
 #include "track/library/string_ids.h"
 
 #include <QGridLayout>
@@ -148,12 +150,12 @@ void BuildInsertFrameworkForm(QDialog& form, CInsertFrameworkDlg& dlg) {
     top->addWidget(origin);
 
     dialog_forms::AddOkCancel(form, *top);
-    // The program has no help pages: the button stays, greyed, with the dialog's help context.
-    auto* help = Named(new QPushButton("Help", &form), D::kHelp);
-    help->setEnabled(false);
-    help->setProperty("helpContext", D::kHelpContext);
+    auto* help = Named(new QPushButton("&Help", &form), D::kHelp);
+    help->setProperty(kHelpButtonProperty, D::kHelpContext);
+    help->setProperty(platform::kKeepsDialogOpen, true);
     help->setAutoDefault(false);
     top->itemAt(top->count() - 1)->layout()->addWidget(help);
+    QObject::connect(help, &QPushButton::clicked, &form, [] { ShowHelpContext(D::kHelpContext); });
 
     // Picking a shape opens exactly its edges.
     auto follow = [&dlg, edits](int row) {

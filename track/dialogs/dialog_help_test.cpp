@@ -1,0 +1,138 @@
+// The help buttons of the dialogs: each opens its dialog's page through the help link.
+
+#include "track/dialogs/bend_dlg.h"
+#include "track/dialogs/catenary_dlg.h"
+#include "track/dialogs/complex_slope_dlg.h"
+#include "track/dialogs/create_module_dlg.h"
+#include "track/dialogs/dialog_help.h"
+#include "track/dialogs/framework_side_dlg.h"
+#include "track/dialogs/grade_dlg.h"
+#include "track/dialogs/help_link.h"
+#include "track/dialogs/image_size_dlg.h"
+#include "track/dialogs/insert_cable_dlg.h"
+#include "track/dialogs/insert_framework_dlg.h"
+#include "track/dialogs/module_transition_dlg.h"
+#include "track/dialogs/my_symbol_dlg.h"
+#include "track/dialogs/new_origin_dlg.h"
+#include "track/dialogs/new_track_wizard_dlg.h"
+#include "track/dialogs/parallel_track_dlg.h"
+#include "track/dialogs/paste_dlg.h"
+#include "track/dialogs/radius_connection_dlg.h"
+#include "track/dialogs/save_view_dlg.h"
+#include "track/dialogs/scripted_edit_forms.h"
+#include "track/dialogs/settings_sheets.h"
+#include "track/dialogs/transition_curve_dlg.h"
+#include "track/document/plan_test_fixture.h"
+#include "track/library/command_ids.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class DialogHelpTest : public PlanTest {
+protected:
+    DialogHelpTest() {
+        SetHelpHandler([this](unsigned context) { asked.push_back(context); });
+    }
+    ~DialogHelpTest() override { SetHelpHandler({}); }
+
+    std::vector<unsigned> asked;
+};
+
+QPushButton* HelpButton(QDialog& form) {
+    for (QPushButton* button : form.findChildren<QPushButton*>())
+        if (button->property(kHelpButtonProperty).isValid())
+            return button;
+    return nullptr;
+}
+
+// Each dialog runs once: its help button (when it has one) is clicked, the dialog stays open
+// and is then cancelled; the contexts asked for are those of its page.
+TEST_F(DialogHelpTest, EachDialogsHelpButtonAsksForItsPage) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<platform::Dialog>()> make;
+        unsigned context; // 0: no help button
+    };
+    const Case cases[] = {
+        {"paste", [] { return std::make_unique<CPasteDlg>(); }, 131199},
+        {"bend", [] { return std::make_unique<CBendDlg>(BendValues{}, nullptr, nullptr); }, 131206},
+        {"new origin", [] { return std::make_unique<CNewOriginDlg>(); }, 131221},
+        {"framework side", [] { return std::make_unique<CFrameworkSideDlg>(); }, 131255},
+        {"grade", [] { return std::make_unique<CGradeDlg>(); }, 131271},
+        {"own symbol", [] { return std::make_unique<CMySymbolDlg>(); }, 131274},
+        {"new track", [] { return std::make_unique<CNeuGleisDlg>(NewTrackWizardValues{}); }, 131274},
+        {"insert framework", [] { return std::make_unique<CInsertFrameworkDlg>(FrameworkInsertValues{}); },
+         131310},
+        {"parallel", [] { return std::make_unique<CParallelTrackDlg>(ParallelTrackValues{}); }, 131375},
+        {"transition", [] { return std::make_unique<CTransitionCurveDlg>(); }, 131377},
+        {"check grade", [] { return std::make_unique<CCheckGradeDlg>(); }, 131379},
+        {"catenary", [] { return std::make_unique<CCatenaryDlg>(CatenaryDialogValues{}); }, 131429},
+        {"complex slope", [] { return std::make_unique<CComplexSlopeDlg>(ComplexSlopeValues{}); }, 131444},
+        {"module transition", [] { return std::make_unique<CModuleTransitionDlg>(ModuleTransitionValues{}); },
+         131451},
+        {"create module", [] { return std::make_unique<CCreateModuleDlg>(CreateModuleValues{}); }, 131454},
+        {"radius connection", [] { return std::make_unique<CRadiusConnectionDlg>(RadiusConnectionValues{}); },
+         131462},
+        {"insert cable", [] { return std::make_unique<CInsertCableDlg>(InsertCableValues{}); }, 131468},
+        {"image size", [] { return std::make_unique<CImageSizeDlg>(ImageSizeValues{}); }, 0},
+        {"save view", [] { return std::make_unique<CSaveViewDlg>(); }, 0},
+    };
+    for (const Case& c : cases) {
+        asked.clear();
+        bool ran = false;
+        bool stayedOpen = false;
+        const ScriptedEditForms forms([&](QDialog& form) {
+            ran = true;
+            if (QPushButton* help = HelpButton(form)) {
+                EXPECT_EQ(help->text(), "&Help") << c.name;
+                EXPECT_EQ(help->objectName(), "151") << c.name;
+                help->click();
+                stayedOpen = form.isVisible();
+            }
+            form.reject();
+        });
+        std::unique_ptr<platform::Dialog> dlg = c.make();
+        dlg->DoModal();
+        EXPECT_TRUE(ran) << c.name;
+        EXPECT_EQ(asked, c.context ? std::vector<unsigned>{c.context} : std::vector<unsigned>{}) << c.name;
+        EXPECT_EQ(stayedOpen, c.context != 0) << c.name;
+    }
+}
+
+// A sheet's help button asks for the page of the tab in front.
+TEST_F(DialogHelpTest, ASheetsHelpFollowsTheTabInFront) {
+    const ScriptedEditForms forms([&](QDialog& form) {
+        auto* tabs = form.findChild<QTabWidget*>("sheetTabs");
+        QPushButton* help = HelpButton(form);
+        ASSERT_TRUE(tabs && help && tabs->count() > 1);
+        for (int i : {0, 1}) {
+            tabs->setCurrentIndex(i);
+            help->click();
+        }
+        form.reject();
+    });
+    CEinstellungenDlg sheet;
+    sheet.DoModal();
+    std::vector<unsigned> pages;
+    for (int i : {0, 1})
+        pages.push_back(kHelpDialogBase + unsigned(sheet.Pages()[std::size_t(i)]->TemplateId()));
+    EXPECT_EQ(asked, pages);
+    EXPECT_NE(pages[0], pages[1]);
+}
+
+TEST(DialogHelpContext, CommandSheetsAndPlainDialogs) {
+    const std::pair<int, unsigned> cases[] = {
+        {152, 131224},           {429, 131501},  {356, 131428},  {401, 131473},
+        {394, 131466},           {32785, 98321}, {32779, 98315}, {CNeuGleisDlg::kId, 131274},
+        {CImageSizeDlg::kId, 0}, {0, 0},
+    };
+    for (const auto& [dialog, context] : cases)
+        EXPECT_EQ(DialogHelpContext(dialog), context) << dialog;
+}
+
+} // namespace
