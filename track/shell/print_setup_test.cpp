@@ -6,6 +6,7 @@
 #include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
 #include "track/library/string_ids.h"
+#include "track/shell/customizable_toolbar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/startup_test_fixture.h"
 #include "track/shell/track_app.h"
@@ -18,8 +19,10 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,6 +30,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,6 +275,82 @@ TEST_F(PrintSetupTest, HelpCommandsOpenTheirPagesOrSayWhyNot) {
             EXPECT_EQ(messages.Last().text.substr(0, 14), head);
         }
     }
+}
+
+// The help pointer: Shift+F1 or the tool bar's button turns it on; the next click on a tool bar
+// button, a menu entry or the plan opens that command's or the plan window's page instead of
+// running anything; Esc turns it off; a missing page gives the usual message.
+TEST_F(PrintSetupTest, TheHelpPointerAnswersTheNextClickWithItsPage) {
+    CMainFrame& frame = *app->GetMainFrame();
+    QAction* pointer = frame.FindAction(ID_CONTEXT_HELP);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    frame.show();
+    app->RunIdle();
+    ASSERT_TRUE(pointer->isEnabled());
+    CTrackView* view = app->FindFrame(app->m_pActiveDoc)->GetView();
+    ASSERT_NE(view, nullptr);
+    QAction* save = frame.FindAction(ID_FILE_SAVE);
+    QAction* tutorial = frame.FindAction(ID_HELP_TUTORIAL);
+    ASSERT_TRUE(save && tutorial);
+    QMenu* helpMenu = nullptr;
+    for (QMenu* menu : frame.findChildren<QMenu*>())
+        if (menu->actions().contains(tutorial))
+            helpMenu = menu;
+    ASSERT_NE(helpMenu, nullptr);
+    int runs = 0;
+    QObject::connect(save, &QAction::triggered, [&runs] { ++runs; });
+    QObject::connect(tutorial, &QAction::triggered, [&runs] { ++runs; });
+
+    struct Case {
+        const char* what;
+        std::function<void()> click;
+        std::string page; // written and expected; empty: none opens
+        bool written;
+        unsigned message;
+    } cases[] = {
+        {"tool bar button",
+         [&] {
+             QWidget* button = frame.ToolBar1()->widgetForAction(save);
+             ASSERT_NE(button, nullptr);
+             QTest::mouseClick(button, Qt::LeftButton);
+         },
+         std::to_string(kHelpCommandBase + ID_FILE_SAVE) + ".html", true, 0},
+        {"menu entry",
+         [&] {
+             helpMenu->popup(QPoint(0, 0));
+             QTest::mouseClick(helpMenu, Qt::LeftButton, {}, helpMenu->actionGeometry(tutorial).center());
+         },
+         std::to_string(kHelpCommandBase + ID_HELP_TUTORIAL) + ".html", true, 0},
+        {"plan", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); },
+         "131075.html", true, 0},
+        {"Esc", [&] { QTest::keyClick(view->viewport(), Qt::Key_Escape); }, "", false, 0},
+        {"page missing", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); }, "",
+         false, IDS_HELP_PAGE_MISSING},
+    };
+    for (Case& c : cases) {
+        if (c.written)
+            WriteHelp(c.page);
+        else
+            std::filesystem::remove(m_folders.programDir / "help" / "131075.html");
+        opened.clear();
+        messages.Clear();
+        pointer->trigger();
+        ASSERT_TRUE(app->InHelpMode()) << c.what;
+        EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                  Qt::WhatsThisCursor);
+        c.click();
+        EXPECT_FALSE(app->InHelpMode()) << c.what;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
+        EXPECT_EQ(opened.size(), c.page.empty() ? 0u : 1u) << c.what;
+        EXPECT_EQ(LastPage(), c.page) << c.what;
+        EXPECT_EQ(messages.Count(), c.message ? 1u : 0u) << c.what;
+        if (c.message && messages.Count()) {
+            EXPECT_EQ(messages.Last().text.substr(0, 14), platform::LoadString(c.message).substr(0, 14));
+        }
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(helpMenu->isVisible());
 }
 
 } // namespace
