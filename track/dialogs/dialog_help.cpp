@@ -21,7 +21,7 @@ constexpr int kHelpButtonId = 151;
 constexpr unsigned kPropertiesPageTopic = kHelpDialogBase + 202;
 
 // The context of the tab in front of a sheet ("page<id>"), or 0 when the form is no sheet.
-unsigned CurrentPageContext(const QDialog& form) {
+unsigned CurrentPageContext(const QWidget& form) {
     auto* tabs = form.findChild<QTabWidget*>("sheetTabs");
     if (tabs == nullptr || tabs->currentWidget() == nullptr)
         return 0;
@@ -75,6 +75,19 @@ unsigned DialogHelpContext(int dialogId) {
     return kHelpDialogBase + unsigned(dialogId);
 }
 
+QPushButton* MakeHelpButton(QWidget& dialog, unsigned context) {
+    auto* help = new QPushButton("&Help", &dialog);
+    help->setObjectName(QString::number(kHelpButtonId));
+    help->setProperty(kHelpButtonProperty, context);
+    help->setProperty(platform::kKeepsDialogOpen, true);
+    help->setAutoDefault(false);
+    QObject::connect(help, &QPushButton::clicked, &dialog, [&dialog, context] {
+        const unsigned page = context != 0 ? context : CurrentPageContext(dialog);
+        ShowHelpContext(page);
+    });
+    return help;
+}
+
 void AddDialogHelp(QDialog& form, int dialogId) {
     for (QPushButton* button : form.findChildren<QPushButton*>())
         if (button->property(kHelpButtonProperty).isValid())
@@ -83,14 +96,6 @@ void AddDialogHelp(QDialog& form, int dialogId) {
     const unsigned context = DialogHelpContext(dialogId);
     if (!sheet && context == 0)
         return;
-    auto* help = new QPushButton("&Help", &form);
-    help->setObjectName(QString::number(kHelpButtonId));
-    help->setProperty(kHelpButtonProperty, sheet ? 0u : context);
-    help->setProperty(platform::kKeepsDialogOpen, true);
-    help->setAutoDefault(false);
-    QObject::connect(help, &QPushButton::clicked, &form, [&form, sheet, context] {
-        const unsigned page = sheet ? CurrentPageContext(form) : context;
-        ShowHelpContext(page != 0 ? page : context);
-    });
+    QPushButton* help = MakeHelpButton(form, sheet ? 0u : context);
     PlaceHelpButton(form, help);
 }

@@ -4,6 +4,8 @@
 // help link. A sheet's button opens the page of the tab in front.
 
 class QDialog;
+class QPushButton;
+class QWidget;
 
 // The help context of a dialog or sheet page (131072 + its id; a few share or lack a page): 0
 // when it has none.
@@ -12,6 +14,10 @@ unsigned DialogHelpContext(int dialogId);
 // Adds the help button to a built form of the dialog `dialogId` (nothing when it has no page or
 // already has its button).
 void AddDialogHelp(QDialog& form, int dialogId);
+
+// A "&Help" button (151) that opens the page of `context` and leaves its dialog open; 0 asks
+// the sheet tabs of `dialog` which page is in front.
+QPushButton* MakeHelpButton(QWidget& dialog, unsigned context);
 
 // The property that marks a help button, holding its fixed context (0: the sheet's tab decides).
 inline constexpr char kHelpButtonProperty[] = "helpContext";

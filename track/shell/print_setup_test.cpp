@@ -8,6 +8,7 @@
 #include "track/library/string_ids.h"
 #include "track/shell/customizable_toolbar.h"
 #include "track/shell/main_frame.h"
+#include "track/shell/restore_dlg.h"
 #include "track/shell/startup_test_fixture.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
@@ -351,6 +352,33 @@ TEST_F(PrintSetupTest, TheHelpPointerAnswersTheNextClickWithItsPage) {
     }
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(helpMenu->isVisible());
+}
+
+// The shell's own dialogs: their help buttons open their pages in the browser and leave the
+// dialog open.
+TEST_F(PrintSetupTest, TheShellDialogsHelpButtonsOpenTheirPages) {
+    CCustomizableToolBar& bar = *app->GetMainFrame()->ToolBar1();
+    struct Case {
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::string page;
+    } cases[] = {
+        {[] { return std::make_unique<CRestoreDlg>(BackupFolders{}, nullptr); }, "131466.html"},
+        {[&bar] { return std::make_unique<CToolBarCustomizeDialog>(bar); }, "161795.html"},
+    };
+    for (const Case& c : cases) {
+        WriteHelp(c.page);
+        opened.clear();
+        std::unique_ptr<QDialog> dialog = c.make();
+        dialog->show();
+        QPushButton* help = dialog->findChild<QPushButton*>("151");
+        ASSERT_NE(help, nullptr) << c.page;
+        EXPECT_EQ(help->text(), "&Help");
+        help->click();
+        EXPECT_EQ(opened.size(), 1u) << c.page;
+        EXPECT_EQ(LastPage(), c.page);
+        EXPECT_TRUE(dialog->isVisible()) << c.page;
+    }
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 } // namespace
