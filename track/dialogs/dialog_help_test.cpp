@@ -11,6 +11,8 @@
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
 #include "track/dialogs/insert_framework_dlg.h"
+#include "track/dialogs/layers_sheet.h"
+#include "track/dialogs/library_sheet.h"
 #include "track/dialogs/module_transition_dlg.h"
 #include "track/dialogs/my_symbol_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
@@ -22,11 +24,13 @@
 #include "track/dialogs/scripted_edit_forms.h"
 #include "track/dialogs/settings_sheets.h"
 #include "track/dialogs/transition_curve_dlg.h"
+#include "track/document/element_properties.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/command_ids.h"
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +46,11 @@ protected:
 
     std::vector<unsigned> asked;
 };
+
+bool PageShipped(unsigned context) {
+    return std::filesystem::is_regular_file(std::filesystem::path(BRAMBEL_DATA_DIR) / "help" /
+                                            (std::to_string(context) + ".html"));
+}
 
 QPushButton* HelpButton(QDialog& form) {
     for (QPushButton* button : form.findChildren<QPushButton*>())
@@ -101,6 +110,9 @@ TEST_F(DialogHelpTest, EachDialogsHelpButtonAsksForItsPage) {
         EXPECT_TRUE(ran) << c.name;
         EXPECT_EQ(asked, c.context ? std::vector<unsigned>{c.context} : std::vector<unsigned>{}) << c.name;
         EXPECT_EQ(stayedOpen, c.context != 0) << c.name;
+        if (c.context != 0) {
+            EXPECT_TRUE(PageShipped(c.context)) << c.name;
+        }
     }
 }
 
@@ -131,8 +143,33 @@ TEST(DialogHelpContext, CommandSheetsAndPlainDialogs) {
         {394, 131466},           {32785, 98321}, {32779, 98315}, {CNeuGleisDlg::kId, 131274},
         {CImageSizeDlg::kId, 0}, {0, 0},
     };
-    for (const auto& [dialog, context] : cases)
+    for (const auto& [dialog, context] : cases) {
         EXPECT_EQ(DialogHelpContext(dialog), context) << dialog;
+        EXPECT_TRUE(context == 0 || PageShipped(context)) << dialog;
+    }
+}
+
+// Every page of every sheet has its help page, as have the shell's own dialogs.
+TEST(DialogHelpContext, EverySheetPageHasAShippedPage) {
+    SheetFonts fonts;
+    CEinstellungenDlg screen;
+    CEinstellungen2Dlg settings;
+    CEbeneDlg layers("Layers");
+    CLibSheet library("Symbol files", 0, false);
+    std::vector<int> pages = {kPageGeneral,     kPageProfile,    kPagePiece3d,  kPageSymbol3d,
+                              kPageAccessories, kPageElectrical, kPageImage,    kPageConnection,
+                              kPageConnections, kPageCamera,     kPageFlex,     kPageElevation,
+                              kPageLegend,      kPageDimension,  kPageBackdrop, kPageRoofPitch,
+                              kPageStructure,   kPagePlatform,   kPageFreehand};
+    for (const platform::PropertySheet* sheet :
+         std::initializer_list<const platform::PropertySheet*>{&screen, &settings, &layers, &library})
+        for (const platform::PropertyPage* page : sheet->Pages())
+            pages.push_back(page->TemplateId());
+    EXPECT_GT(pages.size(), 35u);
+    for (int page : pages)
+        EXPECT_TRUE(PageShipped(DialogHelpContext(page))) << page;
+    for (unsigned context : {131466u, 161795u})
+        EXPECT_TRUE(PageShipped(context)) << context;
 }
 
 } // namespace
