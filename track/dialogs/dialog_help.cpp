@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVariant>
@@ -81,6 +82,8 @@ QPushButton* MakeHelpButton(QWidget& dialog, unsigned context) {
     help->setProperty(kHelpButtonProperty, context);
     help->setProperty(platform::kKeepsDialogOpen, true);
     help->setAutoDefault(false);
+    // F1 in the dialog asks for the same page.
+    help->setShortcut(QKeySequence(Qt::Key_F1));
     QObject::connect(help, &QPushButton::clicked, &dialog, [&dialog, context] {
         const unsigned page = context != 0 ? context : CurrentPageContext(dialog);
         ShowHelpContext(page);

@@ -15,7 +15,7 @@ unsigned DialogHelpContext(int dialogId);
 // already has its button).
 void AddDialogHelp(QDialog& form, int dialogId);
 
-// A "&Help" button (151) that opens the page of `context` and leaves its dialog open; 0 asks
+// A "&Help" button (151, key F1) that opens the page of `context` and leaves its dialog open; 0 asks
 // the sheet tabs of `dialog` which page is in front.
 QPushButton* MakeHelpButton(QWidget& dialog, unsigned context);
 

@@ -100,6 +100,7 @@ TEST_F(DialogHelpTest, EachDialogsHelpButtonAsksForItsPage) {
             if (QPushButton* help = HelpButton(form)) {
                 EXPECT_EQ(help->text(), "&Help") << c.name;
                 EXPECT_EQ(help->objectName(), "151") << c.name;
+                EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1)) << c.name;
                 help->click();
                 stayedOpen = form.isVisible();
             }

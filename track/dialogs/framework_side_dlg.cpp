@@ -78,7 +78,6 @@ void CFrameworkSideDlg::DoDataExchange(platform::DataExchange& dx) {
 #include "platform/ui/numeric_edit.h"
 #include "track/dialogs/dialog_help.h"
 #include "track/dialogs/form_helpers.h"
-#include "track/dialogs/help_link.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -131,10 +130,7 @@ void BuildFrameworkSideForm(QDialog& form, CFrameworkSideDlg& dlg) {
     auto* remove = Named(new QPushButton("Delete &side", &form), D::kDelete);
     remove->setAutoDefault(false);
     remove->setEnabled(dlg.m_bCanDelete);
-    auto* help = Named(new QPushButton("&Help", &form), D::kHelp);
-    help->setProperty(kHelpButtonProperty, DialogHelpContext(D::kId));
-    help->setProperty(platform::kKeepsDialogOpen, true);
-    help->setAutoDefault(false);
+    QPushButton* help = MakeHelpButton(form, DialogHelpContext(D::kId));
     buttons->addWidget(next);
     buttons->addWidget(exit);
     buttons->addWidget(remove);
@@ -161,7 +157,6 @@ void BuildFrameworkSideForm(QDialog& form, CFrameworkSideDlg& dlg) {
         dlg.m_strText = Cp1252Of(text);
         form.done(D::kExit);
     });
-    QObject::connect(help, &QPushButton::clicked, &form, [] { ShowHelpContext(DialogHelpContext(D::kId)); });
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/dialog_help.h"
 #include "track/dialogs/form_helpers.h"
-#include "track/dialogs/help_link.h"
 #include "track/library/string_ids.h"
 
 #include <QGridLayout>
@@ -150,12 +149,7 @@ void BuildInsertFrameworkForm(QDialog& form, CInsertFrameworkDlg& dlg) {
     top->addWidget(origin);
 
     dialog_forms::AddOkCancel(form, *top);
-    auto* help = Named(new QPushButton("&Help", &form), D::kHelp);
-    help->setProperty(kHelpButtonProperty, D::kHelpContext);
-    help->setProperty(platform::kKeepsDialogOpen, true);
-    help->setAutoDefault(false);
-    top->itemAt(top->count() - 1)->layout()->addWidget(help);
-    QObject::connect(help, &QPushButton::clicked, &form, [] { ShowHelpContext(D::kHelpContext); });
+    top->itemAt(top->count() - 1)->layout()->addWidget(MakeHelpButton(form, D::kHelpContext));
 
     // Picking a shape opens exactly its edges.
     auto follow = [&dlg, edits](int row) {
