@@ -7,6 +7,7 @@
 #include "track/dialogs/dialog_help.h"
 #include "track/dialogs/framework_side_dlg.h"
 #include "track/dialogs/grade_dlg.h"
+#include "track/dialogs/helix_dlg.h"
 #include "track/dialogs/help_link.h"
 #include "track/dialogs/image_size_dlg.h"
 #include "track/dialogs/insert_cable_dlg.h"
@@ -14,6 +15,7 @@
 #include "track/dialogs/layers_sheet.h"
 #include "track/dialogs/library_sheet.h"
 #include "track/dialogs/module_transition_dlg.h"
+#include "track/dialogs/move_dlg.h"
 #include "track/dialogs/my_symbol_dlg.h"
 #include "track/dialogs/new_origin_dlg.h"
 #include "track/dialogs/new_track_wizard_dlg.h"
@@ -41,8 +43,12 @@ class DialogHelpTest : public PlanTest {
 protected:
     DialogHelpTest() {
         SetHelpHandler([this](unsigned context) { asked.push_back(context); });
+        doc.OnNewDocument();
     }
     ~DialogHelpTest() override { SetHelpHandler({}); }
+
+    CTrackDoc doc;
+    int immediate = 0, relative = 0;
 
     std::vector<unsigned> asked;
 };
@@ -71,6 +77,8 @@ TEST_F(DialogHelpTest, EachDialogsHelpButtonAsksForItsPage) {
         {"paste", [] { return std::make_unique<CPasteDlg>(); }, 131199},
         {"bend", [] { return std::make_unique<CBendDlg>(BendValues{}, nullptr, nullptr); }, 131206},
         {"new origin", [] { return std::make_unique<CNewOriginDlg>(); }, 131221},
+        {"move", [this] { return std::make_unique<CMoveDlg>(doc, false, &immediate, &relative); }, 131224},
+        {"helix", [this] { return std::make_unique<CHelixDlg>(doc, HelixValues{}); }, 131501},
         {"framework side", [] { return std::make_unique<CFrameworkSideDlg>(); }, 131255},
         {"grade", [] { return std::make_unique<CGradeDlg>(); }, 131271},
         {"own symbol", [] { return std::make_unique<CMySymbolDlg>(); }, 131274},
