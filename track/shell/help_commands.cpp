@@ -134,6 +134,33 @@ private:
     bool m_on = true;
 };
 
+// F1 on a highlighted menu entry opens that command's page (the main window's F1 does not reach
+// an open menu). Lives as long as the main window.
+class MenuHelpKey : public QObject {
+public:
+    MenuHelpKey(CTrackApp& app, QObject* owner) : QObject(owner), m_app(app) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        QAction* action = menu != nullptr ? menu->activeAction() : nullptr;
+        if (action == nullptr || action->menu() != nullptr)
+            return false;
+        const unsigned topic = CommandTopic(action);
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        m_app.ShowHelp(topic);
+        return true;
+    }
+
+private:
+    CTrackApp& m_app;
+};
+
 } // namespace
 
 void CTrackApp::EnterHelpMode() {
@@ -197,6 +224,8 @@ void CTrackApp::RegisterHelpCommands() {
     app.On(ID_HELP_INDEX, [this] { ShowHelp(kHelpItems); });
     app.On(ID_HELP_TUTORIAL, [this] { ShowHelp(kTutorial); });
     app.On(ID_CONTEXT_HELP, [this] { EnterHelpMode(); });
+    if (GetMainFrame() != nullptr)
+        new MenuHelpKey(*this, GetMainFrame());
     // Every help button of the dialogs opens its page here.
     SetHelpHandler([](unsigned context) { TheApp().ShowHelp(context); });
 }

@@ -381,4 +381,28 @@ TEST_F(PrintSetupTest, TheShellDialogsHelpButtonsOpenTheirPages) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+// F1 on a highlighted menu entry opens that command's page and closes the menu.
+TEST_F(PrintSetupTest, F1OnAMenuEntryOpensItsCommandsPage) {
+    CMainFrame& frame = *app->GetMainFrame();
+    QAction* tutorial = frame.FindAction(ID_HELP_TUTORIAL);
+    ASSERT_NE(tutorial, nullptr);
+    QMenu* helpMenu = nullptr;
+    for (QMenu* menu : frame.findChildren<QMenu*>())
+        if (menu->actions().contains(tutorial))
+            helpMenu = menu;
+    ASSERT_NE(helpMenu, nullptr);
+    int runs = 0;
+    QObject::connect(tutorial, &QAction::triggered, [&runs] { ++runs; });
+    const std::string page = std::to_string(kHelpCommandBase + ID_HELP_TUTORIAL) + ".html";
+    WriteHelp(page);
+    frame.show();
+    helpMenu->popup(QPoint(0, 0));
+    helpMenu->setActiveAction(tutorial);
+    QTest::keyClick(helpMenu, Qt::Key_F1);
+    EXPECT_EQ(LastPage(), page);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(helpMenu->isVisible());
+}
+
 } // namespace
