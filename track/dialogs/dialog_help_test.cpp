@@ -33,8 +33,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -179,6 +182,29 @@ TEST(DialogHelpContext, EverySheetPageHasAShippedPage) {
         EXPECT_TRUE(PageShipped(DialogHelpContext(page))) << page;
     for (unsigned context : {131466u, 161795u})
         EXPECT_TRUE(PageShipped(context)) << context;
+}
+
+// The index links only pages that are shipped, and every page links back to it.
+TEST(DialogHelpContext, TheIndexLinksShippedPagesOnly) {
+    const std::filesystem::path folder = std::filesystem::path(BRAMBEL_DATA_DIR) / "help";
+    std::ostringstream text;
+    text << std::ifstream(folder / "index.html").rdbuf();
+    const std::string index = text.str();
+    const std::regex link("href=\"([0-9]+)\\.html\"");
+    int links = 0;
+    for (auto it = std::sregex_iterator(index.begin(), index.end(), link); it != std::sregex_iterator();
+         ++it) {
+        ++links;
+        const std::filesystem::path page = folder / ((*it)[1].str() + ".html");
+        ASSERT_TRUE(std::filesystem::is_regular_file(page)) << page;
+        std::ostringstream body;
+        body << std::ifstream(page).rdbuf();
+        EXPECT_NE(body.str().find("href=\"index.html\""), std::string::npos) << page;
+    }
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        pages += entry.path().filename() != "index.html";
+    EXPECT_EQ(links, pages); // and every page is listed
 }
 
 } // namespace
