@@ -130,23 +130,30 @@ TEST_F(DialogHelpTest, EachDialogsHelpButtonAsksForItsPage) {
 
 // A sheet's help button asks for the page of the tab in front.
 TEST_F(DialogHelpTest, ASheetsHelpFollowsTheTabInFront) {
-    const ScriptedEditForms forms([&](QDialog& form) {
-        auto* tabs = form.findChild<QTabWidget*>("sheetTabs");
-        QPushButton* help = HelpButton(form);
-        ASSERT_TRUE(tabs && help && tabs->count() > 1);
-        for (int i : {0, 1}) {
-            tabs->setCurrentIndex(i);
-            help->click();
-        }
-        form.reject();
-    });
-    CEinstellungenDlg sheet;
-    sheet.DoModal();
-    std::vector<unsigned> pages;
-    for (int i : {0, 1})
-        pages.push_back(kHelpDialogBase + unsigned(sheet.Pages()[std::size_t(i)]->TemplateId()));
-    EXPECT_EQ(asked, pages);
-    EXPECT_NE(pages[0], pages[1]);
+    CEinstellungenDlg screen;
+    CEinstellungen2Dlg settings;
+    CEbeneDlg layers("Layers");
+    CLibSheet library("Choose symbol files", 0, false);
+    for (platform::PropertySheet* sheet :
+         std::initializer_list<platform::PropertySheet*>{&screen, &settings, &layers, &library}) {
+        asked.clear();
+        const ScriptedEditForms forms([&](QDialog& form) {
+            auto* tabs = form.findChild<QTabWidget*>("sheetTabs");
+            QPushButton* help = HelpButton(form);
+            ASSERT_TRUE(tabs && help && tabs->count() > 1) << sheet->Caption();
+            for (int i : {0, 1}) {
+                tabs->setCurrentIndex(i);
+                help->click();
+            }
+            form.reject();
+        });
+        sheet->DoModal();
+        std::vector<unsigned> pages;
+        for (int i : {0, 1})
+            pages.push_back(kHelpDialogBase + unsigned(sheet->Pages()[std::size_t(i)]->TemplateId()));
+        EXPECT_EQ(asked, pages) << sheet->Caption();
+        EXPECT_NE(pages[0], pages[1]);
+    }
 }
 
 TEST(DialogHelpContext, CommandSheetsAndPlainDialogs) {

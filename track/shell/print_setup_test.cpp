@@ -314,12 +314,14 @@ TEST_F(PrintSetupTest, TheHelpPointerAnswersTheNextClickWithItsPage) {
          [&] {
              QWidget* button = frame.ToolBar1()->widgetForAction(save);
              ASSERT_NE(button, nullptr);
+             save->setEnabled(false); // a greyed button has its page too
              QTest::mouseClick(button, Qt::LeftButton);
          },
          std::to_string(kHelpCommandBase + ID_FILE_SAVE) + ".html", true, 0},
         {"menu entry",
          [&] {
              helpMenu->popup(QPoint(0, 0));
+             tutorial->setEnabled(false);
              QTest::mouseClick(helpMenu, Qt::LeftButton, {}, helpMenu->actionGeometry(tutorial).center());
          },
          std::to_string(kHelpCommandBase + ID_HELP_TUTORIAL) + ".html", true, 0},
