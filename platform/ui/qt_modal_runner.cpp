@@ -87,6 +87,8 @@ int QtModalRunner::RunModal(Dialog& dialog) {
         return IDCANCEL;
     FormHost form(m_parent ? m_parent() : nullptr, dialog);
     it->second(form, dialog);
+    if (afterBuild)
+        afterBuild(form, dialog.DialogId());
     form.ConnectButtons();
     QtFormExchange dx(form, false);
     dialog.DoDataExchange(dx);

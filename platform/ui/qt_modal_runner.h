@@ -32,6 +32,9 @@ public:
     // hook `beforeExec` (tests) sees the form.
     int RunModal(Dialog& dialog) override;
     std::function<void(QDialog&)> beforeExec;
+    // Runs on every form once it is built, before its buttons are connected: what all dialogs
+    // share (their help buttons) is added here.
+    std::function<void(QDialog& form, int dialogId)> afterBuild;
 
 private:
     std::function<QWidget*()> m_parent;

@@ -8,6 +8,7 @@
 #include "track/dialogs/catenary_dlg.h"
 #include "track/dialogs/complex_slope_dlg.h"
 #include "track/dialogs/create_module_dlg.h"
+#include "track/dialogs/dialog_help.h"
 #include "track/dialogs/edit_dialogs.h"
 #include "track/dialogs/form_helpers.h"
 #include "track/dialogs/framework_side_dlg.h"
@@ -302,6 +303,7 @@ void RegisterEditForms(platform::QtModalRunner& runner) {
     // ---- plan file commands ----
 
     // ---- printing ----
+    runner.afterBuild = AddDialogHelp;
 
     // ---- settings sheets ----
     RegisterSettingsSheetForms(runner);

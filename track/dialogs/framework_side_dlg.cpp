@@ -76,6 +76,7 @@ void CFrameworkSideDlg::DoDataExchange(platform::DataExchange& dx) {
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "platform/ui/numeric_edit.h"
+#include "track/dialogs/dialog_help.h"
 #include "track/dialogs/form_helpers.h"
 
 #include <QDialog>
@@ -129,9 +130,7 @@ void BuildFrameworkSideForm(QDialog& form, CFrameworkSideDlg& dlg) {
     auto* remove = Named(new QPushButton("Delete &side", &form), D::kDelete);
     remove->setAutoDefault(false);
     remove->setEnabled(dlg.m_bCanDelete);
-    auto* help = Named(new QPushButton("&Help", &form), D::kHelp);
-    help->setProperty(platform::kKeepsDialogOpen, true);
-    help->setAutoDefault(false);
+    QPushButton* help = MakeHelpButton(form, DialogHelpContext(D::kId));
     buttons->addWidget(next);
     buttons->addWidget(exit);
     buttons->addWidget(remove);
@@ -157,14 +156,6 @@ void BuildFrameworkSideForm(QDialog& form, CFrameworkSideDlg& dlg) {
         readEdits();
         dlg.m_strText = Cp1252Of(text);
         form.done(D::kExit);
-    });
-    QObject::connect(help, &QPushButton::clicked, &form, [] {
-        platform::ShowMessage(
-            "Give the extent of the next framework side in X and Y (cm) from where the last "
-            "side ended, its bend in degrees (0 for a straight side) and its label. \"Next "
-            "side\" places it and asks for the next one, \"Exit\" places it and ends, "
-            "\"Delete side\" takes back the last side.",
-            platform::MB_OK | platform::MB_ICONINFORMATION);
     });
 }
 

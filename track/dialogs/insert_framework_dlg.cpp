@@ -3,6 +3,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
 #include "platform/ui/qt_modal_runner.h"
+#include "track/dialogs/dialog_help.h"
 #include "track/dialogs/form_helpers.h"
 #include "track/library/string_ids.h"
 
@@ -148,12 +149,7 @@ void BuildInsertFrameworkForm(QDialog& form, CInsertFrameworkDlg& dlg) {
     top->addWidget(origin);
 
     dialog_forms::AddOkCancel(form, *top);
-    // The program has no help pages: the button stays, greyed, with the dialog's help context.
-    auto* help = Named(new QPushButton("Help", &form), D::kHelp);
-    help->setEnabled(false);
-    help->setProperty("helpContext", D::kHelpContext);
-    help->setAutoDefault(false);
-    top->itemAt(top->count() - 1)->layout()->addWidget(help);
+    top->itemAt(top->count() - 1)->layout()->addWidget(MakeHelpButton(form, D::kHelpContext));
 
     // Picking a shape opens exactly its edges.
     auto follow = [&dlg, edits](int row) {

@@ -1,6 +1,7 @@
 #include "track/shell/customizable_toolbar.h"
 
 #include "platform/base/ini_file.h"
+#include "track/dialogs/dialog_help.h"
 #include "track/library/command_ids.h"
 #include "track/shell/command_icons.h"
 #include "track/shell/main_menu.h"
@@ -170,6 +171,7 @@ CToolBarCustomizeDialog::CToolBarCustomizeDialog(CCustomizableToolBar& bar, QWid
     lists->addLayout(middle);
     lists->addLayout(right);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->addButton(MakeHelpButton(*this, kHelpContext), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
     auto* all = new QVBoxLayout(this);
     all->addLayout(lists);

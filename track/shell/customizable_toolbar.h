@@ -69,6 +69,7 @@ private:
 class CToolBarCustomizeDialog : public QDialog {
 public:
     CToolBarCustomizeDialog(CCustomizableToolBar& bar, QWidget* parent = nullptr);
+    static constexpr unsigned kHelpContext = 161795;
 
     void Add();    // the chosen available button goes before the chosen bar button
     void Remove(); // the chosen bar button goes back to the available ones

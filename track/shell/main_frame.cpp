@@ -405,7 +405,10 @@ void CMainFrame::BuildMenus() {
     QAction* help = CommandAction(ID_HELP, "Help");
     help->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(help);
-    CommandAction(ID_CONTEXT_HELP, "Help")->setIcon(CommandIcon(ID_CONTEXT_HELP));
+    QAction* pointer = CommandAction(ID_CONTEXT_HELP, "Help");
+    pointer->setIcon(CommandIcon(ID_CONTEXT_HELP));
+    pointer->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    addAction(pointer);
     for (unsigned i = 0; i < 30; ++i)
         FindAction(ID_LAYER_ENTRY_FIRST + i)->setIcon(CommandIcon(ID_LAYER_ENTRY_FIRST + i));
     for (unsigned i = 0; i < 5; ++i)

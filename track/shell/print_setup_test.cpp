@@ -6,7 +6,9 @@
 #include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
 #include "track/library/string_ids.h"
+#include "track/shell/customizable_toolbar.h"
 #include "track/shell/main_frame.h"
+#include "track/shell/restore_dlg.h"
 #include "track/shell/startup_test_fixture.h"
 #include "track/shell/track_app.h"
 #include "track/shell/track_child_wnd.h"
@@ -18,8 +20,10 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,6 +31,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,6 +276,135 @@ TEST_F(PrintSetupTest, HelpCommandsOpenTheirPagesOrSayWhyNot) {
             EXPECT_EQ(messages.Last().text.substr(0, 14), head);
         }
     }
+}
+
+// The help pointer: Shift+F1 or the tool bar's button turns it on; the next click on a tool bar
+// button, a menu entry or the plan opens that command's or the plan window's page instead of
+// running anything; Esc turns it off; a missing page gives the usual message.
+TEST_F(PrintSetupTest, TheHelpPointerAnswersTheNextClickWithItsPage) {
+    CMainFrame& frame = *app->GetMainFrame();
+    QAction* pointer = frame.FindAction(ID_CONTEXT_HELP);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    frame.show();
+    app->RunIdle();
+    ASSERT_TRUE(pointer->isEnabled());
+    CTrackView* view = app->FindFrame(app->m_pActiveDoc)->GetView();
+    ASSERT_NE(view, nullptr);
+    QAction* save = frame.FindAction(ID_FILE_SAVE);
+    QAction* tutorial = frame.FindAction(ID_HELP_TUTORIAL);
+    ASSERT_TRUE(save && tutorial);
+    QMenu* helpMenu = nullptr;
+    for (QMenu* menu : frame.findChildren<QMenu*>())
+        if (menu->actions().contains(tutorial))
+            helpMenu = menu;
+    ASSERT_NE(helpMenu, nullptr);
+    int runs = 0;
+    QObject::connect(save, &QAction::triggered, [&runs] { ++runs; });
+    QObject::connect(tutorial, &QAction::triggered, [&runs] { ++runs; });
+
+    struct Case {
+        const char* what;
+        std::function<void()> click;
+        std::string page; // written and expected; empty: none opens
+        bool written;
+        unsigned message;
+    } cases[] = {
+        {"tool bar button",
+         [&] {
+             QWidget* button = frame.ToolBar1()->widgetForAction(save);
+             ASSERT_NE(button, nullptr);
+             save->setEnabled(false); // a greyed button has its page too
+             QTest::mouseClick(button, Qt::LeftButton);
+         },
+         std::to_string(kHelpCommandBase + ID_FILE_SAVE) + ".html", true, 0},
+        {"menu entry",
+         [&] {
+             helpMenu->popup(QPoint(0, 0));
+             tutorial->setEnabled(false);
+             QTest::mouseClick(helpMenu, Qt::LeftButton, {}, helpMenu->actionGeometry(tutorial).center());
+         },
+         std::to_string(kHelpCommandBase + ID_HELP_TUTORIAL) + ".html", true, 0},
+        {"plan", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); },
+         "131075.html", true, 0},
+        {"Esc", [&] { QTest::keyClick(view->viewport(), Qt::Key_Escape); }, "", false, 0},
+        {"page missing", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); }, "",
+         false, IDS_HELP_PAGE_MISSING},
+    };
+    for (Case& c : cases) {
+        if (c.written)
+            WriteHelp(c.page);
+        else
+            std::filesystem::remove(m_folders.programDir / "help" / "131075.html");
+        opened.clear();
+        messages.Clear();
+        pointer->trigger();
+        ASSERT_TRUE(app->InHelpMode()) << c.what;
+        EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                  Qt::WhatsThisCursor);
+        c.click();
+        EXPECT_FALSE(app->InHelpMode()) << c.what;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
+        EXPECT_EQ(opened.size(), c.page.empty() ? 0u : 1u) << c.what;
+        EXPECT_EQ(LastPage(), c.page) << c.what;
+        EXPECT_EQ(messages.Count(), c.message ? 1u : 0u) << c.what;
+        if (c.message && messages.Count()) {
+            EXPECT_EQ(messages.Last().text.substr(0, 14), platform::LoadString(c.message).substr(0, 14));
+        }
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(helpMenu->isVisible());
+}
+
+// The shell's own dialogs: their help buttons open their pages in the browser and leave the
+// dialog open.
+TEST_F(PrintSetupTest, TheShellDialogsHelpButtonsOpenTheirPages) {
+    CCustomizableToolBar& bar = *app->GetMainFrame()->ToolBar1();
+    struct Case {
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::string page;
+    } cases[] = {
+        {[] { return std::make_unique<CRestoreDlg>(BackupFolders{}, nullptr); }, "131466.html"},
+        {[&bar] { return std::make_unique<CToolBarCustomizeDialog>(bar); }, "161795.html"},
+    };
+    for (const Case& c : cases) {
+        WriteHelp(c.page);
+        opened.clear();
+        std::unique_ptr<QDialog> dialog = c.make();
+        dialog->show();
+        QPushButton* help = dialog->findChild<QPushButton*>("151");
+        ASSERT_NE(help, nullptr) << c.page;
+        EXPECT_EQ(help->text(), "&Help");
+        help->click();
+        EXPECT_EQ(opened.size(), 1u) << c.page;
+        EXPECT_EQ(LastPage(), c.page);
+        EXPECT_TRUE(dialog->isVisible()) << c.page;
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// F1 on a highlighted menu entry opens that command's page and closes the menu.
+TEST_F(PrintSetupTest, F1OnAMenuEntryOpensItsCommandsPage) {
+    CMainFrame& frame = *app->GetMainFrame();
+    QAction* tutorial = frame.FindAction(ID_HELP_TUTORIAL);
+    ASSERT_NE(tutorial, nullptr);
+    QMenu* helpMenu = nullptr;
+    for (QMenu* menu : frame.findChildren<QMenu*>())
+        if (menu->actions().contains(tutorial))
+            helpMenu = menu;
+    ASSERT_NE(helpMenu, nullptr);
+    int runs = 0;
+    QObject::connect(tutorial, &QAction::triggered, [&runs] { ++runs; });
+    const std::string page = std::to_string(kHelpCommandBase + ID_HELP_TUTORIAL) + ".html";
+    WriteHelp(page);
+    frame.show();
+    helpMenu->popup(QPoint(0, 0));
+    helpMenu->setActiveAction(tutorial);
+    QTest::keyClick(helpMenu, Qt::Key_F1);
+    EXPECT_EQ(LastPage(), page);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(helpMenu->isVisible());
 }
 
 } // namespace

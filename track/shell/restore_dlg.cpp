@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/base/string_table.h"
+#include "track/dialogs/dialog_help.h"
 #include "track/library/string_ids.h"
 
 #include <QGridLayout>
@@ -67,6 +68,7 @@ CRestoreDlg::CRestoreDlg(const BackupFolders& folders, PickFolder pick, QWidget*
     buttons->addWidget(restore);
     buttons->addStretch();
     buttons->addWidget(close);
+    buttons->addWidget(MakeHelpButton(*this, DialogHelpContext(kDialogId)));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -31,6 +31,7 @@ public:
 
     // Control ids (also the widgets' object names).
     static constexpr int kPlans = 265, kModels = 266, kMaster = 267, kSymbols = 268;
+    static constexpr int kDialogId = 394;
     static constexpr int kBrowsePlans = 156, kBrowseMaster = 158, kSave = 5, kRestore = 3, kClose = 1;
 
 private:

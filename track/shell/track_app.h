@@ -17,6 +17,7 @@
 #include "track/shell/stock_list.h"
 #include "track/shell/track_settings.h"
 
+#include <QPointer>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -320,6 +321,12 @@ public:
     std::function<bool(const std::string& url)> openUrl;
     void RegisterPrintCommands();
     void RegisterHelpCommands();
+    // The help pointer (Shift+F1, the tool bar's button): the next click on a menu entry, a tool
+    // bar button or a plan opens the page of that command or of the plan window; Esc ends it.
+    void EnterHelpMode();
+    void LeaveHelpMode();
+    bool InHelpMode() const { return m_helpPointer != nullptr; }
+    QPointer<QObject> m_helpPointer; // a child of the main frame while it is on
 
     // ---- settings sheets ----
     // Options/Screen and Options/Settings: the sheets run on copies of the settings (and of the
