@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,9 +78,29 @@ void CRaumblickDoc::Serialize(platform::ArchiveReader& ar) {
 
 void CRaumblickDoc::ApplySegments() {
     std::erase_if(m_segments, [](const Segment3D& s) { return s.length < 0.1f; });
-    // Marking the terrain along the kept segments belongs to the height grid.
-    if (!m_segments.empty())
+    for (const Segment3D& s : m_segments) {
         m_somethingBuilt = true;
+        if (!m_grid || s.gauge < 1)
+            continue;
+        m_grid->SetWidthCode(s.width);
+        const int x1 = RoundInt(s.x1), y1 = RoundInt(s.y1), x2 = RoundInt(s.x2), y2 = RoundInt(s.y2);
+        if (s.kind == 2) {
+            // Roads lie on their surface: frame cut-outs on the third, wide roads on the second.
+            float offset = m_surfaceHeightTop[0];
+            if (s.colour & 0x01000000)
+                offset = m_surfaceHeightTop[2];
+            else if (s.width >= 2)
+                offset = m_surfaceHeightTop[1];
+            m_grid->MarkLinie(x1, y1, x2, y2, s.z1 + offset, s.z2 - s.z1, kCellSurface);
+        } else if (s.kind == 1) {
+            m_grid->MarkLinie(x1, y1, x2, y2, s.z1, s.z2 - s.z1, kCellFixed);
+        }
+        // Bridges stand above the ground and leave it alone.
+    }
+}
+
+float CRaumblickDoc::GetHoehe(float x, float y, int tag) const {
+    return m_grid ? m_grid->GetHoehe(x, y, tag) : kUnknownHeight;
 }
 
 bool CRaumblickDoc::AddStartPoint(const SimStartPoint& point) {
@@ -105,6 +126,34 @@ struct ElementState {
     float plateTop = 5.0f;
     int plateFlag = 0;
     int32_t plateStyle = 0;
+    // The first segment line of a continued element: where it starts, its direction and slope.
+    float firstX = 0, firstY = 0, firstAngle = 0, firstSlope = 0;
+};
+
+constexpr float kDegree = 0.01745329f;
+
+// Hands the grid's fill steps to the read's progress; without one the fill just runs.
+class FillProgress final : public GridProgress {
+public:
+    explicit FillProgress(LoadProgress* progress) : m_progress(progress) {}
+    void Begin(int range, const std::string& text) override {
+        if (!m_progress)
+            return;
+        m_progress->SetRange(0, range);
+        m_progress->SetPos(0);
+        m_progress->SetStatusText(text);
+        m_pos = 0;
+    }
+    bool Step() override {
+        if (!m_progress)
+            return true;
+        m_progress->SetPos(++m_pos);
+        return !m_progress->CheckCancel();
+    }
+
+private:
+    LoadProgress* m_progress;
+    int m_pos = 0;
 };
 
 constexpr int kProgressUnit = 5000;
@@ -139,6 +188,8 @@ public:
         Tr3Header header;
         ReadTr3Header(ar, !m_options.embedded, header);
         TakeHeader(header);
+        m_doc.m_grid = std::make_unique<TerrainGrid>(GridSetupFromHeader(header, m_options.embedded),
+                                                     m_options.gridSeed);
         if (m_progress) {
             m_progress->SetRange(0, m_total);
             m_progress->SetStatusText(kTextLoadTrackPlan);
@@ -157,7 +208,10 @@ public:
             const uint8_t kind = ar.ReadByte();
             if (kind == 0xFC)
                 break;
-            if (!Record(ar, kind))
+            const bool known = Record(ar, kind);
+            if (m_cancelled)
+                return false;
+            if (!known)
                 throw Tr3Error("a record of unknown kind " + HexByte(kind) + " at byte " +
                                std::to_string(at));
         }
@@ -269,6 +323,10 @@ private:
             e.plateFlag = 0;
             e.plateStyle = 0;
             return true;
+        case 0x01:
+        case 0x0B:
+            SegmentLine(ar);
+            return true;
         case 0x03:
             e.kind = ar.ReadByte();
             e.continuation = 0;
@@ -348,7 +406,7 @@ private:
             return true;
         }
         case 0xFD:
-            BuildPass();
+            m_cancelled = !BuildPass();
             return true;
         case 0xFE:
             d.ApplySegments();
@@ -373,7 +431,7 @@ private:
         const int32_t offset = ar.ReadInt();
         if (d.m_placedCameraCount >= kPlacedCameraSlots)
             return;
-        const float ground = m_options.groundHeight ? m_options.groundHeight(x, y) : 0.0f;
+        const float ground = m_options.groundHeight ? m_options.groundHeight(x, y) : d.GetHoehe(x, y, 0x10);
         const float height =
             offset > 1000 ? static_cast<float>(offset - 10000) : ground + static_cast<float>(offset);
         CameraPos& c = d.m_cameras[kHeaderCameraSlots + d.m_placedCameraCount++];
@@ -390,18 +448,104 @@ private:
         c.name = (name.empty() ? std::string(kTextNameless) : name) + kTextPlacedCameraSuffix;
     }
 
-    // The terrain and the track bodies are built here once the grid and body builders join;
-    // for now only the status texts show the steps.
-    void BuildPass() {
-        const CRaumblickDoc& d = m_doc;
-        if (!m_progress)
+    // One straight piece of a track, road or wall line: kept for the track bodies, or burnt into
+    // the grid at once.
+    void SegmentLine(platform::ArchiveReader& ar) {
+        CRaumblickDoc& d = m_doc;
+        ElementState& e = m_element;
+        const float x1 = RelX(ar.ReadFloat());
+        const float y1 = RelY(ar.ReadFloat());
+        const float x2 = RelX(ar.ReadFloat());
+        const float y2 = RelY(ar.ReadFloat());
+        const float direction = ar.ReadFloat();
+        const float length = ar.ReadFloat();
+        float rise = ar.ReadFloat();
+        if (e.continuation) {
+            // A continued line takes its heights from its first piece, so that a line running
+            // back on itself keeps the heights of the way out.
+            if (e.heightMarker == kUnknownHeight) {
+                e.heightMarker = e.baseHeight;
+                e.firstX = x1;
+                e.firstY = y1;
+                e.firstAngle = direction * kDegree;
+                e.firstSlope = length != 0 ? rise / length : 0.0f;
+            } else {
+                const float ux = std::cos(e.firstAngle), uy = std::sin(e.firstAngle);
+                const float d1 = std::fabs((x1 - e.firstX) * ux + (y1 - e.firstY) * uy);
+                const float d2 = std::fabs((x2 - e.firstX) * ux + (y2 - e.firstY) * uy);
+                if (d2 < d1)
+                    rise = -rise;
+                e.baseHeight = d1 * e.firstSlope + e.heightMarker;
+            }
+        }
+        if (std::fabs(x2 - x1) <= 0.01f && std::fabs(y2 - y1) <= 0.01f) {
+            e.baseHeight += rise;
             return;
+        }
+        TerrainGrid& grid = *d.m_grid;
+        if (e.kind >= 1 && e.kind <= 3) {
+            if (e.widthCode <= 10000) {
+                Segment3D s;
+                s.x1 = x1, s.x2 = x2, s.y1 = y1, s.y2 = y2;
+                s.z1 = e.baseHeight;
+                s.z2 = e.baseHeight + rise;
+                s.length = std::hypot(x2 - x1, y2 - y1);
+                s.angle = direction * kDegree;
+                s.element = static_cast<uint16_t>(e.counter);
+                s.kind = e.kind;
+                s.width = e.widthCode;
+                s.colour = e.colour;
+                s.gauge = e.gauge;
+                s.flag = static_cast<uint8_t>(e.secondValue & 0xFF);
+                d.m_segments.push_back(s);
+            } else if (e.gauge >= 1 && e.kind == 1) {
+                grid.SetWidthCode(e.widthCode);
+                grid.MarkLinie(RoundInt(x1), RoundInt(y1), RoundInt(x2), RoundInt(y2), e.baseHeight, rise,
+                               kCellFixed);
+            }
+            d.m_fMinHoehe = std::min(d.m_fMinHoehe, e.baseHeight);
+            grid.NoteSegmentHeight(e.baseHeight);
+        } else if (e.kind == 4) {
+            // A wall: a barrier the fill does not cross, kept in grid coordinates for its body.
+            const float cell = static_cast<float>(grid.Raster());
+            StructureLine line;
+            line.xa = x1 + 2 * cell;
+            line.xb = x2 + 2 * cell;
+            line.ya = static_cast<float>(grid.Rows() - 3) * cell - y1;
+            line.yb = static_cast<float>(grid.Rows() - 3) * cell - y2;
+            line.height = line.textureLength = FLT_MAX;
+            const float a = std::atan2(line.yb - line.ya, line.xb - line.xa);
+            line.sine = std::sin(a);
+            line.cosine = std::cos(a);
+            line.cell = -2;
+            d.m_structureLines.push_back(line);
+            grid.MarkLinie(RoundInt(x1), RoundInt(y1), RoundInt(x2), RoundInt(y2), kUnknownHeight, 0,
+                           kCellBarrier);
+        }
+    }
+
+    // The end of the segment section: the landscape is filled between the lines burnt in. The
+    // track bodies join here later. False when the user cancelled the fill.
+    bool BuildPass() {
+        CRaumblickDoc& d = m_doc;
+        if (m_options.embedded)
+            return true;
+        if (d.m_landscapeMode < 2 || d.m_ribCount > 0) {
+            FillProgress fill(m_progress);
+            if (!d.m_grid->CalcGelaende(fill))
+                return false;
+            d.m_grid->OrientDreiecke();
+            d.m_fMaxHoehe = d.m_grid->MaxHeight();
+        }
+        if (!m_progress)
+            return true;
         if (d.m_landscapeMode < 2 && d.m_ballastOption &&
             static_cast<float>(d.m_ballastSpacing) > d.m_bedFactor)
             m_progress->SetStatusText(kTextBallastBetweenTracks);
         m_progress->SetRange(0, m_total);
         m_progress->SetPos(std::max(m_shown, 0));
         m_progress->SetStatusText(kTextLoadTrackPlan);
+        return true;
     }
 
     CRaumblickDoc& m_doc;
@@ -410,6 +554,7 @@ private:
     const int m_total;
     int m_shown = 0;
     LoadProgress* m_progress;
+    bool m_cancelled = false;
 };
 
 } // namespace
@@ -468,6 +613,27 @@ bool CRaumblickDoc::OnOpenDocument(const std::string& utf8Path, const LoadOption
         return false;
     }
     return ReadExport(bytes, utf8Path, options);
+}
+
+std::string DumpGridOfExport(const std::string& utf8Path, uint32_t seed) {
+    // The walk first: it names what is wrong with a damaged export.
+    ReadTr3File(utf8Path);
+    platform::MessageRecorder messages; // a refusal becomes the error, not a dialog
+    CRaumblickDoc doc;
+    LoadOptions options;
+    options.gridSeed = seed;
+    std::string notice;
+    options.hostNotice = [&](const std::string& text) { notice = text; };
+    if (!doc.OnOpenDocument(utf8Path, options) || !doc.m_grid) {
+        if (notice.empty() && messages.Count() > 0)
+            notice = messages.Last().text;
+        throw Tr3Error(notice.empty() ? "the 3D export \"" + utf8Path + "\" was not read"
+                                      : platform::Cp1252ToUtf8(notice));
+    }
+    char checksum[40];
+    std::snprintf(checksum, sizeof checksum, "checksum %016llx\n",
+                  static_cast<unsigned long long>(doc.m_grid->Checksum()));
+    return doc.m_grid->Dump() + checksum;
 }
 
 } // namespace raumblick

@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -103,8 +104,11 @@ struct LoadOptions {
     bool embedded = false; // no preview block, no progress, the view dialog stays shut
     int textureSet = 0;    // the program's mode digit: 2 or 3 choose a texture set
     LoadProgress* progress = nullptr;
-    // Ground height at a relative plan point (kUnknownHeight where unknown); none: flat ground 0.
+    // Ground height at a relative plan point (kUnknownHeight where unknown) for cameras placed
+    // in the plan; none: the document's terrain grid as far as it is built.
     std::function<float(float x, float y)> groundHeight;
+    // Seeds the grid's random source: one seed, one landscape.
+    uint32_t gridSeed = 1;
     // Shows a notice in the host window (an export without 3D data); none: a message box.
     std::function<void(const std::string& cp1252Text)> hostNotice;
 };
@@ -125,8 +129,11 @@ public:
     void Serialize(platform::ArchiveWriter& ar) const;
     void Serialize(platform::ArchiveReader& ar);
 
-    // The segments apply to the terrain: those shorter than 0.1 go; the rest count as built.
+    // The segments apply to the terrain: those shorter than 0.1 go; the rest are burnt into the
+    // grid (tracks and roads with a gauge, bridges not) and count as built.
     void ApplySegments();
+    // The ground height at a relative plan point; kUnknownHeight without a grid or where unknown.
+    float GetHoehe(float x, float y, int tag = 0) const;
     // Appends a start point while fewer than kStartPointSlots exist; false when dropped.
     bool AddStartPoint(const SimStartPoint& point);
 
@@ -193,6 +200,14 @@ public:
 
     bool m_somethingBuilt = false;
     bool m_bridgeSeen = false;
+
+    // The landscape, laid out from the header; none before a read.
+    std::unique_ptr<TerrainGrid> m_grid;
 };
+
+// Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the
+// text of its terrain grid (TerrainGrid::Dump). Throws Tr3Error with the reader's message when
+// the export is not read.
+std::string DumpGridOfExport(const std::string& utf8Path, uint32_t seed = 1);
 
 } // namespace raumblick

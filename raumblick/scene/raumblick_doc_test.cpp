@@ -5,6 +5,7 @@
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/scene/tr3_test_support.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -255,6 +256,170 @@ TEST(RaumblickDoc, DropsShortSegmentsWhenTheyApply) {
     EXPECT_EQ(doc.m_segments[0].length, 0.2f);
     EXPECT_EQ(doc.m_segments[1].length, 0.1f);
     EXPECT_TRUE(doc.m_somethingBuilt);
+}
+
+void WriteElement(platform::ArchiveWriter& w, int base, int second, int32_t colour, uint16_t width,
+                  uint8_t kind, uint8_t continuation) {
+    w.WriteByte(0x00);
+    w.WriteInt(base);
+    w.WriteInt(second);
+    w.WriteInt(colour);
+    w.WriteWord(width);
+    w.WriteByte(kind);
+    w.WriteByte(continuation);
+}
+
+void WriteGauge(platform::ArchiveWriter& w, float second) {
+    w.WriteByte(0x07);
+    w.WriteFloat(16.5f / 28); // width code 16
+    w.WriteFloat(second);
+}
+
+void WriteSegment(platform::ArchiveWriter& w, float x1, float y1, float x2, float y2, float rise) {
+    w.WriteByte(0x0B);
+    const float dx = x2 - x1, dy = y2 - y1;
+    for (float v : {x1, y1, x2, y2, std::atan2(dy, dx) * 57.29578f, std::hypot(dx, dy), rise})
+        w.WriteFloat(v);
+}
+
+TEST(RaumblickDoc, SegmentLinesBecomeSegmentsWithTheElementsValues) {
+    platform::ArchiveWriter w;
+    WriteElement(w, 20, 0x1234, 0x00112233, 16, 1, 0);
+    WriteGauge(w, 1.0f);
+    WriteSegment(w, 0, 0, 180, 0, 9);
+    WriteSegment(w, 180, 0, 180.005f, 0, 5); // no length: only its rise counts
+    WriteSegment(w, 180, 0, 360, 0, 0);
+    // A continued line out and back: the way back keeps the heights of the way out.
+    WriteElement(w, 10, 0, 0, 16, 1, 1);
+    WriteSegment(w, 0, 100, 100, 100, 10);
+    WriteSegment(w, 100, 100, 200, 100, 10);
+    WriteSegment(w, 200, 100, 100, 100, 10);
+    CRaumblickDoc doc;
+    ASSERT_TRUE(doc.ReadExport(MakeTr3("plan.tra", Bytes(w)), "plan.tr3"));
+    ASSERT_EQ(doc.m_segments.size(), 5u);
+    const Segment3D& s = doc.m_segments[0];
+    EXPECT_EQ(std::vector<float>({s.x1, s.y1, s.x2, s.y2, s.z1, s.z2, s.length, s.angle}),
+              std::vector<float>({100, 50, 280, 50, 20, 29, 180, 0}));
+    EXPECT_EQ(std::vector<int>({s.element, s.kind, s.width, s.colour, s.gauge, s.flag}),
+              std::vector<int>({1, 1, 16, 0x00112233, 1016, 0x34}));
+    EXPECT_EQ(doc.m_segments[1].z1, 25);
+    const std::pair<float, float> continued[] = {{10, 20}, {20, 30}, {30, 20}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(doc.m_segments[2 + i].z1, continued[i].first, 1e-4) << i;
+        EXPECT_NEAR(doc.m_segments[2 + i].z2, continued[i].second, 1e-4) << i;
+    }
+    EXPECT_EQ(doc.m_fMinHoehe, 10);
+}
+
+TEST(RaumblickDoc, BurnsTheKeptSegmentsIntoTheGrid) {
+    // Surface tops of the test header: 91, 61, 62.
+    const struct {
+        const char* name;
+        uint16_t width;
+        uint8_t kind;
+        int32_t colour;
+        bool gauge;
+        float height; // at the line's middle, grid point (20, 47)
+        uint8_t cell;
+    } cases[] = {
+        {"track", 16, 1, 0, true, 40, kCellFixed},
+        {"road", 16, 2, 0, true, 101, kCellSurface},
+        {"narrow road", 1, 2, 0, true, 131, kCellSurface},
+        {"road in a frame cut-out", 16, 2, 0x01000000, true, 102, kCellSurface},
+        {"bridge", 16, 3, 0, true, kUnknownHeight, kCellFree},
+        {"track without gauge", 16, 1, 0, false, kUnknownHeight, kCellFree},
+        {"wall", 16, 4, 0, false, kUnknownHeight, kCellBarrier},
+    };
+    for (const auto& c : cases) {
+        platform::ArchiveWriter w;
+        WriteElement(w, 40, 0, c.colour, c.width, c.kind, 0);
+        if (c.gauge)
+            WriteGauge(w, 0.0f);
+        WriteSegment(w, 0, 0, 180, 0, 0);
+        WriteSegment(w, 180, 0, 180.05f, 0.05f, 0); // too short to matter
+        CRaumblickDoc doc;
+        ASSERT_TRUE(doc.ReadExport(MakeTr3("plan.tra", Bytes(w)), "plan.tr3")) << c.name;
+        ASSERT_TRUE(doc.m_grid) << c.name;
+        EXPECT_EQ(doc.m_grid->Height(20, 47), c.height) << c.name;
+        EXPECT_EQ(doc.m_grid->Kind(20, 47), c.cell) << c.name;
+        EXPECT_EQ(doc.m_grid->Kind(20, 40), kCellFree) << c.name;
+        EXPECT_EQ(doc.m_segments.size(), c.kind <= 3 ? 1u : 0u) << c.name;
+        EXPECT_EQ(doc.m_structureLines.size(), c.kind == 4 ? 2u : 0u) << c.name; // walls keep short pieces
+    }
+}
+
+TEST(RaumblickDoc, FillsTheLandscapeAtTheEndOfTheSegmentsUnlessEmbedded) {
+    const struct {
+        const char* name;
+        int mode;
+        bool rib;
+        bool embedded;
+        bool filled;
+    } cases[] = {
+        {"lines only", 2, false, false, false},
+        {"landscape", 0, false, false, true},
+        {"ribs", 2, true, false, true},
+        {"embedded", 0, false, true, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> records = test::StraightRecords(40);
+        if (c.rib) {
+            platform::ArchiveWriter w;
+            WriteRib(w, 0, 0, 0, 300, "Spante");
+            records.insert(records.end(), w.Bytes().begin(), w.Bytes().end());
+        }
+        Tr3TestHeader h;
+        h.landscapeMode = c.mode;
+        RecordingProgress progress;
+        LoadOptions options;
+        options.embedded = c.embedded;
+        options.progress = &progress;
+        CRaumblickDoc doc;
+        ASSERT_TRUE(doc.ReadExport(MakeTr3(h, records, !c.embedded), "plan.tr3", options)) << c.name;
+        const float unfilled = c.embedded ? kEmbeddedStartHeight : kUnknownHeight;
+        EXPECT_EQ(doc.m_grid->Height(20, 47), 40) << c.name;
+        EXPECT_EQ(doc.m_grid->Height(20, 40) != unfilled, c.filled) << c.name;
+        const bool told =
+            std::count(progress.texts.begin(), progress.texts.end(), kCalculateLandscapeText) == 1;
+        EXPECT_EQ(told, c.filled) << c.name;
+        if (c.filled) {
+            EXPECT_NEAR(doc.m_grid->Height(20, 40), 40, 1.0) << c.name;
+            EXPECT_EQ(doc.m_fMaxHoehe, doc.m_grid->MaxHeight()) << c.name;
+            EXPECT_EQ(std::count(progress.ranges.begin(), progress.ranges.end(), std::make_pair(0, 55)), 1)
+                << c.name;
+            EXPECT_EQ(progress.texts.back(), kTextLoadTrackPlan) << c.name;
+        }
+    }
+    // A cancel during the fill ends the read: false, no message, nothing kept.
+    Tr3TestHeader h;
+    h.landscapeMode = 0;
+    RecordingProgress cancelling;
+    cancelling.cancelAfter = 20;
+    LoadOptions options;
+    options.progress = &cancelling;
+    platform::MessageRecorder messages;
+    CRaumblickDoc doc;
+    EXPECT_FALSE(doc.ReadExport(MakeTr3(h, test::StraightRecords()), "plan.tr3", options));
+    EXPECT_EQ(cancelling.texts.back(), kCalculateLandscapeText);
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_FALSE(doc.m_grid);
+    EXPECT_TRUE(doc.m_segments.empty());
+}
+
+TEST(RaumblickDoc, PlacedCamerasStandOnTheGrid) {
+    Tr3TestHeader h;
+    h.landscapeMode = 0;
+    platform::ArchiveWriter cameras;
+    WriteCameraSymbol(cameras, 150, 0, "Gleis", 10);  // on the track at 40
+    WriteCameraSymbol(cameras, 150, 0, "Hoch", 1500); // its own height
+    CRaumblickDoc doc;
+    ASSERT_TRUE(doc.ReadExport(test::MakeTr3Sections(h, {test::StraightRecords(40), {}, {}, Bytes(cameras)}),
+                               "plan.tr3"));
+    ASSERT_EQ(doc.m_placedCameraCount, 2);
+    EXPECT_EQ(doc.m_cameras[20].targetY, 50);
+    EXPECT_EQ(doc.m_cameras[21].targetY, -8500);
+    EXPECT_EQ(doc.GetHoehe(250, 50), 40);
+    EXPECT_EQ(CRaumblickDoc().GetHoehe(250, 50), kUnknownHeight);
 }
 
 TEST(RaumblickDoc, ShowsProgressAndStopsOnCancel) {

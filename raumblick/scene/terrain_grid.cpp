@@ -29,12 +29,6 @@ int Truncate(double v) {
     return static_cast<int>(v);
 }
 
-class SilentProgress final : public GridProgress {
-public:
-    void Begin(int, const std::string&) override {}
-    bool Step() override { return true; }
-};
-
 } // namespace
 
 GridSetup GridSetupFromHeader(const Tr3Header& header, bool embedded) {
@@ -641,18 +635,6 @@ bool FindAreaHeight(const std::vector<Point3>& areas, float x, float y, int& ind
         index += n;
     }
     return false;
-}
-
-std::string DumpGridOfExport(const std::string& utf8Path, uint32_t seed) {
-    const Tr3Summary summary = ReadTr3File(utf8Path);
-    TerrainGrid grid(GridSetupFromHeader(summary.header, false), seed);
-    // The fill runs for the landscape variants below 2, as when the view opens the export.
-    if (summary.header.landscapeMode < 2) {
-        SilentProgress progress;
-        grid.CalcGelaende(progress);
-    }
-    grid.OrientDreiecke();
-    return grid.Dump();
 }
 
 } // namespace raumblick

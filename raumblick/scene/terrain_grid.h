@@ -167,8 +167,4 @@ void TriangulatePolygon(const Point3* points, int count, FaceBuffer& faces);
 bool FindAreaHeight(const std::vector<Point3>& areas, float x, float y, int& index, float& height,
                     float tolerance);
 
-// Lays out the grid of an export as the view would and fills it (without the lines of the
-// records, which come on top later); the text of TerrainGrid::Dump. Throws Tr3Error.
-std::string DumpGridOfExport(const std::string& utf8Path, uint32_t seed = 1);
-
 } // namespace raumblick

@@ -33,9 +33,9 @@ inline void WriteTr3Camera(platform::ArchiveWriter& w, const Tr3Camera& c) {
     w.WriteByte(c.used);
 }
 
-// The header, then the given record bytes and the four section ends.
-inline std::vector<uint8_t> MakeTr3(const Tr3TestHeader& h, const std::vector<uint8_t>& records = {},
-                                    bool withPreview = true) {
+// The header, then the records of each of the four sections, each closed by its end.
+inline std::vector<uint8_t> MakeTr3Sections(const Tr3TestHeader& h, const std::vector<uint8_t> (&sections)[4],
+                                            bool withPreview = true) {
     platform::ArchiveWriter w;
     w.WriteByte(kTr3Mark);
     if (withPreview) {
@@ -73,10 +73,18 @@ inline std::vector<uint8_t> MakeTr3(const Tr3TestHeader& h, const std::vector<ui
     for (float v : h.lighting)
         w.WriteFloat(v);
     WriteTr3Camera(w, h.view);
-    w.WriteBytes(records.data(), records.size());
-    for (uint8_t end : {0xFF, 0xFE, 0xFD, 0xFC})
-        w.WriteByte(end);
+    const uint8_t ends[4] = {0xFF, 0xFE, 0xFD, 0xFC};
+    for (int i = 0; i < 4; ++i) {
+        w.WriteBytes(sections[i].data(), sections[i].size());
+        w.WriteByte(ends[i]);
+    }
     return std::vector<uint8_t>(w.Bytes().begin(), w.Bytes().end());
+}
+
+// The header, then the given record bytes and the four section ends.
+inline std::vector<uint8_t> MakeTr3(const Tr3TestHeader& h, const std::vector<uint8_t>& records = {},
+                                    bool withPreview = true) {
+    return MakeTr3Sections(h, {records, {}, {}, {}}, withPreview);
 }
 
 // The header of an export of the plan at planPath, then the given record bytes and the four
@@ -88,12 +96,13 @@ inline std::vector<uint8_t> MakeTr3(const std::string& planPath, const std::vect
     return MakeTr3(h, records, withPreview);
 }
 
-// Records of one straight as the planner writes them: element header, end point, width,
-// straight segment, end point.
-inline std::vector<uint8_t> StraightRecords() {
+// Records of one straight at the given height as the planner writes them: element header, end
+// point, width, straight segment, end point. It runs from (0, 0) to (180, 0); with the default
+// plan box that is grid row 47, columns 12 to 30, three rows wide.
+inline std::vector<uint8_t> StraightRecords(int height = 0) {
     platform::ArchiveWriter w;
     w.WriteByte(0x00);
-    w.WriteInt(0);
+    w.WriteInt(height);
     w.WriteInt(0);
     w.WriteInt(0);
     w.WriteWord(16);

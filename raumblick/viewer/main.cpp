@@ -9,6 +9,7 @@
 #include "platform/base/message_service.h"
 #include "platform/ui/app_base.h"
 #include "platform/ui/qt_message_box.h"
+#include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"

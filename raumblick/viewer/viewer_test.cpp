@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace raumblick {
 namespace {
@@ -213,22 +214,43 @@ TEST(ViewerProgram, ChecksAGoodExportWhosePathArrivesAsOneArgument) {
 }
 
 TEST(ViewerProgram, DumpsTheTerrainGridOfAnExportAlikeOnEveryRun) {
-    ExportFolder e;
-    e.Write(test::MakeTr3("plan.tra", test::StraightRecords())); // plan box 1000 x 500, detail 2
-    std::string first;
-    for (int run = 0; run < 2; ++run) {
-        QProcess p;
-        p.start(RAUMBLICK_PROGRAM, {"--dump-grid", QString::fromStdString(e.path)});
-        ASSERT_TRUE(p.waitForFinished(-1));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        const std::string out = p.readAllStandardOutput().toStdString();
-        EXPECT_EQ(out.substr(0, out.find('\n')), "105 x 55");
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 56);
-        if (run == 0)
-            first = out;
-        else
-            EXPECT_EQ(out, first);
+    // Plan box 1000 x 500, size 1, detail 2; the straight lies on row 47 from column 12 to 30.
+    for (int mode : {2, 0}) {
+        test::Tr3TestHeader h;
+        h.landscapeMode = mode; // 2: the lines alone, 0: the landscape filled around them
+        ExportFolder e;
+        e.Write(test::MakeTr3(h, test::StraightRecords(40)));
+        std::string first;
+        for (int run = 0; run < 2; ++run) {
+            QProcess p;
+            p.start(RAUMBLICK_PROGRAM, {"--dump-grid", QString::fromStdString(e.path)});
+            ASSERT_TRUE(p.waitForFinished(-1));
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            const std::string out = p.readAllStandardOutput().toStdString();
+            std::vector<std::string> lines;
+            for (std::size_t at = 0; at < out.size();) {
+                const std::size_t end = out.find('\n', at);
+                lines.push_back(out.substr(at, end - at));
+                at = end == std::string::npos ? out.size() : end + 1;
+            }
+            ASSERT_EQ(lines.size(), 57u) << mode;
+            EXPECT_EQ(lines[0], "105 x 55");
+            EXPECT_EQ(lines[56].substr(0, 9), "checksum ");
+            std::vector<std::string> row;
+            std::istringstream cells(lines[1 + 47]);
+            for (std::string cell; cells >> cell;)
+                row.push_back(cell);
+            ASSERT_EQ(row.size(), 105u);
+            for (int c = 12; c <= 30; ++c)
+                EXPECT_EQ(row[static_cast<std::size_t>(c)], "40.00") << mode << " column " << c;
+            EXPECT_EQ(row[5] == "-800.00", mode == 2) << row[5];
+            if (run == 0)
+                first = out;
+            else
+                EXPECT_EQ(out, first) << mode;
+        }
     }
+    ExportFolder e;
     e.Write(std::vector<uint8_t>(300, 0x5A));
     QProcess p;
     p.start(RAUMBLICK_PROGRAM, {"--dump-grid", QString::fromStdString(e.path)});
