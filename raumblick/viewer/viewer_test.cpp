@@ -167,7 +167,7 @@ TEST(ViewerWindow, ReadsTheSettingsAtTheStartAndWritesThemWhenItCloses) {
     std::string error;
     ViewerWindow window(start, LoadViewerSettings(file, error), file, SceneTextures{});
     EXPECT_EQ(error, "");
-    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(187, 241, 245));
+    EXPECT_EQ(window.SceneView()->palette().color(QPalette::Window), QColor(187, 241, 245));
     ASSERT_EQ(window.ScaleActions().size(), 5u);
     EXPECT_EQ(window.ScaleActions()[0]->text(), "Scale 1:&1");
     EXPECT_TRUE(window.ScaleActions()[0]->isChecked()); // the stored 4 reads as 1:1
