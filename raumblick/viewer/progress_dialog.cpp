@@ -1,6 +1,7 @@
 #include "raumblick/viewer/progress_dialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -91,6 +92,11 @@ bool ProgressDialog::CheckCancel() {
     const bool cancelled = m_cancelled;
     m_cancelled = false;
     return cancelled;
+}
+
+void ProgressDialog::closeEvent(QCloseEvent* event) {
+    m_cancelled = true;
+    event->ignore();
 }
 
 QString ProgressDialog::PercentText() const {

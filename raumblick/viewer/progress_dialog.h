@@ -37,11 +37,13 @@ public:
     int Pos() const { return m_pos; }
     QPushButton* CancelButton() const { return m_cancel; }
 
-protected:
     // Esc and the window's close box ask to stop; the window stays until the build ends.
     void reject() override { m_cancelled = true; }
     // Enter does not close it either.
     void accept() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Pump();
