@@ -109,6 +109,14 @@ TEST(ViewerFrame, ReadsUnderTheProgressWindowThenShowsBothBarsAndThePlanName) {
     EXPECT_FALSE(window.NavigationBar()->isVisible());
     window.NavigationBarAction()->trigger();
     EXPECT_TRUE(window.NavigationBar()->isVisible());
+
+    // Hidden for a while, the bars come back as they were: the symbol bar stays hidden.
+    window.SymbolBar()->hide();
+    window.ShowBars(false);
+    EXPECT_FALSE(window.NavigationBar()->isVisible());
+    window.ShowBars(true);
+    EXPECT_TRUE(window.NavigationBar()->isVisible());
+    EXPECT_FALSE(window.SymbolBar()->isVisible());
     window.close();
 }
 
@@ -126,6 +134,10 @@ TEST(ViewerFrame, ListsTheUsedCameraSlotsAndSelectsTheCurrentOne) {
     EXPECT_EQ(combo->itemData(2).toInt(), 7);
     EXPECT_EQ(window.SelectedCameraSlot(), 7);
     EXPECT_EQ(combo->currentIndex(), 2);
+    ASSERT_EQ(window.PositionButtons().size(), 5u);
+    EXPECT_EQ(window.PositionButtons()[0]->toolTip(), "1 Take position");
+    EXPECT_EQ(window.PositionButtons()[3]->toolTip(), "'Bahnhof' Take position");
+    EXPECT_EQ(window.PositionButtons()[4]->toolTip(), "5 Take position");
 
     // A camera matching no slot selects the first entry.
     start->doc->m_currentCamera.eyeX += 0.01f;

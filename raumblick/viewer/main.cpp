@@ -20,9 +20,41 @@
 #include "raumblick/viewer/window_title.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace {
+
+// With BRAMBEL_QUIT_AFTER_FIRST_PAINT=1 in the environment the program ends after the frame's
+// first paint, as the planner does: a whole start can so be run from outside.
+class QuitAfterFirstPaint : public QObject {
+public:
+    explicit QuitAfterFirstPaint(QWidget& window) : QObject(&window), m_window(window) {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || m_seen)
+            return false;
+        if (auto* w = qobject_cast<QWidget*>(object); w && (w == &m_window || m_window.isAncestorOf(w))) {
+            m_seen = true;
+            QApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { QApplication::quit(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    bool m_seen = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The arguments as the system handed them over, before Qt takes its own options out.
@@ -98,6 +130,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
 
     raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
+    const char* quitAfterPaint = std::getenv("BRAMBEL_QUIT_AFTER_FIRST_PAINT");
+    if (quitAfterPaint && std::string_view(quitAfterPaint) == "1")
+        new QuitAfterFirstPaint(window); // a child of the window
     if (start->line.Embedded()) {
         if (!window.EmbedInto(*start->line.hostWindow))
             std::fprintf(stderr, "raumblick: the view cannot be placed in the host window here\n");

@@ -212,6 +212,21 @@ TEST(ViewerProgram, ChecksAGoodExportWhosePathArrivesAsOneArgument) {
     EXPECT_EQ(p.readAllStandardOutput().toStdString(), "C:\\Pl\xC3\xA4ne\\Ost.tra\n5 records\n");
 }
 
+TEST(ViewerProgram, OpensItsFrameForAGoodExport) {
+    ExportFolder e;
+    e.Write(test::MakeTr3("C:\\Pl\xE4ne\\Ost.tra", test::StraightRecords()));
+    platform::TestFolder data;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRAMBEL_QUIT_AFTER_FIRST_PAINT", "1");
+    env.insert("BRAMBEL_SETTINGS_DIR", QString::fromStdString(data.Path().string()));
+    p.setProcessEnvironment(env);
+    p.start(RAUMBLICK_PROGRAM, {QString::fromStdString(e.path), "1-10/00000000"});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
 TEST(ViewerProgram, DumpsTheTerrainGridOfAnExportAlikeOnEveryRun) {
     ExportFolder e;
     e.Write(test::MakeTr3("plan.tra", test::StraightRecords())); // plan box 1000 x 500, detail 2

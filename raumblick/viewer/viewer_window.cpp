@@ -44,6 +44,7 @@ constexpr int kSeparator = 0;
 constexpr int kIdAbout = 57664;
 constexpr int kIdZoomSlider = 32832;
 constexpr int kIdCameraCombo = 32833;
+constexpr int kIdFirstPosition = 32804, kIdLastPosition = 32808;
 
 constexpr BarEntry kSymbolBar[] = {
     {"Save picture in original size", 57604},
@@ -252,6 +253,8 @@ void ViewerWindow::BuildBars() {
                 QAction* action = bar->addAction(e.text);
                 action->setData(e.id);
                 action->setEnabled(false);
+                if (e.id >= kIdFirstPosition && e.id <= kIdLastPosition)
+                    m_positionButtons.push_back(action);
             }
         }
     };
@@ -284,6 +287,12 @@ void ViewerWindow::FillCameraPosCombo() {
     }
     m_cameraCombo->insertItem(0, "- Camera position -", -1);
     m_cameraCombo->setCurrentIndex(std::max(0, m_cameraCombo->findData(m_selectedSlot)));
+    for (std::size_t i = 0; i < m_positionButtons.size(); ++i) {
+        const CameraPos* slot = m_doc ? &m_doc->m_cameras[i] : nullptr;
+        m_positionButtons[i]->setToolTip(
+            slot && slot->used ? QString("'%1' Take position").arg(QString::fromLatin1(slot->name.c_str()))
+                               : QString("%1 Take position").arg(i + 1));
+    }
 }
 
 void ViewerWindow::ShowBars(bool show) {

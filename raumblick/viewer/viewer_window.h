@@ -55,10 +55,13 @@ public:
     QWidget* RibView() const { return m_ribView; }
     QSplitter* Splitter() const { return m_splitter; }
     QLabel* PictureCounterPane() const { return m_pictureCounter; }
+    // The buttons "No. 1" to "No. 5" of the navigation bar.
+    const std::vector<QAction*>& PositionButtons() const { return m_positionButtons; }
 
     // The 3D view takes the slider's view-angle factor from here.
     void SetZoomHandler(std::function<void(double)> handler) { m_zoomHandler = std::move(handler); }
-    // Refills the camera-position combo from the document's used slots.
+    // Refills the camera-position combo from the document's used slots and names the first five
+    // slots in the tips of the "No." buttons.
     void FillCameraPosCombo();
     // The camera slot selected in the combo, -1 none.
     int SelectedCameraSlot() const { return m_selectedSlot; }
@@ -84,6 +87,7 @@ private:
     std::shared_ptr<CRaumblickDoc> m_doc;
     bool m_embedded = false;
     std::vector<QAction*> m_scales;
+    std::vector<QAction*> m_positionButtons;
     QAction* m_about = nullptr;
     QAction* m_close = nullptr;
     QAction* m_navigationToggle = nullptr;
