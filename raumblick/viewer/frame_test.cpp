@@ -146,6 +146,25 @@ TEST(ViewerFrame, ListsTheUsedCameraSlotsAndSelectsTheCurrentOne) {
     EXPECT_EQ(combo->currentIndex(), 0);
 }
 
+TEST(ViewerFrame, BarSizesFollowTheScreenResolution) {
+    const struct {
+        int dpi;
+        QSize button, picture;
+        bool large;
+    } cases[] = {
+        {96, {23, 21}, {16, 15}, false},
+        {144, {27, 25}, {16, 15}, false},
+        {191, {35, 33}, {16, 15}, false},
+        {192, {48, 44}, {32, 30}, true},
+    };
+    for (const auto& c : cases) {
+        const BarMetrics m = BarMetricsForDpi(c.dpi);
+        EXPECT_EQ(m.button, c.button) << c.dpi;
+        EXPECT_EQ(m.picture, c.picture) << c.dpi;
+        EXPECT_EQ(m.large, c.large) << c.dpi;
+    }
+}
+
 TEST(ViewerFrame, ZoomSliderGivesTheViewAngleFactor) {
     QtApp qt;
     FrameFixture f;

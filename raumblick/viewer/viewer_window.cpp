@@ -113,6 +113,14 @@ bool SameCamera(const CameraPos& a, const CameraPos& b) {
 
 } // namespace
 
+BarMetrics BarMetricsForDpi(int dpi) {
+    const int width = std::max(23, 18 * dpi / 96);
+    const int height = std::max(21, 17 * dpi / 96);
+    if (width > 35)
+        return {{48, 44}, {32, 30}, true};
+    return {{width, height}, {16, 15}, false};
+}
+
 double SliderViewFactor(int position) {
     return std::pow(std::pow(16.0, 1.0 / 15), 15 - position);
 }
@@ -258,12 +266,15 @@ void ViewerWindow::BuildBars() {
             }
         }
     };
+    const BarMetrics metrics = BarMetricsForDpi(logicalDpiX());
     m_symbolBar = new QToolBar("Symbol bar", this);
+    m_symbolBar->setIconSize(metrics.picture);
     m_symbolBar->setObjectName("symbolBar");
     fill(m_symbolBar, kSymbolBar);
     addToolBar(Qt::TopToolBarArea, m_symbolBar);
     m_navigationBar = new QToolBar("Navigation bar", this);
     m_navigationBar->setObjectName("navigationBar");
+    m_navigationBar->setIconSize(metrics.picture);
     m_navigationBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     fill(m_navigationBar, kNavigationBar);
     addToolBar(Qt::TopToolBarArea, m_navigationBar);

@@ -9,6 +9,7 @@
 #include "raumblick/scene/viewer_settings.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,6 +33,14 @@ inline constexpr const char* kBarStateKey = "BarState";
 
 // The view-angle factor of zoom slider position p (0..15): 16 at 0, 1 at 15.
 double SliderViewFactor(int position);
+
+// Bar button and picture sizes at a screen resolution: the buttons grow with the dots per inch
+// (at least 23 x 21); past 35 wide the bars take the large pictures.
+struct BarMetrics {
+    QSize button, picture;
+    bool large = false;
+};
+BarMetrics BarMetricsForDpi(int dpi);
 
 class ViewerWindow : public QMainWindow {
 public:
