@@ -239,6 +239,8 @@ TEST(ViewerFrame, EmbeddedHoldsOnlyTheViewAndIgnoresAltF4) {
         const std::optional<ViewerStart> start = f.Start(c.switches, nullptr);
         ASSERT_TRUE(start);
         ViewerWindow window(*start, ViewerSettings{}, f.ini, SceneTextures{});
+        std::vector<uint32_t> activated;
+        window.SetHostActivator([&](uint32_t host) { activated.push_back(host); });
         window.show();
         EXPECT_EQ(window.Embedded(), c.embedded);
         EXPECT_EQ(window.windowTitle() == kEmbeddedWindowText, c.embedded);
@@ -251,6 +253,8 @@ TEST(ViewerFrame, EmbeddedHoldsOnlyTheViewAndIgnoresAltF4) {
         EXPECT_EQ(window.isVisible(), c.embedded);
         window.close(); // the host's own close
         EXPECT_FALSE(window.isVisible());
+        // A window of its own hands the front back to the planner's window once.
+        EXPECT_EQ(activated, c.embedded ? std::vector<uint32_t>{} : std::vector<uint32_t>{0x2A});
         const std::string text = platform::ReadFile(f.ini).value_or("");
         EXPECT_EQ(text.find(kBarStateKey) == std::string::npos, c.embedded) << text;
     }

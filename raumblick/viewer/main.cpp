@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
 
     raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
+    window.SetHostActivator([](uint32_t host) { raumblick::ActivateX11Window(host); });
     const char* quitAfterPaint = std::getenv("BRAMBEL_QUIT_AFTER_FIRST_PAINT");
     if (quitAfterPaint && std::string_view(quitAfterPaint) == "1")
         new QuitAfterFirstPaint(window); // a child of the window

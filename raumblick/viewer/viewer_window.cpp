@@ -128,7 +128,7 @@ double SliderViewFactor(int position) {
 ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& settings,
                            std::filesystem::path settingsFile, const SceneTextures& textures, QWidget* parent)
     : QMainWindow(parent), m_settings(settings), m_settingsFile(std::move(settingsFile)), m_doc(start.doc),
-      m_embedded(start.line.Embedded()) {
+      m_embedded(start.line.Embedded()), m_hostWindow(start.line.hostWindow.value_or(0)) {
     const QString name = QString::fromStdString(start.planName);
 
     QMenuBar* menus = menuBar();
@@ -370,6 +370,8 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
     if (!m_saved) {
         m_saved = true;
         SaveOnClose();
+        if (!m_embedded && m_hostWindow != 0 && m_activateHost)
+            m_activateHost(m_hostWindow);
     }
     QMainWindow::closeEvent(event);
 }

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QSize>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,6 +70,9 @@ public:
 
     // The 3D view takes the slider's view-angle factor from here.
     void SetZoomHandler(std::function<void(double)> handler) { m_zoomHandler = std::move(handler); }
+    // Brings the host window named on the command line to the front when a window of its own
+    // closes (ActivateX11Window in the program).
+    void SetHostActivator(std::function<void(uint32_t)> activate) { m_activateHost = std::move(activate); }
     // Refills the camera-position combo from the document's used slots and names the first five
     // slots in the tips of the "No." buttons.
     void FillCameraPosCombo();
@@ -109,6 +113,8 @@ private:
     QSplitter* m_splitter = nullptr;
     QLabel* m_pictureCounter = nullptr;
     std::function<void(double)> m_zoomHandler;
+    std::function<void(uint32_t)> m_activateHost;
+    uint32_t m_hostWindow = 0;
     int m_selectedSlot = -1;
     bool m_symbolWasVisible = true, m_navigationWasVisible = true;
     bool m_saved = false;
