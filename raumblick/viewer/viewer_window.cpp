@@ -39,6 +39,7 @@ constexpr ScaleCommand kScaleCommands[] = {
 struct BarEntry {
     const char* text;
     int id;
+    const char* shortText = nullptr; // shown instead of the text when given
 };
 constexpr int kSeparator = 0;
 constexpr int kIdAbout = 57664;
@@ -58,48 +59,49 @@ constexpr BarEntry kSymbolBar[] = {
     {"Context help", 57669},
 };
 
+// Without pictures the navigation bar shows short texts and signs; the tips name the commands.
 constexpr BarEntry kNavigationBar[] = {
-    {"Undo", 57643},
-    {"Redo", 57644},
+    {"Undo", 57643, "Undo"},
+    {"Redo", 57644, "Redo"},
     {nullptr, kSeparator},
-    {"Turn layout left", 32788},
-    {"Turn layout right", 32789},
-    {"Move left", 32775},
-    {"Move right", 32779},
-    {"Turn layout upward", 32829},
-    {"Turn layout downward", 32828},
+    {"Turn layout left", 32788, "\u27F2"},
+    {"Turn layout right", 32789, "\u27F3"},
+    {"Move left", 32775, "\u2190"},
+    {"Move right", 32779, "\u2192"},
+    {"Turn layout upward", 32829, "\u2191"},
+    {"Turn layout downward", 32828, "\u2193"},
     {nullptr, kSeparator},
-    {"Turn camera left", 32827},
-    {"Turn camera right", 32823},
-    {"Camera up", 32781},
-    {"Camera down", 32784},
-    {"Camera closer", 32856},
-    {"Camera farther", 32857},
+    {"Turn camera left", 32827, "\u25C1"},
+    {"Turn camera right", 32823, "\u25B7"},
+    {"Camera up", 32781, "\u25B3"},
+    {"Camera down", 32784, "\u25BD"},
+    {"Camera closer", 32856, "\u00BB"},
+    {"Camera farther", 32857, "\u00AB"},
     {nullptr, kSeparator},
-    {"Zoom out", 32786},
-    {"Zoom in", 32785},
-    {"Zoom", kIdZoomSlider},
+    {"Zoom out", 32786, "Zoom -"},
+    {"Zoom in", 32785, "Zoom +"},
+    {"Zoom", kIdZoomSlider, nullptr},
     {nullptr, kSeparator},
-    {"Ribs", 32803},
-    {"Simulation starting points", 32849},
-    {"Height control", 32818},
+    {"Ribs", 32803, "Ribs"},
+    {"Simulation starting points", 32849, "Starts"},
+    {"Height control", 32818, "Heights"},
     {nullptr, kSeparator},
-    {"Profile mode", 32794},
-    {"Grid mode", 32831},
-    {"Transparency mode", 32858},
+    {"Profile mode", 32794, "Profile"},
+    {"Grid mode", 32831, "Grid"},
+    {"Transparency mode", 32858, "Transp."},
     {nullptr, kSeparator},
-    {"Home position", 32787},
-    {"View dialog", 32790},
+    {"Home position", 32787, "Home"},
+    {"View dialog", 32790, "View"},
     {nullptr, kSeparator},
-    {"No. 1", 32804},
-    {"No. 2", 32805},
-    {"No. 3", 32806},
-    {"No. 4", 32807},
-    {"No. 5", 32808},
-    {"Camera position", kIdCameraCombo},
-    {"Save position", 32835},
-    {"Edit position", 32836},
-    {"Delete position", 32837},
+    {"No. 1", 32804, "1"},
+    {"No. 2", 32805, "2"},
+    {"No. 3", 32806, "3"},
+    {"No. 4", 32807, "4"},
+    {"No. 5", 32808, "5"},
+    {"Camera position", kIdCameraCombo, nullptr},
+    {"Save position", 32835, "Save"},
+    {"Edit position", 32836, "Edit"},
+    {"Delete position", 32837, "Delete"},
 };
 
 bool SameCamera(const CameraPos& a, const CameraPos& b) {
@@ -258,7 +260,8 @@ void ViewerWindow::BuildBars() {
                 bar->addAction(m_about);
             } else {
                 // Greyed until the 3D view that carries the command exists.
-                QAction* action = bar->addAction(e.text);
+                QAction* action = bar->addAction(e.shortText ? e.shortText : e.text);
+                action->setToolTip(e.text);
                 action->setData(e.id);
                 action->setEnabled(false);
                 if (e.id >= kIdFirstPosition && e.id <= kIdLastPosition)
@@ -272,6 +275,8 @@ void ViewerWindow::BuildBars() {
     m_symbolBar->setObjectName("symbolBar");
     fill(m_symbolBar, kSymbolBar);
     addToolBar(Qt::TopToolBarArea, m_symbolBar);
+    // Without pictures the bars show their texts: the navigation bar takes a row of its own.
+    addToolBarBreak(Qt::TopToolBarArea);
     m_navigationBar = new QToolBar("Navigation bar", this);
     m_navigationBar->setObjectName("navigationBar");
     m_navigationBar->setIconSize(metrics.picture);
