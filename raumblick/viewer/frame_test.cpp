@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
@@ -267,14 +268,24 @@ TEST(ProgressDialog, ShowsThePercentWithinTheRangeAndStaysOnCancel) {
     const struct {
         int lower, upper, pos;
         const char* percent;
+        int bar; // the bar's value; an empty range shows an empty bar
     } cases[] = {
-        {0, 200, 0, "0%"},  {0, 200, 100, "50%"}, {0, 200, 200, "100%"}, {0, 200, 300, "100%"},
-        {0, 200, -5, "0%"}, {5, 5, 5, "0%"},      {10, 0, 5, "0%"},      {0, INT32_MAX, INT32_MAX, "100%"},
+        {0, 200, 0, "0%", 0},
+        {0, 200, 100, "50%", 100},
+        {0, 200, 200, "100%", 200},
+        {0, 200, 300, "100%", 200},
+        {0, 200, -5, "0%", 0},
+        {5, 5, 5, "0%", 0},
+        {10, 0, 5, "0%", 0},
+        {INT32_MAX, INT32_MAX, INT32_MAX, "0%", 0},
+        {0, INT32_MAX, INT32_MAX, "100%", INT32_MAX},
     };
     for (const auto& c : cases) {
         dialog.SetRange(c.lower, c.upper);
         dialog.SetPos(c.pos);
         EXPECT_EQ(dialog.PercentText(), c.percent) << c.lower << ".." << c.upper << " at " << c.pos;
+        EXPECT_EQ(dialog.Bar()->value(), c.bar) << c.lower << ".." << c.upper << " at " << c.pos;
+        EXPECT_NE(dialog.Bar()->maximum(), dialog.Bar()->minimum()); // never the busy bar
     }
     dialog.SetRange(0, 4);
     dialog.SetPos(1);

@@ -66,14 +66,18 @@ void ProgressDialog::SetRange(int lower, int upper) {
     m_lower = lower;
     m_upper = upper;
     // An empty or reversed range shows an empty bar instead of a busy one.
-    m_bar->setRange(lower, std::max(upper, lower + 1));
+    if (upper > lower)
+        m_bar->setRange(lower, upper);
+    else
+        m_bar->setRange(0, 1);
+    m_bar->setValue(BarValue());
     ShowPercent();
 }
 
 void ProgressDialog::SetPos(int pos) {
     Pump();
     m_pos = pos;
-    m_bar->setValue(std::clamp(pos, m_bar->minimum(), m_bar->maximum()));
+    m_bar->setValue(BarValue());
     ShowPercent();
 }
 
@@ -105,6 +109,10 @@ QString ProgressDialog::PercentText() const {
 
 QString ProgressDialog::StatusText() const {
     return m_status->text();
+}
+
+int ProgressDialog::BarValue() const {
+    return m_upper > m_lower ? std::clamp(m_pos, m_lower, m_upper) : 0;
 }
 
 void ProgressDialog::Pump() {

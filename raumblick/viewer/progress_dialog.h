@@ -36,6 +36,7 @@ public:
     QString StatusText() const;
     int Pos() const { return m_pos; }
     QPushButton* CancelButton() const { return m_cancel; }
+    QProgressBar* Bar() const { return m_bar; }
 
     // Esc and the window's close box ask to stop; the window stays until the build ends.
     void reject() override { m_cancelled = true; }
@@ -48,6 +49,7 @@ protected:
 private:
     void Pump();
     void ShowPercent();
+    int BarValue() const;
 
     QProgressBar* m_bar = nullptr;
     QLabel* m_percent = nullptr;
