@@ -29,10 +29,11 @@ using TitleReader = std::function<std::optional<std::string>(uint32_t)>;
 std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& header,
                            const TitleReader& readTitle);
 
-// Reads the arguments after the program name and the export into the document. On failure the
-// document has told the user why (platform::ShowMessage), error says so in one line and the
-// result is nullopt.
+// Reads the arguments after the program name and the export into the document, showing the
+// read in `progress` when one is given. On failure the document has told the user why
+// (platform::ShowMessage; a cancel says nothing), error says so in one line and the result is
+// nullopt.
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
-                                         std::string& error);
+                                         std::string& error, LoadProgress* progress = nullptr);
 
 } // namespace raumblick

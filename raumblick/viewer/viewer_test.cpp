@@ -168,7 +168,7 @@ TEST(ViewerWindow, ReadsTheSettingsAtTheStartAndWritesThemWhenItCloses) {
     std::string error;
     ViewerWindow window(start, LoadViewerSettings(file, error), file, SceneTextures{});
     EXPECT_EQ(error, "");
-    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(187, 241, 245));
+    EXPECT_EQ(window.SceneView()->palette().color(QPalette::Window), QColor(187, 241, 245));
     ASSERT_EQ(window.ScaleActions().size(), 5u);
     EXPECT_EQ(window.ScaleActions()[0]->text(), "Scale 1:&1");
     EXPECT_TRUE(window.ScaleActions()[0]->isChecked()); // the stored 4 reads as 1:1
@@ -211,6 +211,21 @@ TEST(ViewerProgram, ChecksAGoodExportWhosePathArrivesAsOneArgument) {
     ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(p.readAllStandardOutput().toStdString(), "C:\\Pl\xC3\xA4ne\\Ost.tra\n5 records\n");
+}
+
+TEST(ViewerProgram, OpensItsFrameForAGoodExport) {
+    ExportFolder e;
+    e.Write(test::MakeTr3("C:\\Pl\xE4ne\\Ost.tra", test::StraightRecords()));
+    platform::TestFolder data;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRAMBEL_QUIT_AFTER_FIRST_PAINT", "1");
+    env.insert("BRAMBEL_SETTINGS_DIR", QString::fromStdString(data.Path().string()));
+    p.setProcessEnvironment(env);
+    p.start(RAUMBLICK_PROGRAM, {QString::fromStdString(e.path), "1-10/00000000"});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
 TEST(ViewerProgram, DumpsTheTerrainGridOfAnExportAlikeOnEveryRun) {

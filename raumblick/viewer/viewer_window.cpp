@@ -2,16 +2,26 @@
 
 #include "platform/base/ini_file.h"
 #include "platform/base/message_service.h"
+#include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/viewer/about_dialog.h"
 #include "raumblick/viewer/viewer_start.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
+#include <span>
 
 namespace raumblick {
 
@@ -25,16 +35,106 @@ constexpr ScaleCommand kScaleCommands[] = {
     {"Scale 1:&1", 0}, {"Scale 1:&2", 1}, {"Scale 1:&5", 2}, {"Scale 1:1&0", 3}, {"Scale &auto", 5},
 };
 
+// A bar entry: a command button, a separator (null text), or the place of the slider or combo.
+struct BarEntry {
+    const char* text;
+    int id;
+    const char* shortText = nullptr; // shown instead of the text when given
+};
+constexpr int kSeparator = 0;
+constexpr int kIdAbout = 57664;
+constexpr int kIdZoomSlider = 32832;
+constexpr int kIdCameraCombo = 32833;
+constexpr int kIdFirstPosition = 32804, kIdLastPosition = 32808;
+
+constexpr BarEntry kSymbolBar[] = {
+    {"Save picture in original size", 57604},
+    {"Create video", 32841},
+    {"Print", 57607},
+    {"Print preview", 57609},
+    {nullptr, kSeparator},
+    {"Copy", 57634},
+    {nullptr, kSeparator},
+    {"About", kIdAbout},
+    {"Context help", 57669},
+};
+
+// Without pictures the navigation bar shows short texts and signs; the tips name the commands.
+constexpr BarEntry kNavigationBar[] = {
+    {"Undo", 57643, "Undo"},
+    {"Redo", 57644, "Redo"},
+    {nullptr, kSeparator},
+    {"Turn layout left", 32788, "\u27F2"},
+    {"Turn layout right", 32789, "\u27F3"},
+    {"Move left", 32775, "\u2190"},
+    {"Move right", 32779, "\u2192"},
+    {"Turn layout upward", 32829, "\u2191"},
+    {"Turn layout downward", 32828, "\u2193"},
+    {nullptr, kSeparator},
+    {"Turn camera left", 32827, "\u25C1"},
+    {"Turn camera right", 32823, "\u25B7"},
+    {"Camera up", 32781, "\u25B3"},
+    {"Camera down", 32784, "\u25BD"},
+    {"Camera closer", 32856, "\u00BB"},
+    {"Camera farther", 32857, "\u00AB"},
+    {nullptr, kSeparator},
+    {"Zoom out", 32786, "Zoom -"},
+    {"Zoom in", 32785, "Zoom +"},
+    {"Zoom", kIdZoomSlider, nullptr},
+    {nullptr, kSeparator},
+    {"Ribs", 32803, "Ribs"},
+    {"Simulation starting points", 32849, "Starts"},
+    {"Height control", 32818, "Heights"},
+    {nullptr, kSeparator},
+    {"Profile mode", 32794, "Profile"},
+    {"Grid mode", 32831, "Grid"},
+    {"Transparency mode", 32858, "Transp."},
+    {nullptr, kSeparator},
+    {"Home position", 32787, "Home"},
+    {"View dialog", 32790, "View"},
+    {nullptr, kSeparator},
+    {"No. 1", 32804, "1"},
+    {"No. 2", 32805, "2"},
+    {"No. 3", 32806, "3"},
+    {"No. 4", 32807, "4"},
+    {"No. 5", 32808, "5"},
+    {"Camera position", kIdCameraCombo, nullptr},
+    {"Save position", 32835, "Save"},
+    {"Edit position", 32836, "Edit"},
+    {"Delete position", 32837, "Delete"},
+};
+
+bool SameCamera(const CameraPos& a, const CameraPos& b) {
+    const float av[] = {a.eyeX, a.eyeY, a.eyeZ, a.targetX, a.targetY, a.targetZ, a.viewAngle};
+    const float bv[] = {b.eyeX, b.eyeY, b.eyeZ, b.targetX, b.targetY, b.targetZ, b.viewAngle};
+    for (int i = 0; i < 7; ++i)
+        if (std::fabs(av[i] - bv[i]) >= 0.001f)
+            return false;
+    return true;
+}
+
 } // namespace
+
+BarMetrics BarMetricsForDpi(int dpi) {
+    const int width = std::max(23, 18 * dpi / 96);
+    const int height = std::max(21, 17 * dpi / 96);
+    if (width > 35)
+        return {{48, 44}, {32, 30}, true};
+    return {{width, height}, {16, 15}, false};
+}
+
+double SliderViewFactor(int position) {
+    return std::pow(std::pow(16.0, 1.0 / 15), 15 - position);
+}
 
 ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& settings,
                            std::filesystem::path settingsFile, const SceneTextures& textures, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_settingsFile(std::move(settingsFile)) {
+    : QMainWindow(parent), m_settings(settings), m_settingsFile(std::move(settingsFile)), m_doc(start.doc),
+      m_embedded(start.line.Embedded()), m_hostWindow(start.line.hostWindow.value_or(0)) {
     const QString name = QString::fromStdString(start.planName);
-    setWindowTitle("Raumblick - " + name);
-    auto* layout = new QVBoxLayout(this);
 
-    auto* menus = new QMenuBar(this);
+    QMenuBar* menus = menuBar();
+    QMenu* view = menus->addMenu("&View");
     QMenu* pageSetup = menus->addMenu("&Page setup (Rib)");
     auto* group = new QActionGroup(this);
     for (const ScaleCommand& c : kScaleCommands) {
@@ -49,44 +149,236 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     QMenu* help = menus->addMenu("&?");
     m_about = help->addAction("Inf&o about 3D-view...");
     connect(m_about, &QAction::triggered, this, [this] { MakeAboutDialog(this)->exec(); });
-    layout->setMenuBar(menus);
+    m_close = new QAction("Close", this);
+    m_close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    m_close->setShortcutContext(Qt::WindowShortcut);
+    connect(m_close, &QAction::triggered, this, [this] {
+        if (!m_embedded)
+            close();
+    });
+    addAction(m_close);
 
-    auto* plan = new QLabel(name, this);
+    m_sceneView = new QWidget(this);
+    m_sceneView->setObjectName("sceneView");
+    auto* layout = new QVBoxLayout(m_sceneView);
+    auto* plan = new QLabel(name, m_sceneView);
     plan->setObjectName("planName");
     plan->setTextFormat(Qt::PlainText);
     QFont bold = plan->font();
     bold.setBold(true);
     plan->setFont(bold);
-    auto* notice = new QLabel(kNotice, this);
+    auto* notice = new QLabel(kNotice, m_sceneView);
     notice->setObjectName("notice");
     notice->setWordWrap(true);
     auto* textureLine =
         new QLabel(QString::fromStdString(TextureSummary(textures, start.line.textures,
                                                          TextureList(start.line.TextureSet()).size())),
-                   this);
+                   m_sceneView);
     textureLine->setObjectName("textures");
     layout->addWidget(plan);
     layout->addWidget(notice);
     layout->addWidget(textureLine);
-
+    layout->addStretch(1);
     const uint32_t colour = m_settings.UsedBackground(); // 0x00BBGGRR
-    QPalette p = palette();
+    QPalette p = m_sceneView->palette();
     p.setColor(QPalette::Window,
                QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)));
-    setPalette(p);
-    setAutoFillBackground(true);
-    resize(480, 180);
+    m_sceneView->setPalette(p);
+    m_sceneView->setAutoFillBackground(true);
+
+    if (m_embedded) {
+        // A bare child of the host: no caption, menu, bars or rib row.
+        setWindowFlags(Qt::FramelessWindowHint);
+        setWindowTitle(kEmbeddedWindowText);
+        menus->hide();
+        setCentralWidget(m_sceneView);
+        resize(480, 180);
+        return;
+    }
+    if (start.line.noMenu)
+        menus->hide();
+    setWindowTitle("Raumblick - " + name);
+
+    // The rib row stays collapsed until a rib is picked.
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName("splitter");
+    m_ribView = new QWidget(m_splitter);
+    m_ribView->setObjectName("ribView");
+    m_ribView->setEnabled(false);
+    m_splitter->addWidget(m_sceneView);
+    m_splitter->addWidget(m_ribView);
+    m_splitter->setSizes({100, 0});
+    setCentralWidget(m_splitter);
+
+    m_pictureCounter = new QLabel(statusBar());
+    m_pictureCounter->setObjectName("pictureCounter");
+    m_pictureCounter->setMinimumWidth(
+        m_pictureCounter->fontMetrics().horizontalAdvance("Picture 99999/99999") + 8);
+    statusBar()->addPermanentWidget(m_pictureCounter);
+    statusBar()->showMessage("Ready");
+
+    BuildBars();
+    QAction* symbolToggle = m_symbolBar->toggleViewAction();
+    symbolToggle->setText("&Symbol bar");
+    m_navigationToggle = m_navigationBar->toggleViewAction();
+    m_navigationToggle->setText("&Navigation bar");
+    QAction* statusToggle = view->addAction("S&tatus bar");
+    statusToggle->setCheckable(true);
+    statusToggle->setChecked(true);
+    connect(statusToggle, &QAction::toggled, statusBar(), &QWidget::setVisible);
+    view->insertAction(statusToggle, symbolToggle);
+    view->insertAction(statusToggle, m_navigationToggle);
+
+    FillCameraPosCombo();
+    RestoreBars();
+    resize(800, 600);
+}
+
+void ViewerWindow::BuildBars() {
+    auto fill = [this](QToolBar* bar, std::span<const BarEntry> entries) {
+        for (const BarEntry& e : entries) {
+            if (e.id == kSeparator) {
+                bar->addSeparator();
+            } else if (e.id == kIdZoomSlider) {
+                m_zoom = new QSlider(Qt::Horizontal, bar);
+                m_zoom->setObjectName("zoomSlider");
+                m_zoom->setRange(0, 15);
+                m_zoom->setTickPosition(QSlider::TicksAbove);
+                m_zoom->setTickInterval(1);
+                m_zoom->setFixedWidth(150 * logicalDpiX() / 96);
+                connect(m_zoom, &QSlider::valueChanged, this, [this](int position) {
+                    if (m_zoomHandler)
+                        m_zoomHandler(SliderViewFactor(position));
+                });
+                bar->addWidget(m_zoom);
+            } else if (e.id == kIdCameraCombo) {
+                m_cameraCombo = new QComboBox(bar);
+                m_cameraCombo->setObjectName("cameraCombo");
+                m_cameraCombo->setFixedWidth(160 * logicalDpiX() / 96);
+                bar->addWidget(m_cameraCombo);
+            } else if (e.id == kIdAbout) {
+                bar->addAction(m_about);
+            } else {
+                // Greyed until the 3D view that carries the command exists.
+                QAction* action = bar->addAction(e.shortText ? e.shortText : e.text);
+                action->setToolTip(e.text);
+                action->setData(e.id);
+                action->setEnabled(false);
+                if (e.id >= kIdFirstPosition && e.id <= kIdLastPosition)
+                    m_positionButtons.push_back(action);
+            }
+        }
+    };
+    const BarMetrics metrics = BarMetricsForDpi(logicalDpiX());
+    m_symbolBar = new QToolBar("Symbol bar", this);
+    m_symbolBar->setIconSize(metrics.picture);
+    m_symbolBar->setObjectName("symbolBar");
+    fill(m_symbolBar, kSymbolBar);
+    addToolBar(Qt::TopToolBarArea, m_symbolBar);
+    // Without pictures the bars show their texts: the navigation bar takes a row of its own.
+    addToolBarBreak(Qt::TopToolBarArea);
+    m_navigationBar = new QToolBar("Navigation bar", this);
+    m_navigationBar->setObjectName("navigationBar");
+    m_navigationBar->setIconSize(metrics.picture);
+    m_navigationBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    fill(m_navigationBar, kNavigationBar);
+    addToolBar(Qt::TopToolBarArea, m_navigationBar);
+}
+
+void ViewerWindow::FillCameraPosCombo() {
+    if (!m_cameraCombo)
+        return;
+    m_cameraCombo->clear();
+    m_selectedSlot = -1;
+    if (m_doc) {
+        for (int i = 0; i < kCameraSlots; ++i) {
+            const CameraPos& slot = m_doc->m_cameras[i];
+            if (!slot.used)
+                continue;
+            m_cameraCombo->addItem(QString("%1: %2").arg(i + 1).arg(QString::fromLatin1(slot.name.c_str())),
+                                   i);
+            if (SameCamera(slot, m_doc->m_currentCamera))
+                m_selectedSlot = i;
+        }
+    }
+    m_cameraCombo->insertItem(0, "- Camera position -", -1);
+    m_cameraCombo->setCurrentIndex(std::max(0, m_cameraCombo->findData(m_selectedSlot)));
+    for (std::size_t i = 0; i < m_positionButtons.size(); ++i) {
+        const CameraPos* slot = m_doc ? &m_doc->m_cameras[i] : nullptr;
+        m_positionButtons[i]->setToolTip(
+            slot && slot->used ? QString("'%1' Take position").arg(QString::fromLatin1(slot->name.c_str()))
+                               : QString("%1 Take position").arg(i + 1));
+    }
+}
+
+void ViewerWindow::ShowBars(bool show) {
+    for (auto [bar, was] :
+         {std::pair{m_symbolBar, &m_symbolWasVisible}, {m_navigationBar, &m_navigationWasVisible}}) {
+        if (!bar)
+            continue;
+        const bool visible = !bar->isHidden();
+        if (show)
+            bar->setVisible(*was);
+        else
+            bar->hide();
+        *was = visible;
+    }
+}
+
+void ViewerWindow::RestoreBars() {
+    const platform::ProfileFile profile(m_settingsFile);
+    const QByteArray saved = QByteArray::fromBase64(
+        QByteArray::fromStdString(profile.GetString(kViewerSettingsSection, kBarStateKey)));
+    if (saved.isEmpty())
+        return;
+    const QByteArray before = saveState();
+    // A layout that Qt refuses, or one with the navigation bar docked at a side it may not use,
+    // is dropped as a whole.
+    const Qt::ToolBarArea area = restoreState(saved) ? toolBarArea(m_navigationBar) : Qt::NoToolBarArea;
+    if (area != Qt::TopToolBarArea && area != Qt::BottomToolBarArea && !m_navigationBar->isFloating())
+        restoreState(before);
+}
+
+bool ViewerWindow::EmbedInto(uint32_t hostWindow) {
+    if (QGuiApplication::platformName() != "xcb" || hostWindow == 0)
+        return false;
+    QWindow* host = QWindow::fromWinId(hostWindow);
+    if (!host)
+        return false;
+    winId();
+    windowHandle()->setParent(host);
+    return true;
+}
+
+bool ViewerWindow::SaveOnClose() {
+    platform::ProfileFile profile(m_settingsFile);
+    {
+        platform::ProfileFile::Batch batch(profile);
+        m_settings.Save(profile);
+        if (!m_embedded)
+            profile.WriteString(kViewerSettingsSection, kBarStateKey, saveState().toBase64().toStdString());
+    }
+    if (profile.LastError().empty())
+        return true;
+    platform::ShowMessage("The settings of the 3D view could not be saved.\n" + profile.LastError(),
+                          platform::MB_ICONEXCLAMATION);
+    return false;
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {
+    // Embedded, the host decides when the view ends (Alt+F4 and the window manager's close
+    // do not end it).
+    if (m_embedded && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
     if (!m_saved) {
         m_saved = true;
-        platform::ProfileFile profile(m_settingsFile);
-        if (!m_settings.Save(profile))
-            platform::ShowMessage("The settings of the 3D view could not be saved.\n" + profile.LastError(),
-                                  platform::MB_ICONEXCLAMATION);
+        SaveOnClose();
+        if (!m_embedded && m_hostWindow != 0 && m_activateHost)
+            m_activateHost(m_hostWindow);
     }
-    QWidget::closeEvent(event);
+    QMainWindow::closeEvent(event);
 }
 
 std::string TextureSummary(const SceneTextures& textures, bool texturesOn, std::size_t wanted) {

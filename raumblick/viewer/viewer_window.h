@@ -1,22 +1,49 @@
 #pragma once
-// The 3D view's window while the view itself is not built: it names the plan, says how many
-// scene textures it read, shows the background colour of the settings and carries the rib page
-// setup's scale commands and the About command. Closing it writes the settings back, as leaving the program
-// does.
+// The 3D view's main frame: menu, symbol bar, navigation bar (zoom slider and camera-position
+// combo), status bar and the view area, a splitter with the 3D view over the collapsed rib row.
+// The 3D view itself is not built yet: its place holds a widget that names the plan, says how
+// many scene textures it read and shows the background colour of the settings. Embedded in a
+// host window the frame holds only that area. Closing it writes the settings and the bar layout
+// ("BarState") back, as leaving the program does.
 
 #include "raumblick/scene/viewer_settings.h"
 
-#include <QWidget>
+#include <QMainWindow>
+#include <QSize>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 class QAction;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QSplitter;
+class QToolBar;
 
 namespace raumblick {
 
 struct ViewerStart;
 struct SceneTextures;
+class CRaumblickDoc;
 
-class ViewerWindow : public QWidget {
+// The window text by which a host finds its embedded 3D view.
+inline constexpr const char* kEmbeddedWindowText = "$w345";
+inline constexpr const char* kBarStateKey = "BarState";
+
+// The view-angle factor of zoom slider position p (0..15): 16 at 0, 1 at 15.
+double SliderViewFactor(int position);
+
+// Bar button and picture sizes at a screen resolution: the buttons grow with the dots per inch
+// (at least 23 x 21); past 35 wide the bars take the large pictures.
+struct BarMetrics {
+    QSize button, picture;
+    bool large = false;
+};
+BarMetrics BarMetricsForDpi(int dpi);
+
+class ViewerWindow : public QMainWindow {
 public:
     ViewerWindow(const ViewerStart& start, const ViewerSettings& settings, std::filesystem::path settingsFile,
                  const SceneTextures& textures, QWidget* parent = nullptr);
@@ -25,6 +52,36 @@ public:
     // The five scale commands of "&Page setup (Rib)", in menu order.
     const std::vector<QAction*>& ScaleActions() const { return m_scales; }
     QAction* AboutAction() const { return m_about; }
+    // Alt+F4: closes a window of its own; an embedded view ignores it.
+    QAction* CloseAction() const { return m_close; }
+    QAction* NavigationBarAction() const { return m_navigationToggle; }
+
+    bool Embedded() const { return m_embedded; }
+    QToolBar* SymbolBar() const { return m_symbolBar; }
+    QToolBar* NavigationBar() const { return m_navigationBar; }
+    QSlider* ZoomSlider() const { return m_zoom; }
+    QComboBox* CameraCombo() const { return m_cameraCombo; }
+    QWidget* SceneView() const { return m_sceneView; }
+    QWidget* RibView() const { return m_ribView; }
+    QSplitter* Splitter() const { return m_splitter; }
+    QLabel* PictureCounterPane() const { return m_pictureCounter; }
+    // The buttons "No. 1" to "No. 5" of the navigation bar.
+    const std::vector<QAction*>& PositionButtons() const { return m_positionButtons; }
+
+    // The 3D view takes the slider's view-angle factor from here.
+    void SetZoomHandler(std::function<void(double)> handler) { m_zoomHandler = std::move(handler); }
+    // Brings the host window named on the command line to the front when a window of its own
+    // closes (ActivateX11Window in the program).
+    void SetHostActivator(std::function<void(uint32_t)> activate) { m_activateHost = std::move(activate); }
+    // Refills the camera-position combo from the document's used slots and names the first five
+    // slots in the tips of the "No." buttons.
+    void FillCameraPosCombo();
+    // The camera slot selected in the combo, -1 none.
+    int SelectedCameraSlot() const { return m_selectedSlot; }
+    // Hides both bars (false), or shows again those that were visible before (true).
+    void ShowBars(bool show);
+    // Makes the frame a child of the host's X11 window; false where that cannot be done.
+    bool EmbedInto(uint32_t hostWindow);
 
     static constexpr const char* kNotice =
         "The 3D view is not built yet: this window only shows which plan it "
@@ -34,10 +91,32 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildBars();
+    void RestoreBars();
+    bool SaveOnClose();
+
     ViewerSettings m_settings;
     std::filesystem::path m_settingsFile;
+    std::shared_ptr<CRaumblickDoc> m_doc;
+    bool m_embedded = false;
     std::vector<QAction*> m_scales;
+    std::vector<QAction*> m_positionButtons;
     QAction* m_about = nullptr;
+    QAction* m_close = nullptr;
+    QAction* m_navigationToggle = nullptr;
+    QToolBar* m_symbolBar = nullptr;
+    QToolBar* m_navigationBar = nullptr;
+    QSlider* m_zoom = nullptr;
+    QComboBox* m_cameraCombo = nullptr;
+    QWidget* m_sceneView = nullptr;
+    QWidget* m_ribView = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QLabel* m_pictureCounter = nullptr;
+    std::function<void(double)> m_zoomHandler;
+    std::function<void(uint32_t)> m_activateHost;
+    uint32_t m_hostWindow = 0;
+    int m_selectedSlot = -1;
+    bool m_symbolWasVisible = true, m_navigationWasVisible = true;
     bool m_saved = false;
 };
 

@@ -60,4 +60,30 @@ std::optional<std::string> ReadX11WindowTitle(uint32_t window) {
     return std::nullopt;
 }
 
+bool ActivateX11Window(uint32_t window) {
+    if (window == 0 || std::getenv("DISPLAY") == nullptr)
+        return false;
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> c(xcb_connect(nullptr, nullptr),
+                                                                   &xcb_disconnect);
+    if (xcb_connection_has_error(c.get()))
+        return false;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> exists(
+        xcb_get_window_attributes_reply(c.get(), xcb_get_window_attributes(c.get(), window), nullptr),
+        &std::free);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
+    const xcb_atom_t active = Atom(c.get(), "_NET_ACTIVE_WINDOW");
+    if (!exists || !screen || active == static_cast<xcb_atom_t>(XCB_ATOM_NONE))
+        return false;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = active;
+    event.data.data32[0] = 2; // from a pager-like tool: the window manager does not refuse it
+    xcb_send_event(c.get(), 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    return xcb_flush(c.get()) > 0;
+}
+
 } // namespace raumblick
