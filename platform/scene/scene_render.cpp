@@ -183,24 +183,44 @@ void DrawScene(const Scene& scene, const Mat4& view) {
 
 } // namespace
 
-bool CanCreateGlContext(std::string& reason) {
-    GlSession session;
-    return session.Start(reason);
+struct OffscreenRenderer::Session : GlSession {
+    std::unique_ptr<QOpenGLFramebufferObject> target;
+};
+
+OffscreenRenderer::OffscreenRenderer() = default;
+
+OffscreenRenderer::~OffscreenRenderer() {
+    if (m_session && m_session->context.makeCurrent(&m_session->surface))
+        m_session->target.reset(); // the framebuffer goes while its context is current
 }
 
-std::optional<QImage> RenderSceneToImage(const Scene& scene, int width, int height, std::string& error) {
+bool OffscreenRenderer::Start(std::string& error) {
+    auto session = std::make_unique<Session>();
+    if (!session->Start(error))
+        return false;
+    m_session = std::move(session);
+    return true;
+}
+
+std::optional<QImage> OffscreenRenderer::Render(const Scene& scene, int width, int height,
+                                                std::string& error) {
     if (width < 1 || height < 1 || width > kMaxRenderSide || height > kMaxRenderSide) {
         error = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
         return std::nullopt;
     }
-    GlSession session;
-    if (!session.Start(error))
+    if (!m_session || !m_session->context.makeCurrent(&m_session->surface)) {
+        error = "no OpenGL context is current";
         return std::nullopt;
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::Depth);
-    QOpenGLFramebufferObject target(width, height, format);
-    if (!target.isValid() || !target.bind()) {
+    }
+    std::unique_ptr<QOpenGLFramebufferObject>& target = m_session->target;
+    if (!target || target->size() != QSize(width, height)) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::Depth);
+        target = std::make_unique<QOpenGLFramebufferObject>(width, height, format);
+    }
+    if (!target->isValid() || !target->bind()) {
         error = "no framebuffer of " + std::to_string(width) + "x" + std::to_string(height) + " can be made";
+        target.reset();
         return std::nullopt;
     }
     glViewport(0, 0, width, height);
@@ -215,13 +235,29 @@ std::optional<QImage> RenderSceneToImage(const Scene& scene, int width, int heig
     SetUpLightAndFog(scene, view);
     DrawScene(scene, view);
     glFinish();
-    QImage image = target.toImage().convertToFormat(QImage::Format_RGB32);
-    target.release();
+    QImage image = target->toImage().convertToFormat(QImage::Format_RGB32);
+    target->release();
     if (image.isNull()) {
         error = "the picture could not be read back";
         return std::nullopt;
     }
     return image;
+}
+
+bool CanCreateGlContext(std::string& reason) {
+    GlSession session;
+    return session.Start(reason);
+}
+
+std::optional<QImage> RenderSceneToImage(const Scene& scene, int width, int height, std::string& error) {
+    if (width < 1 || height < 1 || width > kMaxRenderSide || height > kMaxRenderSide) {
+        error = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
+        return std::nullopt;
+    }
+    OffscreenRenderer renderer;
+    if (!renderer.Start(error))
+        return std::nullopt;
+    return renderer.Render(scene, width, height, error);
 }
 
 } // namespace platform::scene

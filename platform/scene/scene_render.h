@@ -5,6 +5,7 @@
 #include "platform/scene/scene_graph.h"
 
 #include <QImage>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,24 @@ namespace platform::scene {
 
 // The largest picture side drawn; larger sizes are refused, not tried.
 inline constexpr int kMaxRenderSide = 8192;
+
+// A context kept for drawing many pictures: made once, then each Render draws the scene anew.
+class OffscreenRenderer {
+public:
+    OffscreenRenderer();
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // False with a reason when no GL context can be made. Needs a QGuiApplication.
+    bool Start(std::string& error);
+    // Nullopt with a reason when not started or the size is not usable.
+    std::optional<QImage> Render(const Scene& scene, int width, int height, std::string& error);
+
+private:
+    struct Session;
+    std::unique_ptr<Session> m_session;
+};
 
 // Nullopt with a reason in error when no GL context can be made or the size is not usable.
 // Needs a QGuiApplication.

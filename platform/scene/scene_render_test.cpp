@@ -148,3 +148,24 @@ TEST_F(SceneRender, UserNodesAreCalledWhileDrawing) {
 
 } // namespace
 } // namespace platform::scene
+
+namespace platform::scene {
+namespace {
+
+TEST_F(SceneRender, OneRendererDrawsPicturesOfChangingSizes) {
+    OffscreenRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Start(error)) << error;
+    const Scene scene = FixtureScene();
+    for (const QSize size : {QSize(kWidth, kHeight), QSize(40, 30), QSize(kWidth, kHeight)}) {
+        const std::optional<QImage> image = renderer.Render(scene, size.width(), size.height(), error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->size(), size);
+    }
+    EXPECT_TRUE(Near(renderer.Render(scene, kWidth, kHeight, error)->pixel(33, 27), qRgb(255, 0, 0), 40));
+    OffscreenRenderer unstarted;
+    EXPECT_FALSE(unstarted.Render(scene, 10, 10, error));
+}
+
+} // namespace
+} // namespace platform::scene
