@@ -181,6 +181,39 @@ void DrawScene(const Scene& scene, const Mat4& view) {
         glDeleteTextures(1, &name);
 }
 
+// The selectable node that reports a hit on this node: itself or its nearest selectable group.
+NodeHandle SelectableOwner(const Scene& scene, const Node& node) {
+    for (const Node* at = &node; at; at = at->parent ? scene.Find(at->parent) : nullptr)
+        if (at->selectable)
+            return at->handle;
+    return 0;
+}
+
+// Every geometry node flat in the 24-bit colour of its selectable owner (black: none), so the
+// pixel under a point names what is seen there.
+void DrawIds(const Scene& scene, const Mat4& view) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DITHER);
+    glShadeModel(GL_FLAT);
+    for (const VisitedNode& visit : scene.Walk()) {
+        const Mesh mesh = Tessellate(*visit.node);
+        if (mesh.positions.empty())
+            continue;
+        const NodeHandle id = SelectableOwner(scene, *visit.node);
+        glMatrixMode(GL_MODELVIEW);
+        const Mat4 modelView = Multiply(view, visit.transform);
+        glLoadMatrixf(modelView.data());
+        glColor3ub(static_cast<GLubyte>(id & 0xFF), static_cast<GLubyte>((id >> 8) & 0xFF),
+                   static_cast<GLubyte>((id >> 16) & 0xFF));
+        glBegin(GL_TRIANGLES);
+        for (const Vec3& p : mesh.positions)
+            glVertex3f(p.x, p.y, p.z);
+        glEnd();
+    }
+}
+
 } // namespace
 
 struct OffscreenRenderer::Session : GlSession {
@@ -202,15 +235,14 @@ bool OffscreenRenderer::Start(std::string& error) {
     return true;
 }
 
-std::optional<QImage> OffscreenRenderer::Render(const Scene& scene, int width, int height,
-                                                std::string& error) {
+bool OffscreenRenderer::BeginFrame(const Scene& scene, int width, int height, std::string& error) {
     if (width < 1 || height < 1 || width > kMaxRenderSide || height > kMaxRenderSide) {
         error = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
-        return std::nullopt;
+        return false;
     }
     if (!m_session || !m_session->context.makeCurrent(&m_session->surface)) {
         error = "no OpenGL context is current";
-        return std::nullopt;
+        return false;
     }
     std::unique_ptr<QOpenGLFramebufferObject>& target = m_session->target;
     if (!target || target->size() != QSize(width, height)) {
@@ -221,7 +253,7 @@ std::optional<QImage> OffscreenRenderer::Render(const Scene& scene, int width, i
     if (!target->isValid() || !target->bind()) {
         error = "no framebuffer of " + std::to_string(width) + "x" + std::to_string(height) + " can be made";
         target.reset();
-        return std::nullopt;
+        return false;
     }
     glViewport(0, 0, width, height);
     const std::array<float, 3>& background = scene.GetBackground();
@@ -229,19 +261,47 @@ std::optional<QImage> OffscreenRenderer::Render(const Scene& scene, int width, i
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glEnable(GL_DITHER);
     glShadeModel(GL_SMOOTH);
     LoadProjection(scene.GetCamera(), width, height);
+    return true;
+}
+
+std::optional<QImage> OffscreenRenderer::Render(const Scene& scene, int width, int height,
+                                                std::string& error) {
+    if (!BeginFrame(scene, width, height, error))
+        return std::nullopt;
     const Mat4 view = ViewMatrix(scene.GetCamera());
     SetUpLightAndFog(scene, view);
     DrawScene(scene, view);
     glFinish();
-    QImage image = target->toImage().convertToFormat(QImage::Format_RGB32);
-    target->release();
+    QImage image = m_session->target->toImage().convertToFormat(QImage::Format_RGB32);
+    m_session->target->release();
     if (image.isNull()) {
         error = "the picture could not be read back";
         return std::nullopt;
     }
     return image;
+}
+
+NodeHandle OffscreenRenderer::Pick(const Scene& scene, int width, int height, int x, int y,
+                                   std::string& error) {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    if (!BeginFrame(scene, width, height, error))
+        return 0;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawIds(scene, ViewMatrix(scene.GetCamera()));
+    glFinish();
+    GLubyte pixel[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel); // GL counts rows from the bottom
+    m_session->target->release();
+    const NodeHandle id = pixel[0] | (pixel[1] << 8) | (pixel[2] << 16);
+    // A colour that names no selectable node (a driver's blending at an edge) is no hit.
+    const Node* node = scene.Find(id);
+    return node && node->selectable ? id : 0;
 }
 
 bool CanCreateGlContext(std::string& reason) {

@@ -26,8 +26,14 @@ public:
     bool Start(std::string& error);
     // Nullopt with a reason when not started or the size is not usable.
     std::optional<QImage> Render(const Scene& scene, int width, int height, std::string& error);
+    // The selectable node seen at the picture point (x, y from the top left) of a picture of the
+    // given size: a hit geometry node that is selectable or lies in a selectable group (the
+    // nearest); 0 for none, a point outside the picture, or a failure (error says why).
+    NodeHandle Pick(const Scene& scene, int width, int height, int x, int y, std::string& error);
 
 private:
+    bool BeginFrame(const Scene& scene, int width, int height, std::string& error);
+
     struct Session;
     std::unique_ptr<Session> m_session;
 };

@@ -169,3 +169,45 @@ TEST_F(SceneRender, OneRendererDrawsPicturesOfChangingSizes) {
 
 } // namespace
 } // namespace platform::scene
+
+namespace platform::scene {
+namespace {
+
+TEST_F(SceneRender, PickingReportsTheSelectableNodeSeen) {
+    Scene scene = FixtureScene();
+    NodeHandle box = 0, cylinder = 0, faceSet = 0;
+    for (const VisitedNode& visit : scene.Walk()) {
+        const NodeKind kind = visit.node->kind;
+        if (kind == NodeKind::Box)
+            box = visit.node->handle;
+        if (kind == NodeKind::Cylinder)
+            cylinder = visit.node->handle;
+        if (kind == NodeKind::FaceSet)
+            faceSet = visit.node->handle;
+    }
+    ASSERT_TRUE(box && cylinder && faceSet);
+    scene.SelectableNode(box);
+    scene.SelectableNode(faceSet);
+    OffscreenRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Start(error)) << error;
+    const struct {
+        const char* what;
+        int x, y;
+        NodeHandle hit;
+    } cases[] = {
+        {"selectable box", 33, 27, box},
+        {"cylinder, not selectable", 127, 30, 0},
+        {"selectable face set", 138, 103, faceSet},
+        {"background", 80, 60, 0},
+        {"outside the picture", kWidth, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(renderer.Pick(scene, kWidth, kHeight, c.x, c.y, error), c.hit) << c.what << " " << error;
+    // A skipped node is not hit either.
+    scene.CallbackNode([](const Node& node) { return node.tag != kBoxTag; });
+    EXPECT_EQ(renderer.Pick(scene, kWidth, kHeight, 33, 27, error), 0u);
+}
+
+} // namespace
+} // namespace platform::scene
