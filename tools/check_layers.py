@@ -27,7 +27,7 @@ LAYERS = {
     "platform/ui": ["platform/base", "platform/gdi"],
     "platform/system": ["platform/base"],
     # The scene graph and its OpenGL drawing, shared by the 3D view and the model editor.
-    "platform/scene": ["platform/base"],
+    "platform/scene": ["platform/base", "platform/image"],
     "track/library": _PLATFORM_LOW,
     "track/document": ["track/library"] + _PLATFORM_LOW + _SYSTEM,
     "track/dialogs": ["track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,

@@ -1,5 +1,6 @@
 #include "platform/scene/scene_graph.h"
 
+#include "platform/image/dib.h"
 #include "platform/scene/scene_flags.h"
 
 #include <algorithm>
@@ -476,7 +477,8 @@ NodeHandle Scene::Tetragon(NodeHandle handle, const std::array<Vec3, 4>& corners
 }
 
 uint32_t Scene::CreateTexture(int width, int height, std::vector<uint8_t> rgba, bool repeat, bool linear) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide ||
+        rgba.size() != static_cast<std::size_t>(width) * height * 4)
         return 0;
     const uint32_t id = m_nextTexture++;
     m_textures[id] = Texture{width, height, std::move(rgba), repeat, linear};
@@ -522,6 +524,22 @@ bool Scene::SelectableNode(NodeHandle handle, bool selectable) {
 const Node* Scene::Find(NodeHandle handle) const {
     auto it = m_nodes.find(handle);
     return it == m_nodes.end() ? nullptr : &it->second;
+}
+
+uint32_t Scene::CreateTexture(const platform::Dib& picture, bool repeat, bool linear) {
+    if (picture.IsEmpty() || picture.Width() > kMaxTextureSide || picture.Height() > kMaxTextureSide)
+        return 0;
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<std::size_t>(picture.Width()) * picture.Height() * 4);
+    for (int y = picture.Height() - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t colour = picture.GetPixel(x, y); // 0x00BBGGRR
+            rgba.insert(rgba.end(),
+                        {static_cast<uint8_t>(colour & 0xFF), static_cast<uint8_t>((colour >> 8) & 0xFF),
+                         static_cast<uint8_t>((colour >> 16) & 0xFF), 255});
+        }
+    }
+    return CreateTexture(picture.Width(), picture.Height(), std::move(rgba), repeat, linear);
 }
 
 const Texture* Scene::FindTexture(uint32_t texture) const {

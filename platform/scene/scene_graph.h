@@ -11,7 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
+namespace platform {
+class Dib;
+}
+
 namespace platform::scene {
+
+// Larger pictures are refused as textures: drivers take 8192 at least, and no more is needed.
+inline constexpr int kMaxTextureSide = 8192;
 
 using NodeHandle = uint32_t;
 // The root group, present in every scene.
@@ -78,7 +85,7 @@ Mesh Tessellate(const Node& node);
 
 struct Texture {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba; // rows top down
+    std::vector<uint8_t> rgba; // rows from texture coordinate v = 0 upwards, as GL takes them
     bool repeat = true;
     bool linear = true;
 };
@@ -125,6 +132,9 @@ public:
     // match its bytes.
     uint32_t CreateTexture(int width, int height, std::vector<uint8_t> rgba, bool repeat = true,
                            bool linear = true);
+    // A texture from a picture, its bottom row at v = 0; 0 for an empty picture or one larger
+    // than kMaxTextureSide.
+    uint32_t CreateTexture(const platform::Dib& picture, bool repeat = true, bool linear = true);
 
     // ---- scene state ----
     struct Camera {

@@ -1,3 +1,4 @@
+#include "platform/image/dib.h"
 #include "platform/scene/scene_flags.h"
 #include "platform/scene/scene_graph.h"
 
@@ -229,6 +230,19 @@ TEST(SceneGraph, TexturesNeedBytesThatMatchTheirSize) {
     ASSERT_NE(texture, 0u);
     EXPECT_FALSE(scene.FindTexture(texture)->repeat);
     EXPECT_EQ(scene.FindTexture(texture + 1), nullptr);
+}
+
+TEST(SceneGraph, APictureBecomesATextureWithItsBottomRowFirst) {
+    platform::Dib picture(2, 2, 24);
+    picture.SetPixel(0, 0, 0x0000FF); // top left red (0x00BBGGRR)
+    picture.SetPixel(1, 1, 0xFF0000); // bottom right blue
+    Scene scene;
+    const Texture* texture = scene.FindTexture(scene.CreateTexture(picture, false, true));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 2);
+    const std::vector<uint8_t> expected = {0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 0, 255};
+    EXPECT_EQ(texture->rgba, expected);
+    EXPECT_EQ(scene.CreateTexture(platform::Dib()), 0u);
 }
 
 TEST(SceneGraph, ProjectionKeepsAUsableFrustum) {
