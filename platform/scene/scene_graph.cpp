@@ -170,6 +170,73 @@ Mesh TetragonMesh(const Node& node) {
     return mesh;
 }
 
+Mesh SphereMesh(const Node& node) {
+    Mesh mesh;
+    const int slices = std::clamp(node.slices, 3, kMaxSlices),
+              stacks = std::clamp(node.stacks, 2, kMaxSlices);
+    const float r = node.radiusBottom;
+    auto at = [&](int i, int j) {
+        const double theta = 2 * std::numbers::pi * i / slices, phi = std::numbers::pi * j / stacks;
+        const Vec3 n{static_cast<float>(std::sin(phi) * std::cos(theta)),
+                     static_cast<float>(std::sin(phi) * std::sin(theta)), static_cast<float>(std::cos(phi))};
+        return std::pair{Vec3{r * n.x, r * n.y, r * n.z}, n};
+    };
+    const bool textured = node.texture != 0;
+    for (int j = 0; j < stacks; ++j) {
+        for (int i = 0; i < slices; ++i) {
+            const int corners[6][2] = {{i, j}, {i, j + 1},     {i + 1, j + 1},
+                                       {i, j}, {i + 1, j + 1}, {i + 1, j}};
+            for (const auto& c : corners) {
+                const auto [p, n] = at(c[0], c[1]);
+                mesh.positions.push_back(p);
+                mesh.normals.push_back(n);
+                if (textured)
+                    mesh.texCoords.insert(mesh.texCoords.end(), {static_cast<float>(c[0]) / slices,
+                                                                 1 - static_cast<float>(c[1]) / stacks});
+            }
+        }
+    }
+    return mesh;
+}
+
+Mesh LineMesh(const std::vector<Vec3>& points, bool strip) {
+    Mesh mesh;
+    mesh.lines = true;
+    for (std::size_t i = 0; i + 1 < points.size(); i += strip ? 1 : 2) {
+        mesh.positions.insert(mesh.positions.end(), {points[i], points[i + 1]});
+        mesh.normals.insert(mesh.normals.end(), {Vec3{0, 0, 1}, Vec3{0, 0, 1}});
+    }
+    return mesh;
+}
+
+Mesh PrimitiveMesh(const Node& node) {
+    const std::vector<Vec3>& p = node.points;
+    Mesh mesh;
+    auto triangle = [&](std::size_t a, std::size_t b, std::size_t c) {
+        AddTriangle(mesh, p[a], p[b], p[c], Normalised(Cross(Sub(p[b], p[a]), Sub(p[c], p[a]))), false);
+    };
+    switch (node.mode) {
+    case PrimitiveMode::Lines:
+        return LineMesh(p, false);
+    case PrimitiveMode::LineStrip:
+        return LineMesh(p, true);
+    case PrimitiveMode::Triangles:
+        for (std::size_t i = 0; i + 2 < p.size(); i += 3)
+            triangle(i, i + 1, i + 2);
+        break;
+    case PrimitiveMode::TriangleStrip:
+        // Every second triangle turns round so that all keep the first one's winding.
+        for (std::size_t i = 0; i + 2 < p.size(); ++i)
+            i % 2 == 0 ? triangle(i, i + 1, i + 2) : triangle(i + 1, i, i + 2);
+        break;
+    case PrimitiveMode::TriangleFan:
+        for (std::size_t i = 1; i + 1 < p.size(); ++i)
+            triangle(0, i, i + 1);
+        break;
+    }
+    return mesh;
+}
+
 Mat4 Translation(float x, float y, float z) {
     Mat4 m = Identity();
     m[12] = x, m[13] = y, m[14] = z;
@@ -235,6 +302,12 @@ const char* KindName(NodeKind kind) {
         return "faceset";
     case NodeKind::Tetragon:
         return "tetragon";
+    case NodeKind::Sphere:
+        return "sphere";
+    case NodeKind::Line:
+        return "line";
+    case NodeKind::Primitive:
+        return "primitive";
     }
     return "?";
 }
@@ -249,6 +322,12 @@ Mesh Tessellate(const Node& node) {
         return FaceSetMesh(node);
     case NodeKind::Tetragon:
         return TetragonMesh(node);
+    case NodeKind::Sphere:
+        return SphereMesh(node);
+    case NodeKind::Line:
+        return LineMesh(node.points, false);
+    case NodeKind::Primitive:
+        return PrimitiveMesh(node);
     default:
         return {};
     }
@@ -471,6 +550,41 @@ NodeHandle Scene::Tetragon(NodeHandle handle, const std::array<Vec3, 4>& corners
     node->texture = texture;
     node->texCoords = std::move(texCoords);
     node->flags = kFlagTwoSided;
+    if (tag != 0)
+        node->tag = tag;
+    return node->handle;
+}
+
+NodeHandle Scene::Sphere(NodeHandle handle, float radius, int slices, int stacks, uint32_t texture,
+                         int32_t tag) {
+    Node* node = Prepare(handle, NodeKind::Sphere);
+    if (!node)
+        return 0;
+    node->radiusBottom = radius;
+    node->slices = slices;
+    node->stacks = stacks;
+    node->texture = texture;
+    if (tag != 0)
+        node->tag = tag;
+    return node->handle;
+}
+
+NodeHandle Scene::Line(NodeHandle handle, Vec3 a, Vec3 b, int32_t tag) {
+    Node* node = Prepare(handle, NodeKind::Line);
+    if (!node)
+        return 0;
+    node->points = {a, b};
+    if (tag != 0)
+        node->tag = tag;
+    return node->handle;
+}
+
+NodeHandle Scene::Primitive(NodeHandle handle, PrimitiveMode mode, std::vector<Vec3> points, int32_t tag) {
+    Node* node = Prepare(handle, NodeKind::Primitive);
+    if (!node)
+        return 0;
+    node->mode = mode;
+    node->points = std::move(points);
     if (tag != 0)
         node->tag = tag;
     return node->handle;

@@ -48,6 +48,18 @@ enum class NodeKind {
     Cylinder,
     FaceSet,
     Tetragon,
+    Sphere,
+    Line,
+    Primitive,
+};
+
+// The OpenGL primitive modes a Primitive node takes, by their GL numbers.
+enum class PrimitiveMode : int32_t {
+    Lines = 1,
+    LineStrip = 3,
+    Triangles = 4,
+    TriangleStrip = 5,
+    TriangleFan = 6,
 };
 const char* KindName(NodeKind kind);
 
@@ -64,7 +76,8 @@ struct Node {
     // top), slices; FaceSet and Tetragon: their points.
     std::vector<Vec3> points;
     float height = 0, radiusBottom = 0, radiusTop = 0;
-    int caps = 0, slices = 0;
+    int caps = 0, slices = 0, stacks = 0; // Sphere: radius in radiusBottom
+    PrimitiveMode mode = PrimitiveMode::Triangles;
     std::vector<int32_t> indices;              // FaceSet: polygons of point indices, each ended by -1
     std::vector<std::array<float, 3>> colours; // FaceSet: one per polygon (empty: current colour)
     std::vector<float> texCoords;              // u, v per point (Tetragon, FaceSet)
@@ -78,6 +91,7 @@ struct Mesh {
     std::vector<Vec3> positions, normals;
     std::vector<std::array<float, 3>> colours; // empty: the current colour
     std::vector<float> texCoords;              // empty or two per position
+    bool lines = false;                        // pairs of positions as line segments, unlit
     std::size_t Vertices() const { return positions.size(); }
 };
 // The triangles of a geometry node (empty for other kinds).
@@ -130,6 +144,12 @@ public:
 
     // A texture from a picture of RGBA bytes; 0 when the picture is empty or its size does not
     // match its bytes.
+    NodeHandle Sphere(NodeHandle node, float radius, int slices, int stacks, uint32_t texture = 0,
+                      int32_t tag = 0);
+    NodeHandle Line(NodeHandle node, Vec3 a, Vec3 b, int32_t tag = 0);
+    // Points in the given mode; nothing is drawn for a mode not listed in PrimitiveMode.
+    NodeHandle Primitive(NodeHandle node, PrimitiveMode mode, std::vector<Vec3> points, int32_t tag = 0);
+
     uint32_t CreateTexture(int width, int height, std::vector<uint8_t> rgba, bool repeat = true,
                            bool linear = true);
     // A texture from a picture, its bottom row at v = 0; 0 for an empty picture or one larger

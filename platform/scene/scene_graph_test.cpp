@@ -192,6 +192,34 @@ TEST(SceneGraph, GeometryNodesTessellateToTheirTriangles) {
              return s.Tetragon(0, {Vec3{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
          },
          6},
+        {"sphere", [](Scene& s) { return s.Sphere(0, 5, 8, 4); }, 8 * 4 * 6},
+        {"line",
+         [](Scene& s) {
+             return s.Line(0, {0, 0, 0}, {1, 1, 1});
+         },
+         2},
+        {"triangle fan of 5 points",
+         [](Scene& s) {
+             return s.Primitive(0, PrimitiveMode::TriangleFan,
+                                {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}});
+         },
+         9},
+        {"triangle strip of 4 points",
+         [](Scene& s) {
+             return s.Primitive(0, PrimitiveMode::TriangleStrip,
+                                {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+         },
+         6},
+        {"line strip of 4 points",
+         [](Scene& s) {
+             return s.Primitive(0, PrimitiveMode::LineStrip, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+         },
+         6},
+        {"unknown primitive mode",
+         [](Scene& s) {
+             return s.Primitive(0, static_cast<PrimitiveMode>(9), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+         },
+         0},
         {"transform", [](Scene& s) { return s.Translate(0, 1, 2, 3); }, 0},
     };
     for (const MeshCase& c : cases) {
@@ -200,6 +228,15 @@ TEST(SceneGraph, GeometryNodesTessellateToTheirTriangles) {
         EXPECT_EQ(mesh.Vertices(), c.vertices) << c.name;
         EXPECT_EQ(mesh.normals.size(), mesh.positions.size()) << c.name;
     }
+}
+
+TEST(SceneGraph, AStripKeepsTheWindingOfItsFirstTriangle) {
+    Scene scene;
+    const Mesh mesh = Tessellate(*scene.Find(scene.Primitive(
+        0, PrimitiveMode::TriangleStrip, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 2, 0}})));
+    ASSERT_EQ(mesh.Vertices(), 9u);
+    for (const Vec3& normal : mesh.normals)
+        EXPECT_EQ(normal.z, 1);
 }
 
 TEST(SceneGraph, FaceSetColoursFollowTheirPolygons) {

@@ -165,7 +165,9 @@ void DrawScene(const Scene& scene, const Mat4& view) {
         }
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, node.flags == kFlagTwoSided ? GL_TRUE : GL_FALSE);
         glColor4f(visit.colour[0], visit.colour[1], visit.colour[2], visit.colour[3]);
-        glBegin(GL_TRIANGLES);
+        if (mesh.lines)
+            glDisable(GL_LIGHTING); // a line has no surface to light
+        glBegin(mesh.lines ? GL_LINES : GL_TRIANGLES);
         for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
             if (!mesh.colours.empty())
                 glColor3f(mesh.colours[i][0], mesh.colours[i][1], mesh.colours[i][2]);
@@ -175,6 +177,8 @@ void DrawScene(const Scene& scene, const Mat4& view) {
             glVertex3f(mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z);
         }
         glEnd();
+        if (mesh.lines)
+            glEnable(GL_LIGHTING);
     }
     glDisable(GL_TEXTURE_2D);
     for (const auto& [id, name] : uploaded)
@@ -207,7 +211,7 @@ void DrawIds(const Scene& scene, const Mat4& view) {
         glLoadMatrixf(modelView.data());
         glColor3ub(static_cast<GLubyte>(id & 0xFF), static_cast<GLubyte>((id >> 8) & 0xFF),
                    static_cast<GLubyte>((id >> 16) & 0xFF));
-        glBegin(GL_TRIANGLES);
+        glBegin(mesh.lines ? GL_LINES : GL_TRIANGLES);
         for (const Vec3& p : mesh.positions)
             glVertex3f(p.x, p.y, p.z);
         glEnd();

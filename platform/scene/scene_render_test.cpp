@@ -211,3 +211,30 @@ TEST_F(SceneRender, PickingReportsTheSelectableNodeSeen) {
 
 } // namespace
 } // namespace platform::scene
+
+namespace platform::scene {
+namespace {
+
+TEST_F(SceneRender, SpheresLinesAndPrimitivesAreDrawn) {
+    Scene scene;
+    scene.LookAt({0, 0, 200}, {0, 0, -1}, {0, 1, 0});
+    scene.LightDirection({0, 0, -1});
+    scene.ColorRGB(0, 0, 1, 1);
+    scene.Sphere(0, 30, 16, 16);
+    scene.ColorRGB(0, 1, 1, 0);
+    scene.Line(0, {-100, 60, 0}, {100, 60, 0});
+    scene.ColorRGB(0, 1, 0, 1);
+    scene.Primitive(0, PrimitiveMode::TriangleFan,
+                    {{60, -60, 0}, {100, -60, 0}, {100, -20, 0}, {60, -20, 0}});
+    const QImage image = Render(scene);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(Near(image.pixel(80, 60), qRgb(0, 255, 255), 40)) << std::hex << image.pixel(80, 60);
+    int yellowInRow = 0; // the line at y = 60 lies about 16 pixels below the top
+    for (int y = 14; y <= 19; ++y)
+        yellowInRow += Near(image.pixel(80, y), qRgb(255, 255, 0), 40) ? 1 : 0;
+    EXPECT_GE(yellowInRow, 1);
+    EXPECT_TRUE(Near(image.pixel(140, 90), qRgb(255, 0, 255), 40)) << std::hex << image.pixel(140, 90);
+}
+
+} // namespace
+} // namespace platform::scene
