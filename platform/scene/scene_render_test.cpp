@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -234,6 +235,42 @@ TEST_F(SceneRender, SpheresLinesAndPrimitivesAreDrawn) {
         yellowInRow += Near(image.pixel(80, y), qRgb(255, 255, 0), 40) ? 1 : 0;
     EXPECT_GE(yellowInRow, 1);
     EXPECT_TRUE(Near(image.pixel(140, 90), qRgb(255, 0, 255), 40)) << std::hex << image.pixel(140, 90);
+}
+
+} // namespace
+} // namespace platform::scene
+
+namespace platform::scene {
+namespace {
+
+TEST_F(SceneRender, LightAndFogChangeWhatTheBoxShows) {
+    const struct {
+        const char* what;
+        std::function<void(Scene&)> set;
+        QRgb colour;
+    } cases[] = {
+        {"lit from the eye", [](Scene&) {}, qRgb(255, 0, 0)},
+        {"lit from behind: ambient only",
+         [](Scene& s) {
+             s.LightDirection({0, 0, 1});
+         },
+         qRgb(77, 0, 0)},
+        {"dim light", [](Scene& s) { s.LightColor(0.5f, 0.5f, 0.5f, 0); }, qRgb(128, 0, 0)},
+        {"beyond the fog's end", [](Scene& s) { s.SetFog(true, 0, 1, 0, 10, 100); }, qRgb(0, 255, 0)},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        scene.LookAt({0, 0, 200}, {0, 0, -1}, {0, 1, 0});
+        scene.LightDirection({0, 0, -1});
+        scene.LightColor(1, 1, 1, 0.3f);
+        scene.ColorRGB(0, 1, 0, 0);
+        scene.Box(0, {-30, -30, -10}, {30, 30, 10}, kFlagOutside);
+        c.set(scene);
+        const QImage image = Render(scene);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(Near(image.pixel(80, 60), c.colour, 12))
+            << c.what << ": " << std::hex << image.pixel(80, 60);
+    }
 }
 
 } // namespace
