@@ -81,6 +81,34 @@ function(brambel_test name)
     TEST_PREFIX "${name}.")
 endfunction()
 
+# brambel_gl_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program that draws with OpenGL. CTest
+# runs it once, on a virtual X display (xvfb-run) where there is one; its cases skip themselves
+# when no GL context can be made, so a machine without GL still passes.
+function(brambel_gl_test name)
+  if(NOT BRAMBEL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${BRAMBEL_WARNINGS})
+  target_compile_definitions(${name} PRIVATE
+    BRAMBEL_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+    BRAMBEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  find_program(BRAMBEL_XVFB_RUN xvfb-run)
+  if(BRAMBEL_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${BRAMBEL_XVFB_RUN} -a $<TARGET_FILE:${name}>)
+    set(platform "QT_QPA_PLATFORM=xcb")
+  else()
+    add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}>)
+    set(platform "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${platform};ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
+    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endfunction()
+
 # brambel_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program in bench/.
 function(brambel_bench name)
   if(NOT BRAMBEL_BENCH)

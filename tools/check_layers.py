@@ -26,6 +26,8 @@ LAYERS = {
     "platform/image": ["platform/base"],
     "platform/ui": ["platform/base", "platform/gdi"],
     "platform/system": ["platform/base"],
+    # The scene graph and its OpenGL drawing, shared by the 3D view and the model editor.
+    "platform/scene": ["platform/base", "platform/image"],
     "track/library": _PLATFORM_LOW,
     "track/document": ["track/library"] + _PLATFORM_LOW + _SYSTEM,
     "track/dialogs": ["track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
@@ -38,8 +40,8 @@ LAYERS = {
     + _PLATFORM_LOW,
     # The 3D view: its export reader is model code, the program above it.
     "raumblick/scene": _PLATFORM_LOW,
-    "raumblick/viewer": ["raumblick/scene", "platform/ui"] + _PLATFORM_LOW,
-    "bench": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
+    "raumblick/viewer": ["raumblick/scene", "platform/scene", "platform/ui"] + _PLATFORM_LOW,
+    "bench": ["platform/scene", "raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "fuzz": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
 }
 

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   python3 python3-ezdxf python3-pypdf emf2svg
   libjpeg-dev libpng-dev libxcb1-dev
+  libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
   fonts-dejavu-core
 )
 

@@ -1,9 +1,10 @@
 // The 3D view `raumblick`: started by the planner with the path of its 3D export and the
 // switches of the view; reads the export under a progress window and shows its main frame. With
 // "--check" in front it only checks the export, says what it found and ends without a window;
-// "--dump-grid" in front writes the export's terrain grid as text and ends. The window reads the
-// settings ("raumblick.ini" in the data folder) and the scene textures at its start and writes
-// the settings back when it closes.
+// "--dump-grid" in front writes the export's terrain grid as text and ends; "--render" and
+// "--dump-nodes" draw the scene into a picture or list its nodes, without a window (headless.h).
+// The window reads the settings ("raumblick.ini" in the data folder) and the scene textures at its
+// start and writes the settings back when it closes.
 
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
@@ -15,12 +16,14 @@
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
 #include "raumblick/scene/viewer_settings.h"
+#include "raumblick/viewer/headless.h"
 #include "raumblick/viewer/progress_dialog.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
 #include "raumblick/viewer/window_title.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +63,27 @@ private:
 int main(int argc, char** argv) {
     // The arguments as the system handed them over, before Qt takes its own options out.
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string headlessError;
+    if (const std::optional<raumblick::HeadlessRequest> request =
+            raumblick::ParseHeadlessArgs(args, headlessError)) {
+        std::string settingsError;
+        const raumblick::ViewerSettings settings = raumblick::LoadViewerSettings(
+            raumblick::ViewerSettingsPath(platform::SettingsFolder(), platform::ProgramFolder()),
+            settingsError);
+        if (!request->render)
+            return raumblick::RunHeadless(*request, settings.UsedBackground());
+        // Left to the end of the process: destroying it unloads the GL driver first, whose
+        // allocations the leak check of the test builds could then no longer name.
+        static int qtArgc = argc > 0 ? 1 : 0;
+        static QGuiApplication* qt = new QGuiApplication(qtArgc, argv);
+        (void)qt;
+        platform::RestoreNumericLocale();
+        return raumblick::RunHeadless(*request, settings.UsedBackground());
+    }
+    if (!headlessError.empty()) {
+        std::fprintf(stderr, "raumblick: %s\n", headlessError.c_str());
+        return 1;
+    }
     if (!args.empty() && args[0] == "--dump-grid") {
         if (args.size() < 2) {
             std::fprintf(stderr, "raumblick: --dump-grid needs the path of a 3D export\n");

@@ -1,0 +1,219 @@
+#pragma once
+// A retained scene graph: nodes kept in call order inside groups, each with a stable handle.
+// A node call with handle 0 appends a new node at the insertion point and returns its handle;
+// with an existing handle it changes that node in place and keeps its position. Transforms act
+// on the nodes that follow up to the matching pop. Qt-free; scene_render draws it with OpenGL.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class Dib;
+}
+
+namespace platform::scene {
+
+// Larger pictures are refused as textures: drivers take 8192 at least, and no more is needed.
+inline constexpr int kMaxTextureSide = 8192;
+
+using NodeHandle = uint32_t;
+// The root group, present in every scene.
+inline constexpr NodeHandle kRootGroup = 1;
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+};
+
+// A column-major 4x4 matrix, as OpenGL loads it.
+using Mat4 = std::array<float, 16>;
+Mat4 Identity();
+Mat4 Multiply(const Mat4& a, const Mat4& b);
+Vec3 TransformPoint(const Mat4& m, const Vec3& p);
+
+enum class NodeKind {
+    Group,
+    Use,
+    User,
+    PushMatrix,
+    PopMatrix,
+    Translate,
+    Rotate,
+    Scale,
+    Color,
+    Box,
+    Cylinder,
+    FaceSet,
+    Tetragon,
+    Sphere,
+    Line,
+    Primitive,
+};
+
+// The OpenGL primitive modes a Primitive node takes, by their GL numbers.
+enum class PrimitiveMode : int32_t {
+    Lines = 1,
+    LineStrip = 3,
+    Triangles = 4,
+    TriangleStrip = 5,
+    TriangleFan = 6,
+};
+const char* KindName(NodeKind kind);
+
+struct Node {
+    NodeKind kind = NodeKind::Group;
+    NodeHandle handle = 0;
+    NodeHandle parent = 0;
+    int32_t tag = 0;
+    bool selectable = false;
+    std::vector<NodeHandle> children; // groups only, in drawing order
+    NodeHandle used = 0;              // Use: the group placed again
+    std::array<float, 4> values = {}; // transforms: x, y, z (Rotate: angle, x, y, z); Color: rgba
+    // Box: two corners; Cylinder: height, bottom radius, top radius, caps (bit 1 bottom, bit 2
+    // top), slices; FaceSet and Tetragon: their points.
+    std::vector<Vec3> points;
+    float height = 0, radiusBottom = 0, radiusTop = 0;
+    int caps = 0, slices = 0, stacks = 0; // Sphere: radius in radiusBottom
+    PrimitiveMode mode = PrimitiveMode::Triangles;
+    std::vector<int32_t> indices;              // FaceSet: polygons of point indices, each ended by -1
+    std::vector<std::array<float, 3>> colours; // FaceSet: one per polygon (empty: current colour)
+    std::vector<float> texCoords;              // u, v per point (Tetragon, FaceSet)
+    uint32_t texture = 0;                      // 0: none
+    int32_t flags = 0;                         // scene_flags.h
+    std::function<void()> userDraw;            // User: called with the node's transform current
+};
+
+// A triangle mesh in the node's own coordinates.
+struct Mesh {
+    std::vector<Vec3> positions, normals;
+    std::vector<std::array<float, 3>> colours; // empty: the current colour
+    std::vector<float> texCoords;              // empty or two per position
+    bool lines = false;                        // pairs of positions as line segments, unlit
+    std::size_t Vertices() const { return positions.size(); }
+};
+// The triangles of a geometry node (empty for other kinds).
+Mesh Tessellate(const Node& node);
+
+struct Texture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; // rows from texture coordinate v = 0 upwards, as GL takes them
+    bool repeat = true;
+    bool linear = true;
+};
+
+// What a drawing pass meets, in order: every node reached, with the transform and colour then in
+// force. Groups and uses are entered, not reported as drawn.
+struct VisitedNode {
+    const Node* node = nullptr;
+    Mat4 transform;
+    std::array<float, 4> colour;
+};
+
+class Scene {
+public:
+    Scene();
+
+    // ---- building ----
+    NodeHandle Group(NodeHandle node, int32_t tag = 0); // opens it: later nodes go inside
+    void GroupEnd();                                    // back to the parent group
+    NodeHandle Use(NodeHandle node, NodeHandle group);
+    // Later new nodes go directly behind `node` (in its group); false when it does not exist.
+    bool InsertAfter(NodeHandle node);
+    // Removes a node (a group with its contents); false when there is none or it is the root.
+    bool DelNode(NodeHandle node);
+    NodeHandle AddUserNode(NodeHandle node, std::function<void()> draw, int32_t tag = 0);
+
+    NodeHandle PushMatrix(NodeHandle node = 0);
+    NodeHandle PopMatrix(NodeHandle node = 0);
+    NodeHandle Translate(NodeHandle node, float x, float y, float z);
+    NodeHandle Rotate(NodeHandle node, float degrees, float x, float y, float z);
+    NodeHandle Scale(NodeHandle node, float x, float y, float z);
+    NodeHandle ColorRGB(NodeHandle node, float r, float g, float b, float a = 1);
+
+    NodeHandle Box(NodeHandle node, Vec3 a, Vec3 b, int32_t flags, int32_t tag = 0);
+    NodeHandle Cylinder(NodeHandle node, float height, float radiusBottom, float radiusTop, int caps,
+                        int slices, int32_t flags, uint32_t texture = 0, int32_t tag = 0);
+    NodeHandle IndexedFaceSet(NodeHandle node, std::vector<Vec3> points, std::vector<int32_t> indices,
+                              std::vector<std::array<float, 3>> colours, uint32_t texture = 0,
+                              std::vector<float> texCoords = {}, int32_t tag = 0);
+    NodeHandle Tetragon(NodeHandle node, const std::array<Vec3, 4>& corners, uint32_t texture = 0,
+                        std::vector<float> texCoords = {}, int32_t tag = 0);
+
+    // A texture from a picture of RGBA bytes; 0 when the picture is empty or its size does not
+    // match its bytes.
+    NodeHandle Sphere(NodeHandle node, float radius, int slices, int stacks, uint32_t texture = 0,
+                      int32_t tag = 0);
+    NodeHandle Line(NodeHandle node, Vec3 a, Vec3 b, int32_t tag = 0);
+    // Points in the given mode; nothing is drawn for a mode not listed in PrimitiveMode.
+    NodeHandle Primitive(NodeHandle node, PrimitiveMode mode, std::vector<Vec3> points, int32_t tag = 0);
+
+    uint32_t CreateTexture(int width, int height, std::vector<uint8_t> rgba, bool repeat = true,
+                           bool linear = true);
+    // A texture from a picture, its bottom row at v = 0; 0 for an empty picture or one larger
+    // than kMaxTextureSide.
+    uint32_t CreateTexture(const platform::Dib& picture, bool repeat = true, bool linear = true);
+
+    // ---- scene state ----
+    struct Camera {
+        Vec3 eye{0, 0, 100}, direction{0, 0, -1}, up{0, 1, 0};
+        float viewAngle = 45, nearPlane = 1, farPlane = 100000;
+    };
+    struct Light {
+        Vec3 direction{0, -1, -1};
+        std::array<float, 3> colour{1, 1, 1};
+        float ambient = 0.3f;
+    };
+    struct Fog {
+        bool on = false;
+        std::array<float, 3> colour{1, 1, 1};
+        float start = 0, end = 1;
+    };
+    void LookAt(Vec3 eye, Vec3 direction, Vec3 up);
+    void ProjectionMode(float viewAngle, float nearPlane, float farPlane);
+    void LightDirection(Vec3 direction);
+    void LightColor(float r, float g, float b, float ambient);
+    void Background(float r, float g, float b);
+    void SetFog(bool on, float r, float g, float b, float start, float end);
+    const Camera& GetCamera() const { return m_camera; }
+    const Light& GetLight() const { return m_light; }
+    const std::array<float, 3>& GetBackground() const { return m_background; }
+    const Fog& GetFog() const { return m_fog; }
+
+    // ---- callbacks and picking ----
+    // Asked before each node is drawn; false skips the node (a group with its contents).
+    using NodeCallback = std::function<bool(const Node&)>;
+    void CallbackNode(NodeCallback callback) { m_callback = std::move(callback); }
+    bool SelectableNode(NodeHandle node, bool selectable = true);
+
+    // ---- reading ----
+    const Node* Find(NodeHandle node) const;
+    const Texture* FindTexture(uint32_t texture) const;
+    std::size_t NodeCount() const { return m_nodes.size(); }
+    // Every node as a drawing pass meets it; the node callback decides what is skipped.
+    std::vector<VisitedNode> Walk() const;
+    // One line per visited node: kind, tag, transform (16 numbers), vertex count.
+    std::string DumpNodes() const;
+
+private:
+    Node* Prepare(NodeHandle node, NodeKind kind);
+    void Walk(const Node& group, std::vector<Mat4>& stack, Mat4& current, std::array<float, 4>& colour,
+              std::vector<VisitedNode>& out, int depth) const;
+
+    std::unordered_map<NodeHandle, Node> m_nodes;
+    std::unordered_map<uint32_t, Texture> m_textures;
+    NodeHandle m_nextHandle = kRootGroup + 1;
+    uint32_t m_nextTexture = 1;
+    NodeHandle m_currentGroup = kRootGroup;
+    NodeHandle m_insertAfter = 0;          // 0: append at the end of the current group
+    std::vector<NodeHandle> m_openInserts; // the insertion point outside each open group
+    Camera m_camera;
+    Light m_light;
+    std::array<float, 3> m_background{0, 0, 0};
+    Fog m_fog;
+    NodeCallback m_callback;
+};
+
+} // namespace platform::scene

@@ -1,0 +1,52 @@
+#include "platform/base/test_folder.h"
+#include "platform/scene/scene_render.h"
+#include "raumblick/scene/tr3_test_support.h"
+#include "raumblick/scene/viewer_settings.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace raumblick {
+namespace {
+
+TEST(HeadlessRender, RendersAnExportIntoAPictureOfTheAskedSize) {
+    {
+        static int argc = 1;
+        static char name[] = "raumblick_render_test";
+        static char* argv[] = {name, nullptr};
+        // Kept to the end: destroying it would unload the GL driver before the leak check.
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
+        std::string reason;
+        if (!platform::scene::CanCreateGlContext(reason))
+            GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
+    }
+    platform::TestFolder folder;
+    const std::string exportPath = (folder.Path() / "plan.tr3").string();
+    const std::string picture = (folder.Path() / "view.png").string();
+    const std::vector<uint8_t> bytes = test::MakeTr3("plan.tra", test::StraightRecords());
+    std::ofstream(exportPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    QProcess p;
+    // No settings of the user's: the default background.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(folder.Path().string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path().string()));
+    p.setProcessEnvironment(env);
+    p.start(RAUMBLICK_PROGRAM, {"--render", QString::fromStdString(picture), "--size", "80x60",
+                                QString::fromStdString(exportPath)});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QImage image(QString::fromStdString(picture));
+    ASSERT_EQ(image.size(), QSize(80, 60));
+    const QRgb expected =
+        qRgb(kDefaultBackground & 0xFF, (kDefaultBackground >> 8) & 0xFF, kDefaultBackground >> 16);
+    EXPECT_EQ(image.pixel(40, 30) & 0xFFFFFF, expected & 0xFFFFFF);
+}
+
+} // namespace
+} // namespace raumblick
