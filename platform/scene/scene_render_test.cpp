@@ -44,10 +44,8 @@ Scene FixtureScene() {
     scene.Cylinder(0, 50, 20, 20, 3, 24, kFlagOutside);
     scene.PopMatrix();
     // 2 x 2 checks of blue and white, repeated twice each way, drawn texel by texel.
-    const uint8_t blue[4] = {0, 0, 255, 255}, white[4] = {255, 255, 255, 255};
-    std::vector<uint8_t> rgba;
-    for (const uint8_t* texel : {blue, white, white, blue})
-        rgba.insert(rgba.end(), texel, texel + 4);
+    const std::vector<uint8_t> rgba = {0,   0,   255, 255, 255, 255, 255, 255,  // blue, white
+                                       255, 255, 255, 255, 0,   0,   255, 255}; // white, blue
     const uint32_t texture = scene.CreateTexture(2, 2, rgba, true, false);
     scene.ColorRGB(0, 1, 1, 1);
     scene.Tetragon(0, {Vec3{-90, -70, 0}, {-40, -70, 0}, {-40, -20, 0}, {-90, -20, 0}}, texture,
