@@ -163,7 +163,9 @@ bool CTrackDoc::OnCreateModuleCommand(int preset) {
         Beep();
         return false;
     }
-    if (!prompts->RunCreateModuleDialog(*this, values))
+    const bool ok = prompts->RunCreateModuleDialog(*this, values);
+    TheTrackDocApp().SetModuleProfiles(values.profiles);
+    if (!ok)
         return false;
     const int count = static_cast<int>(values.profiles.size());
     if (values.left < 0 || values.left >= count || values.right < 0 || values.right >= count)
