@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 class ModuleCommandsTest : public PlanTest {
 protected:
@@ -151,7 +154,13 @@ TEST_F(ModuleCommandsTest, RefreshQuestionWritesTheTimesInTheUsersLocale) {
     doc.Modules()[2].time = 1678881600; // 15 March 2023, noon UTC
     doc.SelectModule(3);
     platform::MessageRecorder messages{platform::IDNO};
-    EXPECT_FALSE(doc.OnRefreshModule());
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The C library's newlocale keeps the search path it parses from LOCPATH.
+        const __lsan::ScopedDisabler libraryKeepsLocpath;
+#endif
+        EXPECT_FALSE(doc.OnRefreshModule());
+    }
 
     for (const Env& e : saved)
         e.old ? void(::setenv(e.name, e.old->c_str(), 1)) : void(::unsetenv(e.name));
