@@ -60,6 +60,15 @@ std::string FormatTime(std::time_t t) {
     return out;
 }
 
+// A module dialog framed by the two calls that hide the floating symbol bar and show it again.
+class SymbolBarAside {
+public:
+    SymbolBarAside() { TheTrackDocApp().ToggleSymbolBarForDialog(); }
+    ~SymbolBarAside() { TheTrackDocApp().ToggleSymbolBarForDialog(); }
+    SymbolBarAside(const SymbolBarAside&) = delete;
+    SymbolBarAside& operator=(const SymbolBarAside&) = delete;
+};
+
 } // namespace
 
 uint8_t CTrackDoc::GetSelectedModule() const {
@@ -163,7 +172,11 @@ bool CTrackDoc::OnModuleTransitionCommand(std::string* placeByClicks) {
     ModuleTransitionValues values;
     values.profiles = app.ModuleProfiles();
     for (;;) {
-        const bool ended = prompts->RunModuleTransitionDialog(*this, values);
+        bool ended = false;
+        {
+            const SymbolBarAside aside;
+            ended = prompts->RunModuleTransitionDialog(*this, values);
+        }
         app.SetModuleProfiles(values.profiles);
         const int count = static_cast<int>(values.profiles.size());
         if (!ended || values.chosen < 0 || values.chosen >= count)
@@ -192,7 +205,12 @@ bool CTrackDoc::OnCreateModuleCommand(int preset) {
         Beep();
         return false;
     }
-    const bool ok = prompts->RunCreateModuleDialog(*this, values);
+    bool ok = false;
+    {
+        // Also covers the transition dialogs its Modify buttons open.
+        const SymbolBarAside aside;
+        ok = prompts->RunCreateModuleDialog(*this, values);
+    }
     TheTrackDocApp().SetModuleProfiles(values.profiles);
     if (!ok)
         return false;
