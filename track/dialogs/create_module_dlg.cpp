@@ -4,13 +4,17 @@
 #include "platform/base/string_table.h"
 #include "platform/ui/qt_modal_runner.h"
 #include "track/dialogs/form_helpers.h"
+#include "track/dialogs/module_transition_dlg.h"
 #include "track/library/string_ids.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 std::string ProfileDescription(const std::string& profile) {
     return profile.substr(0, profile.find(','));
@@ -51,6 +55,31 @@ void CCreateModuleDlg::DoDataExchange(platform::DataExchange& dx) {
         return dx.Fail(kBend, "Please enter a number between 0 and 180.");
 }
 
+bool CCreateModuleDlg::Modify(bool right) {
+    int& side = right ? m_values.right : m_values.left;
+    int& other = right ? m_values.left : m_values.right;
+    const auto valid = [this](int i) { return i >= 0 && i < static_cast<int>(m_values.profiles.size()); };
+    const std::string otherProfile = valid(other) ? m_values.profiles[std::size_t(other)] : std::string();
+    ModuleTransitionValues chooser;
+    chooser.profiles = m_values.profiles;
+    chooser.chosen = side;
+    chooser.choose = true;
+    CModuleTransitionDlg dlg(chooser);
+    chooser = dlg.Values(dlg.Run());
+    m_values.profiles = chooser.profiles;
+    // Entries may have been deleted or added: the other side follows its profile text.
+    const auto found = std::find(m_values.profiles.begin(), m_values.profiles.end(), otherProfile);
+    other = otherProfile.empty() || found == m_values.profiles.end()
+                ? -1
+                : static_cast<int>(found - m_values.profiles.begin());
+    const bool chosen = chooser.result == ModuleTransitionValues::Result::Insert && valid(chooser.chosen);
+    if (chosen)
+        side = chooser.chosen;
+    else if (!valid(side))
+        side = -1;
+    return chosen;
+}
+
 namespace {
 
 using dialog_forms::Named;
@@ -61,14 +90,34 @@ void BuildCreateModuleForm(QDialog& form, CCreateModuleDlg& dlg) {
     auto* top = new QVBoxLayout(&form);
     auto* rows = new QFormLayout;
     top->addLayout(rows);
-    auto profileList = [&](int id) {
-        auto* combo = Named(new QComboBox(&form), id);
-        for (const std::string& p : dlg.Start().profiles)
-            combo->addItem(QString::fromStdString(ProfileDescription(p)));
-        return combo;
+    // The two sides show their profile's description; only Modify changes them.
+    auto* left = Named(new QComboBox(&form), D::kLeft);
+    auto* right = Named(new QComboBox(&form), D::kRight);
+    auto showSides = [left, right, &dlg] {
+        for (QComboBox* combo : {left, right}) {
+            combo->clear();
+            for (const std::string& p : dlg.Start().profiles)
+                combo->addItem(dialog_forms::Qt8(ProfileDescription(p)));
+            combo->setEnabled(false);
+        }
+        left->setCurrentIndex(dlg.Start().left);
+        right->setCurrentIndex(dlg.Start().right);
     };
-    rows->addRow("Left module intersection:", profileList(D::kLeft));
-    rows->addRow("Right module intersection", profileList(D::kRight));
+    showSides();
+    auto side = [&](QComboBox* combo, const char* label, const char* modify, int id, bool isRight) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(combo, 1);
+        auto* button = Named(new QPushButton(modify, &form), id);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        rows->addRow(label, row);
+        QObject::connect(button, &QPushButton::clicked, &form, [&dlg, showSides, isRight] {
+            dlg.Modify(isRight);
+            showSides();
+        });
+    };
+    side(left, "Left module intersection:", "&Modify", D::kModifyLeft, false);
+    side(right, "Right module intersection", "M&odify", D::kModifyRight, true);
     auto* shapes = Named(new QComboBox(&form), D::kShapes);
     for (const std::string& name : ModuleShapeNames())
         shapes->addItem(QString::fromStdString(name));

@@ -13,6 +13,7 @@ class CCreateModuleDlg : public platform::Dialog {
 public:
     static constexpr int kId = 382;
     static constexpr int kLeft = 669, kRight = 313, kShapes = 668, kLength = 409, kBend = 170;
+    static constexpr int kModifyLeft = 5, kModifyRight = 4;
     static constexpr int kMinLength = 50, kMaxLength = 10000;
     static constexpr float kMaxBend = 180.0f;
     static constexpr int kShapeCount = 6;
@@ -23,6 +24,10 @@ public:
     const CreateModuleValues& Start() const { return m_values; }
     // Values out of their ranges are refused with a message and the dialog stays.
     void DoDataExchange(platform::DataExchange& dx) override;
+    // Modify: the transition dialog in choose mode picks one side's profile. The profile list
+    // as edited there is kept however it ends; the other side keeps its profile (none when it
+    // was deleted). True when a profile was chosen.
+    bool Modify(bool right);
 
 private:
     CreateModuleValues m_values;

@@ -175,7 +175,10 @@ bool CEditDialogs::RunModuleTransitionDialog(CTrackDoc& /*doc*/, ModuleTransitio
 }
 bool CEditDialogs::RunCreateModuleDialog(CTrackDoc& /*doc*/, CreateModuleValues& values) {
     CCreateModuleDlg dlg(values);
-    return RunForValues(dlg, values);
+    const bool ok = RunForValues(dlg, values);
+    // The profile list edited through Modify is kept even when the module is not built.
+    values.profiles = dlg.Values().profiles;
+    return ok;
 }
 // ---- new-track wizard ----
 bool CEditDialogs::RunNewTrackWizard(NewTrackWizardValues& values) {

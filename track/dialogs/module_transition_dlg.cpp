@@ -19,7 +19,7 @@
 #include <functional>
 
 CModuleTransitionDlg::CModuleTransitionDlg(const ModuleTransitionValues& values)
-    : Dialog(kId), m_profiles(values.profiles) {
+    : Dialog(kId), m_profiles(values.profiles), m_choose(values.choose) {
     if (values.chosen >= 0 && values.chosen < static_cast<int>(m_profiles.size()))
         Select(values.chosen);
 }
@@ -28,6 +28,7 @@ ModuleTransitionValues CModuleTransitionDlg::Values(int result) const {
     ModuleTransitionValues v;
     v.profiles = m_profiles;
     v.chosen = m_selection;
+    v.choose = m_choose;
     v.result = result == kInsert         ? ModuleTransitionValues::Result::Insert
                : result == kCreateModule ? ModuleTransitionValues::Result::CreateModule
                                          : ModuleTransitionValues::Result::Closed;
@@ -189,6 +190,8 @@ void BuildModuleTransitionForm(QDialog& form, CModuleTransitionDlg& dlg) {
         return b;
     };
     QPushButton* create = button("Create m&odule...", D::kCreateModule, 0, 0);
+    // Opened from "Create module" to pick one side's profile: no second create dialog from here.
+    create->setVisible(!dlg.Choosing());
     QPushButton* insert = button("&Insert", D::kInsert, 0, 1);
     QPushButton* add = button("New", D::kNew, 1, 0);
     QPushButton* remove = button("Delete", D::kDelete, 1, 1);

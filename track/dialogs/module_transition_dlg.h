@@ -34,6 +34,7 @@ public:
     int Selection() const { return m_selection; }
     const std::string& Text() const { return m_text; }
     int State() const { return m_state; }
+    bool Choosing() const { return m_choose; }
 
     // A list row chosen: its profile goes into the edit line.
     void Select(int index);
@@ -61,6 +62,7 @@ private:
     int m_selection = -1;
     std::string m_text;
     int m_state = kUnchanged;
+    bool m_choose = false;
 };
 
 // The cross-section that the dialog draws for a profile, in plate units (x across the plate, y

@@ -150,7 +150,8 @@ public:
         return false;
     }
     // "Create module": the profiles to choose from, the chosen left and right ones (indices),
-    // the module length, bend angle and shape; they are the user's on OK. False on Cancel.
+    // the module length, bend angle and shape; they are the user's on OK, the profile list (as
+    // edited through Modify) in every case. False on Cancel.
     virtual bool RunCreateModuleDialog(CTrackDoc& /*doc*/, struct CreateModuleValues& /*values*/) {
         return false;
     }

@@ -422,3 +422,59 @@ TEST_F(ModuleBuilderTest, TransitionDialogWithoutAFreeNumber) {
     EXPECT_EQ(prompts.runs, 2);
     EXPECT_EQ(place, "");
 }
+
+namespace {
+
+// An application that tells whether the symbol bar is put aside.
+class BarApp : public CTrackDocApp {
+public:
+    using CTrackDocApp::CTrackDocApp;
+    void ToggleSymbolBarForDialog() override {
+        hidden = !hidden;
+        ++toggles;
+    }
+    bool hidden = false;
+    int toggles = 0;
+};
+
+// Create module from the transition dialog, then cancelled; each records whether the bar was
+// hidden while it was open.
+class BarPrompts : public CEditPrompts {
+public:
+    explicit BarPrompts(BarApp& app) : m_app(app) {}
+    int RunPasteDialog(CTrackDoc&, const std::string&) override { return platform::IDCANCEL; }
+    bool RunMoveDialog(CTrackDoc&, MoveValues&) override { return false; }
+    bool RunModuleTransitionDialog(CTrackDoc&, ModuleTransitionValues& values) override {
+        seen.push_back(m_app.hidden);
+        values.chosen = 0;
+        values.result = ModuleTransitionValues::Result::CreateModule;
+        return true;
+    }
+    bool RunCreateModuleDialog(CTrackDoc&, CreateModuleValues& values) override {
+        seen.push_back(m_app.hidden);
+        values.profiles.push_back("B,700,250,50"); // added through Modify
+        return false;
+    }
+    std::vector<bool> seen;
+
+private:
+    BarApp& m_app;
+};
+
+} // namespace
+
+// The symbol bar is hidden while each module dialog is open and back after it; the profile list
+// edited in Create module is kept although it was cancelled.
+TEST(ModuleDialogs, SymbolBarGivesWayWhileTheyAreOpen) {
+    ScopedTrackApp<BarApp> app;
+    app->SetModuleProfiles({"A,600,250,50"});
+    CTrackDoc doc;
+    doc.OnNewDocument();
+    BarPrompts prompts(app.app());
+    ScopedEditPrompts scoped(prompts);
+    EXPECT_FALSE(doc.OnModuleTransitionCommand(nullptr));
+    EXPECT_EQ(prompts.seen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(app->hidden);
+    EXPECT_EQ(app->toggles, 4);
+    EXPECT_EQ(app->ModuleProfiles(), (std::vector<std::string>{"A,600,250,50", "B,700,250,50"}));
+}

@@ -2,6 +2,7 @@
 // file, and the list of module names.
 
 #include "platform/base/archive.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
@@ -15,21 +16,58 @@
 #include "track/library/gleis_list.h"
 #include "track/library/string_ids.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <langinfo.h>
+#include <locale.h>
 #include <optional>
 #include <span>
 #include <sys/stat.h>
 
 namespace {
 
+// A date and time as the user writes them (the time settings of the user's locale). A locale of
+// its own leaves the program's "C" locale untouched; a user locale that cannot be loaded gives
+// the "C" form.
 std::string FormatTime(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
-    char text[128] = {};
-    std::strftime(text, sizeof text, "%c", &local);
-    return text;
+    // The user's time locale by the usual order of the environment; its character set comes
+    // with it, so that the month names can be converted.
+    const char* name = "";
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"})
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            name = value;
+            break;
+        }
+    locale_t user = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, locale_t(nullptr));
+    if (user == locale_t(nullptr))
+        user = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "C", locale_t(nullptr));
+    char text[256] = {};
+    std::string out;
+    if (user != locale_t(nullptr)) {
+        strftime_l(text, sizeof text, "%c", &local, user);
+        out = text;
+        // Message texts are kept in Windows-1252.
+        if (std::string_view(nl_langinfo_l(CODESET, user)) == "UTF-8")
+            out = platform::Utf8ToCp1252(out);
+        freelocale(user);
+    } else {
+        std::strftime(text, sizeof text, "%c", &local);
+        out = text;
+    }
+    return out;
 }
+
+// A module dialog framed by the two calls that hide the floating symbol bar and show it again.
+class SymbolBarAside {
+public:
+    SymbolBarAside() { TheTrackDocApp().ToggleSymbolBarForDialog(); }
+    ~SymbolBarAside() { TheTrackDocApp().ToggleSymbolBarForDialog(); }
+    SymbolBarAside(const SymbolBarAside&) = delete;
+    SymbolBarAside& operator=(const SymbolBarAside&) = delete;
+};
 
 } // namespace
 
@@ -134,7 +172,11 @@ bool CTrackDoc::OnModuleTransitionCommand(std::string* placeByClicks) {
     ModuleTransitionValues values;
     values.profiles = app.ModuleProfiles();
     for (;;) {
-        const bool ended = prompts->RunModuleTransitionDialog(*this, values);
+        bool ended = false;
+        {
+            const SymbolBarAside aside;
+            ended = prompts->RunModuleTransitionDialog(*this, values);
+        }
         app.SetModuleProfiles(values.profiles);
         const int count = static_cast<int>(values.profiles.size());
         if (!ended || values.chosen < 0 || values.chosen >= count)
@@ -163,7 +205,14 @@ bool CTrackDoc::OnCreateModuleCommand(int preset) {
         Beep();
         return false;
     }
-    if (!prompts->RunCreateModuleDialog(*this, values))
+    bool ok = false;
+    {
+        // Also covers the transition dialogs its Modify buttons open.
+        const SymbolBarAside aside;
+        ok = prompts->RunCreateModuleDialog(*this, values);
+    }
+    TheTrackDocApp().SetModuleProfiles(values.profiles);
+    if (!ok)
         return false;
     const int count = static_cast<int>(values.profiles.size());
     if (values.left < 0 || values.left >= count || values.right < 0 || values.right >= count)

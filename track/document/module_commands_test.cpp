@@ -4,8 +4,13 @@
 #include "track/document/plan_test_fixture.h"
 #include "track/library/string_ids.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 class ModuleCommandsTest : public PlanTest {
 protected:
@@ -119,4 +124,53 @@ TEST_F(ModuleCommandsTest, ModuleListHoldsTheTitlesByName) {
     EXPECT_EQ(doc.ModuleListText(), "depot.tra\nyard.tra\n");
     five->m_extraByte = 0;
     EXPECT_EQ(doc.ModuleListText(), "yard.tra\n") << "an unused slot is freed first";
+}
+
+// The refresh question gives the times as the user's locale writes them, not in the "C" form
+// the program otherwise keeps.
+TEST_F(ModuleCommandsTest, RefreshQuestionWritesTheTimesInTheUsersLocale) {
+    // A German locale of its own, built into the test folder (skipped where that is not possible).
+    const std::filesystem::path locales = Root() / "locales";
+    std::filesystem::create_directories(locales);
+    const std::string build =
+        "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) {
+        std::filesystem::remove_all(locales);
+        GTEST_SKIP() << "localedef cannot build de_DE";
+    }
+    struct Env {
+        const char* name;
+        std::optional<std::string> old;
+    } saved[] = {{"LOCPATH", {}}, {"LC_ALL", {}}, {"LC_TIME", {}}, {"LANG", {}}};
+    for (Env& e : saved)
+        if (const char* v = std::getenv(e.name))
+            e.old = v;
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    ::unsetenv("LC_ALL");
+    ::setenv("LC_TIME", "de_DE.UTF-8", 1);
+    ::setenv("LANG", "C", 1);
+
+    std::ofstream(modulePath, std::ios::binary) << "x";
+    doc.Modules()[2].time = 1678881600; // 15 March 2023, noon UTC
+    doc.SelectModule(3);
+    platform::MessageRecorder messages{platform::IDNO};
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The C library's newlocale keeps the search path it parses from LOCPATH.
+        const __lsan::ScopedDisabler libraryKeepsLocpath;
+#endif
+        EXPECT_FALSE(doc.OnRefreshModule());
+    }
+
+    for (const Env& e : saved)
+        e.old ? void(::setenv(e.name, e.old->c_str(), 1)) : void(::unsetenv(e.name));
+    std::filesystem::remove(modulePath);
+    std::filesystem::remove_all(locales);
+
+    ASSERT_EQ(messages.Count(), 1u);
+    const std::string& text = messages.Last().text;
+    EXPECT_NE(text.find("Module was inserted at:\n"), std::string::npos);
+    EXPECT_NE(text.find("M\xe4r 2023"), std::string::npos) << text; // the German month, in Windows-1252
+    EXPECT_EQ(text.find("Mar "), std::string::npos) << text;
+    EXPECT_EQ(std::string(std::setlocale(LC_TIME, nullptr)), "C") << "the program's locale is left alone";
 }

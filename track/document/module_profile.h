@@ -29,10 +29,12 @@ struct TransitionProfile {
 TransitionProfile ParseTransitionProfile(const std::string& text);
 
 // "Manage/insert module transition": the kept profiles (handed back as edited however the
-// dialog ends), the profile chosen and what the dialog ended with.
+// dialog ends), the profile chosen and what the dialog ended with. In choose mode (opened from
+// "Create module") Create module is hidden and Insert only hands back the chosen profile.
 struct ModuleTransitionValues {
     enum class Result { Closed, Insert, CreateModule };
     std::vector<std::string> profiles;
     int chosen = -1;
     Result result = Result::Closed;
+    bool choose = false;
 };

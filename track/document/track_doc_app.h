@@ -137,6 +137,9 @@ public:
     virtual bool HeightColouringWantsFilledDetail() const { return false; }
     virtual void UseFilledDetail() {}
     // ---- modules ----
+    // Called before and after each of the module dialogs: the first call of a pair hides a
+    // floating symbol bar so that it never covers the dialog, the second shows it again.
+    virtual void ToggleSymbolBarForDialog() {}
     // The transition profiles the user keeps ("bmdata.dat"); the shell overrides it.
     virtual std::vector<std::string> ModuleProfiles() const { return m_moduleProfiles; }
     virtual void SetModuleProfiles(const std::vector<std::string>& profiles) { m_moduleProfiles = profiles; }

@@ -366,6 +366,7 @@ public:
     void UseFilledDetail() override { m_settings.Detail = m_viewSettings.detail = kFilledDetail; }
     static constexpr int kFilledDetail = 3;
     // ---- modules ----
+    void ToggleSymbolBarForDialog() override { ToggleGleisBarForDialog(); }
     std::vector<std::string> ModuleProfiles() const override { return m_arrModuleProfiles; }
     void SetModuleProfiles(const std::vector<std::string>& profiles) override {
         m_arrModuleProfiles = profiles;

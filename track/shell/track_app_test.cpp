@@ -941,6 +941,27 @@ TEST_F(StartupTest, AFloatingSymbolBarGivesWayToDialogs) {
     app->ExitInstance();
 }
 
+// The document's module dialogs reach the same pair through the document's application.
+TEST_F(StartupTest, ModuleDialogsPutAFloatingSymbolBarAside) {
+    WriteProgram("mae_h024.trl", TinyLibrary(24188));
+    MessageRecorder quiet;
+    auto app = MakeApp();
+    app->m_bShowMainWindow = true;
+    ASSERT_TRUE(app->InitInstance());
+    auto* dock = new QDockWidget("Track selection window", app->GetMainFrame());
+    app->GetMainFrame()->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    app->m_pGleisBar = dock;
+    dock->setFloating(true);
+    dock->show();
+    CTrackDocApp& docApp = *app;
+    docApp.ToggleSymbolBarForDialog();
+    EXPECT_FALSE(dock->isVisible());
+    docApp.ToggleSymbolBarForDialog();
+    EXPECT_TRUE(dock->isVisible());
+    app->m_pGleisBar = nullptr;
+    app->ExitInstance();
+}
+
 } // namespace
 
 TEST_F(StartupTest, OpenAndSaveAsStartAtThePlanAndOfferEveryFileVersion) {
