@@ -60,12 +60,12 @@ function(brambel_library name)
   endif()
 endfunction()
 
-# brambel_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program whose cases CTest runs one by one.
-# Tests find the shipped data through BRAMBEL_DATA_DIR and run without a display.
-function(brambel_test name)
-  if(NOT BRAMBEL_TESTS)
-    return()
-  endif()
+# The leak check's settings of every test run.
+set(BRAMBEL_TEST_LEAK_ENV
+  "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
+
+# A GoogleTest program in tests/ that finds the shipped data (BRAMBEL_DATA_DIR) and the sources.
+function(brambel_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -74,10 +74,19 @@ function(brambel_test name)
     BRAMBEL_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
     BRAMBEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+endfunction()
+
+# brambel_test(<name> SOURCES ... [DEPS ...]): a GoogleTest program whose cases CTest runs one by one.
+# Tests find the shipped data through BRAMBEL_DATA_DIR and run without a display.
+function(brambel_test name)
+  if(NOT BRAMBEL_TESTS)
+    return()
+  endif()
+  brambel_test_program(${name} ${ARGN})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
+      "QT_QPA_PLATFORM=offscreen;${BRAMBEL_TEST_LEAK_ENV}"
     TEST_PREFIX "${name}.")
 endfunction()
 
@@ -88,14 +97,7 @@ function(brambel_gl_test name)
   if(NOT BRAMBEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${BRAMBEL_WARNINGS})
-  target_compile_definitions(${name} PRIVATE
-    BRAMBEL_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
-    BRAMBEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  brambel_test_program(${name} ${ARGN})
   find_program(BRAMBEL_XVFB_RUN xvfb-run)
   if(BRAMBEL_XVFB_RUN)
     add_test(NAME ${name} COMMAND ${BRAMBEL_XVFB_RUN} -a $<TARGET_FILE:${name}>)
@@ -105,7 +107,7 @@ function(brambel_gl_test name)
     set(platform "QT_QPA_PLATFORM=offscreen")
   endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${platform};ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
+    ENVIRONMENT "${platform};${BRAMBEL_TEST_LEAK_ENV}"
     SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
 
