@@ -93,6 +93,13 @@ std::string CTrackDoc::ModuleFilePath(int module) const {
     return newline == std::string::npos ? std::string() : name.substr(newline + 1);
 }
 
+std::string CTrackDoc::GetModuleName(int index) const {
+    if (index < 0 || index >= kModules)
+        return {};
+    const std::string& name = m_modules[std::size_t(index)].name;
+    return name.substr(0, name.find('\n'));
+}
+
 void CTrackDoc::RemoveModuleElements(int module) {
     SelectModule(module);
     platform::Rect r;
@@ -156,11 +163,8 @@ bool CTrackDoc::OnRefreshModule(const PlanPointF* dropAt) {
 
 std::string CTrackDoc::ModuleListText() {
     std::string text;
-    for (int slot : ModulesByName()) {
-        const std::string& name = m_modules[std::size_t(slot)].name;
-        text += name.substr(0, name.find('\n'));
-        text += "\n";
-    }
+    for (int slot : ModulesByName())
+        text += GetModuleName(slot) + "\n";
     return text;
 }
 

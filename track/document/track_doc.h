@@ -1120,6 +1120,8 @@ public:
     uint8_t GetSelectedModule() const;
     // The file path of module `module` (the part of its name after the first line end).
     std::string ModuleFilePath(int module) const;
+    // The name of module slot `index` (0-based): its text up to the first line end.
+    std::string GetModuleName(int index) const;
     // Modules/Delete selected module: its elements with everything docked to them, one step
     // "Delete module". False when no module is selected.
     bool OnDeleteModule();

@@ -563,8 +563,7 @@ void CMainFrame::FillModuleList(QMenu& menu) {
 std::string CMainFrame::ModuleEntryText(const CTrackDoc& doc, int module) {
     if (module < 0 || module >= CTrackDoc::kModules)
         return {};
-    std::string name = doc.Modules()[std::size_t(module)].name;
-    name = name.substr(0, name.find('\n'));
+    std::string name = doc.GetModuleName(module);
     // The join time in the user's notation; the program's own notation comes back afterwards.
     const std::time_t when = std::time_t(doc.Modules()[std::size_t(module)].time);
     char time[128] = {};

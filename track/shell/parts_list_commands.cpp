@@ -16,7 +16,7 @@ void CTrackApp::OnItemsList() {
     }
     if (m_pActiveDoc == nullptr)
         return;
-    m_pPartsListSheet = new CPartsListSheet(*this, *m_pActiveDoc, m_pMainFrame.get());
+    m_pPartsListSheet = new CStuecklisteDlg(*this, *m_pActiveDoc, m_pMainFrame.get());
     m_pPartsListSheet->show();
     m_pPartsListSheet->activateWindow();
 }

@@ -74,7 +74,7 @@ std::string LocaleMoney(double value, int decimals) {
     return text;
 }
 
-CPartsListSheet::CPartsListSheet(CTrackApp& app, CTrackDoc& doc, QWidget* parent)
+CStuecklisteDlg::CStuecklisteDlg(CTrackApp& app, CTrackDoc& doc, QWidget* parent)
     : QDialog(parent), m_app(app), m_doc(doc) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -131,12 +131,12 @@ CPartsListSheet::CPartsListSheet(CTrackApp& app, CTrackDoc& doc, QWidget* parent
     resize(ScaleForDpi(640), ScaleForDpi(480));
 }
 
-CPartsListSheet::~CPartsListSheet() {
+CStuecklisteDlg::~CStuecklisteDlg() {
     if (m_app.m_pPartsListSheet == this)
         m_app.m_pPartsListSheet = nullptr;
 }
 
-QWidget* CPartsListSheet::MakeListPage() {
+QWidget* CStuecklisteDlg::MakeListPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     m_listBox = new platform::CColumnListBox(page);
@@ -208,7 +208,7 @@ QWidget* CPartsListSheet::MakeListPage() {
     return page;
 }
 
-QWidget* CPartsListSheet::MakeInfoPage() {
+QWidget* CStuecklisteDlg::MakeInfoPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* money = new QGridLayout;
@@ -265,18 +265,18 @@ QWidget* CPartsListSheet::MakeInfoPage() {
     return page;
 }
 
-PartsListServices CPartsListSheet::Services() const {
+PartsListServices CStuecklisteDlg::Services() const {
     PartsListServices s;
     s.stock = [this](uint16_t key, float* price) { return m_app.GetStock(key, price); };
     s.money = LocaleMoney;
     return s;
 }
 
-std::string CPartsListSheet::MoneyText(double value) const {
+std::string CStuecklisteDlg::MoneyText(double value) const {
     return LocaleMoney(value, 2);
 }
 
-void CPartsListSheet::ReadControls() {
+void CStuecklisteDlg::ReadControls() {
     for (std::size_t i = 0; i < m_mode.size(); ++i)
         if (m_mode[i]->isChecked())
             m_options.mode = static_cast<int>(i);
@@ -289,7 +289,7 @@ void CPartsListSheet::ReadControls() {
     m_options.filter = Cp(m_filter->text());
 }
 
-void CPartsListSheet::WriteControls() {
+void CStuecklisteDlg::WriteControls() {
     m_mode[static_cast<std::size_t>(std::clamp(m_options.mode, 0, 3))]->setChecked(true);
     m_flexSeparate->setChecked(m_options.flexSeparate);
     m_visibleOnly->setChecked(m_options.visibleLayersOnly);
@@ -300,7 +300,7 @@ void CPartsListSheet::WriteControls() {
     m_filter->setText(Q(m_options.filter));
 }
 
-void CPartsListSheet::Rebuild() {
+void CStuecklisteDlg::Rebuild() {
     m_listBox->clear();
     m_stockButton->setEnabled(false);
     m_symbolButton->setEnabled(false);
@@ -312,7 +312,7 @@ void CPartsListSheet::Rebuild() {
     UpdateTotals();
 }
 
-void CPartsListSheet::LayoutColumns() {
+void CStuecklisteDlg::LayoutColumns() {
     const int v = ScaleForDpi(100);
     const int w = m_listBox->width() - 2 - m_listBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_listBox->SetColumnPositions(
@@ -321,30 +321,30 @@ void CPartsListSheet::LayoutColumns() {
     m_listBox->viewport()->update();
 }
 
-void CPartsListSheet::resizeEvent(QResizeEvent* event) {
+void CStuecklisteDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The price columns keep to the right edge of the list.
     LayoutColumns();
 }
 
-void CPartsListSheet::UpdateTotals() {
+void CStuecklisteDlg::UpdateTotals() {
     m_totals = PartsListSums(m_list);
     m_totalLabel->setText(Q(MoneyText(m_totals.total)));
     m_requiredLabel->setText(Q(MoneyText(m_totals.required)));
     m_inventoryLabel->setText(Q(MoneyText(m_totals.inventory)));
 }
 
-void CPartsListSheet::Refresh() {
+void CStuecklisteDlg::Refresh() {
     ReadControls();
     Rebuild();
 }
 
-void CPartsListSheet::OnOptionClicked() {
+void CStuecklisteDlg::OnOptionClicked() {
     ReadControls();
     Rebuild();
 }
 
-void CPartsListSheet::CloseSheet() {
+void CStuecklisteDlg::CloseSheet() {
     ReadControls();
     PartsListOptions& kept = m_app.m_partsListOptions;
     kept.mode = m_options.mode;
@@ -358,16 +358,16 @@ void CPartsListSheet::CloseSheet() {
     deleteLater();
 }
 
-void CPartsListSheet::closeEvent(QCloseEvent* event) {
+void CStuecklisteDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     CloseSheet();
 }
 
-void CPartsListSheet::reject() {
+void CStuecklisteDlg::reject() {
     CloseSheet();
 }
 
-CGleisDef* CPartsListSheet::SelectedDef() const {
+CGleisDef* CStuecklisteDlg::SelectedDef() const {
     const int row = m_listBox->currentRow();
     if (row < 0 || row >= static_cast<int>(m_list.rows.size()))
         return nullptr;
@@ -376,17 +376,17 @@ CGleisDef* CPartsListSheet::SelectedDef() const {
     return def != nullptr && m_app.GetGleisList().IndexOf(def) >= 0 ? def : nullptr;
 }
 
-void CPartsListSheet::SelectRow(int row) {
+void CStuecklisteDlg::SelectRow(int row) {
     m_listBox->setCurrentRow(row);
 }
 
-void CPartsListSheet::OnSelectionChanged() {
+void CStuecklisteDlg::OnSelectionChanged() {
     const CGleisDef* def = SelectedDef();
     m_stockButton->setEnabled(def != nullptr && !IsUnsizedOwn(*def));
     m_symbolButton->setEnabled(def != nullptr);
 }
 
-void CPartsListSheet::EditStock() {
+void CStuecklisteDlg::EditStock() {
     CGleisDef* def = SelectedDef();
     if (def == nullptr || IsUnsizedOwn(*def))
         return;
@@ -411,7 +411,7 @@ void CPartsListSheet::EditStock() {
     m_listBox->setUpdatesEnabled(true);
 }
 
-void CPartsListSheet::SymbolInPlan() {
+void CStuecklisteDlg::SymbolInPlan() {
     const CGleisDef* def = SelectedDef();
     if (def == nullptr)
         return;
@@ -443,7 +443,7 @@ void CPartsListSheet::SymbolInPlan() {
     }
 }
 
-void CPartsListSheet::Export() {
+void CStuecklisteDlg::Export() {
     std::string name = m_doc.GetTitle();
     if (const std::size_t dot = name.find('.'); dot != std::string::npos)
         name.resize(dot);
@@ -467,14 +467,14 @@ void CPartsListSheet::Export() {
     SavePartsListFile(file, m_list, m_options.withPrices, choice.filterIndex == 2);
 }
 
-void CPartsListSheet::Print() {
+void CStuecklisteDlg::Print() {
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter || !choosePrinter(printer))
         return;
     PrintTo(printer);
 }
 
-bool CPartsListSheet::PrintTo(QPrinter& printer) {
+bool CStuecklisteDlg::PrintTo(QPrinter& printer) {
     ReadControls();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PartsPrintJob job;
@@ -500,7 +500,7 @@ bool CPartsListSheet::PrintTo(QPrinter& printer) {
     return printed;
 }
 
-void CPartsListSheet::OnStockFile(int index) {
+void CStuecklisteDlg::OnStockFile(int index) {
     ReadControls();
     m_app.SaveStockList();
     m_stockFileIndex = std::clamp(index, 0, 4);
@@ -511,7 +511,7 @@ void CPartsListSheet::OnStockFile(int index) {
     UpdateInfo();
 }
 
-void CPartsListSheet::OnDeleteData() {
+void CStuecklisteDlg::OnDeleteData() {
     ReadControls();
     if (platform::ShowMessage(IDS_STOCK_DELETE_FILE, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
         platform::IDYES)
@@ -522,7 +522,7 @@ void CPartsListSheet::OnDeleteData() {
     UpdateInfo();
 }
 
-void CPartsListSheet::OnCopyData() {
+void CStuecklisteDlg::OnCopyData() {
     ReadControls();
     const int target = m_copyTarget->value();
     if (target == m_stockFileIndex + 1) {
@@ -560,12 +560,12 @@ void CPartsListSheet::OnCopyData() {
     UpdateInfo();
 }
 
-void CPartsListSheet::UpdateInfo() {
+void CStuecklisteDlg::UpdateInfo() {
     for (std::size_t i = 0; i < m_stockFile.size(); ++i)
         m_stockFile[i]->setChecked(static_cast<int>(i) == m_stockFileIndex);
 }
 
-void CPartsListSheet::ShowPlanValues() {
+void CStuecklisteDlg::ShowPlanValues() {
     m_planValuesShown = true;
     const PlanCharacteristics c = DescribePlan(m_doc);
     const QLocale locale;

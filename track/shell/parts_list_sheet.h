@@ -26,10 +26,10 @@ class CColumnListBox;
 class CHintEdit;
 } // namespace platform
 
-class CPartsListSheet : public QDialog {
+class CStuecklisteDlg : public QDialog {
 public:
-    CPartsListSheet(CTrackApp& app, CTrackDoc& doc, QWidget* parent);
-    ~CPartsListSheet() override;
+    CStuecklisteDlg(CTrackApp& app, CTrackDoc& doc, QWidget* parent);
+    ~CStuecklisteDlg() override;
 
     // The list page's controls into the options, and back.
     void ReadControls();

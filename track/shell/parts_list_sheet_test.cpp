@@ -51,11 +51,11 @@ protected:
     }
     static void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // The menu command, as the main window routes it.
-    CPartsListSheet* Open() {
+    CStuecklisteDlg* Open() {
         EXPECT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_ITEMS_LIST));
         return app->m_pPartsListSheet;
     }
-    static QString Row(const CPartsListSheet& sheet, int row) { return sheet.ListBox()->item(row)->text(); }
+    static QString Row(const CStuecklisteDlg& sheet, int row) { return sheet.ListBox()->item(row)->text(); }
 
     MessageRecorder messages;
     std::unique_ptr<CTrackApp> app;
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(PartsListSheetTest, OneSheetWithRowsByModeAndKeptOptions) {
-    CPartsListSheet* sheet = Open();
+    CStuecklisteDlg* sheet = Open();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowTitle(), "Items list");
     EXPECT_EQ(sheet->RefreshButton()->text(), "Refresh");
@@ -105,7 +105,7 @@ TEST_F(PartsListSheetTest, OneSheetWithRowsByModeAndKeptOptions) {
 }
 
 TEST_F(PartsListSheetTest, StockDialogChangesStockAndTotals) {
-    CPartsListSheet* sheet = Open();
+    CStuecklisteDlg* sheet = Open();
     sheet->SelectRow(0);
     EXPECT_TRUE(sheet->StockButton()->isEnabled());
     EXPECT_TRUE(sheet->SymbolButton()->isEnabled());
@@ -127,7 +127,7 @@ TEST_F(PartsListSheetTest, StockDialogChangesStockAndTotals) {
 }
 
 TEST_F(PartsListSheetTest, SymbolInPlanCountsPressesAndAsksForHiddenLayers) {
-    CPartsListSheet* sheet = Open();
+    CStuecklisteDlg* sheet = Open();
     sheet->SelectRow(0);
     sheet->CenterCheck()->setChecked(true);
     std::vector<int> counters;
@@ -150,7 +150,7 @@ TEST_F(PartsListSheetTest, SymbolInPlanCountsPressesAndAsksForHiddenLayers) {
 }
 
 TEST_F(PartsListSheetTest, ExportByChosenType) {
-    CPartsListSheet* sheet = Open();
+    CStuecklisteDlg* sheet = Open();
     struct Case {
         const char* name;
         int filter;
@@ -175,7 +175,7 @@ TEST_F(PartsListSheetTest, ExportByChosenType) {
 }
 
 TEST_F(PartsListSheetTest, StockFilesSwitchCopyAndDelete) {
-    CPartsListSheet* sheet = Open();
+    CStuecklisteDlg* sheet = Open();
     auto content = [](const fs::path& file) {
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -226,19 +226,19 @@ TEST_F(PartsListSheetTest, StockFilesSwitchCopyAndDelete) {
 
 TEST_F(PartsListSheetTest, InfoPageDescribesThePlan) {
     doc->m_nAreaLimit = 6000; // a small footprint picture
-    CPartsListSheet* sheet = Open();
-    EXPECT_TRUE(sheet->InfoValue(CPartsListSheet::kElementCount)->text().isEmpty());
+    CStuecklisteDlg* sheet = Open();
+    EXPECT_TRUE(sheet->InfoValue(CStuecklisteDlg::kElementCount)->text().isEmpty());
     sheet->Tabs()->setCurrentIndex(1);
-    EXPECT_EQ(sheet->InfoValue(CPartsListSheet::kElementCount)->text(), "3");
-    EXPECT_EQ(sheet->InfoValue(CPartsListSheet::kTrackLength)->text(), "0.57"); // 3 x 188.3 mm
-    EXPECT_EQ(sheet->InfoValue(CPartsListSheet::kFileSize)->text(), "- / -");
+    EXPECT_EQ(sheet->InfoValue(CStuecklisteDlg::kElementCount)->text(), "3");
+    EXPECT_EQ(sheet->InfoValue(CStuecklisteDlg::kTrackLength)->text(), "0.57"); // 3 x 188.3 mm
+    EXPECT_EQ(sheet->InfoValue(CStuecklisteDlg::kFileSize)->text(), "- / -");
     // A saved plan shows its size and time.
     app->ClosePartsList();
     ASSERT_TRUE(doc->DoSave(m_root.Path() / "info.tra"));
     sheet = Open();
     sheet->Tabs()->setCurrentIndex(1);
     const auto kb = (fs::file_size(m_root.Path() / "info.tra") + 512) / 1024;
-    EXPECT_TRUE(sheet->InfoValue(CPartsListSheet::kFileSize)->text().startsWith(QString("%1 KB / ").arg(kb)));
+    EXPECT_TRUE(sheet->InfoValue(CStuecklisteDlg::kFileSize)->text().startsWith(QString("%1 KB / ").arg(kb)));
 }
 
 // The pages of a printout read back from a PDF; empty when python3-pypdf is missing.
@@ -267,7 +267,7 @@ std::vector<std::string> PdfPages(const fs::path& pdf, const fs::path& dir) {
 TEST_F(PartsListSheetTest, PrintoutOfTheSheetNamesPlanAndFilters) {
     if (std::system("/usr/bin/python3 -c 'import pypdf' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-pypdf is not installed";
-    CPartsListSheet* sheet = Open();
+    CStuecklisteDlg* sheet = Open();
     sheet->CategoryCombo()->setCurrentIndex(1);
     sheet->HighlightedCheck()->setChecked(false);
     const fs::path pdf = m_root.Path() / "sheet.pdf";

@@ -29,7 +29,7 @@
 
 class CGleisBar;
 class CMainFrame;
-class CPartsListSheet;
+class CStuecklisteDlg;
 class QDockWidget;
 class QDialog;
 class QPoint;
@@ -352,7 +352,7 @@ public:
     void ClosePartsList();
     void RegisterPartsListCommands();
     PartsListOptions m_partsListOptions;          // kept from one opening to the next until exit
-    CPartsListSheet* m_pPartsListSheet = nullptr; // the open sheet, none when closed
+    CStuecklisteDlg* m_pPartsListSheet = nullptr; // the open sheet, none when closed
     int m_nSymbolInPlanKey = -1;                  // "Symbol in plan": the key pressed last
     int m_nSymbolInPlanPresses = 0;               // and how often in a row
 
