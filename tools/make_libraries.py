@@ -656,17 +656,17 @@ class Route:
     """A diverging route of a row: its segments and the figures its title names (the radius only
     where the row gives it as a branch)."""
 
-    def __init__(self, spec):
-        if isinstance(spec, End):
-            self.segs = end_route(spec.x, spec.y, spec.angle, spec.radius)
-            self.turn, self.radius, self.x = spec.angle, None, spec.x
-        elif isinstance(spec, list):
-            self.segs = list(spec)
-            arcs = [s[2] for s in spec if s[0] == "K"]
-            self.turn, self.radius = route_turn(spec), arcs[0] if len(arcs) == 1 else None
+    def __init__(self, given):
+        if isinstance(given, End):
+            self.segs = end_route(given.x, given.y, given.angle, given.radius)
+            self.turn, self.radius, self.x = given.angle, None, given.x
+        elif isinstance(given, list):
+            self.segs = list(given)
+            arcs = [s[2] for s in given if s[0] == "K"]
+            self.turn, self.radius = route_turn(given), arcs[0] if len(arcs) == 1 else None
             self.x = walk(self.segs)[0]
         else:
-            angle, radius, lead, tail = (tuple(spec) + (0.0, 0.0))[:4]
+            angle, radius, lead, tail = (tuple(given) + (0.0, 0.0))[:4]
             self.segs = branch(angle, radius, lead, tail)
             self.turn, self.radius, self.x = angle, radius, walk(self.segs)[0]
 
@@ -714,8 +714,8 @@ def crossing_title(what, length, angle, length2):
     return "%s %s\xb0 %s/%s mm, to the %s" % (what, num(abs(angle)), num(length), num(length2), side_word(angle))
 
 
-def turnout_row(key, name, w, title, length, *specs):
-    routes = [Route(s) for s in specs]
+def turnout_row(key, name, w, title, length, *given_routes):
+    routes = [Route(s) for s in given_routes]
     radii, angles = figures(routes)
     if title is None:
         what = "Turnout %s" % side_word(routes[0].turn) if len(routes) == 1 else "Three-way turnout"
@@ -723,16 +723,16 @@ def turnout_row(key, name, w, title, length, *specs):
     return turnout(key, name, title, w, length, *[r.segs for r in routes])
 
 
-def y_turnout_row(key, name, w, title, *specs):
-    routes = [Route(s) for s in specs]
+def y_turnout_row(key, name, w, title, *given_routes):
+    routes = [Route(s) for s in given_routes]
     if title is None:
         # A Y turnout's angle is the one between its two branches.
         title = "Y turnout %s%s\xb0" % (figures(routes)[0], num(sum(abs(r.turn) for r in routes)))
     return two_way_turnout(key, name, title, w, [r.segs for r in routes], routes[0].x)
 
 
-def curved_turnout_row(key, name, w, title, *specs):
-    routes = [Route(s) for s in specs]
+def curved_turnout_row(key, name, w, title, *given_routes):
+    routes = [Route(s) for s in given_routes]
     if title is None:
         radii = ""
         if all(r.radius is not None for r in routes):
