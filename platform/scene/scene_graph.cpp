@@ -465,36 +465,28 @@ NodeHandle Scene::PopMatrix(NodeHandle handle) {
     return node ? node->handle : 0;
 }
 
-NodeHandle Scene::Translate(NodeHandle handle, float x, float y, float z) {
-    Node* node = Prepare(handle, NodeKind::Translate);
+NodeHandle Scene::ValuesNode(NodeHandle handle, NodeKind kind, const std::array<float, 4>& values) {
+    Node* node = Prepare(handle, kind);
     if (!node)
         return 0;
-    node->values = {x, y, z, 0};
+    node->values = values;
     return node->handle;
+}
+
+NodeHandle Scene::Translate(NodeHandle handle, float x, float y, float z) {
+    return ValuesNode(handle, NodeKind::Translate, {x, y, z, 0});
 }
 
 NodeHandle Scene::Rotate(NodeHandle handle, float degrees, float x, float y, float z) {
-    Node* node = Prepare(handle, NodeKind::Rotate);
-    if (!node)
-        return 0;
-    node->values = {degrees, x, y, z};
-    return node->handle;
+    return ValuesNode(handle, NodeKind::Rotate, {degrees, x, y, z});
 }
 
 NodeHandle Scene::Scale(NodeHandle handle, float x, float y, float z) {
-    Node* node = Prepare(handle, NodeKind::Scale);
-    if (!node)
-        return 0;
-    node->values = {x, y, z, 0};
-    return node->handle;
+    return ValuesNode(handle, NodeKind::Scale, {x, y, z, 0});
 }
 
 NodeHandle Scene::ColorRGB(NodeHandle handle, float r, float g, float b, float a) {
-    Node* node = Prepare(handle, NodeKind::Color);
-    if (!node)
-        return 0;
-    node->values = {r, g, b, a};
-    return node->handle;
+    return ValuesNode(handle, NodeKind::Color, {r, g, b, a});
 }
 
 NodeHandle Scene::Box(NodeHandle handle, Vec3 a, Vec3 b, int32_t flags, int32_t tag) {

@@ -199,6 +199,8 @@ public:
 
 private:
     Node* Prepare(NodeHandle node, NodeKind kind);
+    // A transform or colour node (new for handle 0, else changed in place) holding `values`.
+    NodeHandle ValuesNode(NodeHandle handle, NodeKind kind, const std::array<float, 4>& values);
     void Walk(const Node& group, std::vector<Mat4>& stack, Mat4& current, std::array<float, 4>& colour,
               std::vector<VisitedNode>& out, int depth) const;
 
