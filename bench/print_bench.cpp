@@ -1,7 +1,7 @@
 // Printing the shipped plan: the page grid drawn over the plan at 1:1, and the plan printed to
 // 20 pages of a PDF.
 
-#include "bench/shipped_plan.h"
+#include "bench/shipped_plan_view.h"
 #include "platform/gdi/recording_device.h"
 #include "track/document/track_doc.h"
 #include "track/document/track_doc_app.h"
@@ -17,27 +17,17 @@
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char arg0[] = "print_bench";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return bench::PlanViewApp();
 }
 
-struct PlanFixture : bench::ShippedH0Plan {
-    explicit PlanFixture(int n) : bench::ShippedH0Plan(n) {
-        view = std::make_unique<CTrackView>(doc.get());
-        view->resize(1280, 960);
-        view->OnInitialUpdate();
-        view->OnZoomFullscreen();
-        view->RenderToImage();
+struct PlanFixture : bench::ShippedPlanView {
+    explicit PlanFixture(int n) : bench::ShippedPlanView(n) {
         PrintSetting& p = TheTrackDocApp().m_printSetting;
         p.slot = 5; // 1:1
         p.margins = {10, 10, 10, 10};
         p.header = true;
         p.cutMarks = true;
     }
-    std::unique_ptr<CTrackView> view;
 };
 
 // The numbered grid over the whole plan in the window at fit-to-window, as View/Page layout

@@ -1,7 +1,7 @@
 // Drawing a whole plan into an offscreen picture: at fit-to-window, and again after one zoom step;
 // and exporting it as a DXF drawing and a metafile.
 
-#include "bench/shipped_plan.h"
+#include "bench/shipped_plan_view.h"
 #include "platform/gdi/qpainter_device.h"
 #include "platform/ui/command_target.h"
 #include "track/document/track_doc.h"
@@ -23,24 +23,10 @@
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char arg0[] = "view_bench";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return bench::PlanViewApp();
 }
 
-// The shipped plan, shown in a view that has drawn it once.
-struct PlanFixture : bench::ShippedH0Plan {
-    explicit PlanFixture(int n) : bench::ShippedH0Plan(n) {
-        view = std::make_unique<CTrackView>(doc.get());
-        view->resize(1280, 960);
-        view->OnInitialUpdate();
-        view->OnZoomFullscreen();
-        view->RenderToImage(); // first pass records ends and bounds
-    }
-    std::unique_ptr<CTrackView> view;
-};
+using PlanFixture = bench::ShippedPlanView;
 
 // Redraws the whole plan at fit-to-window; `threads` as CTrackView::SetDrawingThreads takes it
 // (0: the view's own choice).
