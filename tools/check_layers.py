@@ -39,7 +39,7 @@ LAYERS = {
     "track/shell": ["track/view", "track/view/operations", "track/dialogs", "track/document", "track/library", "platform/ui"]
     + _PLATFORM_LOW,
     # The 3D view: its export reader is model code, the program above it.
-    "raumblick/scene": _PLATFORM_LOW,
+    "raumblick/scene": ["platform/scene"] + _PLATFORM_LOW,
     "raumblick/viewer": ["raumblick/scene", "platform/scene", "platform/ui"] + _PLATFORM_LOW,
     "bench": ["platform/scene", "raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "fuzz": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,

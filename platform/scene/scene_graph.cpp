@@ -308,6 +308,12 @@ const char* KindName(NodeKind kind) {
         return "line";
     case NodeKind::Primitive:
         return "primitive";
+    case NodeKind::FaceMode:
+        return "facemode";
+    case NodeKind::DrawMode:
+        return "drawmode";
+    case NodeKind::ShadeMode:
+        return "shademode";
     }
     return "?";
 }
@@ -487,6 +493,18 @@ NodeHandle Scene::Scale(NodeHandle handle, float x, float y, float z) {
 
 NodeHandle Scene::ColorRGB(NodeHandle handle, float r, float g, float b, float a) {
     return ValuesNode(handle, NodeKind::Color, {r, g, b, a});
+}
+
+NodeHandle Scene::FaceMode(NodeHandle handle, int mode) {
+    return ValuesNode(handle, NodeKind::FaceMode, {static_cast<float>(mode), 0, 0, 0});
+}
+
+NodeHandle Scene::DrawMode(NodeHandle handle, int mode) {
+    return ValuesNode(handle, NodeKind::DrawMode, {static_cast<float>(mode), 0, 0, 0});
+}
+
+NodeHandle Scene::ShadeMode(NodeHandle handle, int mode) {
+    return ValuesNode(handle, NodeKind::ShadeMode, {static_cast<float>(mode), 0, 0, 0});
 }
 
 NodeHandle Scene::Box(NodeHandle handle, Vec3 a, Vec3 b, int32_t flags, int32_t tag) {

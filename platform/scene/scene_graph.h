@@ -51,6 +51,12 @@ enum class NodeKind {
     Sphere,
     Line,
     Primitive,
+    // Drawing state for the nodes that follow, by its OpenGL number in values[0]: the faces drawn
+    // (1028 front, 1032 front and back), the polygon fill (6912 points, 6913 lines, 6914 filled)
+    // and the shading (7424 flat, 7425 smooth).
+    FaceMode,
+    DrawMode,
+    ShadeMode,
 };
 
 // The OpenGL primitive modes a Primitive node takes, by their GL numbers.
@@ -132,6 +138,13 @@ public:
     NodeHandle Rotate(NodeHandle node, float degrees, float x, float y, float z);
     NodeHandle Scale(NodeHandle node, float x, float y, float z);
     NodeHandle ColorRGB(NodeHandle node, float r, float g, float b, float a = 1);
+    // The colour with alpha: below alpha 1 what follows is blended over what lies behind it.
+    NodeHandle ColorAlphaRGB(NodeHandle node, float r, float g, float b, float a) {
+        return ColorRGB(node, r, g, b, a);
+    }
+    NodeHandle FaceMode(NodeHandle node, int mode);
+    NodeHandle DrawMode(NodeHandle node, int mode);
+    NodeHandle ShadeMode(NodeHandle node, int mode);
 
     NodeHandle Box(NodeHandle node, Vec3 a, Vec3 b, int32_t flags, int32_t tag = 0);
     NodeHandle Cylinder(NodeHandle node, float height, float radiusBottom, float radiusTop, int caps,

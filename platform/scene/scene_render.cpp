@@ -137,6 +137,30 @@ GLuint UploadTexture(const Texture& texture) {
     return name;
 }
 
+// Sets the drawing state of a mode node; false for any other node.
+bool ApplyMode(const Node& node) {
+    const auto mode = static_cast<GLenum>(node.values[0]);
+    switch (node.kind) {
+    case NodeKind::FaceMode:
+        if (mode == GL_FRONT) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        return true;
+    case NodeKind::DrawMode:
+        if (mode == GL_POINT || mode == GL_LINE || mode == GL_FILL)
+            glPolygonMode(GL_FRONT_AND_BACK, mode);
+        return true;
+    case NodeKind::ShadeMode:
+        glShadeModel(mode == GL_FLAT ? GL_FLAT : GL_SMOOTH);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void DrawScene(const Scene& scene, const Mat4& view) {
     std::unordered_map<uint32_t, GLuint> uploaded;
     for (const VisitedNode& visit : scene.Walk()) {
@@ -149,6 +173,8 @@ void DrawScene(const Scene& scene, const Mat4& view) {
                 node.userDraw();
             continue;
         }
+        if (ApplyMode(node))
+            continue;
         const Mesh mesh = Tessellate(node);
         if (mesh.positions.empty())
             continue;
@@ -164,6 +190,13 @@ void DrawScene(const Scene& scene, const Mat4& view) {
             glDisable(GL_TEXTURE_2D);
         }
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, node.flags == kFlagTwoSided ? GL_TRUE : GL_FALSE);
+        // A translucent colour blends what follows over what lies behind it.
+        if (visit.colour[3] < 1) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
         glColor4f(visit.colour[0], visit.colour[1], visit.colour[2], visit.colour[3]);
         if (mesh.lines)
             glDisable(GL_LIGHTING); // a line has no surface to light
@@ -181,6 +214,9 @@ void DrawScene(const Scene& scene, const Mat4& view) {
             glEnable(GL_LIGHTING);
     }
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     for (const auto& [id, name] : uploaded)
         glDeleteTextures(1, &name);
 }

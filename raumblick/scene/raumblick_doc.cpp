@@ -3,6 +3,7 @@
 #include "platform/base/archive.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
+#include "raumblick/scene/export_records.h"
 #include "raumblick/scene/raumblick_strings.h"
 
 #include <algorithm>
@@ -112,25 +113,10 @@ bool CRaumblickDoc::AddStartPoint(const SimStartPoint& point) {
 
 namespace {
 
-// What the records before the current one set up for it.
-struct ElementState {
-    float baseHeight = 0;
-    float heightMarker = kUnknownHeight;
-    int secondValue = 0;
-    int32_t colour = 0;
-    uint16_t widthCode = 0;
-    uint8_t kind = 0;
-    uint8_t continuation = 0;
-    int counter = 0;
-    int gauge = 0;
-    float plateTop = 5.0f;
-    int plateFlag = 0;
-    int32_t plateStyle = 0;
-    // The first segment line of a continued element: where it starts, its direction and slope.
-    float firstX = 0, firstY = 0, firstAngle = 0, firstSlope = 0;
-};
-
 constexpr float kDegree = 0.01745329f;
+constexpr int kFaceFrontAndBack = 1032;
+constexpr int kDrawFilled = 6914;
+constexpr platform::scene::NodeHandle kRootGroupHandle = platform::scene::kRootGroup;
 
 // Hands the grid's fill steps to the read's progress; without one the fill just runs.
 class FillProgress final : public GridProgress {
@@ -190,6 +176,7 @@ public:
         TakeHeader(header);
         m_doc.m_grid = std::make_unique<TerrainGrid>(GridSetupFromHeader(header, m_options.embedded),
                                                      m_options.gridSeed);
+        StartScene();
         if (m_progress) {
             m_progress->SetRange(0, m_total);
             m_progress->SetStatusText(kTextLoadTrackPlan);
@@ -215,12 +202,45 @@ public:
                 throw Tr3Error("a record of unknown kind " + HexByte(kind) + " at byte " +
                                std::to_string(at));
         }
-        if (m_doc.m_ribCount == 0)
-            m_doc.m_ribsShown = false;
+        FinishScene();
         return true;
     }
 
 private:
+    // Both faces drawn, and everything below one scale into hundredths.
+    void StartScene() {
+        platform::scene::Scene& scene = m_doc.m_scene;
+        scene.FaceMode(0, kFaceFrontAndBack);
+        m_doc.m_sceneScale = scene.Scale(0, 0.01f, 0.01f, 0.01f);
+    }
+
+    // The passes after the end record, in their order.
+    void FinishScene() {
+        CRaumblickDoc& d = m_doc;
+        platform::scene::Scene& scene = d.m_scene;
+        d.m_fillMarker = scene.DrawMode(0, kDrawFilled);
+        d.m_landscapeStart = scene.Scale(0, 1, 1, 1);
+        // ---- floor and terrain ----
+        // ---- terrain-line structures ----
+        const platform::scene::Node* scale = scene.Find(kRootGroupHandle);
+        if (scale) {
+            const auto& children = scale->children;
+            const auto at = std::find(children.begin(), children.end(), d.m_landscapeStart);
+            if (at != children.end() && at + 1 != children.end())
+                d.m_landscapeFirst = *(at + 1);
+        }
+        d.m_landscapeEnd = scene.DrawMode(0, kDrawFilled);
+        // ---- start point markers ----
+        // ---- rib panels ----
+        if (d.m_ribCount == 0)
+            d.m_ribsShown = false;
+        // ---- backdrops ----
+        const float middle =
+            d.GetHoehe(static_cast<float>(d.m_planWidth) / 2, static_cast<float>(d.m_planDepth) / 2);
+        d.m_homeTargetHeight = middle == kUnknownHeight ? 0.0f : middle;
+        // ---- scene tidying ----
+    }
+
     void TakeHeader(const Tr3Header& h) {
         CRaumblickDoc& d = m_doc;
         d.m_previewWidth = h.previewWidth;
@@ -302,9 +322,6 @@ private:
         d.m_farDepth = d.m_planDepth + 100 / d.m_iDetail;
     }
 
-    float RelX(float x) const { return x - static_cast<float>(m_doc.m_minX); }
-    float RelY(float y) const { return y - static_cast<float>(m_doc.m_minY); }
-
     // Handles one record; false for an unknown kind.
     bool Record(platform::ArchiveReader& ar, uint8_t kind) {
         CRaumblickDoc& d = m_doc;
@@ -340,10 +357,10 @@ private:
                 // The rib's first point is the record's second.
                 RibDef& rib = d.m_ribs[d.m_ribCount++];
                 rib = RibDef{};
-                rib.x1 = RoundInt(RelX(v[2]));
-                rib.y1 = RoundInt(RelY(v[3]));
-                rib.x2 = RoundInt(RelX(v[0]));
-                rib.y2 = RoundInt(RelY(v[1]));
+                rib.x1 = RoundInt(m_context.RelX(v[2]));
+                rib.y1 = RoundInt(m_context.RelY(v[3]));
+                rib.x2 = RoundInt(m_context.RelX(v[0]));
+                rib.y2 = RoundInt(m_context.RelY(v[1]));
                 rib.name = std::move(name);
             }
             return true;
@@ -382,8 +399,8 @@ private:
         }
         case 0x0F: {
             JointPoint p;
-            p.x = RelX(ar.ReadFloat());
-            p.y = RelY(ar.ReadFloat());
+            p.x = m_context.RelX(ar.ReadFloat());
+            p.y = m_context.RelY(ar.ReadFloat());
             p.angle = ar.ReadFloat();
             const float height = ar.ReadFloat();
             p.height = height == FLT_MAX ? e.baseHeight : height;
@@ -397,8 +414,8 @@ private:
         case 0xFA: {
             const uint16_t code = ar.ReadWord();
             SimStartPoint p;
-            p.x = RelX(ar.ReadFloat());
-            p.y = RelY(ar.ReadFloat());
+            p.x = m_context.RelX(ar.ReadFloat());
+            p.y = m_context.RelY(ar.ReadFloat());
             p.angle = ar.ReadFloat();
             p.heightHint = ar.ReadFloat();
             if (code == 3000)
@@ -413,6 +430,9 @@ private:
             return true;
         case 0xFF:
             return true;
+        // ---- track lines and areas ----
+        // ---- placed objects ----
+        // ---- built-in models ----
         default:
             // The records that build geometry are passed over.
             return SkipTr3Record(ar, kind);
@@ -421,8 +441,8 @@ private:
 
     void PlacedCamera(platform::ArchiveReader& ar) {
         CRaumblickDoc& d = m_doc;
-        const float x = RelX(ar.ReadFloat());
-        const float y = RelY(ar.ReadFloat());
+        const float x = m_context.RelX(ar.ReadFloat());
+        const float y = m_context.RelY(ar.ReadFloat());
         const float angle = ar.ReadFloat();
         const float tilt = ar.ReadFloat();
         const float viewAngle = ar.ReadFloat();
@@ -453,10 +473,10 @@ private:
     void SegmentLine(platform::ArchiveReader& ar) {
         CRaumblickDoc& d = m_doc;
         ElementState& e = m_element;
-        const float x1 = RelX(ar.ReadFloat());
-        const float y1 = RelY(ar.ReadFloat());
-        const float x2 = RelX(ar.ReadFloat());
-        const float y2 = RelY(ar.ReadFloat());
+        const float x1 = m_context.RelX(ar.ReadFloat());
+        const float y1 = m_context.RelY(ar.ReadFloat());
+        const float x2 = m_context.RelX(ar.ReadFloat());
+        const float y2 = m_context.RelY(ar.ReadFloat());
         const float direction = ar.ReadFloat();
         const float length = ar.ReadFloat();
         float rise = ar.ReadFloat();
@@ -478,6 +498,8 @@ private:
                 e.baseHeight = d1 * e.firstSlope + e.heightMarker;
             }
         }
+        e.lineX1 = x1, e.lineY1 = y1, e.lineX2 = x2, e.lineY2 = y2;
+        e.lineSeen = true;
         if (std::fabs(x2 - x1) <= 0.01f && std::fabs(y2 - y1) <= 0.01f) {
             e.baseHeight += rise;
             return;
@@ -551,6 +573,7 @@ private:
     CRaumblickDoc& m_doc;
     const LoadOptions& m_options;
     ElementState m_element;
+    RecordContext m_context{m_doc, m_element, m_options};
     const int m_total;
     int m_shown = 0;
     LoadProgress* m_progress;

@@ -4,6 +4,7 @@
 // Positions are plan millimetres relative to the plan origin (the header's min x, min y);
 // scene axes are x = plan x, y = height, z = minus plan y.
 
+#include "platform/scene/scene_graph.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
 
@@ -203,6 +204,19 @@ public:
 
     // The landscape, laid out from the header; none before a read.
     std::unique_ptr<TerrainGrid> m_grid;
+
+    // The scene, built while the export is read: in plan millimetres below one scale node of
+    // 0.01, so the camera works in hundredths.
+    platform::scene::Scene m_scene;
+    platform::scene::NodeHandle m_sceneScale = 0;
+    // Kept markers after the records: the fill mode, the landscape's start (a neutral scale) and
+    // end; the node that follows the start is what hiding the landscape relinks.
+    platform::scene::NodeHandle m_fillMarker = 0;
+    platform::scene::NodeHandle m_landscapeStart = 0;
+    platform::scene::NodeHandle m_landscapeFirst = 0;
+    platform::scene::NodeHandle m_landscapeEnd = 0;
+    // The ground height under the plan's middle, where the home camera looks.
+    float m_homeTargetHeight = 0;
 };
 
 // Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the

@@ -406,6 +406,29 @@ TEST(RaumblickDoc, FillsTheLandscapeAtTheEndOfTheSegmentsUnlessEmbedded) {
     EXPECT_TRUE(doc.m_segments.empty());
 }
 
+TEST(RaumblickDoc, TheSceneIsBuiltInHundredthsBetweenKeptMarkers) {
+    CRaumblickDoc doc;
+    ASSERT_TRUE(doc.ReadExport(MakeTr3("plan.tra", test::StraightRecords()), "plan.tr3"));
+    const platform::scene::Scene& scene = doc.m_scene;
+    const std::vector<platform::scene::NodeHandle>& top = scene.Find(platform::scene::kRootGroup)->children;
+    ASSERT_GE(top.size(), 4u);
+    const platform::scene::Node& faces = *scene.Find(top[0]);
+    EXPECT_EQ(faces.kind, platform::scene::NodeKind::FaceMode);
+    EXPECT_EQ(faces.values[0], 1032);
+    EXPECT_EQ(top[1], doc.m_sceneScale);
+    EXPECT_EQ(scene.Find(doc.m_sceneScale)->values, (std::array<float, 4>{0.01f, 0.01f, 0.01f, 0}));
+    // Fill mode, the landscape's start and its end are kept, in that order.
+    const auto at = [&](platform::scene::NodeHandle h) {
+        return std::find(top.begin(), top.end(), h) - top.begin();
+    };
+    EXPECT_LT(at(doc.m_fillMarker), at(doc.m_landscapeStart));
+    EXPECT_LT(at(doc.m_landscapeStart), at(doc.m_landscapeEnd));
+    EXPECT_EQ(scene.Find(doc.m_landscapeEnd)->values[0], 6914);
+    // Emptied with the document.
+    doc.DeleteContents();
+    EXPECT_EQ(doc.m_scene.NodeCount(), 1u);
+}
+
 TEST(RaumblickDoc, PlacedCamerasStandOnTheGrid) {
     Tr3TestHeader h;
     h.landscapeMode = 0;

@@ -33,11 +33,15 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// The scene is drawn in hundredths of plan millimetres, and so is the camera handed over.
+constexpr float kSceneUnit = 0.01f;
+
 platform::scene::Vec3 Eye(const CameraPos& c) {
-    return {c.eyeX, c.eyeY, c.eyeZ};
+    return {c.eyeX * kSceneUnit, c.eyeY * kSceneUnit, c.eyeZ * kSceneUnit};
 }
 platform::scene::Vec3 Direction(const CameraPos& c) {
-    return {c.targetX - c.eyeX, c.targetY - c.eyeY, c.targetZ - c.eyeZ};
+    return {(c.targetX - c.eyeX) * kSceneUnit, (c.targetY - c.eyeY) * kSceneUnit,
+            (c.targetZ - c.eyeZ) * kSceneUnit};
 }
 
 } // namespace
@@ -115,16 +119,18 @@ bool BuildViewerScene(const CRaumblickDoc& doc, uint32_t background, std::option
     // The plan lies in x and -z; its height is y.
     const float planWidth = static_cast<float>(std::max(1, doc.m_maxX - doc.m_minX));
     const float planDepth = static_cast<float>(std::max(1, doc.m_maxY - doc.m_minY));
-    const float reach = std::hypot(planWidth, planDepth);
+    const float reach = std::hypot(planWidth, planDepth) * kSceneUnit;
+    const float farPlane = std::max(100.0f, 4 * reach);
     if (view) {
         scene.LookAt(Eye(*view), Direction(*view), {0, 1, 0});
-        scene.ProjectionMode(view->viewAngle > 0 ? view->viewAngle : 45, 1, std::max(10000.0f, 4 * reach));
+        scene.ProjectionMode(view->viewAngle > 0 ? view->viewAngle : 45, 0.1f, farPlane);
     } else {
-        // No camera at all: from the south, above the plan, at its middle.
-        const float cx = 0.5f * (doc.m_minX + doc.m_maxX), cz = -0.5f * (doc.m_minY + doc.m_maxY);
-        const platform::scene::Vec3 eye{cx, static_cast<float>(doc.m_baseHeight) + reach * 0.6f, cz + reach};
-        scene.LookAt(eye, {cx - eye.x, static_cast<float>(doc.m_baseHeight) - eye.y, cz - eye.z}, {0, 1, 0});
-        scene.ProjectionMode(45, 1, std::max(10000.0f, 4 * reach));
+        // No camera at all: from the south, above the plan, at its middle (relative coordinates).
+        const float cx = 0.5f * planWidth * kSceneUnit, cz = -0.5f * planDepth * kSceneUnit;
+        const float base = static_cast<float>(doc.m_baseHeight) * kSceneUnit;
+        const platform::scene::Vec3 eye{cx, base + reach * 0.6f, cz + reach};
+        scene.LookAt(eye, {cx - eye.x, base - eye.y, cz - eye.z}, {0, 1, 0});
+        scene.ProjectionMode(45, 0.1f, farPlane);
     }
     // The light falls at its angle above the ground from the direction (x, z).
     const float ambient = doc.m_lighting[0], intensity = doc.m_lighting[1];
@@ -142,7 +148,7 @@ int RunHeadless(const HeadlessRequest& request, uint32_t background) {
         std::fprintf(stderr, "raumblick: the 3D export \"%s\" was not opened\n", request.exportPath.c_str());
         return 1;
     }
-    platform::scene::Scene scene;
+    platform::scene::Scene& scene = doc.m_scene;
     std::string error;
     if (!BuildViewerScene(doc, background, request.camera, scene, error)) {
         std::fprintf(stderr, "raumblick: %s\n", error.c_str());

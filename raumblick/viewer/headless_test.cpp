@@ -66,9 +66,10 @@ TEST(Headless, TheSceneTakesBackgroundCameraAndLightFromTheDocument) {
     ASSERT_TRUE(BuildViewerScene(doc, 0x00FF8000, 3, scene, error)) << error;
     EXPECT_EQ(scene.GetBackground(), (std::array<float, 3>{0, 128 / 255.0f, 1}));
     const CameraPos& camera = doc.m_cameras[3];
-    EXPECT_EQ(scene.GetCamera().eye.x, camera.eyeX);
-    EXPECT_EQ(scene.GetCamera().eye.z, camera.eyeZ);
-    EXPECT_EQ(scene.GetCamera().direction.y, camera.targetY - camera.eyeY);
+    // The camera goes to the scene in hundredths, as the scene is drawn.
+    EXPECT_FLOAT_EQ(scene.GetCamera().eye.x, camera.eyeX * 0.01f);
+    EXPECT_FLOAT_EQ(scene.GetCamera().eye.z, camera.eyeZ * 0.01f);
+    EXPECT_FLOAT_EQ(scene.GetCamera().direction.y, (camera.targetY - camera.eyeY) * 0.01f);
     EXPECT_EQ(scene.GetCamera().viewAngle, 30);
     EXPECT_LT(scene.GetLight().direction.y, 0); // from above
     EXPECT_FLOAT_EQ(scene.GetLight().ambient, doc.m_lighting[0]);
@@ -79,7 +80,7 @@ TEST(Headless, TheSceneTakesBackgroundCameraAndLightFromTheDocument) {
     // Without a camera asked for, the first one set is taken.
     platform::scene::Scene first;
     ASSERT_TRUE(BuildViewerScene(doc, 0, std::nullopt, first, error));
-    EXPECT_EQ(first.GetCamera().eye.x, camera.eyeX);
+    EXPECT_FLOAT_EQ(first.GetCamera().eye.x, camera.eyeX * 0.01f);
 }
 
 TEST(Headless, DumpNodesEndsWithoutAWindowAndRefusesABadExport) {
