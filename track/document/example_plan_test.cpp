@@ -5,10 +5,15 @@
 #include "track/document/track_doc_app.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <stdlib.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,3 +96,29 @@ TEST_F(ExamplePlan, UndoReturnsToThePlanAsOpened) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// The 3D view's tests read the example's export from a kept copy: it must stay what the planner
+// writes. BRAMBEL_UPDATE_FIXTURES=1 writes the copy anew after a deliberate change of the export.
+TEST_F(ExamplePlan, ItsThreeDExportIsTheKeptFixture) {
+    CTrackDoc doc;
+    ASSERT_TRUE(Open(doc));
+    const std::filesystem::path written = std::filesystem::path(app().GetDataDir()) / "track.tr3";
+    ASSERT_TRUE(doc.WriteTr3File(0, written, false));
+    const std::filesystem::path kept =
+        std::filesystem::path(BRAMBEL_SOURCE_DIR) / "raumblick" / "scene" / "testdata" / "beispiel.tr3";
+    const char* update = std::getenv("BRAMBEL_UPDATE_FIXTURES");
+    if (update && std::string(update) == "1") {
+        std::filesystem::create_directories(kept.parent_path());
+        std::filesystem::copy_file(written, kept, std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(FileBytes(written), FileBytes(kept));
+}
