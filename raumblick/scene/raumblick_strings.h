@@ -18,6 +18,8 @@ inline constexpr const char* kTextEmptyFrameView =
     "Because the track plan doesn't use frame elements this view stays empty.";
 inline constexpr const char* kTextCannotOpen = "Datei kann nicht ge\xF6"
                                                "ffnet werden !";
+inline constexpr unsigned kIdsStatusFileNotCreated = 61452;
+inline constexpr const char* kTextStatusFileNotCreated = "Couldn't create file for camera postion !";
 // Added to the name of a camera position placed in the plan.
 inline constexpr const char* kTextPlacedCameraSuffix = " (2D)";
 

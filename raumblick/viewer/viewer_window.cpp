@@ -4,6 +4,7 @@
 #include "platform/base/message_service.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
+#include "raumblick/scene/status_file.h"
 #include "raumblick/viewer/about_dialog.h"
 #include "raumblick/viewer/viewer_start.h"
 
@@ -375,6 +376,10 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
     if (!m_saved) {
         m_saved = true;
         SaveOnClose();
+        // ---- status file ----
+        // The camera positions go back to the planner, in the folder the settings live in.
+        if (m_doc)
+            WriteStatusFile(*m_doc, m_settingsFile.parent_path(), m_embedded);
         if (!m_embedded && m_hostWindow != 0 && m_activateHost)
             m_activateHost(m_hostWindow);
     }

@@ -19,6 +19,24 @@ void Plan3dSettings::ReadCameras(platform::ArchiveReader& ar, bool before90) {
     ar.ReadBytes(lightValues.data(), lightValues.size());
 }
 
+bool Plan3dSettings::ReadViewerStatus(std::span<const uint8_t> bytes) {
+    Plan3dSettings read = *this;
+    try {
+        platform::ArchiveReader ar(bytes);
+        ar.ReadBytes(read.cameraRecords.data(), read.cameraRecords.size());
+        read.originX = ar.ReadInt();
+        read.originY = ar.ReadInt();
+        for (std::string& name : read.cameraNames)
+            name = ar.ReadString();
+        ar.ReadBytes(read.lightValues.data(), read.lightValues.size());
+        ar.ReadBytes(read.currentViewRecord.data(), read.currentViewRecord.size());
+    } catch (const platform::ArchiveError&) {
+        return false;
+    }
+    *this = std::move(read);
+    return true;
+}
+
 void Plan3dSettings::WriteTerrainAndView(platform::ArchiveWriter& ar) const {
     ar.WriteByte(terrain);
     ar.WriteByte(startOption);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -44,4 +45,8 @@ struct Plan3dSettings {
     // 0 (a file from before they were kept) reads as the default.
     void WriteGroundAndRibs(platform::ArchiveWriter& ar) const;
     void ReadGroundAndRibs(platform::ArchiveReader& ar);
+    // What the 3D view hands back when it closes ("~status3d.tmp"): camera records, origin,
+    // names, light values and the current view. False, with nothing changed, for bytes that end
+    // before all of it.
+    bool ReadViewerStatus(std::span<const uint8_t> bytes);
 };

@@ -1172,6 +1172,10 @@ public:
     // into the data folder and starts the 3D view on it; false while one runs or when the
     // export could not be written, true after the start (also after a failed one, reported).
     bool Start3dView(int variant, bool query);
+    // The camera positions, names, light and current view the 3D view handed back when it
+    // closed (the bytes of "~status3d.tmp"); the plan is then modified. Bytes that end early
+    // change nothing (false).
+    bool ImportViewerStatus(std::span<const uint8_t> bytes);
     // The command of one of the six View/3D view entries: "Show" starts the remembered variant,
     // the others remember theirs and start it.
     void OnView3d(unsigned commandId);

@@ -80,6 +80,14 @@ bool CTrackDoc::Start3dView(int variant, bool query) {
     return true;
 }
 
+bool CTrackDoc::ImportViewerStatus(std::span<const uint8_t> bytes) {
+    // Camera positions are not an edit of the plan: no undo step, but the plan must be saved.
+    if (!m_settings3d.ReadViewerStatus(bytes))
+        return false;
+    SetModifiedFlag(true);
+    return true;
+}
+
 void CTrackDoc::OnView3d(unsigned commandId) {
     CTrackDocApp& app = TheTrackDocApp();
     int variant = View3dVariantOfCommand(commandId);

@@ -30,10 +30,13 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -731,6 +734,7 @@ void CTrackApp::SaveRecentFileList() {
 
 bool CTrackApp::OnIdle(int count) {
     const bool more = AppBase::OnIdle(count);
+    ImportViewerStatusFile();
     if (count == 0 && m_pMainFrame) {
         for (const auto& doc : m_documents)
             if (CTrackChildWnd* frame = FindFrame(doc.get()))
@@ -739,6 +743,23 @@ bool CTrackApp::OnIdle(int count) {
         m_pMainFrame->UpdateStatusPanes();
     }
     return more;
+}
+
+void CTrackApp::ImportViewerStatusFile() {
+    const fs::path file = fs::path(reinterpret_cast<const char8_t*>(m_strStatus3dTmp.c_str()));
+    std::error_code ec;
+    if (m_strStatus3dTmp.empty() || !fs::is_regular_file(file, ec))
+        return;
+    // The 3D view renames the finished file into place, so what is found is whole; one that
+    // cannot be opened yet is tried again on a later pass.
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    if (m_p3dDoc)
+        m_p3dDoc->ImportViewerStatus(bytes);
+    fs::remove(file, ec);
 }
 
 void CTrackApp::HoldProfileWritesUntilExit() {

@@ -68,6 +68,9 @@ public:
     void HoldProfileWritesUntilExit();
     bool ReleaseProfileWrites();
     bool OnIdle(int count) override;
+    // Reads "~status3d.tmp", when the 3D view has left one, into the plan that started the view
+    // and deletes it; with no plan waiting it is deleted unread.
+    void ImportViewerStatusFile();
     // Folders and temporary files, installed systems, settings (a part of InitInstance).
     void InitData();
     // Whether the main window is shown (tests of the start-up keep it hidden).

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -1074,3 +1075,57 @@ TEST_F(StartupTest, FrameworkColourAndKindComeFromTheColourSetting) {
         app->ExitInstance();
     }
 }
+
+namespace {
+
+using namespace shell_testing;
+
+// The 3D view's status file (the bytes its own test writes) goes into the plan that started the
+// view on an idle pass and is deleted; without a waiting plan, or when it ends early, it is
+// deleted and no plan changes.
+TEST_F(StartupTest, TheViewersStatusFileGoesIntoThePlanThatStartedIt) {
+    const fs::path fixture =
+        fs::path(BRAMBEL_SOURCE_DIR) / "raumblick" / "scene" / "testdata" / "status3d.tmp";
+    const std::uintmax_t whole = fs::file_size(fixture);
+    const struct {
+        const char* name;
+        bool waiting;
+        std::uintmax_t size;
+        bool imported;
+    } cases[] = {
+        {"whole, plan waiting", true, whole, true},
+        {"no plan waiting", false, whole, false},
+        {"ends early", true, whole - 1, false},
+    };
+    for (const auto& c : cases) {
+        auto app = MakeApp({"-nosplash", MakePlan("oval.tra").string()});
+        ASSERT_TRUE(app->InitInstance()) << c.name;
+        CTrackDoc& plan = *app->Documents().front();
+        const Plan3dSettings before = plan.Settings3d();
+        if (c.waiting)
+            app->m_p3dDoc = &plan;
+        fs::copy_file(fixture, Data("~status3d.tmp"), fs::copy_options::overwrite_existing);
+        fs::resize_file(Data("~status3d.tmp"), c.size);
+        app->OnIdle(1);
+        EXPECT_FALSE(fs::exists(Data("~status3d.tmp"))) << c.name;
+        EXPECT_EQ(plan.IsModified(), c.imported) << c.name;
+        if (c.imported) {
+            const Plan3dSettings& s = plan.Settings3d();
+            EXPECT_EQ(s.cameraNames[0], "A");
+            EXPECT_EQ(s.cameraNames[19], std::string(300, 'n'));
+            float eyeX = 0;
+            std::memcpy(&eyeX, s.cameraRecords.data(), 4);
+            EXPECT_EQ(eyeX, 150);
+            EXPECT_EQ(s.cameraRecords[28], 1);
+            EXPECT_EQ(s.originX, -120);
+            EXPECT_EQ(s.originY, 75);
+            EXPECT_EQ(s.currentViewRecord[28], 1);
+        } else {
+            EXPECT_TRUE(plan.Settings3d() == before) << c.name;
+        }
+        app->m_p3dDoc = nullptr;
+        app->ExitInstance();
+    }
+}
+
+} // namespace
