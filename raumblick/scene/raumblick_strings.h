@@ -20,6 +20,26 @@ inline constexpr const char* kTextCannotOpen = "Datei kann nicht ge\xF6"
                                                "ffnet werden !";
 inline constexpr unsigned kIdsStatusFileNotCreated = 61452;
 inline constexpr const char* kTextStatusFileNotCreated = "Couldn't create file for camera postion !";
+// Camera positions.
+inline constexpr unsigned kIdsDeletePosition = 136;
+inline constexpr const char* kTextDeletePosition = "Would you like to delete camera position '%s'?";
+inline constexpr unsigned kIdsTakeNamedPosition = 137;
+inline constexpr const char* kTextTakeNamedPosition = "'%s' Take position";
+inline constexpr unsigned kIdsTakeNumberedPosition = 138;
+inline constexpr const char* kTextTakeNumberedPosition = "%i Take position";
+inline constexpr unsigned kIdsPositionInUse = 140;
+inline constexpr const char* kTextPositionInUse =
+    "This number is already in use.\nOverwrite the there used camera position ?";
+inline constexpr unsigned kIdsFreePositionEntry = 164;
+inline constexpr const char* kTextFreePositionEntry = "%i: -";
+inline constexpr unsigned kIdsPositionEntry = 165;
+inline constexpr const char* kTextPositionEntry = "%i: %s";
+inline constexpr unsigned kIdsDeleteAllPositions = 166;
+inline constexpr const char* kTextDeleteAllPositions =
+    "Delete all camera positions?\n(all camera positions specified in the 3D-view will be deleted; camera "
+    "positions marked with \"2D\" will not)";
+inline constexpr unsigned kIdsCameraPositionHead = 32782;
+inline constexpr const char* kTextCameraPositionHead = "- Camera position -";
 // Added to the name of a camera position placed in the plan.
 inline constexpr const char* kTextPlacedCameraSuffix = " (2D)";
 
