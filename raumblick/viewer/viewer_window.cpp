@@ -1,7 +1,9 @@
 #include "raumblick/viewer/viewer_window.h"
 
+#include "platform/base/cp1252.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_service.h"
+#include "raumblick/scene/camera_positions.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/status_file.h"
@@ -104,15 +106,6 @@ constexpr BarEntry kNavigationBar[] = {
     {"Edit position", 32836, "Edit"},
     {"Delete position", 32837, "Delete"},
 };
-
-bool SameCamera(const CameraPos& a, const CameraPos& b) {
-    const float av[] = {a.eyeX, a.eyeY, a.eyeZ, a.targetX, a.targetY, a.targetZ, a.viewAngle};
-    const float bv[] = {b.eyeX, b.eyeY, b.eyeZ, b.targetX, b.targetY, b.targetZ, b.viewAngle};
-    for (int i = 0; i < 7; ++i)
-        if (std::fabs(av[i] - bv[i]) >= 0.001f)
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -287,29 +280,19 @@ void ViewerWindow::BuildBars() {
 }
 
 void ViewerWindow::FillCameraPosCombo() {
-    if (!m_cameraCombo)
+    if (!m_cameraCombo || !m_doc)
         return;
+    auto text = [](const std::string& cp1252) {
+        return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+    };
+    const CameraPosList list = CameraPosCombo(*m_doc, m_doc->m_currentCamera);
     m_cameraCombo->clear();
-    m_selectedSlot = -1;
-    if (m_doc) {
-        for (int i = 0; i < kCameraSlots; ++i) {
-            const CameraPos& slot = m_doc->m_cameras[i];
-            if (!slot.used)
-                continue;
-            m_cameraCombo->addItem(QString("%1: %2").arg(i + 1).arg(QString::fromLatin1(slot.name.c_str())),
-                                   i);
-            if (SameCamera(slot, m_doc->m_currentCamera))
-                m_selectedSlot = i;
-        }
-    }
-    m_cameraCombo->insertItem(0, "- Camera position -", -1);
-    m_cameraCombo->setCurrentIndex(std::max(0, m_cameraCombo->findData(m_selectedSlot)));
-    for (std::size_t i = 0; i < m_positionButtons.size(); ++i) {
-        const CameraPos* slot = m_doc ? &m_doc->m_cameras[i] : nullptr;
-        m_positionButtons[i]->setToolTip(
-            slot && slot->used ? QString("'%1' Take position").arg(QString::fromLatin1(slot->name.c_str()))
-                               : QString("%1 Take position").arg(i + 1));
-    }
+    for (const CameraPosEntry& entry : list.entries)
+        m_cameraCombo->addItem(text(entry.text), entry.slot);
+    m_cameraCombo->setCurrentIndex(list.selected);
+    m_selectedSlot = list.selectedSlot;
+    for (std::size_t i = 0; i < m_positionButtons.size(); ++i)
+        m_positionButtons[i]->setToolTip(text(CameraButtonTip(*m_doc, static_cast<int>(i))));
 }
 
 void ViewerWindow::ShowBars(bool show) {
