@@ -40,6 +40,9 @@ inline constexpr const char* kTextDeleteAllPositions =
     "positions marked with \"2D\" will not)";
 inline constexpr unsigned kIdsCameraPositionHead = 32782;
 inline constexpr const char* kTextCameraPositionHead = "- Camera position -";
+inline constexpr unsigned kIdsDxfNotCreated = 32802;
+inline constexpr const char* kTextDxfNotCreated =
+    "During creation the DXF-file an error occured. The file was not created.";
 // Added to the name of a camera position placed in the plan.
 inline constexpr const char* kTextPlacedCameraSuffix = " (2D)";
 
