@@ -5,6 +5,9 @@
 #include "platform/base/ini_file.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -13,22 +16,36 @@ namespace hegewart {
 
 namespace {
 
-bool IsBackdropName(const std::string& name) {
+bool IsBackdropName(std::string_view name) {
     if (name.size() < 4)
         return false;
-    std::string ending = name.substr(name.size() - 4);
-    for (char& c : ending)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return ending == ".jpg" || ending == ".bmp";
+    char ending[4];
+    for (int i = 0; i < 4; ++i) {
+        const char c = name[name.size() - 4 + std::size_t(i)];
+        ending[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    const std::string_view e(ending, 4);
+    return e == ".jpg" || e == ".bmp";
 }
 
+// Straight through the directory: the entry's type comes with its name, so only entries of
+// unknown type (some file systems) cost a stat.
 std::int64_t CountIn(const fs::path& folder) {
-    std::error_code ec;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
     std::int64_t count = 0;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && IsBackdropName(it->path().filename().string()))
-            ++count;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsBackdropName(e->d_name))
+            continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat info {};
+            regular = ::fstatat(::dirfd(dir), e->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        count += regular;
+    }
+    ::closedir(dir);
     return count;
 }
 
@@ -69,6 +86,10 @@ std::string ServerBase(const fs::path& settingsFolder) {
         return kDefaultServer;
     const std::string server = ini.GetString("Settings", "Server");
     return server.empty() ? std::string(kDefaultServer) : server;
+}
+
+void UseZoneFileOnce() {
+    ::setenv("TZ", ":/etc/localtime", 0);
 }
 
 fs::path ToolProgramFolder(const fs::path& executableFolder) {

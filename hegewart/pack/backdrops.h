@@ -38,6 +38,10 @@ inline constexpr const char* kDefaultServer = "https://downloads.brambel.example
 inline constexpr const char* kSettingsFile = "hegewart.ini";
 std::string ServerBase(const std::filesystem::path& settingsFolder);
 
+// Without TZ the C library looks at the zone file again for every local time it converts (one
+// per archive entry); the program names the file once at its start. A TZ already set is kept.
+void UseZoneFileOnce();
+
 // The folder the planner reads its pictures from: data/ beside the program when it is there, else
 // the program's own folder.
 std::filesystem::path ToolProgramFolder(const std::filesystem::path& executableFolder);
