@@ -76,6 +76,7 @@ CWartungDlg::~CWartungDlg() {
         m_reply->disconnect(this);
         m_reply->abort();
         m_reply->deleteLater();
+        QApplication::restoreOverrideCursor();
     }
 }
 

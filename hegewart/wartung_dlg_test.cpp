@@ -29,6 +29,7 @@ public:
     int status = 200;
     QByteArray body;
     qint64 declared = -1; // Content-Length; -1: the body's size
+    bool silent = false;  // reads the request and never answers
     QStringList paths;
 
     TinyServer() {
@@ -48,6 +49,8 @@ private:
             if (!request->contains("\r\n\r\n"))
                 return;
             paths.push_back(QString::fromLatin1(request->split(' ').value(1)));
+            if (silent)
+                return;
             const qint64 length = declared < 0 ? body.size() : declared;
             QByteArray head = "HTTP/1.1 " + QByteArray::number(status) +
                               " X\r\nContent-Length: " + QByteArray::number(length) +
@@ -192,6 +195,23 @@ TEST_F(Wartung, UnreachableServerSaysSo) {
     EXPECT_EQ(m_messages.Last().text, CWartungDlg::kConnectionFailed);
     EXPECT_EQ(m_messages.Last().flags & platform::MB_ICONMASK, platform::MB_ICONERROR);
     EXPECT_TRUE(Below(m_program).empty());
+}
+
+TEST_F(Wartung, ClosingDuringTheDownloadLeavesNothing) {
+    m_server.silent = true;
+    {
+        CWartungDlg dialog(Setup());
+        dialog.DownloadButton()->click();
+        for (int i = 0; i < 500 && m_server.paths.isEmpty(); ++i)
+            QTest::qWait(10);
+        ASSERT_EQ(m_server.paths.size(), 1);
+        EXPECT_TRUE(dialog.IsBusy());
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Below(m_program).empty());
+    EXPECT_EQ(m_messages.Count(), 0u);
 }
 
 TEST_F(Wartung, ProgressOnTheStatusLine) {
