@@ -214,6 +214,19 @@ TEST_F(Wartung, ClosingDuringTheDownloadLeavesNothing) {
     EXPECT_EQ(m_messages.Count(), 0u);
 }
 
+TEST_F(Wartung, AProgramFolderThatCannotBeWrittenIsSaidBeforeAnyDownload) {
+    WartungSetup setup = Setup();
+    setup.programFolder = m_program / "missing";
+    CWartungDlg dialog(setup);
+    dialog.DownloadButton()->click();
+    EXPECT_FALSE(dialog.IsBusy());
+    ASSERT_EQ(m_messages.Count(), 1u);
+    EXPECT_EQ(m_messages.Last().text,
+              "Keine Schreibrechte im Programmordner " + setup.programFolder.string() + ".");
+    EXPECT_TRUE(m_server.paths.isEmpty());
+    EXPECT_TRUE(dialog.DownloadButton()->isEnabled());
+}
+
 TEST_F(Wartung, ProgressOnTheStatusLine) {
     CWartungDlg dialog(Setup());
     dialog.OnProgress(0, 0);
