@@ -47,6 +47,14 @@ LAYERS = {
 
 # Folders that compile without Qt (their tests aside), and the Qt part of platform/gdi.
 QT_FREE = {"platform/base", "platform/gdi", "platform/image", "platform/system", "raumblick/scene"} | set(_MODEL)
+# ---- maintenance tool ----
+# The ZIP reader and the pack logic stay Qt-free; the dialog program sits above them.
+LAYERS["hegewart/pack"] = _PLATFORM_LOW
+LAYERS["hegewart"] = ["hegewart/pack", "platform/ui"] + _PLATFORM_LOW
+LAYERS["bench"] = LAYERS["bench"] + ["hegewart/pack"]
+LAYERS["fuzz"] = LAYERS["fuzz"] + ["hegewart/pack"]
+QT_FREE.add("hegewart/pack")
+
 GDI_QT = {
     "platform/gdi/qpainter_device.h",
     "platform/gdi/deferred_device.h",

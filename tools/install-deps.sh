@@ -10,6 +10,8 @@ packages=(
   python3 python3-ezdxf python3-pypdf emf2svg
   libjpeg-dev libpng-dev libxcb1-dev
   libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
+  # ---- maintenance tool ----
+  libzip-dev unzip
   fonts-dejavu-core
 )
 

@@ -105,6 +105,9 @@ CTrackApp::CTrackApp(const TrackAppFolders& folders, std::vector<std::string> ar
     if (!m_mutex->IsValid())
         std::cerr << "track: " << m_mutex->Error() << "\n";
     m_bFirstInstance = m_mutex->IsValid() && !m_mutex->AlreadyExisted();
+    // ---- maintenance tool ----
+    // The About box starts hegewart from here: it is built beside the planner.
+    m_toolDir = platform::ProgramFolder();
 }
 
 CTrackApp::~CTrackApp() {

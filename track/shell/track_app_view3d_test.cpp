@@ -27,6 +27,8 @@ TEST_F(StartupTest, The3dViewSettingsAreThoseOfTheProfile) {
     EXPECT_FALSE(s.pictureBuild);
     EXPECT_TRUE(s.keepCamera);
     EXPECT_EQ(app->View3dProgram(), platform::ProgramFolder() / "raumblick");
+    // The About box looks for the maintenance tool in the same folder.
+    EXPECT_EQ(app->m_toolDir, platform::ProgramFolder());
     ASSERT_NE(app->GetMainFrame(), nullptr);
     EXPECT_EQ(app->MainWindowId(), static_cast<uint32_t>(app->GetMainFrame()->winId()));
     EXPECT_NE(app->MainWindowId(), 0u);
