@@ -68,6 +68,10 @@ FaceSetData Torus(const TorusShape& shape);
 // The start of the torus arc's centre line, in the torus's own coordinates.
 Vec3 TorusArcStart(const TorusShape& shape);
 
+// A textured cylinder or cone along z from 0 to h: u runs once around, v from 0 at the base to 1
+// at the top; caps (bit 1 base, bit 2 top) take the picture's centre at the axis.
+FaceSetData TexturedCylinder(float h, float r1, float r2, int n, int caps);
+
 // Part of a sphere of n segments around and along its axis: `along` of them from the top down
 // and `around` around the axis.
 FaceSetData PartialSphere(float radius, int n, int along, int around);

@@ -123,6 +123,18 @@ TEST(BodyGeometry, TorusRingsAndCaps) {
     EXPECT_TRUE(Same(TorusArcStart(s), {10, 10, 0}));
 }
 
+TEST(BodyGeometry, TexturedCylinderWrapsOnce) {
+    const FaceSetData d = TexturedCylinder(10, 2, 1, 8, 3);
+    EXPECT_EQ(d.Faces(), 8 + 2);
+    EXPECT_EQ(d.points.size(), 2u * 9u + 2u * 8u);
+    ASSERT_EQ(d.texCoords.size(), 2 * d.points.size());
+    EXPECT_TRUE(Same(d.points[16], d.points[0])); // the seam: the same place, u 1 instead of 0
+    EXPECT_EQ(d.texCoords[32], 1.0f);
+    EXPECT_EQ(d.texCoords[3], 1.0f); // the top at v = 1
+    EXPECT_TRUE(Same(d.points[1], {1, 0, 10}));
+    EXPECT_EQ(TexturedCylinder(10, 2, 0, 8, 3).Faces(), 8 + 1); // a cone has no top cap
+}
+
 TEST(BodyGeometry, PartialSphereAndRotation) {
     EXPECT_EQ(PartialSphere(1, 8, 8, 8).Faces(), 64);
     EXPECT_EQ(PartialSphere(1, 8, 4, 2).Faces(), 8);

@@ -558,7 +558,9 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         Rotations(p[7], p[8], p[9]);
         const uint32_t texture = Texture();
         WhiteOn(texture != 0);
-        node = sc.Cylinder(0, p[3], p[4], p[5], caps, n, platform::scene::kFlagOutside, texture);
+        // The kit's cylinder carries no texture coordinates: a textured one is laid out here.
+        node = texture ? FaceSet(TexturedCylinder(p[3], p[4], p[5], n, caps), texture)
+                       : sc.Cylinder(0, p[3], p[4], p[5], caps, n, platform::scene::kFlagOutside);
         WhiteOff(texture != 0);
         sc.PopMatrix();
         r.faces += n * (1 + (caps & 1) + (caps >> 1 & 1));

@@ -462,12 +462,18 @@ TEST(ModelInterpreterBodies, NodesOfTheBodies) {
         {"HEXAEDER 0,0,0,1,0,0,1,1,0,0,1,0,0,0,1,1,0,1,1,1,1,0,1,1", NodeKind::FaceSet, 8},
         {"HOHLCYLINDER 0,0,0,10,5,5,1,12,6,0,0,0", NodeKind::FaceSet, 28},
         {"PLUSFWK 30,0,0,anbau.fwk", NodeKind::Cylinder, 0},
+        {"CYLINDER 0,0,0,10,2,2,8,0,0,0", NodeKind::Cylinder, 0},
+        {"TEXTURE 0,1,0,0,brett.bmp\nCYLINDER 0,0,0,10,2,2,8,0,0,0,0", NodeKind::FaceSet, 18},
     };
+    platform::TestFolder folder;
+    WriteBmp(folder.Path() / "brett.bmp", 32, 32, 24);
+    BuildOptions options;
+    options.modelFolder = folder.Path();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto b = Build(c.text);
+        auto b = Build(c.text, options);
         ASSERT_FALSE(b->result.stopped) << b->result.errorText;
-        const Node& node = b->NodeOf(0);
+        const Node& node = b->NodeOf(static_cast<int>(b->result.lineNodes.size()) - 1);
         EXPECT_EQ(node.kind, c.kind);
         EXPECT_EQ(node.points.size(), c.points);
         EXPECT_TRUE(node.selectable);
