@@ -2,6 +2,10 @@
 // The interpreter of the model language: a model text in, its scene nodes, the map from text
 // lines to nodes, the face estimate and the generated 2D line out, or the first faulty line with
 // its message. The editor's preview and the 3D view build models with it.
+//
+// A preview build: a fresh Scene, SetUpPreviewScene, LoadTextureSet (with the snow flag) into the
+// options, BuildModel; then the host shows the notices, and for a stopped build selects the
+// error line and shows the error text (warning, OK and Cancel), and sets PreviewTitle.
 
 #include "formwerk/language/texture_set.h"
 #include "platform/scene/scene_graph.h"

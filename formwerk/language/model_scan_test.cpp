@@ -49,7 +49,7 @@ TEST(ModelScan, NumbersUpToTheFirstFieldThatIsNone) {
         {"BOX inf", "BOX", 1, true, ""},
         {"BOX 1e39", "BOX", 1, true, ""}, // beyond a float
         {"BOX 1,2,", "BOX", 2, false, ""},
-        {"B\tOX 1", "B\tOX", 1, false, ""},
+        {"BOX\t1,\t2", "BOX", 2, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
