@@ -290,6 +290,9 @@ FaceSetData PartialSphere(float radius, int n, int along, int around) {
             const double theta = 360.0 * i / n;
             out.points.push_back(
                 {radius * Sin(phi) * Cos(theta), radius * Sin(phi) * Sin(theta), radius * Cos(phi)});
+            // As the whole sphere wraps its picture: u around, v from the top down.
+            out.texCoords.insert(out.texCoords.end(), {static_cast<float>(i) / static_cast<float>(n),
+                                                       1 - static_cast<float>(j) / static_cast<float>(n)});
         }
     }
     const int row = around + 1;

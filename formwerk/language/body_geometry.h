@@ -73,7 +73,7 @@ Vec3 TorusArcStart(const TorusShape& shape);
 FaceSetData TexturedCylinder(float h, float r1, float r2, int n, int caps);
 
 // Part of a sphere of n segments around and along its axis: `along` of them from the top down
-// and `around` around the axis.
+// and `around` around the axis, with the texture coordinates of the whole sphere.
 FaceSetData PartialSphere(float radius, int n, int along, int around);
 
 // The rotation of a statement: first about z, then y, then x multiplied onto the transform, so a

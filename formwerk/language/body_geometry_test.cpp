@@ -139,6 +139,11 @@ TEST(BodyGeometry, PartialSphereAndRotation) {
     EXPECT_EQ(PartialSphere(1, 8, 8, 8).Faces(), 64);
     EXPECT_EQ(PartialSphere(1, 8, 4, 2).Faces(), 8);
     EXPECT_TRUE(PartialSphere(1, 8, 0, 8).points.empty());
+    const FaceSetData quarter = PartialSphere(2, 4, 2, 1);
+    ASSERT_EQ(quarter.texCoords.size(), 2 * quarter.points.size());
+    EXPECT_TRUE(Same(quarter.points[0], {0, 0, 2})); // the top
+    EXPECT_TRUE(Same(quarter.points[4], {2, 0, 0})); // two of four segments down: the equator
+    EXPECT_EQ(quarter.texCoords[9], 0.5f);
     // x first, then y, then z.
     EXPECT_TRUE(Same(RotateZyx({0, 1, 0}, 90, 0, 90), {0, 0, 1}));
     EXPECT_TRUE(Same(RotateZyx({1, 0, 0}, 0, 90, 90), {0, 0, -1}));

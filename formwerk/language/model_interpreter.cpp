@@ -586,7 +586,7 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         const uint32_t texture = Texture();
         WhiteOn(texture != 0);
         node = along == n && around == n ? sc.Sphere(0, radius, n, n, texture)
-                                         : FaceSet(PartialSphere(radius, n, along, around), 0);
+                                         : FaceSet(PartialSphere(radius, n, along, around), texture);
         WhiteOff(texture != 0);
         sc.PopMatrix();
         r.faces += along * around;
