@@ -214,7 +214,8 @@ void Builder::Flush() {
     const NodeHandle node = sc.IndexedFaceSet(0, std::move(bv), std::move(bi), {}, texture,
                                               texture ? std::move(bt) : std::vector<float>{});
     WhiteOff(texture != 0);
-    sc.SelectableNode(node);
+    if (o.editor)
+        sc.SelectableNode(node);
     for (int line : batchLines)
         r.lineNodes[static_cast<std::size_t>(line)] = node;
     bv.clear();
@@ -636,6 +637,8 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         break;
     }
     case Statement::Texture:
+        if (!o.texturesOn)
+            break;
         return Texture(s);
     case Statement::Drehen:
         if (s.count == 6) {
@@ -654,9 +657,8 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         if (auto failure = HollowCylinderStatement(s, node))
             return failure;
         break;
-    case Statement::Plusfwk: {
-        const std::string_view rest = Trimmed(s.rest);
-        const std::string file(rest.substr(0, rest.find_first_of(" \t")));
+    case Statement::Plusfwk:
+        // The 3D view attaches the file from the include text; the editor shows where.
         if (o.editor) {
             sc.PushMatrix();
             sc.Translate(0, p[0], 0, 0);
@@ -664,11 +666,8 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
             node = sc.Cylinder(0, 20, 4, 4, 3, 16, platform::scene::kFlagOutside);
             Colour();
             sc.PopMatrix();
-        } else if (o.attachModel) {
-            o.attachModel(p[0], Trunc(p[1]), file);
         }
         break;
-    }
     case Statement::Torus:
         node = Torus(s);
         break;
@@ -677,7 +676,8 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         break;
     }
     if (node) {
-        sc.SelectableNode(node);
+        if (o.editor)
+            sc.SelectableNode(node);
         r.lineNodes[static_cast<std::size_t>(line)] = node;
     }
     return std::nullopt;
@@ -715,6 +715,8 @@ BuildResult BuildModel(std::string_view text, Scene& scene, const BuildOptions& 
             if (builder.PolygonPending() && (!options.normalView || !polygon || builder.BatchFull()))
                 builder.Flush();
             failure = builder.Run(index, s, i);
+            if (!options.editor && index == static_cast<int>(Statement::Plusfwk))
+                result.includeText += std::string(lines[static_cast<std::size_t>(i)]) + "\n";
         }
         if (!failure)
             continue;

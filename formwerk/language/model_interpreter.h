@@ -12,7 +12,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +42,7 @@ struct BuildOptions {
     TextureSet builtInTextures{};
     const TextOutlineSource* textOutlines = nullptr; // none: texts are not drawn
     bool drawTexts = true;
-    // The 3D view attaches a model file (offset along x, flags, the file name as written).
-    std::function<void(float x, int flags, const std::string& file)> attachModel;
+    bool texturesOn = true; // off: TEXTURE statements are passed over and bodies stay plain
 };
 
 struct BuildNotice {
@@ -63,6 +61,8 @@ struct BuildResult {
     int faces = 0;
     int openDrehen = 0; // rotations still open at the end (closed by the build)
     int lineCount = 0;
+    // The 3D view: the PLUSFWK lines, each followed by a line break, for the attached models.
+    std::string includeText;
 };
 
 // Interprets `text` into `scene` at its insertion point, starting from the reset state.

@@ -487,16 +487,19 @@ TEST(ModelInterpreterBodies, NodesOfTheBodies) {
     EXPECT_EQ(solid->NodeOf(0).indices.size(), 12u * 5u);
 }
 
-TEST(ModelInterpreterBodies, ThreeDViewAttachesModels) {
+TEST(ModelInterpreterBodies, ThreeDViewCollectsAttachedModels) {
     BuildOptions view;
     view.editor = false;
-    std::vector<std::string> attached;
-    view.attachModel = [&](float x, int flags, const std::string& file) {
-        attached.push_back(platform::FormatC("%g %d %s", x, flags, file));
-    };
-    auto b = Build("PLUSFWK 30,2,0, anbau.fwk \nplusfwk -5.5,1,7,tender.fwk", view);
-    EXPECT_EQ(attached, (std::vector<std::string>{"30 2 anbau.fwk", "-5.5 1 tender.fwk"}));
+    view.texturesOn = false;
+    view.builtInTextures[2] = 7;
+    auto b = Build(
+        "PLUSFWK 30,2,0, anbau.fwk \r\nTEXTURE 3\r\nBOX 0,0,0,1,1,1\r\nplusfwk -5.5,1,7,tender.fwk", view);
+    EXPECT_EQ(b->result.includeText, "PLUSFWK 30,2,0, anbau.fwk \nplusfwk -5.5,1,7,tender.fwk\n");
     EXPECT_EQ(b->Count(NodeKind::Cylinder), 0);
+    // Textures off: the box stays the plain box, and nothing is selectable.
+    EXPECT_EQ(b->NodeOf(2).kind, NodeKind::Box);
+    EXPECT_FALSE(b->NodeOf(2).selectable);
+    EXPECT_TRUE(Build("PLUSFWK 30,2,0,anbau.fwk")->result.includeText.empty());
 }
 
 TEST(ModelInterpreterBodies, ShippedModelsCarryTheirGeneratedLine) {
