@@ -72,7 +72,7 @@ Vec3 TorusArcStart(const TorusShape& shape);
 // at the top; caps (bit 1 base, bit 2 top) take the picture's centre at the axis.
 FaceSetData TexturedCylinder(float h, float r1, float r2, int n, int caps);
 
-// Part of a sphere of n segments around and along its axis: `along` of them from the top down
+// A piece of a sphere of n segments around and along its axis: `along` of them from the top down
 // and `around` around the axis, with the texture coordinates of the whole sphere.
 FaceSetData PartialSphere(float radius, int n, int along, int around);
 

@@ -704,10 +704,10 @@ BuildResult BuildModel(std::string_view text, Scene& scene, const BuildOptions& 
             if (!guess.empty())
                 failure->text += platform::FormatC(kTextDidYouMean, guess);
         } else {
-            const StatementSpec& spec = kStatementTable[static_cast<std::size_t>(index)];
-            if (s.count < spec.minParams || s.count > spec.maxParams || s.notFinite)
+            const StatementSpec& entry = kStatementTable[static_cast<std::size_t>(index)];
+            if (s.count < entry.minParams || s.count > entry.maxParams || s.notFinite)
                 failure = Failure{kIdsWrongParameters, {}};
-            else if (!options.editor && !spec.in3dView)
+            else if (!options.editor && !entry.in3dView)
                 continue;
         }
         if (!failure) {
