@@ -54,6 +54,12 @@ LAYERS["hegewart"] = ["hegewart/pack", "platform/ui"] + _PLATFORM_LOW
 LAYERS["bench"] = LAYERS["bench"] + ["hegewart/pack"]
 LAYERS["fuzz"] = LAYERS["fuzz"] + ["hegewart/pack"]
 QT_FREE.add("hegewart/pack")
+# ---- model language ----
+# The model language and its body builders, shared by the model editor and the 3D view.
+LAYERS["formwerk/language"] = ["platform/scene", "platform/base", "platform/image"]
+LAYERS["bench"].append("formwerk/language")
+LAYERS["fuzz"] += ["formwerk/language", "platform/scene"]
+QT_FREE.add("formwerk/language")
 
 GDI_QT = {
     "platform/gdi/qpainter_device.h",
