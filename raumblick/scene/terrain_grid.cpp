@@ -23,9 +23,14 @@ int RoundEven(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+// Truncates towards zero; far beyond any grid (and NaN) gives +-1e9, so the cell arithmetic on
+// the result cannot overflow.
 int Truncate(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9))
-        return v > 0 ? INT_MAX : INT_MIN;
+    constexpr double kFar = 1.0e9;
+    if (!(v > -kFar))
+        return -static_cast<int>(kFar);
+    if (!(v < kFar))
+        return static_cast<int>(kFar);
     return static_cast<int>(v);
 }
 

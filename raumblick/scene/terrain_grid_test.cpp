@@ -303,6 +303,11 @@ TEST(TerrainGrid, AnswersHeightsOnThePlaneItHolds) {
     EXPECT_NEAR(g.GetHoehe(10000, 50), plane(g.Columns() * 20 - 60, 50), 1e-3);
     EXPECT_NEAR(g.GetHoehe(50, 1e6f), g.GetHoehe(50, (g.Rows() - 3) * 20.0f), 1e-3);
     EXPECT_GT(g.GetHoehe(NAN, -1e30f), kUnknownHeight); // a broken probe lands on a corner cell
+    // With cells of 1 a far probe must not overflow the cell arithmetic.
+    TerrainGrid fine(Plan(40, 20, 0.05f));
+    ASSERT_EQ(fine.Raster(), 1);
+    EXPECT_EQ(fine.GetHoehe(1e30f, -1e30f), kUnknownHeight);
+    EXPECT_EQ(fine.GetHoehe(-1e30f, 1e30f), kUnknownHeight);
 
     TerrainGrid empty(Plan(200, 100));
     EXPECT_EQ(empty.GetHoehe(50, 50), kUnknownHeight);

@@ -104,10 +104,23 @@ std::vector<char> FileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The export without the plan's path, which names the folder the sources are checked out in:
+// the mark and preview picture (20,009 bytes), then a short string (a length byte and the path).
+std::vector<char> WithoutPlanPath(std::vector<char> bytes) {
+    constexpr std::size_t kPathAt = 20009;
+    if (bytes.size() <= kPathAt)
+        return bytes;
+    const std::size_t length = static_cast<unsigned char>(bytes[kPathAt]);
+    bytes.erase(bytes.begin() + kPathAt,
+                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kPathAt + 1 + length)));
+    return bytes;
+}
+
 } // namespace
 
 // The 3D view's tests read the example's export from a kept copy: it must stay what the planner
-// writes. BRAMBEL_UPDATE_FIXTURES=1 writes the copy anew after a deliberate change of the export.
+// writes, but for the folder the plan was opened from. BRAMBEL_UPDATE_FIXTURES=1 writes the copy anew after a
+// deliberate change of the export.
 TEST_F(ExamplePlan, ItsThreeDExportIsTheKeptFixture) {
     CTrackDoc doc;
     ASSERT_TRUE(Open(doc));
@@ -120,5 +133,9 @@ TEST_F(ExamplePlan, ItsThreeDExportIsTheKeptFixture) {
         std::filesystem::create_directories(kept.parent_path());
         std::filesystem::copy_file(written, kept, std::filesystem::copy_options::overwrite_existing);
     }
-    EXPECT_EQ(FileBytes(written), FileBytes(kept));
+    const std::vector<char> now = FileBytes(written);
+    ASSERT_GT(now.size(), 20010u);
+    const std::string path(now.begin() + 20010, now.begin() + 20010 + static_cast<unsigned char>(now[20009]));
+    EXPECT_TRUE(path.ends_with("beispiel.tra")) << path; // the plan's path sits where it is cut out
+    EXPECT_EQ(WithoutPlanPath(now), WithoutPlanPath(FileBytes(kept)));
 }
