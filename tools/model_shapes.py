@@ -8,9 +8,11 @@ import math
 
 
 class Part:
-    def __init__(self, colour, solids, textured_colour=None):
+    def __init__(self, colour, solids, textured_colour=None, fold=0):
         self.colour = colour
         self.solids = solids
+        # The part this one joins when the model has fewer rows than parts.
+        self.fold = fold
         # The colour a textured row of this part takes (the texture brings the detail).
         self.textured_colour = textured_colour
 
@@ -110,16 +112,17 @@ def house(name):
     parts = [
         Part(WALL, [box(x0, 0, z0, -x0, H, -z0)], WHITE),
         Part(ROOF, [gable(x0 - 4, -x0 + 4, z0 - 6, -z0 + 6, H, H + D * 0.45)], WHITE),
-        Part(WOOD, [box(x0 - 20, H * 0.55, -z0, -x0 + 20, H * 0.6, -z0 + 25)], WHITE),
+        Part((0.55, 0.5, 0.45), [box(x0 - 1, 0, z0 - 1, -x0 + 1, H * 0.15, -z0 + 1)], WHITE),
         Part(WHITE, [box(-25, H * 0.7, -z0, 25, H * 0.8, -z0 + 1)], WHITE),
-        Part((0.35, 0.25, 0.15), [box(-8, 0, -z0, 8, H * 0.45, -z0 + 1)], WHITE),
-        Part(WALL, [box(-x0, 0, z0 + 10, -x0 + L * 0.35, H * 0.7, -z0 - 10)], WHITE),
-        Part((0.5, 0.3, 0.25), [box(x0 * 0.5, H, -5, x0 * 0.5 + 10, H + D * 0.55, 5)], WHITE),
-        Part(GREY, [box(x0 - 2, -2, z0 - 2, -x0 + 2, 3, -z0 + 2)], WHITE),
+        Part((0.35, 0.25, 0.15), [box(-8, 0, -z0, 8, H * 0.45, -z0 + 1.5)], WHITE, fold=2),
+        Part(WALL, [box(-x0, 0, z0 + 10, -x0 + L * 0.35, H * 0.7, -z0 - 10),
+                    gable(-x0, -x0 + L * 0.35, z0 + 8, -z0 - 8, H * 0.7, H * 0.7 + D * 0.3)], WHITE),
+        Part((0.5, 0.3, 0.25), [box(x0 * 0.5, H, -5, x0 * 0.5 + 10, H + D * 0.55, 5)], WHITE, fold=1),
+        Part(WOOD, [box(x0 + 10, H * 0.55, -z0, -x0 - 10, H * 0.58, -z0 + 20)], WHITE, fold=1),
     ]
     if name.startswith("kirche"):
         parts[5] = Part(WALL, [box(-x0, 0, -18, -x0 + 36, H * 2.2, 18)], WHITE)
-        parts[3] = Part(ROOF, [hip(-x0 - 2, -x0 + 38, -20, 20, H * 2.2, H * 2.9, 18)], WHITE)
+        parts[3] = Part(ROOF, [hip(-x0 - 2, -x0 + 38, -20, 20, H * 2.2, H * 2.9, 18)], WHITE, fold=1)
     if name.startswith("haltep"):
         # A halt: a roof, its walls, a shelter and the platform below.
         parts = [Part(ROOF, [gable(-44, 44, -28, 28, 45, 62)]), Part(WALL, [box(-40, 0, -24, 40, 45, 24)], WHITE),
@@ -150,9 +153,9 @@ def signal(name):
         Part((0, 0.8, 0.2), [cbox(2.5 * s, -3 * s, 1 * s, 2 * s, h * 0.85, h * 0.88)]),
         Part(DARK, head),
         Part(GREY, [cyl(0, 0, 1.5 * s, 0, h * 0.8, 6)]),
-        Part(DARK, [cbox(0, 0, 8 * s, 8 * s, 0, 3 * s)]),
-        Part((0.9, 0.1, 0.1), [cbox(2.5 * s, 3 * s, 1 * s, 2 * s, h * 0.9, h * 0.93)]),
-        Part((0.3, 0.3, 0.3), [box(-4 * s, 0, 2 * s, -3 * s, h * 0.8, 4 * s)]),
+        Part(DARK, [cbox(0, 0, 8 * s, 8 * s, 0, 3 * s)], fold=3),
+        Part((0.9, 0.1, 0.1), [cbox(2.5 * s, 3 * s, 1 * s, 2 * s, h * 0.9, h * 0.93)], fold=1),
+        Part((0.3, 0.3, 0.3), [box(-4 * s, 0, 2 * s, -3 * s, h * 0.8, 4 * s)], fold=3),
     ]
 
 
@@ -183,9 +186,9 @@ def turntable(name):
     return [
         Part((0.6, 0.58, 0.55), pit, WHITE),
         Part(WOOD, deck, WHITE),
-        Part((0.3, 0.3, 0.3), [box(-r, 0, -9, r, 2, -7), box(-r, 0, 7, r, 2, 9)]),
-        Part((0.6, 0.2, 0.1), [box(r * 0.6, 0, 14, r * 0.6 + 20, 20, 30)]),
-        Part((0.35, 0.3, 0.25), floor),
+        Part((0.3, 0.3, 0.3), [box(-r, 0, -9, r, 2, -7), box(-r, 0, 7, r, 2, 9)], fold=1),
+        Part((0.6, 0.2, 0.1), [box(r * 0.6, 0, 14, r * 0.6 + 20, 20, 30)], fold=1),
+        Part((0.35, 0.3, 0.25), floor, fold=0),
     ]
 
 
@@ -193,9 +196,9 @@ def crane(name):
     return [
         Part(GREY, [cbox(0, 0, 40, 40, 0, 8)], WHITE),
         Part((0.2, 0.25, 0.6), [cbox(0, 0, 10, 10, 8, 110)]),
-        Part((0.85, 0.7, 0.1), [box(-40, 110, -3, 120, 116, 3)]),
-        Part(DARK, [box(99, 60, -0.5, 100, 110, 0.5), cbox(100, 0, 6, 6, 56, 60)]),
-        Part((0.3, 0.3, 0.3), [box(-40, 100, -8, -20, 110, 8)]),
+        Part((0.85, 0.7, 0.1), [box(-40, 110, -3, 120, 116, 3)], fold=1),
+        Part(DARK, [box(99, 60, -0.5, 100, 110, 0.5), cbox(100, 0, 6, 6, 56, 60)], fold=2),
+        Part((0.3, 0.3, 0.3), [box(-40, 100, -8, -20, 110, 8)], fold=1),
     ]
 
 
@@ -206,9 +209,9 @@ def crossing(name):
                                box(-2, 20, -w / 2 - 6, 2, 22, -w / 2 - 6 + w * 0.7)], WHITE),
         Part(WHITE, [cbox(0, w / 2 + 8, 3, 3, 0, 24), cbox(0, -w / 2 - 8, 3, 3, 0, 24)]),
         Part((0.8, 0.8, 0.8), [box(-20, 0, -w / 2, 20, 2, w / 2)], WHITE),
-        Part((0.1, 0.1, 0.1), [cbox(4, w / 2 + 8, 3, 6, 26, 34), cbox(4, -w / 2 - 8, 3, 6, 26, 34)]),
-        Part((1, 0, 0), [cbox(6, w / 2 + 8, 1, 2, 30, 32), cbox(6, -w / 2 - 8, 1, 2, 30, 32)]),
-        Part(WOOD, [box(-22, 0, -w / 2 - 2, -20, 1, w / 2 + 2), box(20, 0, -w / 2 - 2, 22, 1, w / 2 + 2)]),
+        Part((0.1, 0.1, 0.1), [cbox(4, w / 2 + 8, 3, 6, 26, 34), cbox(4, -w / 2 - 8, 3, 6, 26, 34)], fold=1),
+        Part((1, 0, 0), [cbox(6, w / 2 + 8, 1, 2, 30, 32), cbox(6, -w / 2 - 8, 1, 2, 30, 32)], fold=3),
+        Part(WOOD, [box(-22, 0, -w / 2 - 2, -20, 1, w / 2 + 2), box(20, 0, -w / 2 - 2, 22, 1, w / 2 + 2)], fold=2),
     ]
 
 
@@ -223,9 +226,9 @@ def loco(name):
         Part((0.1, 0.1, 0.1), [hcyl(-L / 2 + 10 * s, L / 2 - 55 * s, 30 * s, 0, 14 * s, 10)]),
         Part((0.6, 0.1, 0.1), [hcyl(-L / 2 + 20 * s + i * 40 * s, -L / 2 + 20 * s + i * 40 * s + 1, 8 * s, z, 8 * s, 8)
                                for i in range(4) for z in (-12 * s, 12 * s)]),
-        Part(DARK, [cyl(-L / 2 + 25 * s, 0, 5 * s, 40 * s, 56 * s, 8)]),
-        Part(GREY, [cbox(-L / 2 - 3 * s, z, 6 * s, 4 * s, 10 * s, 14 * s) for z in (-9 * s, 9 * s)]),
-        Part((1, 1, 0.8), [cbox(-L / 2 + 2 * s, 0, 3 * s, 4 * s, 40 * s, 44 * s)]),
+        Part(DARK, [cyl(-L / 2 + 25 * s, 0, 5 * s, 40 * s, 56 * s, 8)], fold=2),
+        Part(GREY, [cbox(-L / 2 - 3 * s, z, 6 * s, 4 * s, 10 * s, 14 * s) for z in (-9 * s, 9 * s)], fold=0),
+        Part((1, 1, 0.8), [cbox(-L / 2 + 2 * s, 0, 3 * s, 4 * s, 40 * s, 44 * s)], fold=0),
     ]
 
 
@@ -347,7 +350,9 @@ def shape_for(name, count):
         k = len(parts)
         parts.append(Part(GREY, [cbox(-6 + 3 * k, 0, 2, 2, 0, 2 + k)]))
     if len(parts) > count:
-        last = Part(parts[count - 1].colour, [s for p in parts[count - 1:] for s in p.solids],
-                    parts[count - 1].textured_colour)
-        parts = parts[:count - 1] + [last]
+        kept = parts[:count]
+        for p in parts[count:]:
+            into = kept[p.fold if p.fold < count else 0]
+            into.solids = into.solids + p.solids
+        parts = kept
     return parts
