@@ -72,6 +72,14 @@ struct SimStartPoint {
     int segment = -1;
 };
 
+// ---- track bodies ----
+// Where the segment search found a segment: its index, the position along it, the height of
+// the track's top there and the slope (radians, positive uphill in the searched direction).
+struct SegmentHit {
+    int index = -1;
+    float position = 0, height = 0, slope = 0;
+};
+
 struct AreaPoint {
     float x = 0, y = 0, z = 0;
 };
@@ -150,6 +158,9 @@ public:
     std::vector<JointPoint> m_joints;
     std::vector<StructureLine> m_structureLines;
     std::vector<AreaPoint> m_areaPolygons;
+
+    // ---- track bodies ----
+    SegmentHit m_segmentHit; // what FindSegmentAt found last
 
     // Ribs.
     std::array<RibDef, kRibSlots> m_ribs;
