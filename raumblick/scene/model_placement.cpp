@@ -3,6 +3,7 @@
 #include "platform/base/archive.h"
 #include "platform/scene/scene_flags.h"
 #include "raumblick/scene/built_in_models.h"
+#include "raumblick/scene/segment_search.h"
 
 #include <algorithm>
 #include <array>
@@ -55,17 +56,6 @@ constexpr std::array<SymbolModel, kSymbolModelCount> kSymbolModels{{
     {30004, 183}, {30005, 184}, {30006, 185}, {30007, 186}, {30008, 187}, {30009, 188}, {30010, 189},
 }};
 
-// Wraps an angle difference fully into -pi..pi.
-float AngleDifference(float a, float b) {
-    constexpr float pi = std::numbers::pi_v<float>;
-    float d = std::fmod(a - b, 2 * pi);
-    if (d > pi)
-        d -= 2 * pi;
-    else if (d < -pi)
-        d += 2 * pi;
-    return d;
-}
-
 void Turn(platform::scene::Scene& scene, float radians) {
     scene.Rotate(0, radians * kToDegrees, 0, 1, 0);
 }
@@ -90,46 +80,10 @@ std::optional<SymbolChoice> ModelForSymbol(uint16_t code, float size) {
     return SymbolChoice{std::abs(entry->model), entry->model < 0};
 }
 
-std::optional<float> TrackHeightAt(const CRaumblickDoc& doc, float x, float y, float angle,
-                                   float heightHint) {
-    const float s = doc.m_fGroesse;
-    const float tolerance = 0.52359873f;
-    for (const Segment3D& seg : doc.m_segments) {
-        if (heightHint == FLT_MAX) {
-            if (seg.kind == 2)
-                continue;
-        } else if (heightHint == -FLT_MAX) {
-            if (seg.kind != 2)
-                continue;
-        } else if (std::fabs(seg.z1 - heightHint) > 30 * s) {
-            continue;
-        }
-        const float turn = std::fabs(AngleDifference(seg.angle, angle));
-        if (turn > tolerance && turn < std::numbers::pi_v<float> - tolerance)
-            continue;
-        const float sa = std::sin(seg.angle), ca = std::cos(seg.angle);
-        const float lateral = std::fabs((x - seg.x1) * sa - (y - seg.y1) * ca);
-        const float half = seg.width == 0   ? 15 * s
-                           : seg.width == 1 ? 25.0f
-                                            : static_cast<float>(seg.width) * 0.5f;
-        if (lateral > half)
-            continue;
-        const float along = (x - seg.x1) * ca + (y - seg.y1) * sa;
-        const float margin = half * std::sin(0.0175f);
-        if (along < -margin || along > seg.length + margin)
-            continue;
-        float height;
-        if (along < 0 || seg.length < 0.01f)
-            height = seg.z1;
-        else if (along >= seg.length)
-            height = seg.z2;
-        else
-            height = seg.z1 + (seg.z2 - seg.z1) * along / seg.length;
-        if (seg.width == 0)
-            height -= 3 * s;
-        return height;
-    }
-    return std::nullopt;
+std::optional<float> TrackHeightAt(CRaumblickDoc& doc, float x, float y, float angle, float heightHint) {
+    if (!FindSegmentAt(doc, x, y, angle, heightHint, false))
+        return std::nullopt;
+    return doc.m_segmentHit.height;
 }
 
 void PlaceSymbolModel(RecordContext& context, uint16_t code, float x, float y, float angle,

@@ -33,10 +33,9 @@ struct SymbolChoice {
 };
 std::optional<SymbolChoice> ModelForSymbol(uint16_t code, float size);
 
-// The height of the track segment under (x, y) running along `angle` (either way, within 30
-// degrees). heightHint FLT_MAX: tracks and bridges; -FLT_MAX: roads; else segments starting
-// within 30 x size of the hint. Nothing when no segment lies there.
-std::optional<float> TrackHeightAt(const CRaumblickDoc& doc, float x, float y, float angle, float heightHint);
+// The height of the segment FindSegmentAt finds under (x, y) along `angle` with the hint (the
+// first that fits); nothing when none lies there.
+std::optional<float> TrackHeightAt(CRaumblickDoc& doc, float x, float y, float angle, float heightHint);
 
 // A placed symbol (0xFA) that stands for a built-in model, at relative plan (x, y); codes not in
 // the map place nothing and say nothing.
