@@ -1,13 +1,12 @@
-#include "raumblick/scene/built_in_models.h"
-
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
+#include "raumblick/scene/built_in_models.h"
 #include "raumblick/scene/raumblick_doc.h"
 
 #include <cmath>
 #include <fstream>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 namespace raumblick {
@@ -117,19 +116,43 @@ TEST(BuiltInModelReader, ReadsTheLineFormAndItsFaults) {
     } cases[] = {
         {"one shape", Shape(good, kTriangle, {"0,1,2,-1,"}), 1, 3, 4, {}},
         {"blank after each comma", Shape(good, kTriangle, {"0, 1, 2, -1,"}), 1, 3, 4, {}},
-        {"blank before a comma", Shape(good, kTriangle, {"0 ,1,2,-1"}), 1, 3, 0, {"Fehler: coordIndex: m.wrl"}},
+        {"blank before a comma",
+         Shape(good, kTriangle, {"0 ,1,2,-1"}),
+         1,
+         3,
+         0,
+         {"Fehler: coordIndex: m.wrl"}},
         {"three integers", Shape(good, kTriangle, {"0,1,2"}), 1, 3, 0, {"Fehler: coordIndex: m.wrl"}},
-        {"a vertex of two numbers", Shape(good, {"0 0 0", "1 1"}, {"0,0,0,-1"}), 1, 1, 4,
+        {"a vertex of two numbers",
+         Shape(good, {"0 0 0", "1 1"}, {"0,0,0,-1"}),
+         1,
+         1,
+         4,
          {"Fehler: m.wrl point"}},
-        {"a face naming a vertex not held is left out", Shape(good, kTriangle, {"0,1,2,-1", "0,1,7,-1"}), 1, 3,
-         4, {}},
+        {"a face naming a vertex not held is left out",
+         Shape(good, kTriangle, {"0,1,2,-1", "0,1,7,-1"}),
+         1,
+         3,
+         4,
+         {}},
         {"a material without a colour line keeps the lists",
-         Shape(good, kTriangle, {"0,1,2,-1"}) + Shape("transparency 0", {}, {"1,2,0,-1"}), 2, 3, 8, {}},
+         Shape(good, kTriangle, {"0,1,2,-1"}) + Shape("transparency 0", {}, {"1,2,0,-1"}),
+         2,
+         3,
+         8,
+         {}},
         {"a malformed colour line stops the read",
-         Shape(good, kTriangle, {"0,1,2,-1"}) + Shape("diffuseColor 1 x", kTriangle, {"0,1,2,-1"}), 1, 3, 4,
+         Shape(good, kTriangle, {"0,1,2,-1"}) + Shape("diffuseColor 1 x", kTriangle, {"0,1,2,-1"}),
+         1,
+         3,
+         4,
          {"Fehler: diffuseColor: m.wrl"}},
         {"Viewpoint opens a vertex list", "Viewpoint [\n1 2 3\n]\ncoordIndex [\n0,0,0,-1\n]\n", 1, 1, 4, {}},
-        {"the end of the file inside a list", "Material {\ndiffuseColor 1 1 1\npoint [\n0 0 0\n", 0, 0, 0,
+        {"the end of the file inside a list",
+         "Material {\ndiffuseColor 1 1 1\npoint [\n0 0 0\n",
+         0,
+         0,
+         0,
          {"Fehler: m.wrl point"}},
         {"no index list", "Material {\ndiffuseColor 1 1 1\n", 0, 0, 0, {}},
     };
@@ -153,11 +176,15 @@ TEST(BuiltInModelReader, StopsListsAtTheirLimits) {
         std::vector<std::string> messages;
     } cases[] = {
         {6000, 1, {}},
-        {6001, 1, {"MAX_INDEXFACESET \xFC"
-                   "berschritten: m.wrl"}},
+        {6001,
+         1,
+         {"MAX_INDEXFACESET \xFC"
+          "berschritten: m.wrl"}},
         {3, 6250, {}},
-        {3, 6251, {"MAX_INDEX \xFC"
-                   "berschritten: m.wrl"}},
+        {3,
+         6251,
+         {"MAX_INDEX \xFC"
+          "berschritten: m.wrl"}},
     };
     for (const auto& c : cases) {
         std::string text = "Material {\ndiffuseColor 1 1 1\n}\npoint [\n";
@@ -203,11 +230,13 @@ struct ModelFolder {
 };
 
 // The colours of the face sets in a model's group, in order, as its first placement draws them.
-std::vector<std::array<float, 3>> FaceSetColours(const platform::scene::Scene& scene, platform::scene::NodeHandle group) {
+std::vector<std::array<float, 3>> FaceSetColours(const platform::scene::Scene& scene,
+                                                 platform::scene::NodeHandle group) {
     std::vector<std::array<float, 3>> colours;
     std::set<platform::scene::NodeHandle> seen;
     for (const platform::scene::VisitedNode& v : scene.Walk())
-        if (v.node->kind == NodeKind::FaceSet && v.node->parent == group && seen.insert(v.node->handle).second)
+        if (v.node->kind == NodeKind::FaceSet && v.node->parent == group &&
+            seen.insert(v.node->handle).second)
             colours.push_back({v.colour[0], v.colour[1], v.colour[2]});
     return colours;
 }
@@ -291,7 +320,8 @@ TEST(BuiltInModelCache, NegativeRedTurnsWhiteInTheThirdTextureSet) {
         const auto roof = FaceSetColours(doc.m_scene, LoadModell(doc, options, 156));
         const auto stop = FaceSetColours(doc.m_scene, LoadModell(doc, options, 10));
         ASSERT_EQ(roof.size(), 1u);
-        EXPECT_EQ(roof[0], third ? (std::array<float, 3>{1, 1, 1}) : (std::array<float, 3>{0.6f, 0.1f, 0.1f}));
+        EXPECT_EQ(roof[0],
+                  third ? (std::array<float, 3>{1, 1, 1}) : (std::array<float, 3>{0.6f, 0.1f, 0.1f}));
         EXPECT_EQ(stop[0], (std::array<float, 3>{0.2f, 0.2f, 0.2f})) << "the same in every set";
     }
 }
