@@ -326,6 +326,36 @@ TEST(BuiltInModelCache, NegativeRedTurnsWhiteInTheThirdTextureSet) {
     }
 }
 
+TEST(BuiltInModelCache, TexturedRowsTakeTheSceneTextureWhenThereIsOne) {
+    platform::MessageRecorder messages;
+    ModelFolder data;
+    data.Write("pfeiler.wrl", Shape("diffuseColor 1 1 1", {"10 5 15,", "0 0 0,", "1 0 0,"}, {"0,1,2,-1"}));
+    const LoadOptions bare = data.Options();
+    SceneTextures textures;
+    const auto plaster = static_cast<std::size_t>(TextureRole::Plaster);
+    textures.pictures[plaster] = std::make_shared<platform::Dib>(4, 4, 24);
+    LoadOptions textured = bare;
+    textured.textures = &textures;
+    const LoadOptions* const both[] = {&bare, &textured};
+    for (const LoadOptions* options : both) {
+        CRaumblickDoc doc;
+        const auto group = LoadModell(doc, *options, 11);
+        const platform::scene::Node* set = doc.m_scene.Find(doc.m_scene.Find(group)->children.back());
+        ASSERT_EQ(set->kind, NodeKind::FaceSet);
+        if (options == &bare) {
+            EXPECT_EQ(set->texture, 0u);
+            EXPECT_TRUE(set->texCoords.empty());
+        } else {
+            EXPECT_NE(doc.m_scene.FindTexture(set->texture), nullptr);
+            // Row (putz, 0.5, projection 0): u = (x + z) / 2, v = y / 2.
+            ASSERT_EQ(set->texCoords.size(), 6u);
+            EXPECT_FLOAT_EQ(set->texCoords[0], 12.5f);
+            EXPECT_FLOAT_EQ(set->texCoords[1], 2.5f);
+        }
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST(BuiltInModelCache, EveryShippedModelLoadsWithOneFaceSetPerRow) {
     platform::MessageRecorder messages;
     LoadOptions options;

@@ -221,6 +221,23 @@ TEST(ModelRecords, PiersStandOnlyUnderTracks) {
     EXPECT_LT(foot.y, top.y);
 }
 
+TEST(ModelRecords, APierOverUnknownGroundStopsAtTheBase) {
+    Placement p;
+    p.doc.m_baseHeight = 5;
+    Segment3D s;
+    s.x1 = 0, s.x2 = 200, s.z1 = s.z2 = 60, s.length = 200, s.width = 16, s.kind = 1;
+    p.doc.m_segments.push_back(s);
+    platform::ArchiveWriter w;
+    for (float v : {static_cast<float>(p.doc.m_minX) + 50, static_cast<float>(p.doc.m_minY), 0.0f})
+        w.WriteFloat(v);
+    platform::ArchiveReader ar(w.Bytes());
+    ReadPierRecord(p.context, ar); // no grid: the ground is unknown
+    const auto piers = p.Instances(11);
+    ASSERT_EQ(piers.size(), 1u);
+    EXPECT_FLOAT_EQ(TransformPoint(piers[0], {0, 0, 0}).y, 60);
+    EXPECT_FLOAT_EQ(TransformPoint(piers[0], {0, -1, 0}).y, 5);
+}
+
 TEST(ModelRecords, BuildingBlocksTakeTheirRoofs) {
     const struct {
         uint8_t variant;
