@@ -56,6 +56,14 @@ constexpr std::array<SymbolModel, kSymbolModelCount> kSymbolModels{{
     {30004, 183}, {30005, 184}, {30006, 185}, {30007, 186}, {30008, 187}, {30009, 188}, {30010, 189},
 }};
 
+// The ground under a record's point; a damaged record's point far off every plan has none.
+float GroundAt(const CRaumblickDoc& doc, float x, float y) {
+    constexpr float kFarOff = 1e9f;
+    if (!(std::fabs(x) < kFarOff && std::fabs(y) < kFarOff))
+        return kUnknownHeight;
+    return doc.GetHoehe(x, y);
+}
+
 void Turn(platform::scene::Scene& scene, float radians) {
     scene.Rotate(0, radians * kToDegrees, 0, 1, 0);
 }
@@ -104,7 +112,7 @@ void PlaceSymbolModel(RecordContext& context, uint16_t code, float x, float y, f
         else if (code == 30076)
             scene.Scale(0, 1, reach / 812, 1);
     } else {
-        float height = d.GetHoehe(x, y);
+        float height = GroundAt(d, x, y);
         if (const std::optional<float> track = TrackHeightAt(d, x, y, angle, heightHint))
             height = *track;
         scene.Translate(0, x, height, -y);
@@ -137,7 +145,7 @@ void ReadPierRecord(RecordContext& context, platform::ArchiveReader& ar) {
         return;
     const float s = d.m_fGroesse;
     float reach;
-    const float ground = d.GetHoehe(x, y);
+    const float ground = GroundAt(d, x, y);
     if (ground == kUnknownHeight)
         reach = *track - static_cast<float>(d.m_baseHeight); // over unknown ground: down to the base
     else
@@ -184,7 +192,7 @@ void ReadBuildingBlockRecord(RecordContext& context, platform::ArchiveReader& ar
         return;
     const float s = d.m_fGroesse;
     const float base =
-        offset > 1000 ? static_cast<float>(offset - 10000) : d.GetHoehe(x, y) + static_cast<float>(offset);
+        offset > 1000 ? static_cast<float>(offset - 10000) : GroundAt(d, x, y) + static_cast<float>(offset);
     // Variants 1 to 3 count storeys.
     const float height =
         variant >= 1 && variant <= 3 ? static_cast<float>(h) * s * 32 : static_cast<float>(h);
