@@ -1,3 +1,4 @@
+#include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
 #include "raumblick/scene/built_in_models.h"
@@ -371,6 +372,17 @@ TEST(BuiltInModelCache, EveryShippedModelLoadsWithOneFaceSetPerRow) {
             << ModelFiles()[static_cast<std::size_t>(m)];
     }
     EXPECT_EQ(Texts(messages), std::vector<std::string>{});
+    // The files of the numbers without rows are shipped too, and read cleanly.
+    for (const char* name : ModelFiles()) {
+        if (*name == '\0')
+            continue;
+        const auto path = platform::ResolveNoCase(BRAMBEL_DATA_DIR, std::string("models\\") + name);
+        ASSERT_TRUE(path) << name;
+        std::ifstream in(*path);
+        std::vector<std::string> problems;
+        EXPECT_FALSE(ReadModelText(in, name, problems).empty()) << name;
+        EXPECT_TRUE(problems.empty()) << name;
+    }
 }
 
 } // namespace
