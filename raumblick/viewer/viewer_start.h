@@ -32,8 +32,9 @@ std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& heade
 // Reads the arguments after the program name and the export into the document, showing the
 // read in `progress` when one is given. On failure the document has told the user why
 // (platform::ShowMessage; a cancel says nothing), error says so in one line and the result is
-// nullopt.
+// nullopt. The built-in models take `textures` (none: untextured).
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
-                                         std::string& error, LoadProgress* progress = nullptr);
+                                         std::string& error, LoadProgress* progress = nullptr,
+                                         const SceneTextures* textures = nullptr);
 
 } // namespace raumblick
