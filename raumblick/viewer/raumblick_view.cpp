@@ -73,7 +73,10 @@ public:
         setFormat(platform::scene::CompatibilityFormat());
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    ~GlCanvas() override { Release(); }
+    ~GlCanvas() override {
+        disconnect(m_contextGoes);
+        Release();
+    }
 
     void Release() {
         if (!context() || !isValid())
@@ -85,7 +88,7 @@ public:
 
 protected:
     void initializeGL() override {
-        connect(
+        m_contextGoes = connect(
             context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { Release(); },
             Qt::DirectConnection);
     }
@@ -96,6 +99,7 @@ protected:
 
 private:
     CRaumblickView& m_view;
+    QMetaObject::Connection m_contextGoes;
 };
 
 CRaumblickView::CRaumblickView(std::shared_ptr<CRaumblickDoc> doc, const ViewerSettings& settings,
@@ -124,8 +128,9 @@ CRaumblickView::CRaumblickView(std::shared_ptr<CRaumblickDoc> doc, const ViewerS
 }
 
 CRaumblickView::~CRaumblickView() {
-    if (m_canvas)
-        m_canvas->Release(); // while the drawer still exists
+    // The canvas goes first, while the drawer whose buffers live in its context still exists.
+    delete m_canvas;
+    m_canvas = nullptr;
 }
 
 QWidget* CRaumblickView::Canvas() const {

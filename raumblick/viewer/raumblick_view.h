@@ -73,6 +73,7 @@ public:
 
     // How many times the scene was drawn (for the tests that need to know a redraw came).
     int Paints() const { return m_paints; }
+    platform::scene::SceneDrawer::Counts DrawCounts() const { return m_drawer.GetCounts(); }
     // The GL canvas; null where no GL context can be made.
     QWidget* Canvas() const;
     // Draws the scene into the current context's framebuffer (the canvas calls it).
