@@ -193,6 +193,8 @@ struct SceneDrawer::State {
 
     // Kept between frames.
     std::vector<uint32_t> layoutKey; // the key of the layout below; empty: none yet
+    const Scene* scene_ = nullptr;   // the scene and its revision the walk was taken of
+    uint64_t revision = 0;
     std::vector<Run> runs;
     std::size_t vertices = 0;
     GLuint buffer = 0;
@@ -340,6 +342,11 @@ struct SceneDrawer::State {
     }
 
     void Prepare(const Scene& scene) {
+        // Without a node callback the walk only changes with the scene.
+        if (!scene.HasCallback() && !layoutKey.empty() && &scene == scene_ && scene.Revision() == revision)
+            return;
+        scene_ = &scene;
+        revision = scene.Revision();
         Collect(scene);
         if (layoutKey.empty() || key != layoutKey)
             Rebuild(scene);
@@ -518,6 +525,7 @@ void SceneDrawer::Release() {
     st.buffer = 0;
     st.layoutKey.clear();
     st.runs.clear();
+    st.scene_ = nullptr;
 }
 
 SceneDrawer::Counts SceneDrawer::GetCounts() const {

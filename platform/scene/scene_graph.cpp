@@ -346,6 +346,17 @@ Mesh Tessellate(const Node& node) {
     }
 }
 
+// ---- view and navigation ----
+Scene::ChangeStamp::ChangeStamp() : value(NextRevision()) {}
+Scene::ChangeStamp::ChangeStamp(const ChangeStamp&) : value(NextRevision()) {}
+Scene::ChangeStamp& Scene::ChangeStamp::operator=(const ChangeStamp&) {
+    Renew();
+    return *this;
+}
+void Scene::ChangeStamp::Renew() {
+    value = NextRevision();
+}
+
 Scene::Scene() {
     Node root;
     root.kind = NodeKind::Group;
@@ -354,6 +365,7 @@ Scene::Scene() {
 }
 
 Node* Scene::Prepare(NodeHandle handle, NodeKind kind) {
+    m_revision.Renew();
     if (handle != 0) {
         // In place: the node keeps its position, handle, tag, selection and (for a group) contents.
         auto it = m_nodes.find(handle);
@@ -439,6 +451,7 @@ bool Scene::DelNode(NodeHandle handle) {
     auto it = m_nodes.find(handle);
     if (it == m_nodes.end() || handle == kRootGroup)
         return false;
+    m_revision.Renew();
     std::vector<NodeHandle>& siblings = m_nodes[it->second.parent].children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     std::vector<NodeHandle> doomed{handle};
@@ -614,6 +627,7 @@ uint32_t Scene::CreateTexture(int width, int height, std::vector<uint8_t> rgba, 
         rgba.size() != static_cast<std::size_t>(width) * height * 4)
         return 0;
     const uint32_t id = m_nextTexture++;
+    m_revision.Renew(); // a node may name the texture before it exists
     m_textures[id] = Texture{width, height, std::move(rgba), repeat, linear, NextRevision()};
     return id;
 }
@@ -651,6 +665,7 @@ bool Scene::SelectableNode(NodeHandle handle, bool selectable) {
     if (it == m_nodes.end())
         return false;
     it->second.selectable = selectable;
+    m_revision.Renew();
     return true;
 }
 

@@ -204,7 +204,10 @@ public:
     // ---- callbacks and picking ----
     // Asked before each node is drawn; false skips the node (a group with its contents).
     using NodeCallback = std::function<bool(const Node&)>;
-    void CallbackNode(NodeCallback callback) { m_callback = std::move(callback); }
+    void CallbackNode(NodeCallback callback) {
+        m_callback = std::move(callback);
+        m_revision.Renew();
+    }
     bool SelectableNode(NodeHandle node, bool selectable = true);
 
     // ---- reading ----
@@ -216,6 +219,10 @@ public:
     // ---- view and navigation ----
     // The same into `out`, whose memory is reused from frame to frame.
     void Walk(std::vector<VisitedNode>& out) const;
+    // Renewed by every change of a node, the graph, a texture or the node callback, unique over
+    // the process (a copy of a scene gets a stamp of its own): while it stays, so does the walk.
+    uint64_t Revision() const { return m_revision.value; }
+    bool HasCallback() const { return static_cast<bool>(m_callback); }
     // One line per visited node: kind, tag, transform (16 numbers), vertex count.
     std::string DumpNodes() const;
 
@@ -238,6 +245,15 @@ private:
     std::array<float, 3> m_background{0, 0, 0};
     Fog m_fog;
     NodeCallback m_callback;
+    // ---- view and navigation ----
+    struct ChangeStamp {
+        ChangeStamp();
+        ChangeStamp(const ChangeStamp&);
+        ChangeStamp& operator=(const ChangeStamp&);
+        void Renew();
+        uint64_t value;
+    };
+    ChangeStamp m_revision;
 };
 
 } // namespace platform::scene
