@@ -17,6 +17,7 @@
 #include "raumblick/scene/tr3_reader.h"
 #include "raumblick/scene/viewer_settings.h"
 #include "raumblick/viewer/headless.h"
+#include "raumblick/viewer/lock_keys.h"
 #include "raumblick/viewer/progress_dialog.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
 
     raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
     window.SetHostActivator([](uint32_t host) { raumblick::ActivateX11Window(host); });
+    window.SetLockKeyReader(&raumblick::ReadLockKeys);
     const char* quitAfterPaint = std::getenv("BRAMBEL_QUIT_AFTER_FIRST_PAINT");
     if (quitAfterPaint && std::string_view(quitAfterPaint) == "1")
         new QuitAfterFirstPaint(window); // a child of the window

@@ -190,6 +190,12 @@ void CRaumblickView::BuildCommands() {
     addAction(m_escape);
 }
 
+void CRaumblickView::SetZoomSliderSync(std::function<void(int)> sync) {
+    m_syncSlider = std::move(sync);
+    if (!m_embedded && m_syncSlider)
+        m_syncSlider(m_camera.ZoomSliderPosition());
+}
+
 QAction* CRaumblickView::Command(int command) const {
     const auto it = m_commands.find(command);
     return it == m_commands.end() ? nullptr : it->second;

@@ -65,7 +65,8 @@ public:
     QAction* EscapeAction() const { return m_escape; }
 
     // Told the slider position after every camera change (not in embedded mode).
-    void SetZoomSliderSync(std::function<void(int)> sync) { m_syncSlider = std::move(sync); }
+    // Told at once, too.
+    void SetZoomSliderSync(std::function<void(int)> sync);
     // Told after every camera change that the camera-position combo may show another slot.
     void SetCameraChanged(std::function<void()> changed) { m_cameraChanged = std::move(changed); }
     // Called by ApplyCamera (2): the camera undo takes its snapshot here.

@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <cmath>
@@ -240,6 +241,24 @@ void ViewerWindow::ShowLockKeys(bool caps, bool num) {
         m_capsPane->setText(caps ? "CAP" : "");
     if (m_numPane)
         m_numPane->setText(num ? "NUM" : "");
+}
+
+void ViewerWindow::SetLockKeyReader(std::function<std::optional<LockKeys>()> reader) {
+    m_lockKeys = std::move(reader);
+    if (!m_capsPane || !m_lockKeys)
+        return;
+    RefreshLockKeys();
+    // The lights change with keys pressed in any window: asked a few times a second.
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &ViewerWindow::RefreshLockKeys);
+    timer->start(300);
+}
+
+void ViewerWindow::RefreshLockKeys() {
+    if (!m_lockKeys)
+        return;
+    if (const std::optional<LockKeys> keys = m_lockKeys())
+        ShowLockKeys(keys->caps, keys->num);
 }
 
 void ViewerWindow::BuildBars() {

@@ -6,6 +6,7 @@
 // ("BarState") back, as leaving the program does.
 
 #include "raumblick/scene/viewer_settings.h"
+#include "raumblick/viewer/lock_keys.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -91,6 +93,10 @@ public:
     QLabel* NumLockPane() const { return m_numPane; }
     // Shows the lock keys' states in their panes.
     void ShowLockKeys(bool caps, bool num);
+    // Where the panes take the lock keys' states from (ReadLockKeys in the program); asked at
+    // once and then a few times a second.
+    void SetLockKeyReader(std::function<std::optional<LockKeys>()> reader);
+    void RefreshLockKeys();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +133,7 @@ private:
     CRaumblickView* m_view = nullptr;
     QLabel* m_capsPane = nullptr;
     QLabel* m_numPane = nullptr;
+    std::function<std::optional<LockKeys>()> m_lockKeys;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.
