@@ -315,5 +315,17 @@ TEST(ViewerProgram, RefusesAnUnreadableExportWithAMessageAndNoWindow) {
     EXPECT_NE(p.readAllStandardError().toStdString().find("usage"), std::string::npos);
 }
 
+// ".tr3" files open in the 3D view through the desktop entry and the file type shipped in data/,
+// which the desktop installs once (the program registers nothing at its start).
+TEST(ViewerProgram, ShipsItsDesktopEntryAndTheFileTypeItOpens) {
+    const std::string entry = platform::ReadFile(BRAMBEL_DATA_DIR "/raumblick.desktop").value_or("");
+    const std::string type = platform::ReadFile(BRAMBEL_DATA_DIR "/raumblick-tr3.xml").value_or("");
+    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=raumblick %f\n",
+                             "\nMimeType=application/x-raumblick-tr3;\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    for (const char* part : {"<mime-type type=\"application/x-raumblick-tr3\">", "<glob pattern=\"*.tr3\"/>"})
+        EXPECT_NE(type.find(part), std::string::npos) << part;
+}
+
 } // namespace
 } // namespace raumblick
