@@ -226,6 +226,7 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     // ---- view and navigation ----
     m_view->SetZoomSliderSync([this](int position) { SyncZoomSlider(position); });
     m_view->SetCameraChanged([this] { FillCameraPosCombo(); });
+    m_view->setFocus(); // the keys go to the view, not to a bar's slider or combo
     resize(800, 600);
 }
 
