@@ -5,6 +5,7 @@
 #include "platform/base/message_service.h"
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/raumblick_strings.h"
+#include "raumblick/scene/segment_bodies.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -550,6 +551,11 @@ private:
     // track bodies join here later. False when the user cancelled the fill.
     bool BuildPass() {
         CRaumblickDoc& d = m_doc;
+        // ---- track bodies ----
+        if (d.m_landscapeMode != 4) {
+            BalanceJointHeights(d);
+            BuildSegmentBodies(d, m_options);
+        }
         if (m_options.embedded)
             return true;
         if (d.m_landscapeMode < 2 || d.m_ribCount > 0) {

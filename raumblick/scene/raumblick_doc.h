@@ -11,10 +11,12 @@
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -23,6 +25,8 @@ class ArchiveWriter;
 } // namespace platform
 
 namespace raumblick {
+
+struct SceneTextures;
 
 // One straight piece of a track or road centre line.
 struct Segment3D {
@@ -120,6 +124,11 @@ struct LoadOptions {
     uint32_t gridSeed = 1;
     // Shows a notice in the host window (an export without 3D data); none: a message box.
     std::function<void(const std::string& cp1252Text)> hostNotice;
+    // ---- track bodies ----
+    // The scene's textures; none: textures are off. Textures few structures use are read from
+    // the shipped data folder (which holds "models") when first needed.
+    const SceneTextures* textures = nullptr;
+    std::filesystem::path dataFolder;
 };
 
 class CRaumblickDoc {
@@ -154,6 +163,8 @@ public:
 
     // ---- track bodies ----
     SegmentHit m_segmentHit; // what FindSegmentAt found last
+    // Scene textures made for this scene, by texture role (0: none).
+    std::unordered_map<int, uint32_t> m_sceneTextures;
 
     // Ribs.
     std::array<RibDef, kRibSlots> m_ribs;

@@ -1,6 +1,8 @@
 #include "raumblick/viewer/headless.h"
 
+#include "platform/base/folders.h"
 #include "platform/scene/scene_render.h"
+#include "raumblick/scene/scene_textures.h"
 
 #include <QImage>
 #include <QString>
@@ -144,7 +146,12 @@ bool BuildViewerScene(const CRaumblickDoc& doc, uint32_t background, std::option
 
 int RunHeadless(const HeadlessRequest& request, uint32_t background) {
     CRaumblickDoc doc;
-    if (!doc.OnOpenDocument(request.exportPath)) {
+    // Drawn as the view shows it by default: with the first texture set.
+    LoadOptions options;
+    options.dataFolder = platform::ProgramFolder() / "data";
+    const SceneTextures textures = LoadSceneTextures(options.dataFolder, 0, true);
+    options.textures = &textures;
+    if (!doc.OnOpenDocument(request.exportPath, options)) {
         std::fprintf(stderr, "raumblick: the 3D export \"%s\" was not opened\n", request.exportPath.c_str());
         return 1;
     }

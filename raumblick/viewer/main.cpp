@@ -142,17 +142,21 @@ int main(int argc, char** argv) {
     if (showProgress)
         progress.Create(nullptr);
     std::string error;
+    // The textures first: the scene is built with them while the export is read.
+    const std::filesystem::path dataFolder = platform::ProgramFolder() / "data";
+    const raumblick::SceneTextures textures =
+        line ? raumblick::LoadSceneTextures(dataFolder, line->TextureSet(), line->textures)
+             : raumblick::SceneTextures{};
+    for (const std::string& problem : textures.problems)
+        std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
     const std::optional<raumblick::ViewerStart> start = raumblick::PrepareViewer(
-        args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr);
+        args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr,
+        line && line->textures ? &textures : nullptr, dataFolder);
     progress.Destroy();
     if (!start) {
         std::fprintf(stderr, "raumblick: %s\n", error.c_str());
         return 1;
     }
-    const raumblick::SceneTextures textures = raumblick::LoadSceneTextures(
-        platform::ProgramFolder() / "data", start->line.TextureSet(), start->line.textures);
-    for (const std::string& problem : textures.problems)
-        std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
 
     raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
     window.SetHostActivator([](uint32_t host) { raumblick::ActivateX11Window(host); });
