@@ -3,6 +3,7 @@
 #include "platform/base/archive.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
+#include "raumblick/scene/ballast_between.h"
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/scene/segment_bodies.h"
@@ -565,11 +566,14 @@ private:
             d.m_grid->OrientDreiecke();
             d.m_fMaxHoehe = d.m_grid->MaxHeight();
         }
+        if (d.m_landscapeMode < 2 && d.m_ballastOption &&
+            static_cast<float>(d.m_ballastSpacing) > d.m_bedFactor) {
+            if (m_progress)
+                m_progress->SetStatusText(kTextBallastBetweenTracks);
+            CalcBallastBetweenTracks(d);
+        }
         if (!m_progress)
             return true;
-        if (d.m_landscapeMode < 2 && d.m_ballastOption &&
-            static_cast<float>(d.m_ballastSpacing) > d.m_bedFactor)
-            m_progress->SetStatusText(kTextBallastBetweenTracks);
         m_progress->SetRange(0, m_total);
         m_progress->SetPos(std::max(m_shown, 0));
         m_progress->SetStatusText(kTextLoadTrackPlan);
