@@ -7,6 +7,7 @@
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/scene/segment_bodies.h"
+#include "raumblick/scene/textured_structures.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -224,6 +225,8 @@ private:
         d.m_landscapeStart = scene.Scale(0, 1, 1, 1);
         // ---- floor and terrain ----
         // ---- terrain-line structures ----
+        if (!m_options.embedded || d.m_somethingBuilt)
+            BuildTerrainLineStructures(d, m_options);
         const platform::scene::Node* scale = scene.Find(kRootGroupHandle);
         if (scale) {
             const auto& children = scale->children;
