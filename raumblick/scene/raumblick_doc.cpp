@@ -6,6 +6,7 @@
 #include "raumblick/scene/ballast_between.h"
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/raumblick_strings.h"
+#include "raumblick/scene/scene_tidy.h"
 #include "raumblick/scene/segment_bodies.h"
 #include "raumblick/scene/textured_structures.h"
 
@@ -244,6 +245,8 @@ private:
             d.GetHoehe(static_cast<float>(d.m_planWidth) / 2, static_cast<float>(d.m_planDepth) / 2);
         d.m_homeTargetHeight = middle == kUnknownHeight ? 0.0f : middle;
         // ---- scene tidying ----
+        PruneNeutralNodes(scene);
+        d.m_sceneNodeCount = CountSceneNodes(scene);
     }
 
     void TakeHeader(const Tr3Header& h) {

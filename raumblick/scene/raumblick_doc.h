@@ -165,6 +165,8 @@ public:
     SegmentHit m_segmentHit; // what FindSegmentAt found last
     // Scene textures made for this scene, by texture role (0: none).
     std::unordered_map<int, uint32_t> m_sceneTextures;
+    // The scene's nodes after tidying: the range of the drawing progress.
+    std::size_t m_sceneNodeCount = 0;
 
     // Ribs.
     std::array<RibDef, kRibSlots> m_ribs;
