@@ -26,8 +26,10 @@ float IntersectParameter(float x0, float y0, float dx0, float dy0, float x1, flo
 
 namespace {
 
+constexpr float kMaxSteps = 1e6f;
+
 struct Box {
-    int x0, y0, x1, y1;
+    long long x0, y0, x1, y1;
     bool Meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
 };
 
@@ -44,14 +46,14 @@ void CalcBallastBetweenTracks(CRaumblickDoc& doc) {
     if (!(reach > 0) || !(step > 0))
         return;
     const std::vector<Segment3D>& segs = doc.m_segments;
-    const int inflate = RoundInt(reach / 2);
+    const long long inflate = RoundInt(reach / 2);
     std::vector<int> taking;
     std::vector<Box> boxes(segs.size());
     for (int i = 0; i < static_cast<int>(segs.size()); ++i) {
         const Segment3D& g = segs[i];
         if (g.kind != 1 || g.width != 0 || IsNarrowGauge(GaugeOf(g), s) || !(g.length > 0))
             continue;
-        const int ax = RoundInt(g.x1), bx = RoundInt(g.x2), ay = RoundInt(g.y1), by = RoundInt(g.y2);
+        const long long ax = RoundInt(g.x1), bx = RoundInt(g.x2), ay = RoundInt(g.y1), by = RoundInt(g.y2);
         boxes[i] = {std::min(ax, bx) - inflate, std::min(ay, by) - inflate, std::max(ax, bx) + inflate,
                     std::max(ay, by) + inflate};
         taking.push_back(i);
@@ -66,6 +68,9 @@ void CalcBallastBetweenTracks(CRaumblickDoc& doc) {
             const Segment3D& b = segs[std::max(taking[p], taking[q])];
             const float ux = (a.x2 - a.x1) / a.length, uy = (a.y2 - a.y1) / a.length;
             const float nx = -uy, ny = ux;
+            // A damaged length or spacing walks nowhere rather than for ever.
+            if (!(a.length / step <= kMaxSteps) || !(reach / step <= kMaxSteps))
+                continue;
             const int steps = static_cast<int>(a.length / step);
             for (int k = 0; k <= steps; ++k) {
                 const float d = static_cast<float>(k) * step;

@@ -27,6 +27,7 @@ class ArchiveWriter;
 namespace raumblick {
 
 struct SceneTextures;
+struct SegmentIndex;
 
 // One straight piece of a track or road centre line.
 struct Segment3D {
@@ -163,6 +164,8 @@ public:
 
     // ---- track bodies ----
     SegmentHit m_segmentHit; // what FindSegmentAt found last
+    // Where the segments lie, for the searches; made again when the segments change in number.
+    mutable std::shared_ptr<const SegmentIndex> m_segmentIndex;
     // Scene textures made for this scene, by texture role (0: none).
     std::unordered_map<int, uint32_t> m_sceneTextures;
     // The scene's nodes after tidying: the range of the drawing progress.

@@ -20,6 +20,7 @@ constexpr float kJoinCone = 0.13962632f;  // 8 degrees
 constexpr float kJointCone = 0.12217303f; // 7 degrees
 constexpr int kMaxPolylineSegments = 100;
 constexpr std::size_t kSleeperBatchPoints = 400;
+constexpr double kMaxSleepersPerSegment = 100000;
 
 // A cross-section's place: plan point, height, the plan direction to the left, and how far
 // along the polyline it lies.
@@ -339,15 +340,22 @@ void ExtrudeProfile(CRaumblickDoc& doc, const LoadOptions& options, const PathPo
                 continue;
             const float ux = dx / length, uy = dy / length;
             const float grade = (points[i + 1].height - p.height) / length;
-            for (; at < length; at += pitch) {
-                auto place = [&](float t) {
-                    return Section{p.x + ux * t, p.y + uy * t, p.height + grade * t + u, -uy, ux, 0};
-                };
-                SleeperBox(b, place(at - width / 2), place(at + width / 2), half, high);
+            const double sleepers = at < length ? std::floor((length - at) / pitch) + 1 : 0.0;
+            if (sleepers > kMaxSleepersPerSegment) {
+                at = 1.5f; // a damaged length: no sleepers rather than no end
+                continue;
+            }
+            auto place = [&](float t) {
+                return Section{p.x + ux * t, p.y + uy * t, p.height + grade * t + u, -uy, ux, 0};
+            };
+            const int n = static_cast<int>(sleepers);
+            for (int j = 0; j < n; ++j) {
+                const float t = at + static_cast<float>(j) * pitch;
+                SleeperBox(b, place(t - width / 2), place(t + width / 2), half, high);
                 if (b.points.size() >= kSleeperBatchPoints)
                     EmitColoured(doc, b, c);
             }
-            at -= length;
+            at += static_cast<float>(n) * pitch - length;
         }
         EmitColoured(doc, b, c);
     }

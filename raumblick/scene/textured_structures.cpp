@@ -23,6 +23,7 @@ constexpr float kRadToDeg = 180 / kPi;
 const float kBatter = std::tan(10 * kPi / 180);
 constexpr float kMitreLimit = 0.13f;  // tangent of half a bend of about 15 degrees
 constexpr int kTextureKeyBase = 1000; // scene texture keys of materials read from files
+constexpr int kMaxRepeats = 10000;    // piers or posts along one piece, for damaged lengths
 
 struct Material {
     const char* file;
@@ -283,7 +284,7 @@ void BuildTexturedStructures(CRaumblickDoc& doc, const LoadOptions& options, con
         for (int k = 0; k < segments; ++k) {
             if (!(cumulative[k + 1] - lastGroup > pitch / 2) || !(length[k] > 0))
                 continue;
-            const int n = std::max(1, RoundInt(length[k] / pitch));
+            const int n = std::clamp(RoundInt(length[k] / pitch), 1, kMaxRepeats);
             const float ux = std::cos(angle[k]), uy = std::sin(angle[k]);
             for (int j = 0; j < n; ++j) {
                 const float t =
@@ -331,7 +332,7 @@ void BuildTexturedStructures(CRaumblickDoc& doc, const LoadOptions& options, con
                 scene.Cylinder(0, run, 0.4f * u, 0.4f * u, 0, 6, platform::scene::kFlagOutside);
                 scene.PopMatrix();
             }
-            const int n = std::max(1, RoundInt(length[k] / (20 * u)));
+            const int n = std::clamp(RoundInt(length[k] / (20 * u)), 1, kMaxRepeats);
             const float ux = std::cos(angle[k]), uy = std::sin(angle[k]);
             for (int j = 0; j <= n; ++j) {
                 const float t = static_cast<float>(j) / static_cast<float>(n);
