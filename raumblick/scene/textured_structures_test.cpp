@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -52,6 +53,35 @@ TEST(StructureMaterial, TakesMaterialZeroOutsideTheTable) {
         EXPECT_EQ(StructureMaterial(static_cast<uint32_t>(c)), material) << c;
     EXPECT_EQ(StructureMaterialFile(12), "models\\textureQuader04.bmp");
     EXPECT_EQ(StructureMaterialColour(13), (std::array<float, 3>{0.45f, 0.3f, 0.2f}));
+}
+
+TEST(BuildTexturedStructures, ReadsTheTexturesOfRareMaterialsOnFirstUse) {
+    const std::filesystem::path shipped = BRAMBEL_DATA_DIR;
+    for (int material = 9; material <= 15; ++material) {
+        const platform::Dib* picture = StructureTexturePicture(shipped, material);
+        ASSERT_NE(picture, nullptr) << material;
+        EXPECT_EQ(StructureTexturePicture(shipped, material), picture) << "read once";
+    }
+    EXPECT_EQ(StructureTexturePicture("/nonexistent", 9), nullptr);
+    for (const char* folder : {BRAMBEL_DATA_DIR, "/nonexistent"}) {
+        CRaumblickDoc doc;
+        SceneTextures none;
+        LoadOptions options;
+        options.textures = &none;
+        options.dataFolder = folder;
+        const PathPoint points[2] = {{0, 10, 0}, {100, 10, 0}};
+        BuildTexturedStructures(doc, options, points, 2, Code('-', 10), -1); // material 12
+        uint32_t texture = 0;
+        std::array<float, 4> colour{};
+        for (const platform::scene::VisitedNode& v : doc.m_scene.Walk())
+            if (v.node->kind == NodeKind::FaceSet) {
+                texture = v.node->texture;
+                colour = v.colour;
+            }
+        EXPECT_EQ(texture != 0, std::string(folder) == BRAMBEL_DATA_DIR) << folder;
+        EXPECT_FLOAT_EQ(colour[0], 0.5f); // the material's colour either way
+        EXPECT_FLOAT_EQ(colour[1], 0.3f);
+    }
 }
 
 TEST(BuildTexturedStructures, WithoutARecordTheWallFollowsItsPoints) {
