@@ -211,6 +211,26 @@ TEST(BuildSegmentBodies, RoadsWidthAndLandscapeKindOne) {
     }
 }
 
+TEST(BuildSegmentBodies, TheBuildPassBuildsThemOutsideLandscapeModeFour) {
+    struct Case {
+        int mode;
+        bool embedded;
+        bool built;
+    };
+    const Case cases[] = {{0, false, true}, {2, false, true}, {2, true, true}, {4, false, false}};
+    for (const Case& c : cases) {
+        test::Tr3TestHeader h;
+        h.landscapeMode = c.mode;
+        CRaumblickDoc doc;
+        LoadOptions options;
+        options.embedded = c.embedded;
+        ASSERT_TRUE(doc.ReadExport(test::MakeTr3(h, test::StraightRecords(), !c.embedded), "t.tr3", options));
+        // The straight has a width code of 16: a deck of that width.
+        const Counts n = Count(doc);
+        EXPECT_EQ(n.railSets + n.plainSets > 0, c.built) << c.mode << " " << c.embedded;
+    }
+}
+
 TEST(BuildSegmentBodies, TheReadBuildsTheExamplesTracks) {
     CRaumblickDoc doc;
     SceneTextures none;
