@@ -4,6 +4,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "raumblick/scene/export_records.h"
+#include "raumblick/scene/floor_terrain.h"
 #include "raumblick/scene/raumblick_strings.h"
 
 #include <algorithm>
@@ -221,6 +222,8 @@ private:
         d.m_fillMarker = scene.DrawMode(0, kDrawFilled);
         d.m_landscapeStart = scene.Scale(0, 1, 1, 1);
         // ---- floor and terrain ----
+        if (!(m_options.embedded && d.m_bridgeSeen))
+            BuildFloorAndTerrain(m_context);
         // ---- terrain-line structures ----
         const platform::scene::Node* scale = scene.Find(kRootGroupHandle);
         if (scale) {

@@ -5,8 +5,11 @@
 // scene axes are x = plan x, y = height, z = minus plan y.
 
 #include "platform/scene/scene_graph.h"
+#include "raumblick/scene/elevation_grid.h"
+#include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
+#include "raumblick/scene/viewer_settings.h"
 
 #include <array>
 #include <cfloat>
@@ -112,6 +115,11 @@ struct LoadOptions {
     uint32_t gridSeed = 1;
     // Shows a notice in the host window (an export without 3D data); none: a message box.
     std::function<void(const std::string& cp1252Text)> hostNotice;
+    // ---- floor and terrain ----
+    // The pictures of the scene's textures (none: everything untextured) and the view's
+    // settings the floor and the terrain follow.
+    std::shared_ptr<const SceneTextures> textures;
+    ViewerSettings settings;
 };
 
 class CRaumblickDoc {
@@ -217,6 +225,25 @@ public:
     platform::scene::NodeHandle m_landscapeEnd = 0;
     // The ground height under the plan's middle, where the home camera looks.
     float m_homeTargetHeight = 0;
+
+    // ---- floor and terrain ----
+    // The scene texture of a role, made from its picture on first use; 0 without one.
+    uint32_t TextureId(TextureRole role);
+    // Sets up the terrain node from the grid and the settings and places it (the first time at
+    // the insertion point); it is rebuilt only when something changed. Returns its group.
+    platform::scene::NodeHandle UpdateTerrainNode();
+    // Builds the floor plate of the "Fussboden" setting, or changes the one built before.
+    void DrawBoden();
+    std::shared_ptr<const SceneTextures> m_textures;
+    std::array<uint32_t, kTextureRoles> m_textureIds{};
+    ViewerSettings m_viewerSettings;
+    bool m_terrainTransparent = false; // the landscape drawn see-through ("HuelleTrans")
+    bool m_gridShown = false;
+    int m_textureSetDigit = 0; // the view's texture set, 0..3
+    std::unique_ptr<ElevationGridNode> m_terrainNode;
+    platform::scene::NodeHandle m_terrainGroup = 0;
+    platform::scene::NodeHandle m_floorColour = 0, m_floorPlate = 0;
+    platform::scene::NodeHandle m_terrainFillStart = 0, m_terrainFillEnd = 0;
 };
 
 // Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the

@@ -30,6 +30,7 @@ bool BuildViewerScene(const CRaumblickDoc& doc, uint32_t background, std::option
                       platform::scene::Scene& scene, std::string& error);
 
 // Runs the request; the exit code of the program. Rendering needs a QGuiApplication.
-int RunHeadless(const HeadlessRequest& request, uint32_t background);
+// `options` gives the textures and settings of the read.
+int RunHeadless(const HeadlessRequest& request, uint32_t background, const LoadOptions& options = {});
 
 } // namespace raumblick

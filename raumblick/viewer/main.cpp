@@ -70,15 +70,20 @@ int main(int argc, char** argv) {
         const raumblick::ViewerSettings settings = raumblick::LoadViewerSettings(
             raumblick::ViewerSettingsPath(platform::SettingsFolder(), platform::ProgramFolder()),
             settingsError);
+        // ---- floor and terrain ----
+        raumblick::LoadOptions options;
+        options.settings = settings;
+        options.textures = std::make_shared<const raumblick::SceneTextures>(
+            raumblick::LoadSceneTextures(platform::ProgramFolder() / "data", 0, true));
         if (!request->render)
-            return raumblick::RunHeadless(*request, settings.UsedBackground());
+            return raumblick::RunHeadless(*request, settings.UsedBackground(), options);
         // Left to the end of the process: destroying it unloads the GL driver first, whose
         // allocations the leak check of the test builds could then no longer name.
         static int qtArgc = argc > 0 ? 1 : 0;
         static QGuiApplication* qt = new QGuiApplication(qtArgc, argv);
         (void)qt;
         platform::RestoreNumericLocale();
-        return raumblick::RunHeadless(*request, settings.UsedBackground());
+        return raumblick::RunHeadless(*request, settings.UsedBackground(), options);
     }
     if (!headlessError.empty()) {
         std::fprintf(stderr, "raumblick: %s\n", headlessError.c_str());
@@ -141,18 +146,23 @@ int main(int argc, char** argv) {
     const bool showProgress = line && !line->Embedded();
     if (showProgress)
         progress.Create(nullptr);
+    // ---- floor and terrain ----
+    // The textures before the read: the scene is built with them.
+    raumblick::LoadOptions base;
+    base.settings = settings;
+    base.textures = std::make_shared<const raumblick::SceneTextures>(raumblick::LoadSceneTextures(
+        platform::ProgramFolder() / "data", line ? line->TextureSet() : 0, line && line->textures));
+    const raumblick::SceneTextures& textures = *base.textures;
+    for (const std::string& problem : textures.problems)
+        std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
     std::string error;
     const std::optional<raumblick::ViewerStart> start = raumblick::PrepareViewer(
-        args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr);
+        args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr, base);
     progress.Destroy();
     if (!start) {
         std::fprintf(stderr, "raumblick: %s\n", error.c_str());
         return 1;
     }
-    const raumblick::SceneTextures textures = raumblick::LoadSceneTextures(
-        platform::ProgramFolder() / "data", start->line.TextureSet(), start->line.textures);
-    for (const std::string& problem : textures.problems)
-        std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
 
     raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
     window.SetHostActivator([](uint32_t host) { raumblick::ActivateX11Window(host); });

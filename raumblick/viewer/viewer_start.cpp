@@ -14,7 +14,8 @@ std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& heade
 }
 
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
-                                         std::string& error, LoadProgress* progress) {
+                                         std::string& error, LoadProgress* progress,
+                                         const LoadOptions& base) {
     std::optional<ViewerCommandLine> line = ParseViewerCommandLine(args);
     if (!line) {
         error = "usage: raumblick EXPORT [SWITCHES]  (EXPORT: the planner's 3D export track.tr3)";
@@ -23,7 +24,7 @@ std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, c
     ViewerStart start;
     start.line = *line;
     start.doc = std::make_shared<CRaumblickDoc>();
-    LoadOptions options;
+    LoadOptions options = base;
     options.embedded = line->Embedded();
     options.textureSet = line->TextureSet();
     options.progress = progress;

@@ -33,7 +33,9 @@ std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& heade
 // read in `progress` when one is given. On failure the document has told the user why
 // (platform::ShowMessage; a cancel says nothing), error says so in one line and the result is
 // nullopt.
+// `base` gives the textures and settings of the read (floor and terrain).
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
-                                         std::string& error, LoadProgress* progress = nullptr);
+                                         std::string& error, LoadProgress* progress = nullptr,
+                                         const LoadOptions& base = {});
 
 } // namespace raumblick
