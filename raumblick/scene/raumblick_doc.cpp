@@ -6,6 +6,7 @@
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/floor_terrain.h"
 #include "raumblick/scene/raumblick_strings.h"
+#include "raumblick/scene/track_lines.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -345,7 +346,7 @@ private:
             return true;
         case 0x01:
         case 0x0B:
-            SegmentLine(ar);
+            SegmentLine(ar, kind);
             return true;
         case 0x03:
             e.kind = ar.ReadByte();
@@ -434,6 +435,9 @@ private:
         case 0xFF:
             return true;
         // ---- track lines and areas ----
+        case 0x02:
+            ReadPolyline(m_context, ar);
+            return true;
         // ---- placed objects ----
         // ---- built-in models ----
         default:
@@ -473,7 +477,7 @@ private:
 
     // One straight piece of a track, road or wall line: kept for the track bodies, or burnt into
     // the grid at once.
-    void SegmentLine(platform::ArchiveReader& ar) {
+    void SegmentLine(platform::ArchiveReader& ar, uint8_t record) {
         CRaumblickDoc& d = m_doc;
         ElementState& e = m_element;
         const float x1 = m_context.RelX(ar.ReadFloat());
@@ -547,6 +551,10 @@ private:
             grid.MarkLinie(RoundInt(x1), RoundInt(y1), RoundInt(x2), RoundInt(y2), kUnknownHeight, 0,
                            kCellBarrier);
         }
+        // ---- track lines and areas ----
+        if (e.kind != 4)
+            DrawSegmentLine(m_context, {x1, y1, x2, y2, direction, length, rise, record == 0x01});
+        e.baseHeight += rise; // the next piece starts where this one ends
     }
 
     // The end of the segment section: the landscape is filled between the lines burnt in. The
