@@ -61,6 +61,7 @@ public:
         const int cells = (m_c - 1) * (m_r - 1);
         m_faceNormals.resize(2 * static_cast<std::size_t>(cells));
         m_faceClass.resize(2 * static_cast<std::size_t>(cells));
+        m_faceCorners.resize(6 * static_cast<std::size_t>(cells));
         for (int r = 0; r + 1 < m_r; ++r)
             for (int c = 0; c + 1 < m_c; ++c)
                 for (int t = 0; t < 2; ++t)
@@ -119,6 +120,8 @@ private:
                 ++unknown;
         }
         const std::size_t f = FaceIndex(c, r, t);
+        for (int i = 0; i < 3; ++i)
+            m_faceCorners[3 * f + i] = p[i].r * m_c + p[i].c;
         m_faceClass[f] = static_cast<uint8_t>(unknown);
         if (unknown == 0)
             m_faceNormals[f] = Normalised(Cross(Sub(At(p[1]), At(p[0])), Sub(At(p[2]), At(p[0]))));
@@ -128,6 +131,7 @@ private:
     // triangles that do not turn away from it by the crease angle or more.
     Vec3 VertexNormal(Corner p, std::size_t face) const {
         const Vec3 own = m_faceNormals[face];
+        const int32_t point = p.r * m_c + p.c;
         Vec3 sum{};
         for (int r = p.r - 1; r <= p.r; ++r) {
             for (int c = p.c - 1; c <= p.c; ++c) {
@@ -137,10 +141,8 @@ private:
                     const std::size_t f = FaceIndex(c, r, t);
                     if (m_faceClass[f] != 0)
                         continue;
-                    Corner q[3];
-                    Corners(c, r, t, q);
-                    const bool touches =
-                        std::any_of(q, q + 3, [&](Corner k) { return k.c == p.c && k.r == p.r; });
+                    const int32_t* q = &m_faceCorners[3 * f];
+                    const bool touches = q[0] == point || q[1] == point || q[2] == point;
                     if (touches && (f == face || Dot(own, m_faceNormals[f]) > m_cosCrease)) {
                         const Vec3 n = m_faceNormals[f];
                         sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
@@ -216,6 +218,8 @@ private:
     void TerrainPoint(Corner p, std::size_t face, Vec3& position, Vec3& normal) const {
         position = At(p);
         normal = VertexNormal(p, face);
+        if (m_look.walls.empty())
+            return;
         const auto pin = m_pins.find(p.r * m_c + p.c);
         if (pin != m_pins.end()) {
             const TerrainWall& w = m_look.walls[pin->second];
@@ -224,7 +228,7 @@ private:
             return;
         }
         bool barrier = false;
-        if (m_look.walls.empty() || !AtEdge(p, barrier))
+        if (!AtEdge(p, barrier))
             return;
         const WallHit hit = FindWall(position.x, position.z, barrier);
         if (hit.wall < 0)
@@ -360,6 +364,7 @@ private:
     float m_k = 0, m_cosCrease = 0.5f;
     std::vector<Vec3> m_faceNormals;
     std::vector<uint8_t> m_faceClass;
+    std::vector<int32_t> m_faceCorners; // three point indices per triangle
     std::unordered_map<int, int> m_pins;
 };
 
