@@ -41,8 +41,14 @@ Vec3 Normalised(Vec3 v, Vec3 fallback = {0, 1, 0}) {
     return length > 0 ? Vec3{v.x / length, v.y / length, v.z / length} : fallback;
 }
 
+// A barrier point carries no ground height; the mark of a terrain line without one (exactly
+// the limit) is none either, so it is never drawn 77 m down.
+bool Barrier(float h) {
+    return h <= kBarrierCodeLimit;
+}
+
 bool Known(float h) {
-    return h != kUnknownHeight && h >= kBarrierCodeLimit;
+    return h != kUnknownHeight && !Barrier(h);
 }
 
 // The mesh builder for one grid: everything the triangles need, looked up by point.
@@ -112,7 +118,7 @@ private:
         int unknown = 0;
         for (const Corner& q : p) {
             const float h = H(q.c, q.r);
-            if (h < kBarrierCodeLimit) {
+            if (Barrier(h)) {
                 unknown = 4;
                 break;
             }
@@ -162,7 +168,7 @@ private:
                 continue;
             const float h = H(q.c, q.r);
             if (!Known(h)) {
-                barrier = h < kBarrierCodeLimit;
+                barrier = Barrier(h);
                 return true;
             }
         }

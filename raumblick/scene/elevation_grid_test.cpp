@@ -113,6 +113,8 @@ TEST(ElevationGrid, BarrierAndUnknownCornersAndSidePanels) {
     // 3 x 3 points: the right column unknown, one barrier point at the bottom left.
     const float u = kUnknownHeight;
     const std::vector<float> heights = {5, 5, u, 5, 5, u, -8000, 5, u};
+    // The mark of a terrain line without a height counts as a barrier too.
+    const std::vector<float> marked = {5, 5, u, 5, 5, u, kBarrierCodeLimit, 5, u};
     ElevationGridInput off = Grid(3, 3, heights);
     ElevationGridNode node;
     ASSERT_TRUE(node.Setup(off));
@@ -121,6 +123,9 @@ TEST(ElevationGrid, BarrierAndUnknownCornersAndSidePanels) {
     // the barrier below left; the right cells are unknown in part.
     EXPECT_EQ(node.Triangles(), 3u);
     EXPECT_EQ(BatchOf(node, 0, true), nullptr);
+    ASSERT_TRUE(node.Setup(Grid(3, 3, marked)));
+    node.Batches();
+    EXPECT_EQ(node.Triangles(), 3u);
 
     ElevationGridInput on = Grid(3, 3, heights);
     on.look.sidePanels = true;

@@ -256,6 +256,39 @@ TEST(TrackLines, TerrainLinesAreCutWhereTheyTurnBackAndMarkedAsBarriers) {
     EXPECT_TRUE(Shapes(doc.m_scene.Walk(), NodeKind::FaceSet).empty()); // a line builds no area
 }
 
+TEST(TrackLines, TerrainLinesMarkTheirBarrierHeight) {
+    struct Case {
+        int base;
+        int32_t code;
+        std::size_t lines;
+        float low, high; // of the marked points
+    };
+    const Case cases[] = {
+        {0, -40, 1, -7777, -7777},            // no height: the barrier mark, the second value not spread
+        {30, -40, 1, 30 - 10000, 37 - 10000}, // a height encoded as a barrier height, rising by 7
+        {30, -66, 0, 0, 0},                   // on the last model, and there is none: nothing at all
+    };
+    for (const Case& c : cases) {
+        platform::ArchiveWriter w;
+        Element(w, c.base, 7, 0, 0, 1);
+        Polyline(w, c.code, {{0, 0}, {200, 0}, {0, 0}});
+        CRaumblickDoc doc;
+        Read(doc, w, 1); // terrain lines need a landscape of its own
+        EXPECT_EQ(doc.m_structureLines.size(), c.lines) << c.code;
+        std::size_t marked = 0;
+        for (int r = 0; r < doc.m_grid->Rows(); ++r) {
+            for (int col = 0; col < doc.m_grid->Columns(); ++col) {
+                if (doc.m_grid->Kind(col, r) != kCellBarrier)
+                    continue;
+                ++marked;
+                EXPECT_GE(doc.m_grid->Height(col, r), c.low) << c.base;
+                EXPECT_LE(doc.m_grid->Height(col, r), c.high) << c.base;
+            }
+        }
+        EXPECT_EQ(marked > 0, c.lines > 0) << c.code;
+    }
+}
+
 TEST(TrackLines, RoadPiecesRunInThreeSizesFromRecord01AndOneFrom0B) {
     struct Case {
         uint8_t record;
