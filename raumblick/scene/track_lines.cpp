@@ -243,8 +243,14 @@ void ReadPolyline(RecordContext& context, platform::ArchiveReader& ar) {
             scene.PopMatrix();
             return;
         }
-        const float h0 = d.GetHoehe(p[0].x, -p[0].z, 0x02);
-        const float h1 = d.GetHoehe(p[m].x, -p[m].z, 0x02);
+        // Ground not known yet at a ramp end (no line burnt there) would sink the plate 8 m:
+        // that end stays at the element's base height.
+        float h0 = d.GetHoehe(p[0].x, -p[0].z, 0x02);
+        float h1 = d.GetHoehe(p[m].x, -p[m].z, 0x02);
+        if (h0 == kUnknownHeight)
+            h0 = e.baseHeight;
+        if (h1 == kUnknownHeight)
+            h1 = e.baseHeight;
         for (int i = 0; i < n; ++i)
             p[i].height = h0 + (h1 - h0) * ((p[i].x - p[0].x) * rx + (p[i].z - p[0].z) * rz) / ramp2;
         scene.Translate(0, 0, e.plateTop, 0);

@@ -222,7 +222,8 @@ TEST(TrackLines, PlatesOfAStyleHaveTopSidesAndKerbs) {
             EXPECT_EQ(faces[0]->colour[0], c.colour[0]) << c.style;
             EXPECT_EQ(faces[0]->colour[2], c.colour[2]) << c.style;
         }
-        // The sides reach from the plate's top (5 + 3 lift) down to the ground under it.
+        // The sides reach from the plate's top (5 + 3 lift) down to the ground under it, which
+        // is not known here: the plate stands at the element's base height 0.
         float top = -1e9f, bottom = 1e9f;
         for (const VisitedNode* f : faces) {
             for (const Vec3& p : f->node->points) {
@@ -233,6 +234,7 @@ TEST(TrackLines, PlatesOfAStyleHaveTopSidesAndKerbs) {
         }
         const float size = 0.01f; // the scene's scale
         EXPECT_NEAR(top - bottom, (5 + 3) * size, 1e-4) << c.style;
+        EXPECT_NEAR(bottom, 0, 1e-4) << c.style;
     }
 }
 
