@@ -91,6 +91,20 @@ TEST(FloorAndTerrain, TheFloorLiesBelowThePlanAndReachesBeyondTheGrid) {
     EXPECT_NEAR(y, (doc.m_baseHeight - 800) * unit, 1e-4);
 }
 
+TEST(FloorAndTerrain, ANewFloorSettingChangesTheFloorInPlace) {
+    CRaumblickDoc doc;
+    ReadInto(doc, Read{});
+    const platform::scene::NodeHandle colour = doc.m_floorColour, plate = doc.m_floorPlate;
+    const std::size_t nodes = doc.m_scene.NodeCount();
+    doc.m_viewerSettings.Fussboden = 2;
+    doc.DrawBoden();
+    EXPECT_EQ(doc.m_floorColour, colour);
+    EXPECT_EQ(doc.m_floorPlate, plate);
+    EXPECT_EQ(doc.m_scene.NodeCount(), nodes);
+    EXPECT_EQ(doc.m_scene.Find(colour)->values, (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(doc.m_scene.Find(plate)->texture, doc.TextureId(TextureRole::WoodSlats));
+}
+
 TEST(FloorAndTerrain, NoFloorWhenEmbeddedWithoutTheFlagOrForSimpleLines) {
     struct Case {
         Read read;
@@ -125,8 +139,9 @@ TEST(FloorAndTerrain, TheTerrainFollowsTheSettings) {
         CRaumblickDoc doc;
         ReadInto(doc, r);
         if (c.transparent) {
+            const platform::scene::NodeHandle first = doc.m_terrainGroup;
             doc.m_terrainTransparent = true;
-            doc.UpdateTerrainNode();
+            EXPECT_EQ(doc.UpdateTerrainNode(), first); // rebuilt in place
         }
         const Node* group = doc.m_scene.Find(doc.m_terrainGroup);
         ASSERT_NE(group, nullptr);
