@@ -321,6 +321,9 @@ const char* KindName(NodeKind kind) {
         return "drawmode";
     case NodeKind::ShadeMode:
         return "shademode";
+    // ---- terrain node ----
+    case NodeKind::Mesh:
+        return "mesh";
     }
     return "?";
 }
@@ -341,6 +344,9 @@ Mesh Tessellate(const Node& node) {
         return LineMesh(node.points, false);
     case NodeKind::Primitive:
         return PrimitiveMesh(node);
+    // ---- terrain node ----
+    case NodeKind::Mesh:
+        return node.mesh ? *node.mesh : Mesh{};
     default:
         return {};
     }
@@ -617,6 +623,20 @@ NodeHandle Scene::Primitive(NodeHandle handle, PrimitiveMode mode, std::vector<V
         return 0;
     node->mode = mode;
     node->points = std::move(points);
+    if (tag != 0)
+        node->tag = tag;
+    return node->handle;
+}
+
+// ---- terrain node ----
+NodeHandle Scene::MeshNode(NodeHandle handle, std::shared_ptr<const Mesh> mesh, uint32_t texture,
+                           int32_t flags, int32_t tag) {
+    Node* node = Prepare(handle, NodeKind::Mesh);
+    if (!node)
+        return 0;
+    node->mesh = std::move(mesh);
+    node->texture = texture;
+    node->flags = flags;
     if (tag != 0)
         node->tag = tag;
     return node->handle;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,9 @@ enum class NodeKind {
     FaceMode,
     DrawMode,
     ShadeMode,
+    // ---- terrain node ----
+    // A triangle mesh made by its owner (the terrain): drawn, exported and picked as it is.
+    Mesh,
 };
 
 // The OpenGL primitive modes a Primitive node takes, by their GL numbers.
@@ -68,6 +72,8 @@ enum class PrimitiveMode : int32_t {
     TriangleFan = 6,
 };
 const char* KindName(NodeKind kind);
+
+struct Mesh;
 
 struct Node {
     NodeKind kind = NodeKind::Group;
@@ -94,6 +100,7 @@ struct Node {
     // Changes with every change of the node, unique over all scenes of the process: a drawer
     // keeps a node's triangles for as long as this stays.
     uint64_t revision = 0;
+    std::shared_ptr<const Mesh> mesh; // Mesh: its triangles (shared, never changed)
 };
 
 // A triangle mesh in the node's own coordinates.
@@ -168,6 +175,10 @@ public:
     NodeHandle Line(NodeHandle node, Vec3 a, Vec3 b, int32_t tag = 0);
     // Points in the given mode; nothing is drawn for a mode not listed in PrimitiveMode.
     NodeHandle Primitive(NodeHandle node, PrimitiveMode mode, std::vector<Vec3> points, int32_t tag = 0);
+    // ---- terrain node ----
+    // A ready mesh (its texture coordinates for `texture`); flags as for the other shapes.
+    NodeHandle MeshNode(NodeHandle node, std::shared_ptr<const Mesh> mesh, uint32_t texture = 0,
+                        int32_t flags = 0, int32_t tag = 0);
 
     uint32_t CreateTexture(int width, int height, std::vector<uint8_t> rgba, bool repeat = true,
                            bool linear = true);

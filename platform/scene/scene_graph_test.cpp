@@ -298,5 +298,27 @@ TEST(SceneGraph, DumpListsKindTagTransformAndVertexCount) {
                                  "box tag=-4 m=1,0,0,0,0,1,0,0,0,0,1,0,3,0,0,1 v=36\n");
 }
 
+// ---- terrain node ----
+TEST(SceneGraph, MeshNodeGivesItsOwnTrianglesAndIsReplacedInPlace) {
+    Scene scene;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    mesh->normals.assign(3, Vec3{0, 1, 0});
+    mesh->texCoords = {0, 0, 1, 0, 0, 1};
+    const NodeHandle node = scene.MeshNode(0, mesh, 5, kFlagTwoSided, 9);
+    ASSERT_NE(node, 0u);
+    const Mesh drawn = Tessellate(*scene.Find(node));
+    ASSERT_EQ(drawn.Vertices(), 3u);
+    EXPECT_EQ(drawn.positions[1].x, 1);
+    EXPECT_EQ(drawn.texCoords, mesh->texCoords);
+    EXPECT_EQ(scene.Find(node)->texture, 5u);
+    EXPECT_EQ(scene.Find(node)->flags, kFlagTwoSided);
+    EXPECT_NE(scene.DumpNodes().find("mesh tag=9"), std::string::npos);
+    // A new mesh in place keeps the handle and the tag; no mesh draws nothing.
+    EXPECT_EQ(scene.MeshNode(node, nullptr), node);
+    EXPECT_EQ(Tessellate(*scene.Find(node)).Vertices(), 0u);
+    EXPECT_EQ(scene.Find(node)->tag, 9);
+}
+
 } // namespace
 } // namespace platform::scene

@@ -5,11 +5,13 @@
 #include "platform/base/message_service.h"
 #include "raumblick/scene/ballast_between.h"
 #include "raumblick/scene/export_records.h"
+#include "raumblick/scene/floor_terrain.h"
 #include "raumblick/scene/model_placement.h"
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/scene/scene_tidy.h"
 #include "raumblick/scene/segment_bodies.h"
 #include "raumblick/scene/textured_structures.h"
+#include "raumblick/scene/track_lines.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -226,6 +228,8 @@ private:
         d.m_fillMarker = scene.DrawMode(0, kDrawFilled);
         d.m_landscapeStart = scene.Scale(0, 1, 1, 1);
         // ---- floor and terrain ----
+        if (!(m_options.embedded && d.m_bridgeSeen))
+            BuildFloorAndTerrain(m_context);
         // ---- terrain-line structures ----
         if (!m_options.embedded || d.m_somethingBuilt)
             BuildTerrainLineStructures(d, m_options);
@@ -351,7 +355,7 @@ private:
             return true;
         case 0x01:
         case 0x0B:
-            SegmentLine(ar);
+            SegmentLine(ar, kind);
             return true;
         case 0x03:
             e.kind = ar.ReadByte();
@@ -440,6 +444,9 @@ private:
         case 0xFF:
             return true;
         // ---- track lines and areas ----
+        case 0x02:
+            ReadPolyline(m_context, ar);
+            return true;
         // ---- placed objects ----
         // ---- built-in models ----
         case 0x04:
@@ -491,7 +498,7 @@ private:
 
     // One straight piece of a track, road or wall line: kept for the track bodies, or burnt into
     // the grid at once.
-    void SegmentLine(platform::ArchiveReader& ar) {
+    void SegmentLine(platform::ArchiveReader& ar, uint8_t record) {
         CRaumblickDoc& d = m_doc;
         ElementState& e = m_element;
         const float x1 = m_context.RelX(ar.ReadFloat());
@@ -565,6 +572,10 @@ private:
             grid.MarkLinie(RoundInt(x1), RoundInt(y1), RoundInt(x2), RoundInt(y2), kUnknownHeight, 0,
                            kCellBarrier);
         }
+        // ---- track lines and areas ----
+        if (e.kind != 4)
+            DrawSegmentLine(m_context, {x1, y1, x2, y2, direction, length, rise, record == 0x01});
+        e.baseHeight += rise; // the next piece starts where this one ends
     }
 
     // The end of the segment section: the track bodies are built, the landscape is filled

@@ -6,8 +6,11 @@
 
 #include "platform/scene/scene_graph.h"
 #include "raumblick/scene/built_in_models.h"
+#include "raumblick/scene/elevation_grid.h"
+#include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
+#include "raumblick/scene/viewer_settings.h"
 
 #include <array>
 #include <cfloat>
@@ -128,11 +131,14 @@ struct LoadOptions {
     std::function<void(const std::string& cp1252Text)> hostNotice;
     // ---- built-in models ----
     // ---- track bodies ----
-    // The scene's textures; none: textures are off (models and bodies drawn untextured).
-    // Textures few structures use are read from the shipped data folder (which holds "models")
-    // when first needed; empty: the data folder beside the program.
+    // ---- floor and terrain ----
+    // The scene's textures; none: textures are off (everything drawn untextured). They must
+    // outlive the document. Textures few structures use are read from the shipped data folder
+    // (which holds "models") when first needed; empty: the data folder beside the program.
     const SceneTextures* textures = nullptr;
     std::filesystem::path dataFolder;
+    // The view's settings the floor and the terrain follow.
+    ViewerSettings settings;
 };
 
 class CRaumblickDoc {
@@ -250,6 +256,24 @@ public:
 
     // ---- built-in models ----
     BuiltInModelScene m_builtInModels;
+    // ---- floor and terrain ----
+    // The scene texture of a role, made from its picture on first use; 0 without one.
+    uint32_t TextureId(TextureRole role);
+    // Sets up the terrain node from the grid and the settings and places it (the first time at
+    // the insertion point); it is rebuilt only when something changed. Returns its group.
+    platform::scene::NodeHandle UpdateTerrainNode();
+    // Builds the floor plate of the "Fussboden" setting, or changes the one built before.
+    void DrawBoden();
+    const SceneTextures* m_textures = nullptr;
+    std::array<uint32_t, kTextureRoles> m_textureIds{};
+    ViewerSettings m_viewerSettings;
+    bool m_terrainTransparent = false; // the landscape drawn see-through ("HuelleTrans")
+    bool m_gridShown = false;
+    int m_textureSetDigit = 0; // the view's texture set, 0..3
+    std::unique_ptr<ElevationGridNode> m_terrainNode;
+    platform::scene::NodeHandle m_terrainGroup = 0;
+    platform::scene::NodeHandle m_floorColour = 0, m_floorPlate = 0;
+    platform::scene::NodeHandle m_terrainFillStart = 0, m_terrainFillEnd = 0;
 };
 
 // Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the

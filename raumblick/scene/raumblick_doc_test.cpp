@@ -302,7 +302,7 @@ TEST(RaumblickDoc, SegmentLinesBecomeSegmentsWithTheElementsValues) {
               std::vector<float>({100, 50, 280, 50, 20, 29, 180, 0}));
     EXPECT_EQ(std::vector<int>({s.element, s.kind, s.width, s.colour, s.gauge, s.flag}),
               std::vector<int>({1, 1, 16, 0x00112233, 1016, 0x34}));
-    EXPECT_EQ(doc.m_segments[1].z1, 25);
+    EXPECT_EQ(doc.m_segments[1].z1, 34); // each piece starts where the one before ended: 20 + 9 + 5
     const std::pair<float, float> continued[] = {{10, 20}, {20, 30}, {30, 20}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(doc.m_segments[2 + i].z1, continued[i].first, 1e-4) << i;

@@ -475,7 +475,8 @@ float TerrainGrid::GetHoehe(float x, float y, int /*tag*/) const {
     int row = yt / raster;
     int fy = raster - yt % raster - 1;
     const int xt = Truncate(x);
-    int column = xt / raster + 2;
+    // In 64 bits: a point far outside must not overflow; it lands on the border cells.
+    int column = static_cast<int>(std::clamp<long long>(static_cast<long long>(xt) / raster + 2, -1, m_iX));
     int fx = xt % raster;
     if (column + 1 >= m_iX) {
         column = m_iX - 2;

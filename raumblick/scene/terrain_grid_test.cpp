@@ -415,5 +415,17 @@ TEST(TerrainGrid, DumpsItsSizeThenOneLinePerRow) {
     EXPECT_EQ(rows, 55);
 }
 
+TEST(TerrainGrid, ProbesFarOutsideACellOfOneUnitLandOnTheBorder) {
+    GridSetup s;
+    s.planWidth = 50;
+    s.planDepth = 50;
+    s.sizeFactor = 0.05f; // cells of one plan unit
+    TerrainGrid g(s);
+    ASSERT_EQ(g.Raster(), 1);
+    const float border = g.GetHoehe(static_cast<float>(g.Columns()), 10);
+    EXPECT_EQ(g.GetHoehe(3e9f, 10), border);
+    EXPECT_EQ(g.GetHoehe(-3e9f, 10), g.GetHoehe(-5, 10));
+}
+
 } // namespace
 } // namespace raumblick

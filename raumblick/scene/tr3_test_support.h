@@ -22,6 +22,7 @@ struct Tr3TestHeader {
     std::string cameraNames[kTr3CameraSlots] = {"", "", "", "Bahnhof"};
     float lighting[5] = {0.7f, 0.3f, 15.0f, 30.0f, 30.0f};
     Tr3Camera view = {};
+    uint8_t floorOption = 0, terrainOption = 0;
 };
 
 inline void WriteTr3Camera(platform::ArchiveWriter& w, const Tr3Camera& c) {
@@ -59,7 +60,7 @@ inline std::vector<uint8_t> MakeTr3Sections(const Tr3TestHeader& h, const std::v
     for (uint8_t b : {uint8_t{1}, uint8_t{0}, h.openViewDialog, uint8_t{1}})
         w.WriteByte(b);
     w.WriteInt(h.detail);
-    for (uint8_t b : {1, 1, 0, 0})
+    for (uint8_t b : {uint8_t{1}, uint8_t{1}, h.floorOption, h.terrainOption})
         w.WriteByte(b);
     w.WriteInt(80);
     for (int v : {h.minX, h.maxX, h.minY, h.maxY, 0})

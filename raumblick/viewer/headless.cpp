@@ -121,6 +121,7 @@ int RunHeadless(const HeadlessRequest& request, const ViewerSettings& settings) 
     options.dataFolder = platform::ProgramFolder() / "data";
     const SceneTextures textures = LoadSceneTextures(options.dataFolder, 0, true);
     options.textures = &textures;
+    options.settings = settings;
     if (!doc.OnOpenDocument(request.exportPath, options)) {
         std::fprintf(stderr, "raumblick: the 3D export \"%s\" was not opened\n", request.exportPath.c_str());
         return 1;

@@ -15,8 +15,7 @@ std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& heade
 
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
                                          std::string& error, LoadProgress* progress,
-                                         const SceneTextures* textures,
-                                         const std::filesystem::path& dataFolder) {
+                                         const LoadOptions& base) {
     std::optional<ViewerCommandLine> line = ParseViewerCommandLine(args);
     if (!line) {
         error = "usage: raumblick EXPORT [SWITCHES]  (EXPORT: the planner's 3D export track.tr3)";
@@ -25,12 +24,10 @@ std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, c
     ViewerStart start;
     start.line = *line;
     start.doc = std::make_shared<CRaumblickDoc>();
-    LoadOptions options;
+    LoadOptions options = base;
     options.embedded = line->Embedded();
     options.textureSet = line->TextureSet();
     options.progress = progress;
-    options.textures = textures;
-    options.dataFolder = dataFolder;
     if (!start.doc->OnOpenDocument(line->exportPath, options)) {
         error = "the 3D export \"" + line->exportPath + "\" was not opened";
         return std::nullopt;
