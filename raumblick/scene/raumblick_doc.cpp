@@ -4,6 +4,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "raumblick/scene/export_records.h"
+#include "raumblick/scene/model_placement.h"
 #include "raumblick/scene/raumblick_strings.h"
 
 #include <algorithm>
@@ -433,6 +434,18 @@ private:
         // ---- track lines and areas ----
         // ---- placed objects ----
         // ---- built-in models ----
+        case 0x04:
+            ReadPierRecord(m_context, ar);
+            return true;
+        case 0x05:
+            ReadBuildingBlockRecord(m_context, ar);
+            return true;
+        case 0x08:
+            ReadBufferStopRecord(m_context, ar, 10);
+            return true;
+        case 0x09:
+            ReadBufferStopRecord(m_context, ar, 190);
+            return true;
         default:
             // The records that build geometry are passed over.
             return SkipTr3Record(ar, kind);

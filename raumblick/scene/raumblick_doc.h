@@ -5,12 +5,14 @@
 // scene axes are x = plan x, y = height, z = minus plan y.
 
 #include "platform/scene/scene_graph.h"
+#include "raumblick/scene/built_in_models.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
 
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -120,6 +122,11 @@ struct LoadOptions {
     uint32_t gridSeed = 1;
     // Shows a notice in the host window (an export without 3D data); none: a message box.
     std::function<void(const std::string& cp1252Text)> hostNotice;
+    // ---- built-in models ----
+    // The shipped data holding "models"; empty: the data folder beside the program.
+    std::filesystem::path dataFolder;
+    // The view's scene textures; none: the built-in models are drawn untextured.
+    const SceneTextures* textures = nullptr;
 };
 
 class CRaumblickDoc {
@@ -228,6 +235,9 @@ public:
     platform::scene::NodeHandle m_landscapeEnd = 0;
     // The ground height under the plan's middle, where the home camera looks.
     float m_homeTargetHeight = 0;
+
+    // ---- built-in models ----
+    BuiltInModelScene m_builtInModels;
 };
 
 // Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the
