@@ -283,6 +283,8 @@ void ReadBackdrop(RecordContext& context, platform::ArchiveReader& ar) {
     if (texture == 0)
         return;
     platform::scene::Scene& scene = context.doc.m_scene;
+    // The picture shows in its own colours, not tinted by the colour the last body left.
+    scene.ColorRGB(0, 1, 1, 1);
     scene.FaceMode(0, kFaceFront);
     if (curved)
         CurvedBackdrop(context, texture, static_cast<float>(base), static_cast<float>(height),

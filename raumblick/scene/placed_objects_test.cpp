@@ -1,5 +1,6 @@
 #include "platform/base/archive.h"
 #include "platform/base/message_service.h"
+#include "platform/base/test_folder.h"
 #include "platform/image/picture_kit.h"
 #include "raumblick/scene/backdrops.h"
 #include "raumblick/scene/catenary.h"
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <numbers>
-#include <unistd.h>
 
 namespace raumblick {
 namespace {
@@ -20,25 +20,6 @@ using platform::scene::NodeKind;
 using platform::scene::Vec3;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-// A folder of its own below the system's temporary folder, removed with everything in it.
-class ScopedFolder {
-public:
-    ScopedFolder() {
-        static int count = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("placed_test_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScopedFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // A plan box from (0, 0), so record coordinates are the relative ones.
 test::Tr3TestHeader Header(int landscapeMode = 2) {
@@ -476,7 +457,7 @@ void WritePicture(const std::filesystem::path& file, int width, int height) {
 }
 
 TEST(BackdropPicture, FoundAsGivenBesideThePlanOrInTheBackdropFolder) {
-    ScopedFolder f;
+    platform::TestFolder f;
     const std::filesystem::path program = f.Path() / "program", plans = f.Path() / "plans";
     WritePicture(program / "kulissen" / "berg.bmp", 8, 4);
     WritePicture(program / "kulissen" / "wald.bmp", 8, 4);
@@ -531,7 +512,7 @@ TEST(BackdropPicture, CutToItsStretchAndScaledToPowersOfTwo) {
 }
 
 struct BackdropRead {
-    ScopedFolder folder;
+    platform::TestFolder folder;
     std::unique_ptr<Read> read;
     explicit BackdropRead(const std::vector<uint8_t>& records, bool translucent = false,
                           bool straight = true) {
