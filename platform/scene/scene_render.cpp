@@ -356,12 +356,14 @@ int MaxTextureSize(int fallback) {
     if (asked == 0) {
         asked = -1;
         std::string reason;
-        GlSession session;
-        if (QGuiApplication::instance() && session.Start(reason)) {
-            GLint side = 0;
-            glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-            if (side > 0)
-                asked = side;
+        if (QGuiApplication::instance()) {
+            GlSession session;
+            if (session.Start(reason)) {
+                GLint side = 0;
+                glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+                if (side > 0)
+                    asked = side;
+            }
         }
     }
     return asked > 0 ? asked : fallback;

@@ -9,7 +9,9 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace raumblick {
 
@@ -66,6 +68,20 @@ std::filesystem::path InFolder(const std::filesystem::path& folder, const std::f
     return {};
 }
 
+// The picture columns [first, second) a backdrop shows of a picture `width` wide standing for
+// pictureLength plan units: backdropLength from cropStart on, kept within the picture. Nothing
+// when no column is left or a length is not positive.
+std::optional<std::pair<long long, long long>>
+ShownColumns(long long width, long long cropStart, long long pictureLength, long long backdropLength) {
+    if (width <= 0 || pictureLength <= 0 || backdropLength <= 0)
+        return std::nullopt;
+    const long long x0 = std::clamp(width * std::max(cropStart, 0LL) / pictureLength, 0LL, width);
+    const long long x1 = std::clamp(x0 + width * backdropLength / pictureLength, 0LL, width);
+    if (x1 <= x0)
+        return std::nullopt;
+    return std::pair{x0, x1};
+}
+
 // The texture of a backdrop picture, or 0 when the picture is missing or nothing of it is left.
 uint32_t BackdropTexture(RecordContext& context, const std::string& name, long long cropStart,
                          long long pictureLength, long long backdropLength) {
@@ -73,16 +89,27 @@ uint32_t BackdropTexture(RecordContext& context, const std::string& name, long l
         FindBackdropPicture(name, context.doc.m_planPath, Utf8Path(context.options.programFolder));
     if (file.empty())
         return 0;
-    const int limit =
-        std::clamp(context.options.textureLimit, kBackdropMinTextureLimit, kBackdropMaxTextureLimit);
-    const std::unique_ptr<platform::Dib> picture = platform::PictureRead(file);
+    PlacedState& placed = context.doc.m_placed;
+    const std::string key = file.string();
+    auto known = placed.backdropPictures.find(key);
+    if (known == placed.backdropPictures.end())
+        known = placed.backdropPictures.emplace(key, platform::PictureRead(file)).first;
+    const platform::Dib* picture = known->second.get();
     if (!picture)
         return 0;
+    const auto columns = ShownColumns(picture->Width(), cropStart, pictureLength, backdropLength);
+    if (!columns)
+        return 0;
+    const auto textureKey = std::tuple{key, columns->first, columns->second};
+    if (const auto made = placed.backdropTextures.find(textureKey); made != placed.backdropTextures.end())
+        return made->second;
+    const int limit =
+        std::clamp(context.options.textureLimit, kBackdropMinTextureLimit, kBackdropMaxTextureLimit);
     const std::unique_ptr<platform::Dib> texture =
         BackdropTexturePicture(*picture, cropStart, pictureLength, backdropLength, limit);
-    if (!texture)
-        return 0;
-    return context.doc.m_scene.CreateTexture(*texture, false, true);
+    const uint32_t made = texture ? context.doc.m_scene.CreateTexture(*texture, false, true) : 0;
+    placed.backdropTextures[textureKey] = made;
+    return made;
 }
 
 Vec3 At(float x, float height, float y) {
@@ -226,16 +253,11 @@ int PowerOfTwoAtMost(int side, int limit) {
 std::unique_ptr<platform::Dib> BackdropTexturePicture(const platform::Dib& picture, long long cropStart,
                                                       long long pictureLength, long long backdropLength,
                                                       int limit) {
-    if (picture.IsEmpty() || pictureLength <= 0 || backdropLength <= 0)
+    const auto columns = ShownColumns(picture.Width(), cropStart, pictureLength, backdropLength);
+    if (picture.IsEmpty() || !columns)
         return nullptr;
-    // The shown stretch in picture columns, kept within the picture.
-    const long long width = picture.Width();
-    const long long x0 = std::clamp(width * std::max(cropStart, 0LL) / pictureLength, 0LL, width);
-    const long long x1 = std::clamp(x0 + width * backdropLength / pictureLength, 0LL, width);
-    if (x1 <= x0)
-        return nullptr;
-    const std::unique_ptr<platform::Dib> cropped =
-        platform::PictureCrop(picture, static_cast<int>(x0), 0, static_cast<int>(x1), picture.Height());
+    const std::unique_ptr<platform::Dib> cropped = platform::PictureCrop(
+        picture, static_cast<int>(columns->first), 0, static_cast<int>(columns->second), picture.Height());
     if (!cropped)
         return nullptr;
     const int w = PowerOfTwoAtMost(cropped->Width(), limit), h = PowerOfTwoAtMost(cropped->Height(), limit);

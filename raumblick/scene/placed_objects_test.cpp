@@ -559,6 +559,22 @@ TEST(BackdropRecord, AFlatBackdropStandsOnTheLastLineWithItsBackAtTheEnd) {
     }
 }
 
+TEST(BackdropRecord, BackdropsCutAlikeShareOneTexture) {
+    BackdropFields first, again, other;
+    other.crop = 100;
+    other.length = 300;
+    BackdropRead b(Join({Segment(0, 100, 400, 100), Backdrop(first), Backdrop(again), Backdrop(other)}));
+    const auto tetragons = (*b).Nodes(NodeKind::Tetragon);
+    std::vector<uint32_t> textures;
+    for (const auto* t : tetragons)
+        if (t->texture != 0)
+            textures.push_back(t->texture);
+    ASSERT_EQ(textures.size(), 3u);
+    EXPECT_EQ(textures[0], textures[1]);
+    EXPECT_NE(textures[0], textures[2]);
+    EXPECT_EQ((*b).doc.m_placed.backdropPictures.size(), 1u); // the picture was read once
+}
+
 TEST(BackdropRecord, ATiltedTopLeansOverItsLowerPart) {
     BackdropFields f;
     f.lower = 60;

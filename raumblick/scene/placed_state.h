@@ -8,7 +8,15 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
+
+namespace platform {
+class Dib;
+}
 
 namespace raumblick {
 
@@ -24,6 +32,10 @@ struct PlacedState {
     bool treeTexturesMade = false;
     // Seeded, so that one export always grows the same trees.
     GridRandom random;
+    // Backdrop pictures by file (null: not readable), each read once per export; and their
+    // textures by file and shown columns, so that backdrops cut alike share one.
+    std::map<std::string, std::shared_ptr<const platform::Dib>> backdropPictures;
+    std::map<std::tuple<std::string, long long, long long>, uint32_t> backdropTextures;
 };
 
 } // namespace raumblick
