@@ -14,6 +14,9 @@ namespace {
 
 constexpr float kRadToDeg = 57.2957763671875f;
 
+// A span is cut into at most this many steps (a span of 12,000 sizes).
+constexpr int kMaxWireSteps = 400;
+
 // Half the width of a wire ribbon, in sizes.
 constexpr float kWireHalfWidth = 0.3f;
 
@@ -131,9 +134,10 @@ CatenarySpan LayOutCatenary(const CRaumblickDoc& doc, const WireEnd (&ends)[2], 
     const float D = std::hypot(mx, my);
     const float mid = (contact[0] + contact[1]) / 2 - H[0] + (D <= S * 140 ? H[3] : H[2]);
     const float spacing = D <= S * 300 ? S * 20 : S * 30;
-    int n = spacing > 0 && std::isfinite(D / spacing)
-                ? 4 * static_cast<int>(std::floor(std::min(D / spacing / 4 + 0.5f, 1e6f)))
-                : 0;
+    // No real span needs more steps than kMaxWireSteps; a damaged record must not make millions.
+    const float groups = spacing > 0 ? D / spacing / 4 + 0.5f : 0.0f;
+    int n =
+        std::isfinite(groups) ? 4 * static_cast<int>(std::floor(std::min(groups, kMaxWireSteps / 4.0f))) : 0;
     if (n <= 0)
         n = 2;
     span.steps = n;

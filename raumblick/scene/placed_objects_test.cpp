@@ -148,11 +148,12 @@ TEST(Catenary, DroppersFollowTheSpanLength) {
         float span; // in sizes
         int steps, droppers;
     } cases[] = {
-        {100, 4, 2},  // 4 x floor(100 / 20 / 4 + 0.5)
-        {0, 2, 1},    // no span at all: two steps
-        {30, 2, 1},   // rounds down to 0 groups of four
-        {200, 12, 6}, // 4 x floor(2.5 + 0.5)
-        {400, 12, 6}, // beyond 300 sizes droppers stand 30 apart: 4 x floor(3.33 + 0.5)
+        {100, 4, 2},      // 4 x floor(100 / 20 / 4 + 0.5)
+        {0, 2, 1},        // no span at all: two steps
+        {30, 2, 1},       // rounds down to 0 groups of four
+        {200, 12, 6},     // 4 x floor(2.5 + 0.5)
+        {400, 12, 6},     // beyond 300 sizes droppers stand 30 apart: 4 x floor(3.33 + 0.5)
+        {1e7f, 400, 200}, // no span is that long: the steps stop at 400
     };
     for (float size : {1.0f, 0.5f}) {
         const CRaumblickDoc doc = SizedDoc(size);
