@@ -394,14 +394,27 @@ TEST(BridgeRecord, TheTrackUnderABridgeBecomesBridgeTrack) {
         w.WriteFloat(v);
     w.WriteByte(0);
     w.WriteFloat(FLT_MAX);
+    auto bridged = [](const CRaumblickDoc& doc) {
+        float length = 0;
+        for (const Segment3D& s : doc.m_segments)
+            if (s.kind == 3)
+                length += s.length;
+        return length;
+    };
     Read r(Bytes(w), 2);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.doc.m_bridgeSeen);
-    float bridge = 0;
-    for (const Segment3D& s : r.doc.m_segments)
-        if (s.kind == 3)
-            bridge += s.length;
-    EXPECT_NEAR(bridge, 60, 0.5);
+    EXPECT_NEAR(bridged(r.doc), 60, 0.5);
+    // Embedded, the bridge is only noted.
+    platform::MessageRecorder messages;
+    CRaumblickDoc embedded;
+    LoadOptions options;
+    options.embedded = true;
+    ASSERT_TRUE(embedded.ReadExport(
+        test::MakeTr3Sections(Header(2), {test::StraightRecords(), {}, {}, Bytes(w)}, false), "t.tr3",
+        options));
+    EXPECT_TRUE(embedded.m_bridgeSeen);
+    EXPECT_EQ(bridged(embedded), 0);
 }
 
 // ---- ribs ----
