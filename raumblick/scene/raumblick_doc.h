@@ -7,6 +7,7 @@
 #include "platform/scene/scene_graph.h"
 #include "raumblick/scene/built_in_models.h"
 #include "raumblick/scene/elevation_grid.h"
+#include "raumblick/scene/placed_state.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
@@ -26,6 +27,7 @@
 namespace platform {
 class ArchiveReader;
 class ArchiveWriter;
+class Dib;
 } // namespace platform
 
 namespace raumblick {
@@ -139,6 +141,14 @@ struct LoadOptions {
     std::filesystem::path dataFolder;
     // The view's settings the floor and the terrain follow.
     ViewerSettings settings;
+
+    // ---- placed objects ----
+    // The program folder (UTF-8): its "kulissen" subfolder holds the shipped backdrop pictures.
+    std::string programFolder;
+    // The largest texture side the drawing side takes; used within 256..4096.
+    int textureLimit = 4096;
+    bool ribsTranslucent = false;      // "SpantenTrans"
+    bool backdropsTranslucent = false; // "KulissenTrans"
 };
 
 class CRaumblickDoc {
@@ -274,6 +284,15 @@ public:
     platform::scene::NodeHandle m_terrainGroup = 0;
     platform::scene::NodeHandle m_floorColour = 0, m_floorPlate = 0;
     platform::scene::NodeHandle m_terrainFillStart = 0, m_terrainFillEnd = 0;
+    // ---- placed objects ----
+    PlacedState m_placed;
+    // The colour of the backdrops' backs, which the view makes see-through; 0 without backdrops.
+    platform::scene::NodeHandle m_backdropColour = 0;
+    // The depth below the plan's base down to which the rib view draws its profiles, with the
+    // extra depth "SpantePlus" (cm).
+    int GetSpantenUnterkante(int spantePlus) const;
+    // Called once the camera positions changed (after the build, after storing a position).
+    void OnCameraPositionsChanged() {}
 };
 
 // Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the

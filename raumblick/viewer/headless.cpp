@@ -4,6 +4,7 @@
 #include "platform/scene/scene_render.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/viewer/view_camera.h"
+#include "raumblick/viewer/viewer_start.h"
 
 #include <QImage>
 #include <QString>
@@ -117,11 +118,8 @@ bool BuildViewerScene(const CRaumblickDoc& doc, const ViewerSettings& settings, 
 int RunHeadless(const HeadlessRequest& request, const ViewerSettings& settings) {
     CRaumblickDoc doc;
     // Drawn as the view shows it by default: with the first texture set.
-    LoadOptions options;
-    options.dataFolder = platform::ProgramFolder() / "data";
-    const SceneTextures textures = LoadSceneTextures(options.dataFolder, 0, true);
-    options.textures = &textures;
-    options.settings = settings;
+    const SceneTextures textures = LoadSceneTextures(platform::ProgramFolder() / "data", 0, true);
+    const LoadOptions options = ProgramLoadOptions(settings, &textures);
     if (!doc.OnOpenDocument(request.exportPath, options)) {
         std::fprintf(stderr, "raumblick: the 3D export \"%s\" was not opened\n", request.exportPath.c_str());
         return 1;

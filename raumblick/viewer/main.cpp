@@ -150,11 +150,8 @@ int main(int argc, char** argv) {
              : raumblick::SceneTextures{};
     for (const std::string& problem : textures.problems)
         std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
-    // ---- floor and terrain ----
-    raumblick::LoadOptions base;
-    base.settings = settings;
-    base.dataFolder = dataFolder;
-    base.textures = line && line->textures ? &textures : nullptr;
+    const raumblick::LoadOptions base =
+        raumblick::ProgramLoadOptions(settings, line && line->textures ? &textures : nullptr);
     const std::optional<raumblick::ViewerStart> start = raumblick::PrepareViewer(
         args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr, base);
     progress.Destroy();
