@@ -4,6 +4,7 @@
 #include "platform/scene/scene_flags.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -15,6 +16,12 @@ namespace {
 // Deeper nesting of groups and uses than this is taken as a use of a group inside itself.
 constexpr int kMaxDepth = 64;
 constexpr int kMaxSlices = 720;
+
+// ---- view and navigation ----
+uint64_t NextRevision() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 Vec3 Sub(Vec3 a, Vec3 b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -360,6 +367,7 @@ Node* Scene::Prepare(NodeHandle handle, NodeKind kind) {
         fresh.tag = node.tag;
         fresh.selectable = node.selectable;
         fresh.children = std::move(node.children);
+        fresh.revision = NextRevision();
         node = std::move(fresh);
         return &node;
     }
@@ -368,6 +376,7 @@ Node* Scene::Prepare(NodeHandle handle, NodeKind kind) {
     node.kind = kind;
     node.handle = created;
     node.parent = m_currentGroup;
+    node.revision = NextRevision();
     std::vector<NodeHandle>& siblings = m_nodes[m_currentGroup].children;
     auto after =
         m_insertAfter != 0 ? std::find(siblings.begin(), siblings.end(), m_insertAfter) : siblings.end();
@@ -605,7 +614,7 @@ uint32_t Scene::CreateTexture(int width, int height, std::vector<uint8_t> rgba, 
         rgba.size() != static_cast<std::size_t>(width) * height * 4)
         return 0;
     const uint32_t id = m_nextTexture++;
-    m_textures[id] = Texture{width, height, std::move(rgba), repeat, linear};
+    m_textures[id] = Texture{width, height, std::move(rgba), repeat, linear, NextRevision()};
     return id;
 }
 
@@ -673,11 +682,16 @@ const Texture* Scene::FindTexture(uint32_t texture) const {
 
 std::vector<VisitedNode> Scene::Walk() const {
     std::vector<VisitedNode> out;
+    Walk(out);
+    return out;
+}
+
+void Scene::Walk(std::vector<VisitedNode>& out) const {
+    out.clear();
     std::vector<Mat4> stack;
     Mat4 current = Identity();
     std::array<float, 4> colour{1, 1, 1, 1};
     Walk(m_nodes.at(kRootGroup), stack, current, colour, out, 0);
-    return out;
 }
 
 void Scene::Walk(const Node& group, std::vector<Mat4>& stack, Mat4& current, std::array<float, 4>& colour,

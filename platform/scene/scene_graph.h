@@ -90,6 +90,10 @@ struct Node {
     uint32_t texture = 0;                      // 0: none
     int32_t flags = 0;                         // scene_flags.h
     std::function<void()> userDraw;            // User: called with the node's transform current
+    // ---- view and navigation ----
+    // Changes with every change of the node, unique over all scenes of the process: a drawer
+    // keeps a node's triangles for as long as this stays.
+    uint64_t revision = 0;
 };
 
 // A triangle mesh in the node's own coordinates.
@@ -108,6 +112,8 @@ struct Texture {
     std::vector<uint8_t> rgba; // rows from texture coordinate v = 0 upwards, as GL takes them
     bool repeat = true;
     bool linear = true;
+    // ---- view and navigation ----
+    uint64_t stamp = 0; // unique over the process: a drawer keeps its upload by this
 };
 
 // What a drawing pass meets, in order: every node reached, with the transform and colour then in
@@ -207,6 +213,9 @@ public:
     std::size_t NodeCount() const { return m_nodes.size(); }
     // Every node as a drawing pass meets it; the node callback decides what is skipped.
     std::vector<VisitedNode> Walk() const;
+    // ---- view and navigation ----
+    // The same into `out`, whose memory is reused from frame to frame.
+    void Walk(std::vector<VisitedNode>& out) const;
     // One line per visited node: kind, tag, transform (16 numbers), vertex count.
     std::string DumpNodes() const;
 

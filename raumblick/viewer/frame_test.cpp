@@ -6,6 +6,7 @@
 #include "raumblick/scene/tr3_test_support.h"
 #include "raumblick/viewer/picture_dialog.h"
 #include "raumblick/viewer/progress_dialog.h"
+#include "raumblick/viewer/raumblick_view.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
 
@@ -103,7 +104,9 @@ TEST(ViewerFrame, ReadsUnderTheProgressWindowThenShowsBothBarsAndThePlanName) {
     ASSERT_NE(window.Splitter(), nullptr);
     EXPECT_EQ(window.Splitter()->sizes().value(1), 0); // the rib row is collapsed
     EXPECT_FALSE(window.RibView()->isEnabled());
-    EXPECT_EQ(window.findChild<QLabel*>("planName")->text(), "C:\\Plaene\\Ost.tra");
+    ASSERT_NE(window.View(), nullptr);
+    EXPECT_TRUE(window.View()->isVisible());
+    EXPECT_EQ(window.Splitter()->widget(0), window.View());
 
     // The navigation bar's menu command hides and shows it.
     window.NavigationBarAction()->trigger();

@@ -71,14 +71,14 @@ int main(int argc, char** argv) {
             raumblick::ViewerSettingsPath(platform::SettingsFolder(), platform::ProgramFolder()),
             settingsError);
         if (!request->render)
-            return raumblick::RunHeadless(*request, settings.UsedBackground());
+            return raumblick::RunHeadless(*request, settings);
         // Left to the end of the process: destroying it unloads the GL driver first, whose
         // allocations the leak check of the test builds could then no longer name.
         static int qtArgc = argc > 0 ? 1 : 0;
         static QGuiApplication* qt = new QGuiApplication(qtArgc, argv);
         (void)qt;
         platform::RestoreNumericLocale();
-        return raumblick::RunHeadless(*request, settings.UsedBackground());
+        return raumblick::RunHeadless(*request, settings);
     }
     if (!headlessError.empty()) {
         std::fprintf(stderr, "raumblick: %s\n", headlessError.c_str());
