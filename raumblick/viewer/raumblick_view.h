@@ -71,6 +71,13 @@ public:
     // Called by ApplyCamera (2): the camera undo takes its snapshot here.
     void SetSnapshotHook(std::function<void()> hook) { m_snapshot = std::move(hook); }
 
+    // ---- view commands ----
+    // New settings from the options: the steps and what the view draws with.
+    void SetSettings(const ViewerSettings& settings) {
+        m_settings = settings;
+        m_steps = ViewSteps::From(settings);
+    }
+
     // How many times the scene was drawn (for the tests that need to know a redraw came).
     int Paints() const { return m_paints; }
     platform::scene::SceneDrawer::Counts DrawCounts() const { return m_drawer.GetCounts(); }

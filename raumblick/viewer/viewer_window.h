@@ -27,6 +27,7 @@ struct ViewerStart;
 struct SceneTextures;
 class CRaumblickDoc;
 class CRaumblickView;
+class ViewerCommands;
 
 // The window text by which a host finds its embedded 3D view.
 inline constexpr const char* kEmbeddedWindowText = "$w345";
@@ -92,6 +93,11 @@ public:
     // Shows the lock keys' states in their panes.
     void ShowLockKeys(bool caps, bool num);
 
+    // ---- view commands ----
+    ViewerCommands* Commands() const { return m_commands; }
+    // A command of the view or of the document by its number; null for none.
+    QAction* FindCommand(int id) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -127,6 +133,8 @@ private:
     CRaumblickView* m_view = nullptr;
     QLabel* m_capsPane = nullptr;
     QLabel* m_numPane = nullptr;
+    // ---- view commands ----
+    ViewerCommands* m_commands = nullptr;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.

@@ -1,0 +1,58 @@
+#include "platform/base/test_folder.h"
+#include "platform/image/picture_kit.h"
+#include "platform/scene/scene_render.h"
+#include "raumblick/scene/scene_textures.h"
+#include "raumblick/scene/tr3_test_support.h"
+#include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/viewer_commands.h"
+#include "raumblick/viewer/viewer_start.h"
+#include "raumblick/viewer/viewer_window.h"
+
+#include <QApplication>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace raumblick {
+namespace {
+
+// Kept to the end: destroying it would unload the GL driver before the leak check.
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "raumblick_commands_gl_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// "200%..." on an 800 x 600 view writes a 1600 x 1200 picture; a name ending in ".JPG" gets ".jpg".
+TEST(ViewerCommandsGl, APictureAtTwiceTheViewsSize) {
+    App();
+    std::string reason;
+    if (!platform::scene::CanCreateGlContext(reason))
+        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
+    platform::TestFolder folder;
+    const std::string path = (folder.Path() / "track.tr3").string();
+    const std::vector<uint8_t> bytes = test::MakeTr3(test::Tr3TestHeader{}, test::StraightRecords(), true);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string error;
+    const std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
+    ASSERT_TRUE(start) << error;
+    ViewerWindow window(*start, ViewerSettings{}, folder.Path() / "raumblick.ini", SceneTextures{});
+    window.View()->resize(800, 600);
+    const std::string shot = (folder.Path() / "shot.JPG").string();
+    window.Commands()->SetSaveNameChooser(
+        [&shot](const QString&, const QString&, const QString&, int* index) {
+            *index = 2;
+            return QString::fromStdString(shot);
+        });
+    ASSERT_TRUE(window.Commands()->SavePicture(2));
+    const auto info = platform::ReadPictureInfo(shot + ".jpg");
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->width, 1600);
+    EXPECT_EQ(info->height, 1200);
+    EXPECT_EQ(window.Settings().FilterIndex, 2);
+}
+
+} // namespace
+} // namespace raumblick
