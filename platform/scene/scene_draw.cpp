@@ -147,11 +147,14 @@ void SetUpLightAndFog(const Scene& scene, const Mat4& view) {
     const Scene::Fog& fog = scene.GetFog();
     if (fog.on) {
         glEnable(GL_FOG);
-        glFogi(GL_FOG_MODE, GL_LINEAR);
+        const bool byDensity = fog.mode == GL_EXP || fog.mode == GL_EXP2;
+        glFogi(GL_FOG_MODE, byDensity ? fog.mode : GL_LINEAR);
         const GLfloat colour[4] = {fog.colour[0], fog.colour[1], fog.colour[2], 1};
         glFogfv(GL_FOG_COLOR, colour);
         glFogf(GL_FOG_START, fog.start);
         glFogf(GL_FOG_END, fog.end);
+        glFogf(GL_FOG_DENSITY, fog.density);
+        glHint(GL_FOG_HINT, GL_DONT_CARE);
     } else {
         glDisable(GL_FOG);
     }

@@ -693,6 +693,10 @@ void Scene::Background(float r, float g, float b) {
     m_background = {r, g, b};
 }
 
+void Scene::SetDensityFog(bool on, int mode, float density) {
+    m_fog = Fog{on, m_background, 0, 1, mode, density};
+}
+
 void Scene::SetFog(bool on, float r, float g, float b, float start, float end) {
     m_fog = Fog{on, {r, g, b}, start, end};
 }

@@ -204,6 +204,10 @@ public:
         bool on = false;
         std::array<float, 3> colour{1, 1, 1};
         float start = 0, end = 1;
+        // The OpenGL fog mode: GL_LINEAR (9729) between start and end, GL_EXP (2048) and
+        // GL_EXP2 (2049) by density.
+        int mode = 9729;
+        float density = 1;
     };
     void LookAt(Vec3 eye, Vec3 direction, Vec3 up);
     void ProjectionMode(float viewAngle, float nearPlane, float farPlane);
@@ -211,6 +215,9 @@ public:
     void LightColor(float r, float g, float b, float ambient);
     void Background(float r, float g, float b);
     void SetFog(bool on, float r, float g, float b, float start, float end);
+    // Fog thickening with the distance by `density` (mode GL_EXP or GL_EXP2), in the background's
+    // colour.
+    void SetDensityFog(bool on, int mode, float density);
     const Camera& GetCamera() const { return m_camera; }
     const Light& GetLight() const { return m_light; }
     const std::array<float, 3>& GetBackground() const { return m_background; }

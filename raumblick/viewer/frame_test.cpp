@@ -214,7 +214,10 @@ TEST(ViewerFrame, TheZoomSliderAndTheViewFollowEachOther) {
     EXPECT_TRUE(bar.contains(view.Command(view_command::kHomePosition)));
     EXPECT_EQ(view.Command(view_command::kMoveRight)->text(), "Turn layout to the right");
     // The menu lists the commands that have a menu entry, with their keys.
-    const QList<QAction*> menu = window.menuBar()->actions().front()->menu()->actions();
+    QList<QAction*> menu;
+    for (QAction* top : window.menuBar()->actions())
+        if (top->text() == "&View")
+            menu = top->menu()->actions();
     EXPECT_TRUE(menu.contains(view.Command(view_command::kMoveLeft)));
     EXPECT_TRUE(menu.contains(view.Command(view_command::kProfileMode)));
     EXPECT_FALSE(menu.contains(view.Command(view_command::kMoveRight)));

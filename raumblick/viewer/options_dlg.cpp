@@ -53,12 +53,12 @@ std::optional<uint32_t> SystemColourDialog(uint32_t start) {
 
 } // namespace
 
-COptionenDlg::COptionenDlg(const ViewerOptions& options, QWidget* parent, ColourChooser chooser)
-    : QDialog(parent), m_start(options), m_chooser(chooser ? std::move(chooser) : SystemColourDialog),
-      m_colour(options.settings.UsedBackground()) {
+COptionenDlg::COptionenDlg(const ViewerSettings& settings, QWidget* parent, ColourChooser chooser)
+    : QDialog(parent), m_start(settings), m_chooser(chooser ? std::move(chooser) : SystemColourDialog),
+      m_colour(settings.UsedBackground()) {
     setWindowTitle(kTextOptions);
-    const ViewSteps& v = options.steps;
-    const ViewerSettings& s = options.settings;
+    const ViewerSettings& v = settings;
+    const ViewerSettings& s = settings;
     m_pages = new QTabWidget(this);
 
     auto* navigation = new QWidget(m_pages);
@@ -154,11 +154,14 @@ COptionenDlg::COptionenDlg(const ViewerOptions& options, QWidget* parent, Colour
     ShowColour();
 }
 
-ViewerOptions COptionenDlg::Values() const {
-    ViewerOptions o = m_start;
-    o.steps = {m_links->value(), m_turn->value(),  m_upDown->value(),
-               m_zoom->value(),  m_angle->value(), m_printBackground->isChecked() ? 1 : 0};
-    ViewerSettings& s = o.settings;
+ViewerSettings COptionenDlg::Values() const {
+    ViewerSettings s = m_start;
+    s.SWLinks = m_links->value();
+    s.SWDreh = m_turn->value();
+    s.SWOben = m_upDown->value();
+    s.SWZoom = m_zoom->value();
+    s.Blickwinkel = m_angle->value();
+    s.Hintergrund = m_printBackground->isChecked() ? 1 : 0;
     s.Seitenverkleidung = m_sidePanel->isChecked() ? 1 : 0;
     s.HoeheVerkleidung = m_panelHeight->value();
     s.Fussboden = m_floor->currentIndex();
@@ -179,7 +182,7 @@ ViewerOptions COptionenDlg::Values() const {
     s.SimFps = m_fps->value();
     s.SimDetail = m_detail->value();
     s.Beep = m_beep->isChecked() ? 1 : 0;
-    return o;
+    return s;
 }
 
 void COptionenDlg::ModifyColour() {

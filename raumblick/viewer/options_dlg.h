@@ -20,22 +20,6 @@ class QTabWidget;
 
 namespace raumblick {
 
-// The view's step settings, kept beside the application's.
-struct ViewSteps {
-    int SWLinks = 5;      // sideways step 1..10
-    int SWDreh = 30;      // turn step in degrees 1..180
-    int SWOben = 5;       // up/down step 1..10
-    int SWZoom = 5;       // zoom step 1..10
-    int Blickwinkel = 20; // view angle at the start, -89..89
-    int Hintergrund = 1;  // the background colour also when printing
-    bool operator==(const ViewSteps&) const = default;
-};
-
-struct ViewerOptions {
-    ViewSteps steps;
-    ViewerSettings settings;
-};
-
 inline constexpr const char* kTextOptions = "Options"; // string 61448
 
 class COptionenDlg : public QDialog {
@@ -43,11 +27,11 @@ public:
     // Picks a colour starting from the given one (0x00BBGGRR); nullopt when cancelled.
     using ColourChooser = std::function<std::optional<uint32_t>(uint32_t)>;
 
-    explicit COptionenDlg(const ViewerOptions& options, QWidget* parent = nullptr,
+    explicit COptionenDlg(const ViewerSettings& settings, QWidget* parent = nullptr,
                           ColourChooser chooser = {});
 
     // The pages' values as they stand.
-    ViewerOptions Values() const;
+    ViewerSettings Values() const;
 
     QTabWidget* Pages() const { return m_pages; }
     QCheckBox* SidePanel() const { return m_sidePanel; }
@@ -65,7 +49,7 @@ protected:
 private:
     void ShowColour();
 
-    ViewerOptions m_start;
+    ViewerSettings m_start;
     ColourChooser m_chooser;
     uint32_t m_colour = kDefaultBackground;
     QTabWidget* m_pages = nullptr;

@@ -13,22 +13,21 @@ namespace {
 
 TEST(OptionsSheet, ShowsTheValuesClampedAndHandsBackWhatWasChanged) {
     test::QtApp qt;
-    ViewerOptions start;
-    start.settings.HoeheVerkleidung = 500; // out of its range in the file
-    start.settings.SimFps = 0;
+    ViewerSettings start;
+    start.HoeheVerkleidung = 500; // out of its range in the file
+    start.SimFps = 0;
     COptionenDlg dlg(start, nullptr, [](uint32_t) { return std::optional<uint32_t>(0x00102030); });
     EXPECT_EQ(dlg.windowTitle(), "Options");
     ASSERT_EQ(dlg.Pages()->count(), 3);
     EXPECT_EQ(dlg.Pages()->tabText(1), "Frames");
     EXPECT_EQ(dlg.Pages()->currentIndex(), 0);
-    EXPECT_EQ(dlg.Values().settings.HoeheVerkleidung, 80);
-    EXPECT_EQ(dlg.Values().settings.SimFps, 1);
+    EXPECT_EQ(dlg.Values().HoeheVerkleidung, 80);
+    EXPECT_EQ(dlg.Values().SimFps, 1);
     // Untouched, the values come back as they went in (within their ranges).
-    ViewerOptions clampedStart = start;
-    clampedStart.settings.HoeheVerkleidung = 80;
-    clampedStart.settings.SimFps = 1;
-    EXPECT_EQ(dlg.Values().settings, clampedStart.settings);
-    EXPECT_EQ(dlg.Values().steps, start.steps);
+    ViewerSettings clampedStart = start;
+    clampedStart.HoeheVerkleidung = 80;
+    clampedStart.SimFps = 1;
+    EXPECT_EQ(dlg.Values(), clampedStart);
 
     // The side panel's height follows its check box.
     dlg.SidePanel()->setChecked(false);
@@ -38,13 +37,13 @@ TEST(OptionsSheet, ShowsTheValuesClampedAndHandsBackWhatWasChanged) {
     ASSERT_EQ(dlg.Floor()->count(), 7);
     dlg.Floor()->setCurrentIndex(6);
     EXPECT_EQ(dlg.Floor()->currentText(), "Cork");
-    EXPECT_EQ(dlg.Values().settings.Fussboden, 6);
+    EXPECT_EQ(dlg.Values().Fussboden, 6);
 
     dlg.ModifyColour();
-    EXPECT_EQ(dlg.Values().settings.ColHintergrund, 0x00102030u);
+    EXPECT_EQ(dlg.Values().ColHintergrund, 0x00102030u);
     EXPECT_EQ(dlg.Swatch()->palette().color(QPalette::Window), QColor(0x30, 0x20, 0x10));
     dlg.ResetColour();
-    EXPECT_EQ(dlg.Values().settings.ColHintergrund, kDefaultBackground);
+    EXPECT_EQ(dlg.Values().ColHintergrund, kDefaultBackground);
 }
 
 } // namespace

@@ -67,6 +67,9 @@ public:
     int VideoHeight() const;
 
     QSpinBox* Length() const { return m_length; }
+    QSpinBox* FramesPerSecond() const { return m_fps; }
+    QSpinBox* StillBefore() const { return m_before; }
+    QSpinBox* StillAfter() const { return m_after; }
     QRadioButton* Movement(int i) const { return m_movement[i]; }
     QRadioButton* Direction(int i) const { return m_direction[i]; }
     QComboBox* From() const { return m_from; }

@@ -9,6 +9,7 @@
 #include "raumblick/scene/status_file.h"
 #include "raumblick/viewer/about_dialog.h"
 #include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/viewer_commands.h"
 #include "raumblick/viewer/viewer_start.h"
 
 #include <QActionGroup>
@@ -168,6 +169,11 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
         view->addAction(m_view->Command(id));
     view->addSeparator();
     (void)textures;
+    // ---- view commands ----
+    if (!m_embedded && m_doc) {
+        m_commands = new ViewerCommands(*this, *m_view, m_doc, m_settings, m_settingsFile);
+        m_commands->AddMenus(*menus, *view);
+    }
 
     if (m_embedded) {
         // A bare child of the host: no caption, menu, bars or rib row.
@@ -226,9 +232,23 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     RestoreBars();
     // ---- view and navigation ----
     m_view->SetZoomSliderSync([this](int position) { SyncZoomSlider(position); });
-    m_view->SetCameraChanged([this] { FillCameraPosCombo(); });
+    m_view->SetCameraChanged([this] {
+        FillCameraPosCombo();
+        // ---- view commands ----
+        if (m_commands)
+            m_commands->UpdateStates();
+    });
+    if (m_commands)
+        m_commands->AttachCombo(m_cameraCombo);
     m_view->setFocus(); // the keys go to the view, not to a bar's slider or combo
     resize(800, 600);
+}
+
+// ---- view commands ----
+QAction* ViewerWindow::FindCommand(int id) const {
+    if (QAction* command = m_view ? m_view->Command(id) : nullptr)
+        return command;
+    return m_commands ? m_commands->Command(id) : nullptr;
 }
 
 void ViewerWindow::SyncZoomSlider(int position) {
@@ -287,11 +307,14 @@ void ViewerWindow::BuildBars() {
                 bar->addWidget(m_cameraCombo);
             } else if (e.id == kIdAbout) {
                 bar->addAction(m_about);
-            } else if (QAction* command = m_view ? m_view->Command(e.id) : nullptr) {
+            } else if (QAction* command = FindCommand(e.id)) {
                 // ---- view and navigation ----
                 command->setIconText(e.shortText ? e.shortText : e.text);
                 command->setToolTip(e.text);
                 bar->addAction(command);
+                // ---- view commands ----
+                if (e.id >= kIdFirstPosition && e.id <= kIdLastPosition)
+                    m_positionButtons.push_back(command);
             } else {
                 // Greyed until the 3D view that carries the command exists.
                 QAction* action = bar->addAction(e.shortText ? e.shortText : e.text);

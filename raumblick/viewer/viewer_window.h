@@ -29,6 +29,7 @@ struct ViewerStart;
 struct SceneTextures;
 class CRaumblickDoc;
 class CRaumblickView;
+class ViewerCommands;
 
 // The window text by which a host finds its embedded 3D view.
 inline constexpr const char* kEmbeddedWindowText = "$w345";
@@ -98,6 +99,11 @@ public:
     void SetLockKeyReader(std::function<std::optional<LockKeys>()> reader);
     void RefreshLockKeys();
 
+    // ---- view commands ----
+    ViewerCommands* Commands() const { return m_commands; }
+    // A command of the view or of the document by its number; null for none.
+    QAction* FindCommand(int id) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -134,6 +140,8 @@ private:
     QLabel* m_capsPane = nullptr;
     QLabel* m_numPane = nullptr;
     std::function<std::optional<LockKeys>()> m_lockKeys;
+    // ---- view commands ----
+    ViewerCommands* m_commands = nullptr;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.

@@ -1,0 +1,180 @@
+#include "platform/base/ini_file.h"
+#include "platform/base/message_service.h"
+#include "platform/base/test_folder.h"
+#include "raumblick/scene/scene_textures.h"
+#include "raumblick/scene/status_file.h"
+#include "raumblick/scene/tr3_test_support.h"
+#include "raumblick/viewer/camera_positions_dlg.h"
+#include "raumblick/viewer/options_dlg.h"
+#include "raumblick/viewer/qt_test_app.h"
+#include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/viewer_commands.h"
+#include "raumblick/viewer/viewer_start.h"
+#include "raumblick/viewer/viewer_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace raumblick {
+namespace {
+
+using namespace document_command;
+
+// A window on an export with one stored position (slot 4), its settings in a folder of its own.
+struct CommandsFixture {
+    test::QtApp qt;
+    platform::TestFolder folder;
+    std::filesystem::path ini = folder.Path() / "raumblick.ini";
+    std::optional<ViewerStart> start;
+    std::unique_ptr<ViewerWindow> window;
+
+    CommandsFixture() {
+        test::Tr3TestHeader h;
+        h.cameraNames[3] = "Bahnhof";
+        h.cameras[3] = {{100, 200, 300}, {400, 0, -500}, 45, 1};
+        const std::string path = (folder.Path() / "track.tr3").string();
+        const std::vector<uint8_t> bytes = test::MakeTr3(h, test::StraightRecords(), true);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::string error;
+        start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
+        EXPECT_TRUE(start) << error;
+        window = std::make_unique<ViewerWindow>(*start, ViewerSettings{}, ini, SceneTextures{});
+        Commands().SetDialogRunner([](QDialog& d) {
+            d.accept();
+            return d.result() == QDialog::Accepted;
+        });
+    }
+    ViewerCommands& Commands() { return *window->Commands(); }
+    CRaumblickDoc& Doc() { return *start->doc; }
+    QAction& Action(int id) { return *window->FindCommand(id); }
+};
+
+TEST(ViewerCommands, SavePositionStoresTheCameraAndClosingHandsItBack) {
+    CommandsFixture f;
+    ASSERT_NE(f.window->Commands(), nullptr);
+    EXPECT_EQ(f.Action(kSavePosition).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    f.Commands().SetDialogPreparer([](QDialog& d) {
+        if (auto* positions = dynamic_cast<CCameraPositionsDlg*>(&d))
+            positions->NameEdit()->setText("A");
+    });
+    f.Action(kSavePosition).trigger();
+    const CameraPos& slot = f.Doc().m_cameras[0];
+    EXPECT_EQ(slot.name, "A");
+    EXPECT_EQ(slot.used, 1);
+    EXPECT_TRUE(IsCurrentCameraPos(slot, f.window->View()->Camera().Stored()));
+    // The camera now stands at slot 1: the combo shows it, Save greys, Edit and Delete do not.
+    EXPECT_EQ(f.window->CameraCombo()->currentText(), "1: A");
+    EXPECT_FALSE(f.Action(kSavePosition).isEnabled());
+    EXPECT_TRUE(f.Action(kEditPosition).isEnabled());
+
+    f.window->close();
+    const std::vector<uint8_t> bytes = StatusFileBytes(f.Doc());
+    std::ifstream in(f.folder.Path() / kStatusFileName, std::ios::binary);
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, bytes);
+    EXPECT_EQ(written[588], 1); // the first name: "A"
+    EXPECT_EQ(written[589], 'A');
+}
+
+TEST(ViewerCommands, FiftyMovesCanBeUndoneAndANewMoveEndsRedo) {
+    CommandsFixture f;
+    CRaumblickView& view = *f.window->View();
+    const float start = view.Camera().eye.x;
+    for (int i = 0; i < 60; ++i)
+        view.Step(view_command::kMoveRight, Qt::NoModifier);
+    EXPECT_TRUE(f.Action(kUndo).isEnabled());
+    for (int i = 0; i < 60; ++i)
+        f.Action(kUndo).trigger();
+    EXPECT_FALSE(f.Action(kUndo).isEnabled());
+    // 50 levels: ten moves stay.
+    EXPECT_NE(view.Camera().eye.x, start);
+    EXPECT_TRUE(f.Action(kRedo).isEnabled());
+    f.Action(kRedo).trigger();
+    view.Step(view_command::kMoveRight, Qt::NoModifier);
+    EXPECT_FALSE(f.Action(kRedo).isEnabled());
+}
+
+TEST(ViewerCommands, DeletingAsksAndDeleteAllKeepsThePlansPositions) {
+    CommandsFixture f;
+    f.Doc().m_cameras[25] = {"C (2D)", 1, 2, 3, 4, 5, 6, 30, 1};
+    f.Commands().GoToCameraPos(3);
+    ASSERT_EQ(f.window->SelectedCameraSlot(), 3);
+    platform::MessageRecorder messages({platform::IDNO, platform::IDYES, platform::IDYES});
+    f.Action(kDeletePosition).trigger();
+    EXPECT_EQ(messages.Last().text, "Would you like to delete camera position 'Bahnhof'?");
+    EXPECT_EQ(f.Doc().m_cameras[3].used, 1); // No
+    f.Action(kDeletePosition).trigger();
+    EXPECT_EQ(f.Doc().m_cameras[3].used, 0);
+    f.Doc().m_cameras[5].used = 1;
+    f.Commands().UpdateStates();
+    f.Action(kDeleteAllPositions).trigger();
+    EXPECT_EQ(f.Doc().m_cameras[5].used, 0);
+    EXPECT_EQ(f.Doc().m_cameras[25].used, 1);
+}
+
+TEST(ViewerCommands, TheFogsExcludeEachOther) {
+    CommandsFixture f;
+    f.Action(kFog).trigger();
+    EXPECT_EQ(f.Commands().FogMode(), 1);
+    EXPECT_EQ(f.window->View()->Scene().GetFog().mode, 2049);
+    f.Action(kFog2).trigger();
+    EXPECT_EQ(f.Commands().FogMode(), 2);
+    EXPECT_FALSE(f.Action(kFog).isChecked());
+    EXPECT_TRUE(f.Action(kFog2).isChecked());
+    EXPECT_EQ(f.window->View()->Scene().GetFog().mode, 2048);
+    f.Action(kFog2).trigger();
+    EXPECT_FALSE(f.window->View()->Scene().GetFog().on);
+}
+
+TEST(ViewerCommands, OptionsWriteOnOkAndCancelLeavesTheFile) {
+    CommandsFixture f;
+    f.Commands().SetDialogPreparer([](QDialog& d) {
+        if (auto* options = dynamic_cast<COptionenDlg*>(&d))
+            options->Floor()->setCurrentIndex(6);
+    });
+    f.Action(kOptions).trigger();
+    EXPECT_EQ(f.window->Settings().Fussboden, 6);
+    platform::IniFile file;
+    ASSERT_TRUE(file.Load(f.ini));
+    EXPECT_EQ(file.GetInt("Settings", "Fussboden", -1), 6);
+    std::ifstream before(f.ini, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    f.Commands().SetDialogRunner([](QDialog& d) {
+        if (auto* options = dynamic_cast<COptionenDlg*>(&d)) {
+            options->Floor()->setCurrentIndex(2);
+            options->ResetColour();
+        }
+        return false; // Cancel
+    });
+    f.Action(kOptions).trigger();
+    std::ifstream after(f.ini, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), text);
+}
+
+TEST(ViewerCommands, HeightControlMarksAndASecondRunRemoves) {
+    CommandsFixture f;
+    Segment3D lower, upper;
+    lower.x2 = 200, lower.length = 200, lower.element = 1, lower.width = 1;
+    upper.x1 = upper.x2 = 100, upper.y1 = -100, upper.y2 = 100, upper.length = 200, upper.angle = 1.5708f;
+    upper.z1 = upper.z2 = 30, upper.element = 2, upper.width = 1;
+    f.Doc().m_segments = {lower, upper};
+    f.Doc().m_surfaceHeight[0] = 60;
+    platform::MessageRecorder messages;
+    f.Action(kHeightControl).trigger();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Last().text.find("With Tracks: 1 critical"), std::string::npos);
+    EXPECT_NE(f.Commands().HeightMarkers(), 0u);
+    EXPECT_TRUE(f.Action(kHeightControl).isChecked());
+    f.Action(kHeightControl).trigger();
+    EXPECT_EQ(f.Commands().HeightMarkers(), 0u);
+    EXPECT_FALSE(f.Action(kHeightControl).isChecked());
+    EXPECT_EQ(messages.Count(), 1u);
+}
+
+} // namespace
+} // namespace raumblick
