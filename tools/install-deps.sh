@@ -11,6 +11,8 @@ packages=(
   libjpeg-dev libpng-dev libxcb1-dev
   libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
   fonts-dejavu-core
+  # ---- rib view ----
+  qt6-svg-dev
 )
 
 missing=()

@@ -29,6 +29,8 @@ struct ViewerStart;
 struct SceneTextures;
 class CRaumblickDoc;
 class CRaumblickView;
+// ---- rib view ----
+class CSpanteView;
 
 // The window text by which a host finds its embedded 3D view.
 inline constexpr const char* kEmbeddedWindowText = "$w345";
@@ -98,6 +100,16 @@ public:
     void SetLockKeyReader(std::function<std::optional<LockKeys>()> reader);
     void RefreshLockKeys();
 
+    // ---- rib view ----
+    CSpanteView* RibPane() const { return m_ribPane; }
+    // Shows the rib row (three quarters for the 3D view) or collapses it; true when it changed.
+    bool ShowRibPane(bool show);
+    // The rib the rib view shows (-1 none): opens or collapses the rib row and enables the rib
+    // commands. The 3D view's picking of a rib panel calls it.
+    void SelectRib(int index);
+    // "&Print", "Print &preview", "Copy &rib" and "Save rib as D&XF..." of the rib view.
+    const std::vector<QAction*>& RibActions() const { return m_ribActions; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -134,6 +146,9 @@ private:
     QLabel* m_capsPane = nullptr;
     QLabel* m_numPane = nullptr;
     std::function<std::optional<LockKeys>()> m_lockKeys;
+    // ---- rib view ----
+    CSpanteView* m_ribPane = nullptr;
+    std::vector<QAction*> m_ribActions;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.
