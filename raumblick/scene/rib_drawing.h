@@ -29,8 +29,8 @@ struct RibExtent {
 };
 
 // Solid black of width 5 (profile, frame, marks), dotted and dash-dotted of width 1 (crossing
-// ribs), and the thin light grey of the grid.
-enum class RibPen { Solid, Dotted, DashDot, Grid };
+// ribs), the thin light grey of the grid and a thin black (the crop strokes of a printout).
+enum class RibPen { Solid, Dotted, DashDot, Grid, Thin };
 
 // Where a text stands against its point.
 enum class RibAlign { LeftTop, LeftBottom, CentreTop, CentreBottom, LeftBaseRotated };

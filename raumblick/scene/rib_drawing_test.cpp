@@ -150,6 +150,31 @@ TEST(RibDrawing, MarkLabelsFollowTheLayout) {
     }
 }
 
+// A track at 500 mm and height 10 with layout 2: the distance to the right of the mark, the
+// height above it; the DXF places them as its own texts.
+TEST(RibDrawing, MarkLabelsStandBesideAndAboveTheMark) {
+    Fixture f;
+    f.doc.m_segments.push_back(Way(1, 500, -100, 500, 100, 10));
+    RibContext ctx = f.Context(0);
+    ctx.options.dimensions = true;
+    ctx.options.labelLayout = 2;
+    RecordingCanvas canvas;
+    DrawRib(ctx, &canvas, f.doc.m_ribs[0], true, nullptr);
+    ASSERT_GE(canvas.texts.size(), 2u);
+    EXPECT_EQ(canvas.texts[0].text, "500");
+    EXPECT_EQ(canvas.texts[0].align, RibAlign::LeftTop);
+    EXPECT_FLOAT_EQ(canvas.texts[0].at.x, 5045);
+    EXPECT_FLOAT_EQ(canvas.texts[0].at.y, 395);
+    EXPECT_EQ(canvas.texts[1].text, "10");
+    EXPECT_EQ(canvas.texts[1].align, RibAlign::CentreBottom);
+    EXPECT_FLOAT_EQ(canvas.texts[1].at.y, 402);
+    const std::string text = RibAsDxf(ctx, 0).Finished();
+    EXPECT_NE(text.find("72\r\n0\r\n10\r\n504.50\r\n20\r\n35.50\r\n30\r\n0\r\n11\r\n504.50\r\n21\r\n35."
+                        "50\r\n31\r\n0\r\n1\r\n500\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("72\r\n1\r\n10\r\n504.00\r\n20\r\n41.00\r\n"), std::string::npos);
+}
+
 TEST(RibDrawing, TitlesGiveThePlanCoordinatesAndTheScreenDropsTheScale) {
     CRaumblickDoc doc;
     doc.m_minX = 100, doc.m_minY = -50;

@@ -73,6 +73,9 @@ void PainterRibCanvas::LineTo(float x, float y, RibPen pen) {
         p.setColor(QColor(192, 192, 192));
         p.setWidth(0);
         break;
+    case RibPen::Thin:
+        p.setWidth(0);
+        break;
     }
     m_painter.setPen(p);
     m_painter.drawLine(m_pen, to);
@@ -187,6 +190,10 @@ std::optional<RibPageLayout> RibPages(RibExtent e, double widthMm, double height
     return l;
 }
 
+QStringList RibDxfFilters() {
+    return {"DXF-files (*.dxf)", "Alle Dateien (*.*)"};
+}
+
 CSpanteView::CSpanteView(std::shared_ptr<CRaumblickDoc> doc, const ViewerSettings& settings, QWidget* parent)
     : QWidget(parent), m_doc(std::move(doc)), m_settings(settings) {
     setObjectName("ribView");
@@ -199,8 +206,7 @@ CSpanteView::CSpanteView(std::shared_ptr<CRaumblickDoc> doc, const ViewerSetting
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix("dxf");
-        dialog.setNameFilter(kRibDxfFilters);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+        dialog.setNameFilters(RibDxfFilters());
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                    ? dialog.selectedFiles().front()
                    : QString();
@@ -276,7 +282,7 @@ bool CSpanteView::Print(QPrinter& printer) {
         for (const QPointF corner : {QPointF(left + m, top - m), QPointF(right - m, top - m),
                                      QPointF(right - m, bottom + m), QPointF(left + m, bottom + m)}) {
             canvas.MoveTo(static_cast<float>(corner.x() - 50), static_cast<float>(corner.y()));
-            canvas.LineTo(static_cast<float>(corner.x()), static_cast<float>(corner.y()), RibPen::Grid);
+            canvas.LineTo(static_cast<float>(corner.x()), static_cast<float>(corner.y()), RibPen::Thin);
         }
         DrawSelected(ctx, canvas, m_selected);
     }

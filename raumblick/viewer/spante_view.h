@@ -6,6 +6,7 @@
 #include "raumblick/scene/rib_drawing.h"
 #include "raumblick/scene/viewer_settings.h"
 
+#include <QStringList>
 #include <QTransform>
 #include <QWidget>
 #include <filesystem>
@@ -63,7 +64,7 @@ std::optional<RibPageLayout> RibPages(RibExtent extent, double printableWidthMm,
                                       double physicalOffsetX, int scaleIndex);
 
 // The filters of the DXF save dialog.
-inline constexpr const char* kRibDxfFilters = "DXF-files (*.dxf);;Alle Dateien (*.*)";
+QStringList RibDxfFilters();
 
 class CSpanteView : public QWidget {
 public:

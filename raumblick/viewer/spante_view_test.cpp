@@ -148,6 +148,14 @@ TEST(RibView, SavesTheSelectedRibAsDxfThroughItsCommand) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("1\r\nRib: Nord / Position: 0/100 <-> 1000/100 (M1:1)\r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 3), "EOF");
+    // A file that cannot be written is reported, and the file saved before is untouched.
+    {
+        platform::MessageRecorder messages;
+        EXPECT_FALSE(window.RibPane()->SaveRibAsDxfTo(folder.Path() / "missing" / "nord.dxf"));
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Last().text, kTextDxfNotCreated);
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), text.size());
     // Cancelling the dialog writes nothing.
     std::filesystem::remove(file);
     window.RibPane()->SetDxfFileChooser([] { return QString(); });
