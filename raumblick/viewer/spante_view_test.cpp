@@ -9,6 +9,8 @@
 #include "raumblick/viewer/viewer_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPrinter>
@@ -119,6 +121,10 @@ TEST(RibView, CopiesUpTo3270MillimetresAsSvgAndPicture) {
         EXPECT_EQ(view.OnEditCopyRib(), c.copied) << c.length;
         if (c.copied) {
             EXPECT_EQ(messages.Count(), 0u);
+            const QMimeData* board = QGuiApplication::clipboard()->mimeData();
+            ASSERT_NE(board, nullptr);
+            EXPECT_TRUE(board->hasImage());
+            EXPECT_TRUE(board->hasFormat("image/svg+xml"));
             const std::unique_ptr<QMimeData> data = view.CopyData();
             ASSERT_TRUE(data);
             EXPECT_NE(data->data("image/svg+xml").indexOf("<svg"), -1);
