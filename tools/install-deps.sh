@@ -13,6 +13,8 @@ packages=(
   # ---- maintenance tool ----
   libzip-dev unzip
   fonts-dejavu-core
+  # ---- rib view ----
+  qt6-svg-dev
 )
 
 missing=()

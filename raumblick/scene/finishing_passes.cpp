@@ -76,9 +76,9 @@ void AddRibPanels(CRaumblickDoc& doc, bool translucent) {
 
 int CRaumblickDoc::GetSpantenUnterkante(int spantePlus) const {
     const long long plus = 10LL * spantePlus - m_baseHeight;
-    const long long lowest = 10LL - RoundInt(m_fMinHoehe);
-    return static_cast<int>(std::clamp(std::max(plus, lowest) * 10, static_cast<long long>(INT32_MIN),
-                                       static_cast<long long>(INT32_MAX)));
+    // Without segments the lowest height is unknown and only the extra depth counts.
+    const long long lowest = m_fMinHoehe < 1e7f && m_fMinHoehe > -1e7f ? 10LL - RoundInt(m_fMinHoehe) : plus;
+    return static_cast<int>(std::clamp(std::max(plus, lowest) * 10, -2000000000LL, 2000000000LL));
 }
 
 } // namespace raumblick

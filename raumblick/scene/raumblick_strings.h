@@ -46,4 +46,13 @@ inline constexpr const char* kTextDxfNotCreated =
 // Added to the name of a camera position placed in the plan.
 inline constexpr const char* kTextPlacedCameraSuffix = " (2D)";
 
+// ---- rib view ----
+inline constexpr unsigned kIdsRibTitle = 135;
+inline constexpr const char* kTextRibTitle = "Position: %i/%i <-> %i/%i (M1:%i)";
+inline constexpr unsigned kIdsRibTitleNamed = 139;
+inline constexpr const char* kTextRibTitleNamed = "Rib: %s / Position: %i/%i <-> %i/%i (M1:%i)";
+inline constexpr unsigned kIdsRibTooLongToCopy = 32780;
+inline constexpr const char* kTextRibTooLongToCopy =
+    "Ribs longer then 327 cm couldn't be copied to the clipboard in the moment.";
+
 } // namespace raumblick

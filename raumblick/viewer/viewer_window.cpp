@@ -9,6 +9,7 @@
 #include "raumblick/scene/status_file.h"
 #include "raumblick/viewer/about_dialog.h"
 #include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/spante_view.h"
 #include "raumblick/viewer/viewer_commands.h"
 #include "raumblick/viewer/viewer_start.h"
 
@@ -191,8 +192,8 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     // The rib row stays collapsed until a rib is picked.
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setObjectName("splitter");
-    m_ribView = new QWidget(m_splitter);
-    m_ribView->setObjectName("ribView");
+    // ---- rib view ----
+    m_ribView = m_ribPane = new CSpanteView(m_doc, m_settings, m_splitter);
     m_ribView->setEnabled(false);
     m_splitter->addWidget(m_sceneView);
     m_splitter->addWidget(m_ribView);
@@ -230,6 +231,18 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
 
     FillCameraPosCombo();
     RestoreBars();
+    // ---- rib view ----
+    pageSetup->addSeparator();
+    auto addRibCommand = [&](const char* text, std::function<void()> run) {
+        QAction* action = pageSetup->addAction(text);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, std::move(run));
+        m_ribActions.push_back(action);
+    };
+    addRibCommand("&Print", [this] { m_ribPane->OnFilePrint(); });
+    addRibCommand("Print &preview", [this] { m_ribPane->OnFilePrintPreview(); });
+    addRibCommand("Copy &rib", [this] { m_ribPane->OnEditCopyRib(); });
+    addRibCommand("Save rib as D&XF...", [this] { m_ribPane->SaveRibAsDxf(); });
     // ---- view and navigation ----
     m_view->SetZoomSliderSync([this](int position) { SyncZoomSlider(position); });
     m_view->SetCameraChanged([this] {
@@ -446,6 +459,37 @@ ViewerSettings LoadViewerSettings(const std::filesystem::path& file, std::string
     ViewerSettings settings;
     settings.Load(ini);
     return settings;
+}
+
+// ---- rib view ----
+bool ViewerWindow::ShowRibPane(bool show) {
+    if (!m_splitter)
+        return false;
+    const QList<int> sizes = m_splitter->sizes();
+    const int ribRow = sizes.value(1), total = sizes.value(0) + ribRow;
+    if (show && ribRow == 0) {
+        const int view = std::max(0, total * 3 / 4);
+        m_ribView->setMinimumHeight(30);
+        m_splitter->setSizes({view, std::max(30, total - view)});
+        return true;
+    }
+    if (!show && ribRow > 0) {
+        m_ribView->setMinimumHeight(0);
+        m_splitter->setSizes({total, 0});
+        return true;
+    }
+    return false;
+}
+
+void ViewerWindow::SelectRib(int index) {
+    if (!m_ribPane)
+        return;
+    m_ribPane->SelectRib(index);
+    const bool selected = m_ribPane->SelectedRib() >= 0;
+    m_ribView->setEnabled(selected);
+    for (QAction* action : m_ribActions)
+        action->setEnabled(selected);
+    ShowRibPane(selected);
 }
 
 } // namespace raumblick

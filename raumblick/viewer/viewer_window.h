@@ -30,6 +30,8 @@ struct SceneTextures;
 class CRaumblickDoc;
 class CRaumblickView;
 class ViewerCommands;
+// ---- rib view ----
+class CSpanteView;
 
 // The window text by which a host finds its embedded 3D view.
 inline constexpr const char* kEmbeddedWindowText = "$w345";
@@ -103,6 +105,15 @@ public:
     ViewerCommands* Commands() const { return m_commands; }
     // A command of the view or of the document by its number; null for none.
     QAction* FindCommand(int id) const;
+    // ---- rib view ----
+    CSpanteView* RibPane() const { return m_ribPane; }
+    // Shows the rib row (three quarters for the 3D view) or collapses it; true when it changed.
+    bool ShowRibPane(bool show);
+    // The rib the rib view shows (-1 none): opens or collapses the rib row and enables the rib
+    // commands. The 3D view's picking of a rib panel calls it.
+    void SelectRib(int index);
+    // "&Print", "Print &preview", "Copy &rib" and "Save rib as D&XF..." of the rib view.
+    const std::vector<QAction*>& RibActions() const { return m_ribActions; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -142,6 +153,9 @@ private:
     std::function<std::optional<LockKeys>()> m_lockKeys;
     // ---- view commands ----
     ViewerCommands* m_commands = nullptr;
+    // ---- rib view ----
+    CSpanteView* m_ribPane = nullptr;
+    std::vector<QAction*> m_ribActions;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.
