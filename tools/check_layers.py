@@ -41,8 +41,10 @@ LAYERS = {
     # The 3D view: its export reader is model code, the program above it.
     "raumblick/scene": _PLATFORM_LOW,
     "raumblick/viewer": ["raumblick/scene", "platform/scene", "platform/ui"] + _PLATFORM_LOW,
-    "bench": ["platform/scene", "raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
-    "fuzz": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
+    # ---- model editor ----
+    "formwerk": ["formwerk/language", "platform/scene", "platform/ui"] + _PLATFORM_LOW,
+    "bench": ["formwerk", "platform/scene", "raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
+    "fuzz": ["formwerk", "raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
 }
 
 # Folders that compile without Qt (their tests aside), and the Qt part of platform/gdi.
