@@ -49,6 +49,13 @@ LAYERS = {
 
 # Folders that compile without Qt (their tests aside), and the Qt part of platform/gdi.
 QT_FREE = {"platform/base", "platform/gdi", "platform/image", "platform/system", "raumblick/scene"} | set(_MODEL)
+# ---- model language ----
+# The model language and its body builders, shared by the model editor and the 3D view.
+LAYERS["formwerk/language"] = ["platform/scene", "platform/base", "platform/image"]
+LAYERS["bench"].append("formwerk/language")
+LAYERS["fuzz"].append("formwerk/language")
+QT_FREE.add("formwerk/language")
+
 GDI_QT = {
     "platform/gdi/qpainter_device.h",
     "platform/gdi/deferred_device.h",
