@@ -1,27 +1,17 @@
 #pragma once
-// The syntax help of the editor: one syntax line per statement of the model language, found by
-// the keyword at the start of the caret's line, and the comment toggle of a run of lines. Texts
-// are cp1252 bytes.
+// The syntax help of the editor: the syntax line of the statement table that belongs to the
+// keyword at the start of the caret's line, and the comment toggle of a run of lines. Texts are
+// cp1252 bytes.
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace formwerk {
 
-inline constexpr std::size_t kSyntaxLineCount = 23;
-
-// The syntax lines in statement order.
-const std::array<std::string, kSyntaxLineCount>& SyntaxHelpTable();
-// Shown when the caret's line has no keyword with a syntax line.
-std::string_view KeywordList();
-
 // "//" for a comment line, else the run of ASCII letters and digits at the start of the line
 // after its leading blanks (possibly empty).
 std::string GetCaretKeyword(std::string_view line);
-// The first syntax line that starts with the keyword (upper-cased), or "" (also for "").
-std::string LookupSyntax(std::string_view keyword);
 // What the syntax window and the status bar show for a line: nothing on a comment line, the
 // keyword's syntax line, else the keyword list.
 std::string SyntaxTextForLine(std::string_view line);

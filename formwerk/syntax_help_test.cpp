@@ -1,3 +1,4 @@
+#include "formwerk/language/model_statements.h"
 #include "formwerk/syntax_help.h"
 
 #include <gtest/gtest.h>
@@ -5,25 +6,24 @@
 namespace formwerk {
 namespace {
 
-TEST(LookupSyntax, FindsTheFirstLineStartingWithTheKeyword) {
-    const auto& table = SyntaxHelpTable();
+// The editor's syntax window finds its lines through the statement table of the language.
+TEST(SyntaxTextForLine, TakesTheSyntaxLineOfTheCaretsKeyword) {
     const struct {
-        const char* keyword;
-        int line; // 1-based, 0 = none
-    } cases[] = {{"texture", 12}, {"text", 11}, {"polygon2d", 17}, {"POLY", 4}, {"kug", 8},
-                 {"Torus", 23},   {"loch", 20}, {"", 0},           {"kugl", 0}, {"boxes", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keyword);
-        EXPECT_EQ(LookupSyntax(c.keyword), c.line == 0 ? std::string() : table[c.line - 1]);
-    }
-}
-
-TEST(SyntaxHelpTable, HoldsTheProgramsCodePage) {
-    EXPECT_EQ(SyntaxHelpTable()[0].substr(0, 25), "COLOR  Rotanteil 0...1, G");
-    EXPECT_NE(SyntaxHelpTable()[0].find("Gr\xFCnanteil"), std::string::npos);
-    EXPECT_NE(SyntaxHelpTable()[1].find("Vergr\xF6\xDF"
-                                        "erungsfaktor"),
-              std::string::npos);
+        const char* line;
+        int syntaxLine; // 1-based, 0 = the keyword list
+    } cases[] = {{"texture 1,1,0,0", 12},
+                 {"  text 0,0,0", 11},
+                 {"polygon2d 0,0", 17},
+                 {"POLY", 4},
+                 {"kug", 8},
+                 {"Torus 1", 23},
+                 {"kugl 0,0,0,10,8", 0},
+                 {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SyntaxTextForLine(c.line), c.syntaxLine == 0
+                                                 ? std::string(language::kKeywordList)
+                                                 : std::string(language::kSyntaxHelpTable[c.syntaxLine - 1]))
+            << c.line;
 }
 
 TEST(GetCaretKeyword, TakesTheLeadingRunOfLettersAndDigits) {
@@ -36,18 +36,9 @@ TEST(GetCaretKeyword, TakesTheLeadingRunOfLettersAndDigits) {
         EXPECT_EQ(GetCaretKeyword(c.line), c.keyword) << c.line;
 }
 
-TEST(SyntaxTextForLine, CommentsShowNothingUnknownShowsTheKeywordList) {
+TEST(SyntaxTextForLine, CommentLinesShowNothing) {
     EXPECT_EQ(SyntaxTextForLine("// BOX"), "");
-    EXPECT_EQ(SyntaxTextForLine(""), KeywordList());
-    EXPECT_EQ(SyntaxTextForLine("nix 1,2"), KeywordList());
-    EXPECT_EQ(SyntaxTextForLine("  box 0,0,0"), SyntaxHelpTable()[2]);
-}
-
-TEST(KeywordList, NamesEveryStatementAsSpelt) {
-    const std::string list(KeywordList());
-    for (const char* word : {"hexaeder", "loch", "torus", "plusfwk", "hohlcylinder"})
-        EXPECT_NE(list.find(std::string(", ") + word), std::string::npos) << word;
-    EXPECT_EQ(list.find("hexader"), std::string::npos);
+    EXPECT_EQ(SyntaxTextForLine("   //"), "");
 }
 
 TEST(ToggleCommentLines, TheFirstLineDecides) {
