@@ -1,3 +1,4 @@
+#include "formwerk/editor_test_support.h"
 #include "formwerk/formwerk_app.h"
 #include "formwerk/formwerk_commands.h"
 #include "formwerk/formwerk_doc.h"
@@ -21,42 +22,8 @@ namespace formwerk {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-    ASSERT_EQ(platform::WriteFileAtomic(file, bytes), "");
-}
-
-struct Editor {
-    platform::TestFolder folder;
-    platform::MessageRecorder messages;
-    std::unique_ptr<CFormwerkApp> app;
-    std::vector<fs::path> helpPages;
-
-    explicit Editor(std::vector<std::string> args = {}) {
-        fs::create_directory(folder.Path() / "data");
-        Start(std::move(args));
-    }
-    void Start(std::vector<std::string> args) {
-        app = std::make_unique<CFormwerkApp>(
-            std::move(args),
-            FormwerkFolders{folder.Path() / "data", fs::path(BRAMBEL_DATA_DIR).parent_path()});
-        app->SetHelpOpener([this](const fs::path& page) { helpPages.push_back(page); });
-        EXPECT_TRUE(app->InitInstance());
-    }
-    ~Editor() {
-        if (app)
-            app->ExitInstance();
-    }
-    CMainFrame& Frame() { return *app->Frame(); }
-    CFormwerkView& View() { return Frame().View(); }
-    CFormwerkDoc& Doc() { return Frame().Doc(); }
-    fs::path File(const char* name) const { return folder.Path() / name; }
-    void PutCaret(int line, int column = 0) {
-        QTextCursor c(View().document()->findBlockByNumber(line));
-        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
-        View().setTextCursor(c);
-    }
-};
+using test::Editor;
+using test::WriteBytes;
 
 TEST(Editor, LoadKeepsTheGeneratedLineApartAndSaveWritesItFirst) {
     platform::TestFolder files;
@@ -253,9 +220,10 @@ TEST(FormwerkProgram, EndsWhenStartedWithCloseWithThreeD) {
     platform::TestFolder folder;
     const fs::path model = folder.Path() / "a.fwk";
     WriteBytes(model, "box 0,0,0,1,1,1\r\n");
-    const std::string command = "QT_QPA_PLATFORM=offscreen BRAMBEL_SETTINGS_DIR='" + folder.Path().string() +
-                                "' timeout 60 '" FORMWERK_PROGRAM "' /3x '" + model.string() +
-                                "' 2>/dev/null";
+    const std::string command = "QT_QPA_PLATFORM=offscreen BRAMBEL_CLOSE_PREVIEW_AFTER_FIRST_PAINT=1 "
+                                "BRAMBEL_SETTINGS_DIR='" +
+                                folder.Path().string() + "' timeout 60 '" FORMWERK_PROGRAM "' /3x '" +
+                                model.string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::exists(folder.Path() / "formwerk.ini"));
 }

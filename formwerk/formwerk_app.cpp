@@ -4,6 +4,7 @@
 #include "formwerk/formwerk_doc.h"
 #include "formwerk/formwerk_view.h"
 #include "formwerk/main_frame.h"
+#include "formwerk/preview_controller.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
@@ -64,7 +65,21 @@ bool CFormwerkApp::InitInstance() {
                                   : QFileDialog::getOpenFileName(m_frame.get(), {}, start, filter);
         return name.toStdString();
     });
-    m_frame->SetCloseCheck([this] { return m_frame->Doc().SaveModified(); });
+    m_preview = std::make_unique<PreviewController>(view, doc, m_settings, m_folders.program / "data");
+    view.SetCaretLineHook([this] { m_preview->HighlightCaretLine(); });
+    view.SetTickHook([this] { m_preview->TrackRectangle(); });
+    doc.SetDeleteContentsHook([this] { m_preview->ForgetViewpoint(); });
+    doc.SetAfterLoad([this] {
+        if (m_line.open3dAfterLoad)
+            m_preview->BuildPreviewScene(true);
+    });
+    // The preview goes with the editor.
+    m_frame->SetCloseCheck([this] {
+        if (!m_frame->Doc().SaveModified())
+            return false;
+        m_preview->Close();
+        return true;
+    });
     if (m_settings.maximize)
         m_frame->showMaximized();
     else
@@ -78,6 +93,7 @@ int CFormwerkApp::ExitInstance() {
     if (m_frame) {
         // Other sections and keys of the file stay; a file that exists but cannot be read is
         // not overwritten.
+        m_preview->Close();
         platform::IniFile ini;
         std::string error;
         if (ini.Load(m_settingsFile, &error)) {
@@ -86,6 +102,7 @@ int CFormwerkApp::ExitInstance() {
         }
         if (!error.empty())
             std::fprintf(stderr, "formwerk: %s\n", error.c_str());
+        m_preview.reset();
         m_frame.reset();
     }
     return AppBase::ExitInstance();
@@ -94,7 +111,7 @@ int CFormwerkApp::ExitInstance() {
 bool CFormwerkApp::OnIdle(int count) {
     if (count == 0 && m_frame) {
         // "/3x": the editor ends once the preview window is gone.
-        if (m_line.closeWith3d && !m_closeSent && !(m_previewOpen && m_previewOpen())) {
+        if (m_line.closeWith3d && !m_closeSent && !m_preview->IsOpen()) {
             m_closeSent = true;
             if (!m_frame->close())
                 m_closeSent = false; // the user kept the editor open
@@ -186,6 +203,8 @@ void CFormwerkApp::RegisterCommands() {
     c.On(kHelpTopics, [this] { WinHelp(kHelpTopicsContext); });
     c.On(kContextHelp, [this] { WinHelp(kHelpTopicsContext); });
     c.On(kViewFont, [this] { OnFont(); });
+    c.On(kView3d, [this] { m_preview->BuildPreviewScene(true); });
+    c.On(kMovePolygons, [this] { m_preview->BuildPreviewScene(false); });
     c.On(kViewRememberViewpoint, [this] { m_settings.rememberViewpoint = !m_settings.rememberViewpoint; });
     c.OnUpdate(kViewRememberViewpoint,
                [this](platform::CommandUi& ui) { ui.SetCheck(m_settings.rememberViewpoint ? 1 : 0); });

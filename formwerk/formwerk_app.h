@@ -19,6 +19,7 @@ class QWidget;
 namespace formwerk {
 
 class CMainFrame;
+class PreviewController;
 
 inline constexpr const char* kAboutCaption = "Info about Formwerk";
 inline constexpr const char* kAboutText = "Formwerk version 1.11";
@@ -47,6 +48,7 @@ public:
     bool OnIdle(int count) override;
 
     CMainFrame* Frame() const { return m_frame.get(); }
+    PreviewController* Preview() const { return m_preview.get(); }
     FormwerkSettings& Settings() { return m_settings; }
     const FormwerkCommandLine& CommandLine() const { return m_line; }
     const std::filesystem::path& SettingsFile() const { return m_settingsFile; }
@@ -61,8 +63,6 @@ public:
     void SetHelpOpener(std::function<void(const std::filesystem::path&)> opener) {
         m_helpOpener = std::move(opener);
     }
-    // Whether the preview window is open: the "/3x" check ends the editor when it is not.
-    void SetPreviewOpenQuery(std::function<bool()> query) { m_previewOpen = std::move(query); }
 
 private:
     void RegisterCommands();
@@ -75,8 +75,8 @@ private:
     FormwerkSettings m_settings;
     FormwerkCommandLine m_line;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<PreviewController> m_preview;
     std::function<void(const std::filesystem::path&)> m_helpOpener;
-    std::function<bool()> m_previewOpen;
     bool m_closeSent = false;
 };
 

@@ -28,6 +28,8 @@ void CFormwerkDoc::SetModifiedFlag(bool modified) {
 }
 
 void CFormwerkDoc::OnNewDocument() {
+    if (m_deleteContents)
+        m_deleteContents();
     m_view.LoadFrom({}, {});
     m_path.clear();
     SetModifiedFlag(false);
@@ -40,6 +42,8 @@ bool CFormwerkDoc::OnOpenDocument(const std::filesystem::path& file) {
         platform::ShowMessage(error, platform::MB_ICONEXCLAMATION);
         return false;
     }
+    if (m_deleteContents)
+        m_deleteContents();
     m_view.LoadFrom(text->generatedLine, text->editText);
     m_path = file;
     SetModifiedFlag(false);

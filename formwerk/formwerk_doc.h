@@ -46,6 +46,8 @@ public:
     void SetFileNameQuery(FileNameQuery query) { m_askName = std::move(query); }
     // Runs after every load from a file ("/3" builds the preview there).
     void SetAfterLoad(std::function<void()> hook) { m_afterLoad = std::move(hook); }
+    // Runs before new contents replace the old ones (the preview forgets its viewpoint).
+    void SetDeleteContentsHook(std::function<void()> hook) { m_deleteContents = std::move(hook); }
     // Runs when the name or the modified flag may have changed (the frame's title).
     void SetTitleHook(std::function<void()> hook) { m_titleHook = std::move(hook); }
 
@@ -58,6 +60,7 @@ private:
     FileNameQuery m_askName;
     std::function<void()> m_afterLoad;
     std::function<void()> m_titleHook;
+    std::function<void()> m_deleteContents;
 };
 
 } // namespace formwerk

@@ -292,6 +292,8 @@ void CFormwerkView::ApplyFont() {
 }
 
 void CFormwerkView::OnTimerTick() {
+    if (m_tickHook)
+        m_tickHook();
     if (++m_seconds < kAutosaveInterval)
         return;
     m_seconds = 0;

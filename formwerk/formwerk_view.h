@@ -30,6 +30,8 @@ public:
     void SetStatusSink(std::function<void(const QString&)> sink) { m_statusSink = std::move(sink); }
     // Called after key presses and clicks, to keep the preview's caret-line highlight in step.
     void SetCaretLineHook(std::function<void()> hook) { m_caretLineHook = std::move(hook); }
+    // Runs after each tick of the one-second timer (the preview's rectangle is kept there).
+    void SetTickHook(std::function<void()> hook) { m_tickHook = std::move(hook); }
     // The folder of an untitled document's autosave.
     void SetDataFolder(std::filesystem::path folder) { m_dataFolder = std::move(folder); }
 
@@ -88,6 +90,7 @@ private:
     platform::CommandTarget m_commands;
     std::function<void(const QString&)> m_statusSink;
     std::function<void()> m_caretLineHook;
+    std::function<void()> m_tickHook;
     std::filesystem::path m_dataFolder;
     std::string m_generatedLine;
     std::string m_syntaxText;
