@@ -3,6 +3,7 @@
 #include "formwerk/formwerk_commands.h"
 #include "formwerk/formwerk_doc.h"
 #include "formwerk/model_file.h"
+#include "formwerk/statement_transform.h"
 #include "formwerk/syntax_help.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
@@ -130,6 +131,9 @@ void CFormwerkView::RegisterCommands() {
     m_commands.OnUpdate(kEditPaste, [this](CommandUi& ui) { ui.Enable(canPaste()); });
     m_commands.On(kEditSelectAll, [this] { selectAll(); });
     m_commands.On(kCommentLines, [this] { ToggleComment(); });
+    m_commands.On(kTurn180, [this] { TransformCaretLine(static_cast<int>(TransformKind::Turn180)); });
+    m_commands.On(kMirrorX, [this] { TransformCaretLine(static_cast<int>(TransformKind::MirrorX)); });
+    m_commands.On(kMirrorY, [this] { TransformCaretLine(static_cast<int>(TransformKind::MirrorY)); });
     m_commands.On(kEditFind, [this] { OpenFindDialog(false); });
     m_commands.On(kEditReplace, [this] { OpenFindDialog(true); });
     m_commands.On(kViewSyntaxWindow, [this] {
@@ -233,6 +237,23 @@ void CFormwerkView::ToggleComment() {
     selection.setPosition(after.isValid() ? edit.position() : doc->characterCount() - 1,
                           QTextCursor::KeepAnchor);
     setTextCursor(selection);
+}
+
+void CFormwerkView::TransformCaretLine(int kind) {
+    const QTextBlock block = textCursor().block();
+    if (const std::optional<std::string> line =
+            TransformStatementLine(ToCp1252(block.text()), static_cast<TransformKind>(kind))) {
+        QTextCursor edit(block);
+        edit.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        edit.insertText(FromCp1252(*line));
+    }
+    // Repeated presses walk down the text.
+    const QTextBlock next = textCursor().block().next();
+    if (next.isValid())
+        setTextCursor(QTextCursor(next));
+    UpdateSyntaxWindow();
+    if (m_caretLineHook)
+        m_caretLineHook();
 }
 
 bool CFormwerkView::FindText(const QString& what, bool matchCase, bool up) {

@@ -52,6 +52,9 @@ public:
     void UpdateSyntaxWindow();
     QLabel* SyntaxWindow() const { return m_syntaxWindow; }
 
+    // F10, F11, F12: rewrites the caret's statement (kind as TransformKind) as one undoable step
+    // and puts the caret at the start of the next line.
+    void TransformCaretLine(int kind);
     // Edit, Comment/uncomment line(s): one undoable step.
     void ToggleComment();
     // Searches from the caret (backwards when `up`); selects the match, or says "Text not found!".

@@ -24,6 +24,8 @@ struct ModelFileText {
 // Splits file bytes into lines (CR LF, LF and a lone CR each end one line); the last line holding
 // the mark becomes the generated line, the others are the edit text in their order.
 ModelFileText SplitModelFile(std::string_view bytes);
+// The same, taking the bytes over (no copy of a file saved as the editor writes it).
+ModelFileText SplitModelFile(std::string&& bytes);
 // The file bytes: the generated line and CR LF when there is one, then the edit text unchanged.
 std::string JoinModelFile(std::string_view generatedLine, std::string_view editText);
 
