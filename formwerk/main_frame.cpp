@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -36,7 +38,86 @@ QString TipPart(const char* prompt) {
     return br < 0 ? QString() : text.mid(br + 1);
 }
 
+// The symbol bar's own pictures, drawn at 32 x 30 (the large bar) and scaled for the small one.
+QIcon DrawnIcon(CommandId id) {
+    QPixmap pixmap(32, 30);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    switch (id) {
+    case kInsertColor:
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(3, 3, 16, 16);
+        p.setBrush(QColor(40, 160, 40));
+        p.drawEllipse(13, 3, 16, 16);
+        p.setBrush(QColor(40, 60, 200));
+        p.drawEllipse(8, 12, 16, 16);
+        break;
+    case kInsertTexture:
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                p.fillRect(4 + 6 * x + (y % 2) * 3, 3 + 6 * y, 5, 5, QColor(170, 80, 50));
+        break;
+    case kInsertRailing:
+        p.drawLine(2, 8, 30, 8);
+        for (int x = 4; x <= 28; x += 8)
+            p.drawLine(x, 8, x, 28);
+        break;
+    case kInsertWindow:
+        p.setBrush(QColor(170, 210, 240));
+        p.drawRect(6, 3, 20, 24);
+        p.drawLine(16, 3, 16, 27);
+        p.drawLine(6, 15, 26, 15);
+        break;
+    case kInsertStairs:
+        p.drawPolyline(QPolygon({QPoint(2, 28), QPoint(2, 22), QPoint(9, 22), QPoint(9, 16), QPoint(16, 16),
+                                 QPoint(16, 10), QPoint(23, 10), QPoint(23, 4), QPoint(30, 4)}));
+        break;
+    case kViewSnow:
+        p.setPen(QPen(QColor(60, 110, 200), 2));
+        for (int a = 0; a < 3; ++a) {
+            p.save();
+            p.translate(16, 15);
+            p.rotate(60 * a);
+            p.drawLine(0, -12, 0, 12);
+            p.restore();
+        }
+        break;
+    case kView3d:
+        p.setBrush(QColor(230, 200, 120));
+        p.drawPolygon(QPolygon({QPoint(4, 10), QPoint(20, 10), QPoint(20, 27), QPoint(4, 27)}));
+        p.setBrush(QColor(200, 160, 80));
+        p.drawPolygon(QPolygon({QPoint(20, 10), QPoint(28, 3), QPoint(28, 20), QPoint(20, 27)}));
+        p.setBrush(QColor(250, 230, 170));
+        p.drawPolygon(QPolygon({QPoint(4, 10), QPoint(12, 3), QPoint(28, 3), QPoint(20, 10)}));
+        break;
+    case kSelectionColour:
+        p.setBrush(QColor(220, 40, 40));
+        p.drawPie(4, 3, 24, 24, 90 * 16, 180 * 16);
+        p.setBrush(QColor(40, 190, 40));
+        p.drawPie(4, 3, 24, 24, 270 * 16, 180 * 16);
+        break;
+    case kContextHelp: {
+        p.drawLine(4, 4, 4, 24);
+        p.drawLine(4, 4, 16, 16);
+        QFont font = p.font();
+        font.setPixelSize(20);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(30, 70, 170));
+        p.drawText(QRect(14, 2, 18, 28), Qt::AlignCenter, "?");
+        break;
+    }
+    default:
+        return {};
+    }
+    return QIcon(pixmap);
+}
+
 QIcon StandardIcon(CommandId id) {
+    if (QIcon drawn = DrawnIcon(id); !drawn.isNull())
+        return drawn;
     QStyle* style = QApplication::style();
     switch (id) {
     case kFileNew:
@@ -47,10 +128,14 @@ QIcon StandardIcon(CommandId id) {
         return style->standardIcon(QStyle::SP_DialogSaveButton);
     case kEditUndo:
         return style->standardIcon(QStyle::SP_ArrowBack);
+    case kEditCut:
+        return style->standardIcon(QStyle::SP_DialogDiscardButton);
+    case kEditCopy:
+        return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case kEditPaste:
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
     case kAppAbout:
         return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case kContextHelp:
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
     default:
         return {};
     }
