@@ -83,7 +83,7 @@ std::optional<std::string> TransformStatementLine(std::string_view line, Transfo
         ++pos;
     const std::string_view indent = line.substr(0, pos);
     const std::size_t keywordStart = pos;
-    while (pos < line.size() && line[pos] != ',' && line[pos] != ' ')
+    while (pos < line.size() && line[pos] != ',' && !IsBlank(line[pos]))
         ++pos;
     const std::string_view keyword = line.substr(keywordStart, pos - keywordStart);
     if (keyword.empty())

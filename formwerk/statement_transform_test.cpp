@@ -27,6 +27,7 @@ TEST(TransformStatementLine, MirrorsAndTurns) {
         {"hexaeder 0,0,0,1,0,0,1,1,0,0,1,0,0,0,1,1,0,1,1,1,1,0,1,1,49", TransformKind::MirrorX,
          "hexaeder 0,0,0,0,-1,0,1,-1,0,1,0,0,0,0,1,0,-1,1,1,-1,1,1,0,1,56"},
         {"rechteck2d 0,0,20,10,1", TransformKind::MirrorY, "rechteck2d 0,0,-20,10,1"},
+        {"rechteck2d\t0,0,20,10,1", TransformKind::MirrorX, "rechteck2d 0,0,20,-10,1"},
         {"pyramide 1,2,3,4,5,6", TransformKind::Turn180, "pyramide -1,-2,3,4,5,6"},
         {"color 1,0,0", TransformKind::MirrorX, nullptr},
         {"box 1,2,3", TransformKind::MirrorX, nullptr}, // too few numbers

@@ -53,7 +53,7 @@ QT_FREE = {"platform/base", "platform/gdi", "platform/image", "platform/system",
 # The model language and its body builders, shared by the model editor and the 3D view.
 LAYERS["formwerk/language"] = ["platform/scene", "platform/base", "platform/image"]
 LAYERS["bench"].append("formwerk/language")
-LAYERS["fuzz"].append("formwerk/language")
+LAYERS["fuzz"] += ["formwerk/language", "platform/scene"]
 QT_FREE.add("formwerk/language")
 
 GDI_QT = {

@@ -246,6 +246,37 @@ Vec3 TorusArcStart(const TorusShape& s) {
     return {s.R * Cos(first) + s.shift, s.R * Sin(first), 0};
 }
 
+FaceSetData TexturedCylinder(float h, float r1, float r2, int n, int caps) {
+    FaceSetData out;
+    auto add = [&](Vec3 p, float u, float v) {
+        out.points.push_back(p);
+        out.texCoords.insert(out.texCoords.end(), {u, v});
+    };
+    for (int i = 0; i <= n; ++i) {
+        const double a = 360.0 * i / n;
+        const float u = static_cast<float>(i) / static_cast<float>(n);
+        add({r1 * Cos(a), r1 * Sin(a), 0}, u, 0);
+        add({r2 * Cos(a), r2 * Sin(a), h}, u, 1);
+    }
+    for (int i = 0; i < n; ++i)
+        out.indices.insert(out.indices.end(), {2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1, -1});
+    auto cap = [&](float radius, float z, bool reverse) {
+        const auto first = static_cast<int32_t>(out.points.size());
+        for (int i = 0; i < n; ++i) {
+            const double a = 360.0 * (reverse ? n - i : i) / n;
+            add({radius * Cos(a), radius * Sin(a), z}, 0.5f + 0.5f * Cos(a), 0.5f + 0.5f * Sin(a));
+        }
+        for (int i = 0; i < n; ++i)
+            out.indices.push_back(first + i);
+        out.indices.push_back(-1);
+    };
+    if ((caps & 1) && r1 > 0)
+        cap(r1, 0, true);
+    if ((caps & 2) && r2 > 0)
+        cap(r2, h, false);
+    return out;
+}
+
 FaceSetData PartialSphere(float radius, int n, int along, int around) {
     FaceSetData out;
     along = std::clamp(along, 0, n);
@@ -259,6 +290,9 @@ FaceSetData PartialSphere(float radius, int n, int along, int around) {
             const double theta = 360.0 * i / n;
             out.points.push_back(
                 {radius * Sin(phi) * Cos(theta), radius * Sin(phi) * Sin(theta), radius * Cos(phi)});
+            // As the whole sphere wraps its picture: u around, v from the top down.
+            out.texCoords.insert(out.texCoords.end(), {static_cast<float>(i) / static_cast<float>(n),
+                                                       1 - static_cast<float>(j) / static_cast<float>(n)});
         }
     }
     const int row = around + 1;

@@ -68,8 +68,12 @@ FaceSetData Torus(const TorusShape& shape);
 // The start of the torus arc's centre line, in the torus's own coordinates.
 Vec3 TorusArcStart(const TorusShape& shape);
 
-// Part of a sphere of n segments around and along its axis: `along` of them from the top down
-// and `around` around the axis.
+// A textured cylinder or cone along z from 0 to h: u runs once around, v from 0 at the base to 1
+// at the top; caps (bit 1 base, bit 2 top) take the picture's centre at the axis.
+FaceSetData TexturedCylinder(float h, float r1, float r2, int n, int caps);
+
+// A piece of a sphere of n segments around and along its axis: `along` of them from the top down
+// and `around` around the axis, with the texture coordinates of the whole sphere.
 FaceSetData PartialSphere(float radius, int n, int along, int around);
 
 // The rotation of a statement: first about z, then y, then x multiplied onto the transform, so a

@@ -214,7 +214,8 @@ void Builder::Flush() {
     const NodeHandle node = sc.IndexedFaceSet(0, std::move(bv), std::move(bi), {}, texture,
                                               texture ? std::move(bt) : std::vector<float>{});
     WhiteOff(texture != 0);
-    sc.SelectableNode(node);
+    if (o.editor)
+        sc.SelectableNode(node);
     for (int line : batchLines)
         r.lineNodes[static_cast<std::size_t>(line)] = node;
     bv.clear();
@@ -558,7 +559,9 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         Rotations(p[7], p[8], p[9]);
         const uint32_t texture = Texture();
         WhiteOn(texture != 0);
-        node = sc.Cylinder(0, p[3], p[4], p[5], caps, n, platform::scene::kFlagOutside, texture);
+        // The kit's cylinder carries no texture coordinates: a textured one is laid out here.
+        node = texture ? FaceSet(TexturedCylinder(p[3], p[4], p[5], n, caps), texture)
+                       : sc.Cylinder(0, p[3], p[4], p[5], caps, n, platform::scene::kFlagOutside);
         WhiteOff(texture != 0);
         sc.PopMatrix();
         r.faces += n * (1 + (caps & 1) + (caps >> 1 & 1));
@@ -584,7 +587,7 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         const uint32_t texture = Texture();
         WhiteOn(texture != 0);
         node = along == n && around == n ? sc.Sphere(0, radius, n, n, texture)
-                                         : FaceSet(PartialSphere(radius, n, along, around), 0);
+                                         : FaceSet(PartialSphere(radius, n, along, around), texture);
         WhiteOff(texture != 0);
         sc.PopMatrix();
         r.faces += along * around;
@@ -634,6 +637,8 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         break;
     }
     case Statement::Texture:
+        if (!o.texturesOn)
+            break;
         return Texture(s);
     case Statement::Drehen:
         if (s.count == 6) {
@@ -652,9 +657,8 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         if (auto failure = HollowCylinderStatement(s, node))
             return failure;
         break;
-    case Statement::Plusfwk: {
-        const std::string_view rest = Trimmed(s.rest);
-        const std::string file(rest.substr(0, rest.find_first_of(" \t")));
+    case Statement::Plusfwk:
+        // The 3D view attaches the file from the include text; the editor shows where.
         if (o.editor) {
             sc.PushMatrix();
             sc.Translate(0, p[0], 0, 0);
@@ -662,11 +666,8 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
             node = sc.Cylinder(0, 20, 4, 4, 3, 16, platform::scene::kFlagOutside);
             Colour();
             sc.PopMatrix();
-        } else if (o.attachModel) {
-            o.attachModel(p[0], Trunc(p[1]), file);
         }
         break;
-    }
     case Statement::Torus:
         node = Torus(s);
         break;
@@ -675,7 +676,8 @@ std::optional<Failure> Builder::Run(int statement, const ScannedStatement& s, in
         break;
     }
     if (node) {
-        sc.SelectableNode(node);
+        if (o.editor)
+            sc.SelectableNode(node);
         r.lineNodes[static_cast<std::size_t>(line)] = node;
     }
     return std::nullopt;
@@ -702,10 +704,10 @@ BuildResult BuildModel(std::string_view text, Scene& scene, const BuildOptions& 
             if (!guess.empty())
                 failure->text += platform::FormatC(kTextDidYouMean, guess);
         } else {
-            const StatementSpec& spec = kStatementTable[static_cast<std::size_t>(index)];
-            if (s.count < spec.minParams || s.count > spec.maxParams || s.notFinite)
+            const StatementSpec& entry = kStatementTable[static_cast<std::size_t>(index)];
+            if (s.count < entry.minParams || s.count > entry.maxParams || s.notFinite)
                 failure = Failure{kIdsWrongParameters, {}};
-            else if (!options.editor && !spec.in3dView)
+            else if (!options.editor && !entry.in3dView)
                 continue;
         }
         if (!failure) {
@@ -713,6 +715,8 @@ BuildResult BuildModel(std::string_view text, Scene& scene, const BuildOptions& 
             if (builder.PolygonPending() && (!options.normalView || !polygon || builder.BatchFull()))
                 builder.Flush();
             failure = builder.Run(index, s, i);
+            if (!options.editor && index == static_cast<int>(Statement::Plusfwk))
+                result.includeText += std::string(lines[static_cast<std::size_t>(i)]) + "\n";
         }
         if (!failure)
             continue;

@@ -2,13 +2,16 @@
 // The interpreter of the model language: a model text in, its scene nodes, the map from text
 // lines to nodes, the face estimate and the generated 2D line out, or the first faulty line with
 // its message. The editor's preview and the 3D view build models with it.
+//
+// A preview build: a fresh Scene, SetUpPreviewScene, LoadTextureSet (with the snow flag) into the
+// options, BuildModel; then the host shows the notices, and for a stopped build selects the
+// error line and shows the error text (warning, OK and Cancel), and sets PreviewTitle.
 
 #include "formwerk/language/texture_set.h"
 #include "platform/scene/scene_graph.h"
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +42,7 @@ struct BuildOptions {
     TextureSet builtInTextures{};
     const TextOutlineSource* textOutlines = nullptr; // none: texts are not drawn
     bool drawTexts = true;
-    // The 3D view attaches a model file (offset along x, flags, the file name as written).
-    std::function<void(float x, int flags, const std::string& file)> attachModel;
+    bool texturesOn = true; // off: TEXTURE statements are passed over and bodies stay plain
 };
 
 struct BuildNotice {
@@ -59,6 +61,8 @@ struct BuildResult {
     int faces = 0;
     int openDrehen = 0; // rotations still open at the end (closed by the build)
     int lineCount = 0;
+    // The 3D view: the PLUSFWK lines, each followed by a line break, for the attached models.
+    std::string includeText;
 };
 
 // Interprets `text` into `scene` at its insertion point, starting from the reset state.

@@ -1,4 +1,5 @@
 #include "formwerk/language/model_interpreter.h"
+#include "formwerk/language/model_scan.h"
 #include "formwerk/language/model_strings.h"
 #include "formwerk/language/text_outline.h"
 #include "platform/base/c_number.h"
@@ -438,6 +439,108 @@ TEST(ModelInterpreter, PreviewSceneHoldsGridAndRoot) {
         }
     }
     EXPECT_EQ(lines, 3 + 42);
+}
+
+} // namespace
+} // namespace formwerk::language
+
+namespace formwerk::language {
+namespace {
+
+TEST(ModelInterpreterBodies, NodesOfTheBodies) {
+    struct Case {
+        const char* text;
+        platform::scene::NodeKind kind;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {"BOX 10,0,0,0,5,5", NodeKind::Box, 2},
+        {"BOX 0,0,0,1,1,1,5", NodeKind::FaceSet, 8},
+        {"KUGEL 0,0,0,5,8,8,8,0,0,0,5,5", NodeKind::Sphere, 0},
+        {"KUGEL 0,0,0,5,8,4", NodeKind::FaceSet, 5 * 9},
+        {"STREIFEN 0,0,0,1,0,0,0,1,0,1,1,0", NodeKind::Primitive, 4},
+        {"HEXAEDER 0,0,0,1,0,0,1,1,0,0,1,0,0,0,1,1,0,1,1,1,1,0,1,1", NodeKind::FaceSet, 8},
+        {"HOHLCYLINDER 0,0,0,10,5,5,1,12,6,0,0,0", NodeKind::FaceSet, 28},
+        {"PLUSFWK 30,0,0,anbau.fwk", NodeKind::Cylinder, 0},
+        {"CYLINDER 0,0,0,10,2,2,8,0,0,0", NodeKind::Cylinder, 0},
+        {"TEXTURE 0,1,0,0,brett.bmp\nCYLINDER 0,0,0,10,2,2,8,0,0,0,0", NodeKind::FaceSet, 18},
+    };
+    platform::TestFolder folder;
+    WriteBmp(folder.Path() / "brett.bmp", 32, 32, 24);
+    BuildOptions options;
+    options.modelFolder = folder.Path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto b = Build(c.text, options);
+        ASSERT_FALSE(b->result.stopped) << b->result.errorText;
+        const Node& node = b->NodeOf(static_cast<int>(b->result.lineNodes.size()) - 1);
+        EXPECT_EQ(node.kind, c.kind);
+        EXPECT_EQ(node.points.size(), c.points);
+        EXPECT_TRUE(node.selectable);
+    }
+    // The untextured box keeps its corners as given; the plain sphere needs no scale.
+    EXPECT_EQ(Build("BOX 10,0,0,0,5,5")->NodeOf(0).points[0].x, 10.0f);
+    EXPECT_EQ(Build("KUGEL 0,0,0,5,8,8,8,0,0,0,5,5")->Count(NodeKind::Scale), 0);
+    EXPECT_EQ(Build("KUGEL 0,0,0,5,8,8,8,0,0,0,5,10")->Count(NodeKind::Scale), 1);
+    // A solid hollow cylinder has no inner wall.
+    auto solid = Build("HOHLCYLINDER 0,0,0,10,5,5,5,12,12,0,0,0,3");
+    EXPECT_EQ(solid->NodeOf(0).indices.size(), 12u * 5u);
+}
+
+TEST(ModelInterpreterBodies, ThreeDViewCollectsAttachedModels) {
+    BuildOptions view;
+    view.editor = false;
+    view.texturesOn = false;
+    view.builtInTextures[2] = 7;
+    auto b = Build(
+        "PLUSFWK 30,2,0, anbau.fwk \r\nTEXTURE 3\r\nBOX 0,0,0,1,1,1\r\nplusfwk -5.5,1,7,tender.fwk", view);
+    EXPECT_EQ(b->result.includeText, "PLUSFWK 30,2,0, anbau.fwk \nplusfwk -5.5,1,7,tender.fwk\n");
+    EXPECT_EQ(b->Count(NodeKind::Cylinder), 0);
+    // Textures off: the box stays the plain box, and nothing is selectable.
+    EXPECT_EQ(b->NodeOf(2).kind, NodeKind::Box);
+    EXPECT_FALSE(b->NodeOf(2).selectable);
+    EXPECT_TRUE(Build("PLUSFWK 30,2,0,anbau.fwk")->result.includeText.empty());
+}
+
+TEST(ModelInterpreterBodies, ShippedModelsCarryTheirGeneratedLine) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(BRAMBEL_DATA_DIR) / "models")) {
+        if (entry.path().extension() != ".fwk")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string generated, text;
+        for (std::string_view line : SplitModelLines(content)) {
+            if (line.find("//Formwerk_") != std::string_view::npos) {
+                if (generated.empty())
+                    generated = std::string(line);
+            } else {
+                text += std::string(line) + "\n";
+            }
+        }
+        auto b = Build(text);
+        EXPECT_FALSE(b->result.stopped) << b->result.errorText;
+        EXPECT_EQ(b->result.generatedLine, generated);
+    }
+}
+
+TEST(ModelInterpreterBodies, BuiltInTexturesAndTheirSnow) {
+    Scene scene;
+    const TextureSet plain = LoadTextureSet(scene, BRAMBEL_DATA_DIR, false);
+    const TextureSet snow = LoadTextureSet(scene, BRAMBEL_DATA_DIR, true);
+    for (int i = 0; i < kBuiltInTextureCount; ++i) {
+        SCOPED_TRACE(kBuiltInTextures[i].file);
+        EXPECT_NE(plain[i], 0u);
+        EXPECT_EQ(snow[i] != 0, kBuiltInTextures[i].snowFile != nullptr);
+    }
+    // Numbers 9 and 18 to 23 have no snow texture; 8 and 10 have their own.
+    EXPECT_EQ(snow[8], 0u);
+    EXPECT_EQ(snow[17], 0u);
+    EXPECT_STREQ(kBuiltInTextures[7].snowFile, "models\\kohles.bmp");
+    EXPECT_STREQ(kBuiltInTextures[9].snowFile, "models\\fels0s.bmp");
+    platform::TestFolder empty;
+    EXPECT_EQ(LoadTextureSet(scene, empty.Path(), false), TextureSet{});
 }
 
 } // namespace

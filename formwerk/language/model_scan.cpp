@@ -50,7 +50,8 @@ ScannedStatement ScanStatement(std::string_view text) {
         s.afterEighthComma = std::string(text.substr(pos));
 
     pos = 0;
-    while (pos < text.size() && text[pos] != ',' && text[pos] != ' ')
+    // A tab ends the keyword as a blank does: indented columns are common in these files.
+    while (pos < text.size() && text[pos] != ',' && text[pos] != ' ' && text[pos] != '\t')
         ++pos;
     s.keyword = std::string(text.substr(0, pos));
     if (s.keyword.empty())

@@ -18,7 +18,7 @@ std::vector<std::string_view> SplitModelLines(std::string_view text);
 std::string_view StatementText(std::string_view line);
 
 struct ScannedStatement {
-    std::string keyword; // up to the first blank or comma
+    std::string keyword; // up to the first blank, tab or comma
     std::array<float, kMaxScannedNumbers> p{};
     int count = 0;             // numbers read before the first field that is not one
     bool notFinite = false;    // a number read as nan or inf (or beyond float): a parameter error

@@ -68,7 +68,7 @@ char UpperAscii(char c) {
 
 } // namespace
 
-const StatementSpec& SpecOf(Statement statement) {
+const StatementSpec& EntryOf(Statement statement) {
     return kStatementTable[static_cast<int>(statement)];
 }
 

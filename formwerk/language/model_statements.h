@@ -48,7 +48,7 @@ inline constexpr int kMaxScannedNumbers = 26;
 
 extern const std::array<StatementSpec, kStatementCount> kStatementTable;
 
-const StatementSpec& SpecOf(Statement statement);
+const StatementSpec& EntryOf(Statement statement);
 
 // The statement of a keyword, compared without regard to ASCII case; -1 when there is none (also
 // for a keyword longer than any in the table).

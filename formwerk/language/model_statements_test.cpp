@@ -32,7 +32,7 @@ TEST(ModelStatements, TableOrderAndRanges) {
         in3d += rows[i].in3d;
     }
     EXPECT_EQ(in3d, 16);
-    EXPECT_STREQ(SpecOf(Statement::Torus).keyword, "TORUS");
+    EXPECT_STREQ(EntryOf(Statement::Torus).keyword, "TORUS");
 }
 
 TEST(ModelStatements, KeywordsIgnoreAsciiCaseOnly) {
