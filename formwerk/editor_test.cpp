@@ -9,6 +9,7 @@
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -41,6 +42,10 @@ TEST(Editor, LoadKeepsTheGeneratedLineApartAndSaveWritesItFirst) {
               "//Formwerk_generiert:IL20,\r\nCOLOR 1,0,0\r\nRECHTECK2D 0,0,20,10,1\r\nBOX 0,0,0,1,1,1");
     EXPECT_FALSE(e.Doc().IsModified());
     EXPECT_EQ(e.app->Settings().recentFiles.front(), model);
+    const QList<QAction*> recent = e.Frame().findChildren<QAction*>(QString::number(kFileMru1));
+    EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [&](QAction* a) {
+        return a->isVisible() && a->text().endsWith(QString::fromStdString(model.string()));
+    }));
 }
 
 TEST(Editor, Cp1252TextSurvivesTheView) {
@@ -209,6 +214,15 @@ TEST(Editor, HelpAboutAndSnow) {
     EXPECT_EQ(e.View().TerrainColour(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
 }
 
+TEST(Editor, PrintsTheModelText) {
+    Editor e;
+    e.View().setPlainText("BOX 0,0,0,1,1,1\n");
+    const fs::path pdf = e.folder.Path() / "model.pdf";
+    ASSERT_TRUE(e.View().PrintToPdf(QString::fromStdString(pdf.string())));
+    EXPECT_TRUE(platform::ReadFile(pdf)->starts_with("%PDF"));
+    EXPECT_TRUE(e.View().Commands().HasHandler(kFilePrint));
+}
+
 TEST(Editor, CloseWithThreeDEndsAtTheFirstIdleWithoutAPreview) {
     Editor e({"/3x"});
     ASSERT_TRUE(e.Frame().isVisible());
@@ -220,12 +234,13 @@ TEST(FormwerkProgram, EndsWhenStartedWithCloseWithThreeD) {
     platform::TestFolder folder;
     const fs::path model = folder.Path() / "a.fwk";
     WriteBytes(model, "box 0,0,0,1,1,1\r\n");
-    const std::string command = "QT_QPA_PLATFORM=offscreen BRAMBEL_CLOSE_PREVIEW_AFTER_FIRST_PAINT=1 "
-                                "BRAMBEL_SETTINGS_DIR='" +
+    // The "Brambel" folder below the configuration folder is made when it is missing.
+    const std::string command = "env -u BRAMBEL_SETTINGS_DIR QT_QPA_PLATFORM=offscreen "
+                                "BRAMBEL_CLOSE_PREVIEW_AFTER_FIRST_PAINT=1 XDG_CONFIG_HOME='" +
                                 folder.Path().string() + "' timeout 60 '" FORMWERK_PROGRAM "' /3x '" +
                                 model.string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(fs::exists(folder.Path() / "formwerk.ini"));
+    EXPECT_TRUE(fs::exists(folder.Path() / "Brambel" / "formwerk.ini"));
 }
 
 } // namespace

@@ -12,11 +12,14 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFont>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -103,6 +106,8 @@ CFormwerkView::CFormwerkView(FormwerkSettings& settings, QWidget* parent)
     setObjectName("formwerkView");
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
+    // Files dropped on the window are not opened, nor is their name typed in.
+    setAcceptDrops(false);
     // The syntax window: shown below the caret without taking the focus.
     m_syntaxWindow = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
     m_syntaxWindow->setObjectName("syntaxWindow");
@@ -134,6 +139,7 @@ void CFormwerkView::RegisterCommands() {
     m_commands.On(kTurn180, [this] { TransformCaretLine(static_cast<int>(TransformKind::Turn180)); });
     m_commands.On(kMirrorX, [this] { TransformCaretLine(static_cast<int>(TransformKind::MirrorX)); });
     m_commands.On(kMirrorY, [this] { TransformCaretLine(static_cast<int>(TransformKind::MirrorY)); });
+    m_commands.On(kFilePrint, [this] { Print(); });
     m_commands.On(kEditFind, [this] { OpenFindDialog(false); });
     m_commands.On(kEditReplace, [this] { OpenFindDialog(true); });
     m_commands.On(kViewSyntaxWindow, [this] {
@@ -293,6 +299,21 @@ int CFormwerkView::ReplaceAll(const QString& what, const QString& with, bool mat
     }
     edit.endEditBlock();
     return count;
+}
+
+void CFormwerkView::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        print(&printer);
+}
+
+bool CFormwerkView::PrintToPdf(const QString& file) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    print(&printer);
+    return QFileInfo::exists(file);
 }
 
 void CFormwerkView::ToggleSnow() {

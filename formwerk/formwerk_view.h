@@ -64,6 +64,10 @@ public:
     // Replaces every match as one undoable step; returns how many.
     int ReplaceAll(const QString& what, const QString& with, bool matchCase);
 
+    // File, Print: the model text on the chosen printer; PrintToPdf writes it into a PDF file.
+    void Print();
+    bool PrintToPdf(const QString& file);
+
     bool Snow() const { return m_snow; }
     const std::array<float, 3>& TerrainColour() const { return m_terrainColour; }
     void ToggleSnow();
