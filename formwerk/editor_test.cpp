@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -212,6 +214,22 @@ TEST(Editor, HelpAboutAndSnow) {
     ASSERT_TRUE(e.Frame().ExecuteCommand(kViewSnow));
     EXPECT_TRUE(e.View().Snow());
     EXPECT_EQ(e.View().TerrainColour(), (std::array<float, 3>{1.0f, 1.0f, 1.0f}));
+}
+
+TEST(Editor, TheFontOfTheSettingsAndSaveOnlyWhileModified) {
+    Editor e;
+    e.app->Settings().font = {"DejaVu Sans Mono", 22, 700, 1};
+    e.View().ApplyFont();
+    EXPECT_EQ(e.View().font().pixelSize(), 22);
+    EXPECT_EQ(e.View().font().weight(), QFont::Bold);
+    EXPECT_TRUE(e.View().font().italic());
+    EXPECT_EQ(e.View().lineWrapMode(), QPlainTextEdit::NoWrap);
+    QAction* save = e.Frame().Action(kFileSave);
+    e.app->RunIdle();
+    EXPECT_FALSE(save->isEnabled());
+    e.View().insertPlainText("x");
+    e.app->RunIdle();
+    EXPECT_TRUE(save->isEnabled());
 }
 
 TEST(Editor, PrintsTheModelText) {

@@ -1,6 +1,7 @@
 #include "formwerk/editor_test_support.h"
 #include "formwerk/formwerk_commands.h"
 #include "formwerk/preview_controller.h"
+#include "formwerk/text_outlines.h"
 #include "platform/base/folders.h"
 
 #include <QClipboard>
@@ -68,6 +69,13 @@ TEST(Preview, CloseWithThreeDWaitsForThePreviewWindow) {
     {
         Editor e({model.string()}); // a folder named "3x" is no switch
         EXPECT_FALSE(e.app->Preview()->IsOpen());
+        e.app->RunIdle();
+        EXPECT_TRUE(e.Frame().isVisible());
+    }
+    {
+        Editor e({"/3", model.string()}); // builds at once, stays when the preview goes
+        ASSERT_TRUE(e.app->Preview()->IsOpen());
+        e.app->Preview()->Window()->close();
         e.app->RunIdle();
         EXPECT_TRUE(e.Frame().isVisible());
     }
@@ -169,6 +177,23 @@ TEST(Preview, MovingPolygonsPutsThePickedLinesLastInOneUndoStep) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
     e.View().undo();
     EXPECT_EQ(e.View().toPlainText(), text);
+}
+
+TEST(TextOutlines, FillTheBoxOfTheText) {
+    const QtTextOutlines outlines;
+    const std::vector<language::Contour> contours = outlines.Outlines("Ab", 40, 10);
+    ASSERT_GE(contours.size(), 2u); // the A has a hole, the b one too
+    float maxX = 0, maxY = 0;
+    for (const language::Contour& c : contours)
+        for (const auto& p : c) {
+            EXPECT_GE(p[0], -0.001f);
+            EXPECT_GE(p[1], -0.001f);
+            maxX = std::max(maxX, p[0]);
+            maxY = std::max(maxY, p[1]);
+        }
+    EXPECT_NEAR(maxX, 40, 0.01);
+    EXPECT_NEAR(maxY, 10, 0.01);
+    EXPECT_TRUE(outlines.Outlines("", 40, 10).empty());
 }
 
 } // namespace
