@@ -158,7 +158,7 @@ void CFormwerkApp::OnFileOpen() {
 }
 
 fs::path CFormwerkApp::HelpPage(unsigned context) const {
-    return m_folders.program / "data" / "help" / "formwerk" / (std::to_string(context) + ".html");
+    return m_folders.program / "data" / "formwerk" / "help" / (std::to_string(context) + ".html");
 }
 
 void CFormwerkApp::WinHelp(unsigned context) {
