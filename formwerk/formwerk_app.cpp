@@ -110,11 +110,13 @@ int CFormwerkApp::ExitInstance() {
 
 bool CFormwerkApp::OnIdle(int count) {
     if (count == 0 && m_frame) {
-        // "/3x": the editor ends once the preview window is gone.
-        if (m_line.closeWith3d && !m_closeSent && !m_preview->IsOpen()) {
+        // "/3x": the editor ends once the preview window is gone. When the user keeps it open
+        // (Cancel on the save question) it is not asked again until a new preview has closed.
+        if (m_preview->IsOpen()) {
+            m_closeSent = false;
+        } else if (m_line.closeWith3d && !m_closeSent) {
             m_closeSent = true;
-            if (!m_frame->close())
-                m_closeSent = false; // the user kept the editor open
+            m_frame->close();
         }
         if (m_frame)
             m_frame->UpdateCommandUi();

@@ -88,6 +88,28 @@ TEST(Preview, CloseWithThreeDWaitsForThePreviewWindow) {
     EXPECT_FALSE(e.Frame().isVisible());
 }
 
+TEST(Preview, CloseWithThreeDAsksOnceWhenTheUserKeepsTheChanges) {
+    platform::TestFolder files;
+    const fs::path model = files.Path() / "a.fwk";
+    WriteBytes(model, "BOX 0,0,0,1,1,1\r\n");
+    Editor e({"/3x", model.string()});
+    e.View().insertPlainText("// changed\n");
+    e.app->Preview()->Window()->close();
+    e.messages.QueueAnswer(platform::IDCANCEL);
+    e.app->RunIdle();
+    e.app->RunIdle();
+    EXPECT_TRUE(e.Frame().isVisible());
+    ASSERT_EQ(e.messages.Count(), 1u);
+    EXPECT_NE(e.messages.Last().text.find("Save changes"), std::string::npos);
+    ASSERT_TRUE(e.Frame().ExecuteCommand(kView3d));
+    e.app->RunIdle();
+    e.app->Preview()->Window()->close();
+    e.messages.QueueAnswer(platform::IDNO);
+    e.app->RunIdle();
+    EXPECT_FALSE(e.Frame().isVisible());
+    EXPECT_EQ(e.messages.Count(), 2u);
+}
+
 TEST(Preview, TheWindowTakesTheSavedRectangleAndKeepsItsOwn) {
     Editor e;
     e.app->Settings().rect3d = {100, 50, 500, 350};
