@@ -152,13 +152,16 @@ void PreviewController::HighlightCaretLine() {
         if (parent) {
             const auto& siblings = parent->children;
             const auto at = std::find(siblings.begin(), siblings.end(), node);
-            // The colour in force at the node, restored after it.
+            // The colour in force at the node, restored after it: the last colour node before it
+            // (the model's nodes follow one another in one group), white when there is none.
             std::array<float, 4> colour{1, 1, 1, 1};
-            for (const platform::scene::VisitedNode& v : scene.Walk())
-                if (v.node->handle == node) {
-                    colour = v.colour;
+            for (auto it = at; it != siblings.begin();) {
+                const platform::scene::Node* before = scene.Find(*--it);
+                if (before && before->kind == NodeKind::Color) {
+                    colour = before->values;
                     break;
                 }
+            }
             if (at != siblings.begin() && at != siblings.end()) {
                 scene.InsertAfter(*(at - 1));
                 m_highlight = m_view.RedSelection() ? scene.ColorRGB(0, 1, 0, 0) : scene.ColorRGB(0, 0, 1, 0);
