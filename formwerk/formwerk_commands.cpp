@@ -4,7 +4,7 @@ namespace formwerk {
 
 namespace {
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {kFileNew, "&File", "&New\tCtrl+N", false, {"Ctrl+N", nullptr}, "Create a new document.\nNew"},
     {kFileOpen, "&File", "&Open...\tCtrl+O", false, {"Ctrl+O", nullptr}, "Open an exsisting file.\nOpen"},
     {kFileSave, "&File", "&Save\tCtrl+S", false, {"Ctrl+S", nullptr}, "Save activated document.\nSave"},
@@ -121,12 +121,12 @@ constexpr CommandId kBar[] = {kFileNew,
 
 } // namespace
 
-std::span<const CommandSpec> CommandTable() {
+std::span<const CommandEntry> CommandTable() {
     return kCommands;
 }
 
-const CommandSpec* FindCommand(CommandId id) {
-    for (const CommandSpec& c : kCommands)
+const CommandEntry* FindCommand(CommandId id) {
+    for (const CommandEntry& c : kCommands)
         if (c.id == id)
             return &c;
     return nullptr;

@@ -53,7 +53,7 @@ inline constexpr CommandId kPrevPane = 57681;
 // One command: its menu ("&File") and entry text (the keys after a tab), whether a separator
 // stands before the entry, its keys (Qt's portable notation) and its prompt ("status text\ntip").
 // Commands without a menu are reached by their keys or the symbol bar only.
-struct CommandSpec {
+struct CommandEntry {
     CommandId id;
     const char* menu;
     const char* item;
@@ -63,8 +63,8 @@ struct CommandSpec {
 };
 
 // In menu order.
-std::span<const CommandSpec> CommandTable();
-const CommandSpec* FindCommand(CommandId id);
+std::span<const CommandEntry> CommandTable();
+const CommandEntry* FindCommand(CommandId id);
 // The symbol bar's buttons in order; 0 stands for a separator.
 std::span<const CommandId> SymbolBarButtons();
 

@@ -42,7 +42,7 @@ struct FormwerkSettings {
     bool operator==(const FormwerkSettings&) const = default;
 };
 
-// "formwerk.ini" in the data folder (which holds the "Brambel" part); beside the program when
+// "formwerk.ini" in the data folder (the "Brambel" folder itself); beside the program when
 // there is no data folder.
 std::filesystem::path FormwerkSettingsPath(const std::filesystem::path& dataFolder,
                                            const std::filesystem::path& programFolder);

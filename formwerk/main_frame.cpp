@@ -26,13 +26,13 @@ namespace {
 constexpr const char* kWindowTitle = "Formwerk (editor for BRAMBEL 3D)";
 constexpr const char* kSymbolBarText = "Symbol bar";
 
-QString StatusPart(const char* prompt) {
+QString StatusOf(const char* prompt) {
     const QString text = QString::fromUtf8(prompt);
     const qsizetype br = text.indexOf('\n');
     return br < 0 ? text : text.left(br);
 }
 
-QString TipPart(const char* prompt) {
+QString TipOf(const char* prompt) {
     const QString text = QString::fromUtf8(prompt);
     const qsizetype br = text.indexOf('\n');
     return br < 0 ? QString() : text.mid(br + 1);
@@ -200,34 +200,34 @@ QAction* CMainFrame::Action(CommandId id) const {
 
 void CMainFrame::BuildMenus() {
     std::map<std::string, QMenu*> menus;
-    for (const CommandSpec& spec : CommandTable()) {
+    for (const CommandEntry& entry : CommandTable()) {
         auto* action = new QAction(this);
-        action->setObjectName(QString::number(spec.id));
-        QString text = spec.item ? QString::fromUtf8(spec.item) : TipPart(spec.prompt);
+        action->setObjectName(QString::number(entry.id));
+        QString text = entry.item ? QString::fromUtf8(entry.item) : TipOf(entry.prompt);
         if (const qsizetype tab = text.indexOf('\t'); tab >= 0)
             text.truncate(tab);
         action->setText(text);
-        action->setStatusTip(StatusPart(spec.prompt));
-        if (const QString tip = TipPart(spec.prompt); !tip.isEmpty())
+        action->setStatusTip(StatusOf(entry.prompt));
+        if (const QString tip = TipOf(entry.prompt); !tip.isEmpty())
             action->setToolTip(tip);
-        action->setIcon(StandardIcon(spec.id));
+        action->setIcon(StandardIcon(entry.id));
         QList<QKeySequence> keys;
-        for (const char* key : spec.keys)
+        for (const char* key : entry.keys)
             if (key)
                 keys.push_back(QKeySequence(QString::fromLatin1(key)));
         action->setShortcuts(keys);
         // The keys work while the view has the focus, also when the bars are hidden.
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
-        const CommandId id = spec.id;
+        const CommandId id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         m_actions[id] = action;
-        if (!spec.menu)
+        if (!entry.menu)
             continue;
-        QMenu*& menu = menus[spec.menu];
+        QMenu*& menu = menus[entry.menu];
         if (!menu)
-            menu = menuBar()->addMenu(QString::fromUtf8(spec.menu));
-        if (spec.separatorBefore && !menu->isEmpty())
+            menu = menuBar()->addMenu(QString::fromUtf8(entry.menu));
+        if (entry.separatorBefore && !menu->isEmpty())
             menu->addSeparator();
         if (id == kFileMru1) {
             // The recent files take this place; "Last file" stands there while the list is empty.
@@ -236,7 +236,7 @@ void CMainFrame::BuildMenus() {
             for (std::size_t i = 0; i < kRecentFileCount; ++i) {
                 auto* recent = new QAction(this);
                 recent->setObjectName(QString::number(kFileMru1 + i));
-                recent->setStatusTip(StatusPart(spec.prompt));
+                recent->setStatusTip(StatusOf(entry.prompt));
                 const std::size_t index = i;
                 connect(recent, &QAction::triggered, this,
                         [this, index] { ExecuteCommand(static_cast<CommandId>(kFileMru1 + index)); });

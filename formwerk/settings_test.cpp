@@ -129,18 +129,18 @@ TEST(CommandTable, KeysAndIds) {
                  {"Ctrl+F", kEditFind},     {"Alt+Backspace", kEditUndo},
                  {"Shift+Ins", kEditPaste}, {"F1", kHelpTopics}};
     for (const auto& c : cases) {
-        const CommandSpec* spec = FindCommand(c.id);
-        ASSERT_NE(spec, nullptr) << c.key;
-        EXPECT_TRUE(std::find_if(spec->keys.begin(), spec->keys.end(),
+        const CommandEntry* entry = FindCommand(c.id);
+        ASSERT_NE(entry, nullptr) << c.key;
+        EXPECT_TRUE(std::find_if(entry->keys.begin(), entry->keys.end(),
                                  [&](const char* k) { return k && std::string_view(k) == c.key; }) !=
-                    spec->keys.end())
+                    entry->keys.end())
             << c.key;
     }
     std::set<CommandId> ids;
     std::set<QKeySequence> keys;
-    for (const CommandSpec& spec : CommandTable()) {
-        EXPECT_TRUE(ids.insert(spec.id).second) << spec.id;
-        for (const char* k : spec.keys)
+    for (const CommandEntry& entry : CommandTable()) {
+        EXPECT_TRUE(ids.insert(entry.id).second) << entry.id;
+        for (const char* k : entry.keys)
             if (k) {
                 EXPECT_FALSE(QKeySequence(k).isEmpty()) << k;
                 EXPECT_TRUE(keys.insert(QKeySequence(k)).second) << k;
