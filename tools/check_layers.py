@@ -43,7 +43,11 @@ LAYERS = {
     "raumblick/viewer": ["raumblick/scene", "platform/scene", "platform/ui"] + _PLATFORM_LOW,
     "bench": ["platform/scene", "raumblick/viewer", "raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "fuzz": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
+    # ---- model editor ----
+    "formwerk": ["formwerk/language", "platform/scene", "platform/ui"] + _PLATFORM_LOW,
 }
+LAYERS["bench"].append("formwerk")
+LAYERS["fuzz"].append("formwerk")
 
 # Folders that compile without Qt (their tests aside), and the Qt part of platform/gdi.
 QT_FREE = {"platform/base", "platform/gdi", "platform/image", "platform/system", "raumblick/scene"} | set(_MODEL)
