@@ -461,6 +461,23 @@ NodeHandle Scene::AddUserNode(NodeHandle handle, std::function<void()> draw, int
     return node->handle;
 }
 
+// ---- placed objects ----
+bool Scene::MoveToEnd(NodeHandle handle, NodeHandle group) {
+    auto it = m_nodes.find(handle);
+    auto target = m_nodes.find(group);
+    if (it == m_nodes.end() || handle == kRootGroup || target == m_nodes.end() ||
+        target->second.kind != NodeKind::Group)
+        return false;
+    for (NodeHandle up = group; up != 0; up = m_nodes[up].parent)
+        if (up == handle)
+            return false;
+    std::vector<NodeHandle>& siblings = m_nodes[it->second.parent].children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
+    target->second.children.push_back(handle);
+    it->second.parent = group;
+    return true;
+}
+
 NodeHandle Scene::PushMatrix(NodeHandle handle) {
     Node* node = Prepare(handle, NodeKind::PushMatrix);
     return node ? node->handle : 0;

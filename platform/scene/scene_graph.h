@@ -131,6 +131,10 @@ public:
     // Removes a node (a group with its contents); false when there is none or it is the root.
     bool DelNode(NodeHandle node);
     NodeHandle AddUserNode(NodeHandle node, std::function<void()> draw, int32_t tag = 0);
+    // ---- placed objects ----
+    // Takes a node (a group with its contents) out of its group and appends it at the end of
+    // `group`; false when either is missing, `group` is no group or lies inside the node.
+    bool MoveToEnd(NodeHandle node, NodeHandle group);
 
     NodeHandle PushMatrix(NodeHandle node = 0);
     NodeHandle PopMatrix(NodeHandle node = 0);

@@ -298,5 +298,27 @@ TEST(SceneGraph, DumpListsKindTagTransformAndVertexCount) {
                                  "box tag=-4 m=1,0,0,0,0,1,0,0,0,0,1,0,3,0,0,1 v=36\n");
 }
 
+// ---- placed objects ----
+TEST(SceneGraph, MoveToEndTakesANodeWithItsContentsBehindTheRest) {
+    Scene scene;
+    const NodeHandle group = scene.Group(0, 7);
+    const NodeHandle inside = scene.Box(0, {0, 0, 0}, {1, 1, 1}, kFlagOutside);
+    scene.GroupEnd();
+    const NodeHandle after = scene.Translate(0, 1, 0, 0);
+    EXPECT_TRUE(scene.MoveToEnd(group, kRootGroup));
+    EXPECT_EQ(scene.Find(kRootGroup)->children, (std::vector<NodeHandle>{after, group}));
+    EXPECT_EQ(scene.Find(group)->children, std::vector<NodeHandle>{inside});
+    // Nodes built later still go to the end, after the moved one.
+    const NodeHandle later = scene.Scale(0, 1, 1, 1);
+    EXPECT_EQ(scene.Find(kRootGroup)->children.back(), later);
+    // A group cannot go inside itself, nor anything into a node that is no group.
+    EXPECT_FALSE(scene.MoveToEnd(group, group));
+    EXPECT_FALSE(scene.MoveToEnd(after, later));
+    EXPECT_FALSE(scene.MoveToEnd(kRootGroup, group));
+    EXPECT_FALSE(scene.MoveToEnd(999, kRootGroup));
+    EXPECT_TRUE(scene.MoveToEnd(after, group));
+    EXPECT_EQ(scene.Find(after)->parent, group);
+}
+
 } // namespace
 } // namespace platform::scene

@@ -3,6 +3,7 @@
 #include "platform/scene/scene_flags.h"
 
 #include <GL/gl.h>
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -347,6 +348,25 @@ NodeHandle OffscreenRenderer::Pick(const Scene& scene, int width, int height, in
 bool CanCreateGlContext(std::string& reason) {
     GlSession session;
     return session.Start(reason);
+}
+
+// ---- placed objects ----
+int MaxTextureSize(int fallback) {
+    static int asked = 0; // 0: not asked yet; -1: no context
+    if (asked == 0) {
+        asked = -1;
+        std::string reason;
+        if (QGuiApplication::instance()) {
+            GlSession session;
+            if (session.Start(reason)) {
+                GLint side = 0;
+                glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+                if (side > 0)
+                    asked = side;
+            }
+        }
+    }
+    return asked > 0 ? asked : fallback;
 }
 
 std::optional<QImage> RenderSceneToImage(const Scene& scene, int width, int height, std::string& error) {

@@ -45,4 +45,9 @@ std::optional<QImage> RenderSceneToImage(const Scene& scene, int width, int heig
 // Whether this machine can make an OpenGL context at all (false without a display).
 bool CanCreateGlContext(std::string& reason);
 
+// ---- placed objects ----
+// The largest texture side the OpenGL driver takes, asked once per process with a context of its
+// own; `fallback` when no context can be made or there is no QGuiApplication.
+int MaxTextureSize(int fallback);
+
 } // namespace platform::scene

@@ -271,5 +271,17 @@ TEST_F(SceneRender, LightAndFogChangeWhatTheBoxShows) {
     }
 }
 
+// ---- placed objects ----
+TEST(TextureLimit, TheDriverIsAskedOnce) {
+    App();
+    std::string reason;
+    if (!CanCreateGlContext(reason))
+        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
+    const int side = MaxTextureSize(1);
+    // Every OpenGL 2.1 driver takes 2048 at least; the answer is kept.
+    EXPECT_GE(side, 2048);
+    EXPECT_EQ(MaxTextureSize(7), side);
+}
+
 } // namespace
 } // namespace platform::scene

@@ -3,7 +3,12 @@
 #include "platform/base/archive.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
+#include "raumblick/scene/backdrops.h"
+#include "raumblick/scene/catenary.h"
 #include "raumblick/scene/export_records.h"
+#include "raumblick/scene/finishing_passes.h"
+#include "raumblick/scene/model_placement.h"
+#include "raumblick/scene/placed_objects.h"
 #include "raumblick/scene/raumblick_strings.h"
 
 #include <algorithm>
@@ -221,6 +226,8 @@ private:
         d.m_fillMarker = scene.DrawMode(0, kDrawFilled);
         d.m_landscapeStart = scene.Scale(0, 1, 1, 1);
         // ---- floor and terrain ----
+        // ---- placed objects ----
+        AddViereck(d, nullptr); // the wire quads still waiting
         // ---- terrain-line structures ----
         const platform::scene::Node* scale = scene.Find(kRootGroupHandle);
         if (scale) {
@@ -231,10 +238,12 @@ private:
         }
         d.m_landscapeEnd = scene.DrawMode(0, kDrawFilled);
         // ---- start point markers ----
+        AddStartPointMarkers(d);
+        d.OnCameraPositionsChanged();
         // ---- rib panels ----
-        if (d.m_ribCount == 0)
-            d.m_ribsShown = false;
+        AddRibPanels(d, m_options.ribsTranslucent);
         // ---- backdrops ----
+        GatherBackdropBacks(d, m_options.backdropsTranslucent);
         const float middle =
             d.GetHoehe(static_cast<float>(d.m_planWidth) / 2, static_cast<float>(d.m_planDepth) / 2);
         d.m_homeTargetHeight = middle == kUnknownHeight ? 0.0f : middle;
@@ -382,9 +391,6 @@ private:
             d.m_halfBedWidth = d.m_bedWidth / 2;
             return true;
         }
-        case 0x0D:
-            m_doc.m_bridgeSeen = true;
-            return SkipTr3Record(ar, kind);
         case 0x0E: {
             const float h = ar.ReadFloat();
             const uint8_t variant = ar.ReadByte();
@@ -411,17 +417,6 @@ private:
         case 0x10:
             PlacedCamera(ar);
             return true;
-        case 0xFA: {
-            const uint16_t code = ar.ReadWord();
-            SimStartPoint p;
-            p.x = m_context.RelX(ar.ReadFloat());
-            p.y = m_context.RelY(ar.ReadFloat());
-            p.angle = ar.ReadFloat();
-            p.heightHint = ar.ReadFloat();
-            if (code == 3000)
-                d.AddStartPoint(p);
-            return true;
-        }
         case 0xFD:
             m_cancelled = !BuildPass();
             return true;
@@ -432,7 +427,34 @@ private:
             return true;
         // ---- track lines and areas ----
         // ---- placed objects ----
+        case 0x0C:
+            ReadBackdrop(m_context, ar);
+            return true;
+        case 0x0D:
+            ReadBridge(m_context, ar);
+            return true;
+        case 0xF9:
+            ReadCatenaryWire(m_context, ar);
+            return true;
+        case 0xFA:
+            ReadPlacedSymbol(m_context, ar);
+            return true;
+        case 0xFB:
+            // Model files are built by the model-language build; until then they are passed over.
+            return SkipTr3Record(ar, kind);
         // ---- built-in models ----
+        case 0x04:
+            ReadPierRecord(m_context, ar);
+            return true;
+        case 0x05:
+            ReadBuildingBlockRecord(m_context, ar);
+            return true;
+        case 0x08:
+            ReadBufferStopRecord(m_context, ar, 10);
+            return true;
+        case 0x09:
+            ReadBufferStopRecord(m_context, ar, 190);
+            return true;
         default:
             // The records that build geometry are passed over.
             return SkipTr3Record(ar, kind);

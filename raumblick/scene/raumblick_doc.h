@@ -5,12 +5,15 @@
 // scene axes are x = plan x, y = height, z = minus plan y.
 
 #include "platform/scene/scene_graph.h"
+#include "raumblick/scene/built_in_models.h"
+#include "raumblick/scene/placed_state.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
 
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -20,6 +23,7 @@
 namespace platform {
 class ArchiveReader;
 class ArchiveWriter;
+class Dib;
 } // namespace platform
 
 namespace raumblick {
@@ -70,6 +74,14 @@ struct SimStartPoint {
     int segment = -1;
 };
 
+// ---- track bodies ----
+// Where the segment search found a segment: its index, the position along it, the height of
+// the track's top there and the slope (radians, positive uphill in the searched direction).
+struct SegmentHit {
+    int index = -1;
+    float position = 0, height = 0, slope = 0;
+};
+
 struct AreaPoint {
     float x = 0, y = 0, z = 0;
 };
@@ -112,6 +124,19 @@ struct LoadOptions {
     uint32_t gridSeed = 1;
     // Shows a notice in the host window (an export without 3D data); none: a message box.
     std::function<void(const std::string& cp1252Text)> hostNotice;
+    // ---- built-in models ----
+    // The shipped data holding "models"; empty: the data folder beside the program.
+    std::filesystem::path dataFolder;
+    // The view's scene textures; none: the built-in models are drawn untextured.
+    const SceneTextures* textures = nullptr;
+
+    // ---- placed objects ----
+    // The program folder (UTF-8): its "kulissen" subfolder holds the shipped backdrop pictures.
+    std::string programFolder;
+    // The largest texture side the drawing side takes; used within 256..4096.
+    int textureLimit = 4096;
+    bool ribsTranslucent = false;      // "SpantenTrans"
+    bool backdropsTranslucent = false; // "KulissenTrans"
 };
 
 class CRaumblickDoc {
@@ -143,6 +168,9 @@ public:
     std::vector<JointPoint> m_joints;
     std::vector<StructureLine> m_structureLines;
     std::vector<AreaPoint> m_areaPolygons;
+
+    // ---- track bodies ----
+    SegmentHit m_segmentHit; // what FindSegmentAt found last
 
     // Ribs.
     std::array<RibDef, kRibSlots> m_ribs;
@@ -217,6 +245,18 @@ public:
     platform::scene::NodeHandle m_landscapeEnd = 0;
     // The ground height under the plan's middle, where the home camera looks.
     float m_homeTargetHeight = 0;
+
+    // ---- built-in models ----
+    BuiltInModelScene m_builtInModels;
+    // ---- placed objects ----
+    PlacedState m_placed;
+    // The colour of the backdrops' backs, which the view makes see-through; 0 without backdrops.
+    platform::scene::NodeHandle m_backdropColour = 0;
+    // The depth below the plan's base down to which the rib view draws its profiles, with the
+    // extra depth "SpantePlus" (cm).
+    int GetSpantenUnterkante(int spantePlus) const;
+    // Called once the camera positions changed (after the build, after storing a position).
+    void OnCameraPositionsChanged() {}
 };
 
 // Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the

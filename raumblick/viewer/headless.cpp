@@ -142,9 +142,9 @@ bool BuildViewerScene(const CRaumblickDoc& doc, uint32_t background, std::option
     return true;
 }
 
-int RunHeadless(const HeadlessRequest& request, uint32_t background) {
+int RunHeadless(const HeadlessRequest& request, uint32_t background, const LoadOptions& options) {
     CRaumblickDoc doc;
-    if (!doc.OnOpenDocument(request.exportPath)) {
+    if (!doc.OnOpenDocument(request.exportPath, options)) {
         std::fprintf(stderr, "raumblick: the 3D export \"%s\" was not opened\n", request.exportPath.c_str());
         return 1;
     }

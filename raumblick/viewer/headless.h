@@ -29,7 +29,8 @@ std::optional<HeadlessRequest> ParseHeadlessArgs(const std::vector<std::string>&
 bool BuildViewerScene(const CRaumblickDoc& doc, uint32_t background, std::optional<int> camera,
                       platform::scene::Scene& scene, std::string& error);
 
-// Runs the request; the exit code of the program. Rendering needs a QGuiApplication.
-int RunHeadless(const HeadlessRequest& request, uint32_t background);
+// Runs the request, reading the export with `options`; the exit code of the program. Rendering
+// needs a QGuiApplication.
+int RunHeadless(const HeadlessRequest& request, uint32_t background, const LoadOptions& options = {});
 
 } // namespace raumblick

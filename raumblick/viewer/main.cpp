@@ -70,15 +70,20 @@ int main(int argc, char** argv) {
         const raumblick::ViewerSettings settings = raumblick::LoadViewerSettings(
             raumblick::ViewerSettingsPath(platform::SettingsFolder(), platform::ProgramFolder()),
             settingsError);
+        // The shipped textures of the first set, as the view starts without switches.
+        const raumblick::SceneTextures textures =
+            raumblick::LoadSceneTextures(platform::ProgramFolder() / "data", 0, true);
         if (!request->render)
-            return raumblick::RunHeadless(*request, settings.UsedBackground());
+            return raumblick::RunHeadless(*request, settings.UsedBackground(),
+                                          raumblick::ProgramLoadOptions(settings, &textures));
         // Left to the end of the process: destroying it unloads the GL driver first, whose
         // allocations the leak check of the test builds could then no longer name.
         static int qtArgc = argc > 0 ? 1 : 0;
         static QGuiApplication* qt = new QGuiApplication(qtArgc, argv);
         (void)qt;
         platform::RestoreNumericLocale();
-        return raumblick::RunHeadless(*request, settings.UsedBackground());
+        return raumblick::RunHeadless(*request, settings.UsedBackground(),
+                                      raumblick::ProgramLoadOptions(settings, &textures));
     }
     if (!headlessError.empty()) {
         std::fprintf(stderr, "raumblick: %s\n", headlessError.c_str());
@@ -141,18 +146,23 @@ int main(int argc, char** argv) {
     const bool showProgress = line && !line->Embedded();
     if (showProgress)
         progress.Create(nullptr);
+    // The textures before the read: the scene builders put them on as they go.
+    raumblick::SceneTextures textures;
+    if (line) {
+        textures = raumblick::LoadSceneTextures(platform::ProgramFolder() / "data", line->TextureSet(),
+                                                line->textures);
+        for (const std::string& problem : textures.problems)
+            std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
+    }
     std::string error;
     const std::optional<raumblick::ViewerStart> start = raumblick::PrepareViewer(
-        args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr);
+        args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr,
+        raumblick::ProgramLoadOptions(settings, &textures));
     progress.Destroy();
     if (!start) {
         std::fprintf(stderr, "raumblick: %s\n", error.c_str());
         return 1;
     }
-    const raumblick::SceneTextures textures = raumblick::LoadSceneTextures(
-        platform::ProgramFolder() / "data", start->line.TextureSet(), start->line.textures);
-    for (const std::string& problem : textures.problems)
-        std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
 
     raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
     window.SetHostActivator([](uint32_t host) { raumblick::ActivateX11Window(host); });

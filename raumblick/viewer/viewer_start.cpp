@@ -1,8 +1,23 @@
 #include "raumblick/viewer/viewer_start.h"
 
 #include "platform/base/cp1252.h"
+#include "platform/base/folders.h"
+#include "platform/scene/scene_render.h"
 
 namespace raumblick {
+
+// ---- placed objects ----
+LoadOptions ProgramLoadOptions(const ViewerSettings& settings, const SceneTextures* textures) {
+    LoadOptions options;
+    const std::filesystem::path program = platform::ProgramFolder();
+    options.programFolder = program.string();
+    options.dataFolder = program / "data";
+    options.textures = textures;
+    options.textureLimit = platform::scene::MaxTextureSize(options.textureLimit);
+    options.ribsTranslucent = settings.Used(&ViewerSettings::SpantenTrans) != 0;
+    options.backdropsTranslucent = settings.Used(&ViewerSettings::KulissenTrans) != 0;
+    return options;
+}
 
 std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& header,
                            const TitleReader& readTitle) {
@@ -14,7 +29,7 @@ std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& heade
 }
 
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
-                                         std::string& error, LoadProgress* progress) {
+                                         std::string& error, LoadProgress* progress, LoadOptions options) {
     std::optional<ViewerCommandLine> line = ParseViewerCommandLine(args);
     if (!line) {
         error = "usage: raumblick EXPORT [SWITCHES]  (EXPORT: the planner's 3D export track.tr3)";
@@ -23,7 +38,6 @@ std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, c
     ViewerStart start;
     start.line = *line;
     start.doc = std::make_shared<CRaumblickDoc>();
-    LoadOptions options;
     options.embedded = line->Embedded();
     options.textureSet = line->TextureSet();
     options.progress = progress;

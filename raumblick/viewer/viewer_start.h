@@ -4,6 +4,7 @@
 
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/tr3_reader.h"
+#include "raumblick/scene/viewer_settings.h"
 #include "raumblick/viewer/viewer_command_line.h"
 
 #include <functional>
@@ -24,6 +25,12 @@ struct ViewerStart {
 // Reads the window title of a host window (ReadX11WindowTitle; tests pass their own).
 using TitleReader = std::function<std::optional<std::string>(uint32_t)>;
 
+// ---- placed objects ----
+// What the read takes from the running program: its folder (shipped data, backdrops), the
+// settings that shape the scene, the scene textures (kept alive by the caller) and the texture
+// size limit of the GL driver. Needs a QGuiApplication for the limit (else 4096 is used).
+LoadOptions ProgramLoadOptions(const ViewerSettings& settings, const SceneTextures* textures);
+
 // The plan name from the host window's title when it can be read and names one, else the
 // plan path of the export's header (cp1252).
 std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& header,
@@ -32,8 +39,10 @@ std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& heade
 // Reads the arguments after the program name and the export into the document, showing the
 // read in `progress` when one is given. On failure the document has told the user why
 // (platform::ShowMessage; a cancel says nothing), error says so in one line and the result is
-// nullopt.
+// nullopt. `options` carries what the read takes from the program (folders, settings, textures);
+// the command line sets the rest.
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
-                                         std::string& error, LoadProgress* progress = nullptr);
+                                         std::string& error, LoadProgress* progress = nullptr,
+                                         LoadOptions options = {});
 
 } // namespace raumblick

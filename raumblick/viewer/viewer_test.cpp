@@ -1,6 +1,8 @@
+#include "platform/base/archive.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
+#include "platform/image/picture_kit.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/tr3_test_support.h"
 #include "raumblick/viewer/about_dialog.h"
@@ -310,6 +312,52 @@ TEST(ViewerProgram, RefusesAnUnreadableExportWithAMessageAndNoWindow) {
     ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_NE(p.readAllStandardError().toStdString().find("usage"), std::string::npos);
+}
+
+// ---- placed objects ----
+TEST(ViewerStart, TheReadTakesTheProgramFolderAndTheSceneSettings) {
+    ViewerSettings settings;
+    settings.SpantenTrans = 1;
+    const SceneTextures textures;
+    const LoadOptions options = ProgramLoadOptions(settings, &textures);
+    EXPECT_EQ(options.programFolder, platform::ProgramFolder().string());
+    EXPECT_EQ(options.textures, &textures);
+    EXPECT_TRUE(options.ribsTranslucent);
+    EXPECT_FALSE(options.backdropsTranslucent);
+    EXPECT_GE(options.textureLimit, 256);
+    settings.KulissenTrans = 1;
+    EXPECT_TRUE(ProgramLoadOptions(settings, nullptr).backdropsTranslucent);
+}
+
+TEST(ViewerProgram, ShowsABackdropWhosePictureLiesBesideThePlan) {
+    platform::TestFolder folder;
+    platform::Dib picture(32, 8, 24);
+    ASSERT_EQ(platform::PictureWriteBmp(folder.Path() / "Berg.bmp", picture), "");
+    platform::ArchiveWriter w;
+    w.WriteByte(0x0C);
+    for (int32_t v : {0, 100, 0, 0, 400, 400})
+        w.WriteInt(v);
+    w.WriteString("C:\\Kulissen\\berg.bmp");
+    w.WriteByte(0);
+    w.WriteInt(0);
+    w.WriteInt(0);
+    std::vector<uint8_t> records = test::StraightRecords();
+    records.insert(records.end(), w.Bytes().begin(), w.Bytes().end());
+    const std::string exportPath = (folder.Path() / "plan.tr3").string();
+    const std::vector<uint8_t> bytes = test::MakeTr3((folder.Path() / "plan.tra").string(), records);
+    std::ofstream(exportPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    QProcess p;
+    p.start(RAUMBLICK_PROGRAM, {"--dump-nodes", QString::fromStdString(exportPath)});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::string nodes = p.readAllStandardOutput().toStdString();
+    std::size_t tetragons = 0;
+    for (std::size_t at = nodes.find("tetragon "); at != std::string::npos;
+         at = nodes.find("tetragon ", at + 1))
+        ++tetragons;
+    EXPECT_EQ(tetragons, 2u); // the picture and its back
+    EXPECT_NE(nodes.find("group tag=1099"), std::string::npos);
 }
 
 } // namespace
