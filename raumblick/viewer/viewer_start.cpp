@@ -40,6 +40,8 @@ std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, c
     start.doc = std::make_shared<CRaumblickDoc>();
     options.embedded = line->Embedded();
     options.textureSet = line->TextureSet();
+    // ---- model files ----
+    options.modelTexturesOn = line->textures;
     options.progress = progress;
     if (!start.doc->OnOpenDocument(line->exportPath, options)) {
         error = "the 3D export \"" + line->exportPath + "\" was not opened";
