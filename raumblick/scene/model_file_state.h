@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace formwerk::language {
@@ -35,6 +36,8 @@ struct ModelFileState {
     // this path would attach itself without end.
     std::vector<std::string> attachPath;
     int builds = 0; // files interpreted
+    // Names found nowhere: placed again they are not looked for again (they are still told).
+    std::unordered_set<std::string> missing;
 
     // Taken from the read's options.
     std::filesystem::path dataFolder; // holds "models" and "models2"

@@ -255,7 +255,9 @@ NodeHandle CRaumblickDoc::ReadModelFile(const std::string& name, float x, float 
     } else {
         std::optional<std::string> text;
         std::filesystem::path opened;
-        for (const std::filesystem::path& candidate : ModelFileCandidates(*this, name)) {
+        const bool lookedFor = m.missing.contains(name);
+        for (const std::filesystem::path& candidate :
+             lookedFor ? std::vector<std::filesystem::path>{} : ModelFileCandidates(*this, name)) {
             if (const std::optional<std::filesystem::path> file = Existing(candidate)) {
                 // A file that exists but cannot be read is passed over like a missing one.
                 if ((text = platform::ReadFile(*file))) {
@@ -265,6 +267,7 @@ NodeHandle CRaumblickDoc::ReadModelFile(const std::string& name, float x, float 
             }
         }
         if (!text) {
+            m.missing.insert(name);
             ReportMissing(*this, name);
             return 0;
         }
