@@ -63,6 +63,7 @@ QT_FREE.add("formwerk/language")
 # ---- model files ----
 # The 3D view builds placed model-language files with the shared interpreter.
 LAYERS["raumblick/scene"] = LAYERS["raumblick/scene"] + ["formwerk/language"]
+LAYERS["raumblick/viewer"] = LAYERS["raumblick/viewer"] + ["formwerk/language"]
 
 GDI_QT = {
     "platform/gdi/qpainter_device.h",

@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/scene/scene_render.h"
+#include "raumblick/viewer/text_outlines.h"
 
 namespace raumblick {
 
@@ -16,6 +17,9 @@ LoadOptions ProgramLoadOptions(const ViewerSettings& settings, const SceneTextur
     options.textureLimit = platform::scene::MaxTextureSize(options.textureLimit);
     options.ribsTranslucent = settings.Used(&ViewerSettings::SpantenTrans) != 0;
     options.backdropsTranslucent = settings.Used(&ViewerSettings::KulissenTrans) != 0;
+    // ---- model files ----
+    static const ViewTextOutlines outlines;
+    options.textOutlines = &outlines;
     return options;
 }
 
