@@ -373,7 +373,7 @@ void ReadPlacedModelFile(RecordContext& context, platform::ArchiveReader& ar) {
     std::size_t end = doc.m_segments.size();
     for (std::size_t i = 0; i < end && i < doc.m_segments.size(); ++i) {
         const Segment3D s = doc.m_segments[i];
-        if (IsRoadWidth(s) || std::fabs(s.z1 - height) > S * 30)
+        if (s.kind == 2 || std::fabs(s.z1 - height) > S * 30) // roads are not crossed
             continue;
         const float sx = s.x2 - s.x1, sy = s.y2 - s.y1;
         const float denominator = sx * dy - sy * dx;

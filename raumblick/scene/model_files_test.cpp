@@ -60,7 +60,7 @@ struct ModelRead {
     bool ok = false;
 
     void File(const std::string& name, const std::string& text) { WriteText(folder.Path() / name, text); }
-    void Read(const std::vector<PlacedFile>& placed) {
+    void Read(const std::vector<PlacedFile>& placed, bool straight = false) {
         std::vector<uint8_t> records;
         for (const PlacedFile& p : placed) {
             const std::vector<uint8_t> r = Record(p);
@@ -71,7 +71,8 @@ struct ModelRead {
         h.planPath = (folder.Path() / "plan.tra").string();
         LoadOptions options;
         options.dataFolder = folder.Path() / "data";
-        ok = doc.ReadExport(test::MakeTr3Sections(h, {{}, {}, {}, records}), "t.tr3", options);
+        const std::vector<uint8_t> first = straight ? test::StraightRecords() : std::vector<uint8_t>{};
+        ok = doc.ReadExport(test::MakeTr3Sections(h, {first, {}, {}, records}), "t.tr3", options);
     }
     std::vector<const Node*> Drawn(NodeKind kind) const {
         std::vector<const Node*> out;
@@ -278,6 +279,37 @@ TEST(ModelFiles, ABogieTurnsAndShiftsOntoTheTrackAtItsOwnPoint) {
     ASSERT_EQ(shifts.size(), 2u);
     EXPECT_NEAR(shifts[0][2], lateral / 2, 1e-4);
     EXPECT_NEAR(shifts[1][2], -lateral / 2, 1e-4);
+}
+
+TEST(ModelFiles, CrossingsRetagTheTrackTheyCross) {
+    struct Case {
+        uint8_t placement;
+        float x, y;
+        bool retagged;
+    };
+    // The straight runs from (0, 0) to (180, 0); the model scale is 87.
+    const Case cases[] = {
+        {1, 90, -10, false},  // no crossing
+        {125, 90, -10, true}, // from the point across the model: over the track
+        {125, 90, 60, false}, // away from it (within a tenth of its length it would count)
+        {121, 90, 0, true},   // standing on the track
+        {121, 90, 60, false}, // beside it
+        {120, 90, 500, true}, // moved back across first
+    };
+    for (const Case& c : cases) {
+        ModelRead r;
+        r.File("haus.fwk", "BOX 0,0,0,1,1,1\n");
+        PlacedFile p;
+        p.placement = c.placement;
+        p.x = c.x, p.y = c.y;
+        p.offset = 10000; // height 0, the track's
+        r.Read({p}, true);
+        ASSERT_TRUE(r.ok);
+        ASSERT_FALSE(r.doc.m_segments.empty());
+        const bool retagged = std::any_of(r.doc.m_segments.begin(), r.doc.m_segments.end(),
+                                          [](const Segment3D& s) { return s.kind == 2; });
+        EXPECT_EQ(retagged, c.retagged) << int{c.placement} << " " << c.y;
+    }
 }
 
 TEST(ModelFiles, AttachLinesGiveOffsetFlagsAndFile) {
