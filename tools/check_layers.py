@@ -64,6 +64,10 @@ LAYERS["formwerk/language"] = ["platform/scene", "platform/base", "platform/imag
 LAYERS["bench"].append("formwerk/language")
 LAYERS["fuzz"] += ["formwerk/language", "platform/scene"]
 QT_FREE.add("formwerk/language")
+# ---- model files ----
+# The 3D view builds placed model-language files with the shared interpreter.
+LAYERS["raumblick/scene"] = LAYERS["raumblick/scene"] + ["formwerk/language"]
+LAYERS["raumblick/viewer"] = LAYERS["raumblick/viewer"] + ["formwerk/language"]
 
 GDI_QT = {
     "platform/gdi/qpainter_device.h",

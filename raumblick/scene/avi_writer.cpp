@@ -17,7 +17,6 @@ constexpr std::streamoff kTotalFrames = 48;
 constexpr std::streamoff kSuggestedBuffer = 60;
 constexpr std::streamoff kStreamLength = 140;
 constexpr std::streamoff kStreamBuffer = 144;
-constexpr uint32_t kHeaderBytes = 224; // up to the "movi" list's data
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -89,7 +88,6 @@ int AviWriter::InitAviEngine(int32_t compressor, const std::filesystem::path& pa
                   ". A disk error occurred while opening the file.";
         return 1;
     }
-    const uint32_t image = m_compressor == kFourccDib ? ImageSize() : 0;
     std::vector<uint8_t> h;
     PutCode(h, "RIFF");
     Put32(h, 0);
@@ -147,7 +145,6 @@ int AviWriter::InitAviEngine(int32_t compressor, const std::filesystem::path& pa
     PutCode(h, "LIST");
     Put32(h, 4);
     PutCode(h, "movi");
-    (void)image;
     m_file.write(reinterpret_cast<const char*>(h.data()), static_cast<std::streamsize>(h.size()));
     m_moviStart = static_cast<std::streamoff>(h.size()) - 4;
     m_index.clear();

@@ -1,8 +1,10 @@
 #include "raumblick/scene/catenary.h"
 
 #include "platform/base/archive.h"
+#include "raumblick/scene/model_files.h"
 #include "raumblick/scene/placed_objects.h"
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -81,10 +83,10 @@ void DrawMast(CRaumblickDoc& doc, float x, float y, float height, float angle, u
     scene.Rotate(0, angle * kRadToDeg + 90, 0, 1, 0);
     if (!doc.m_sizeIsOne)
         scene.Scale(0, doc.m_fGroesse, doc.m_fGroesse, doc.m_fGroesse);
-    // Kinds 2 ("OLVi4177.fwk"), 5 ("OLSo371Aufh.fwk") and 6 ("OLSo387Aufh.fwk") are model files,
-    // which the model-language build places here; until it does they add nothing, like any
-    // other kind.
-    (void)kind;
+    // ---- model files ----
+    // Kinds 2, 5 and 6 are model files; the other kinds add nothing.
+    if (const char* file = MastModelFile(kind))
+        doc.ReadModelFile(file, 0, 0, 0, 0, FLT_MAX);
     scene.PopMatrix();
 }
 

@@ -9,6 +9,7 @@
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/finishing_passes.h"
 #include "raumblick/scene/floor_terrain.h"
+#include "raumblick/scene/model_files.h"
 #include "raumblick/scene/model_placement.h"
 #include "raumblick/scene/placed_objects.h"
 #include "raumblick/scene/raumblick_strings.h"
@@ -223,6 +224,8 @@ private:
         platform::scene::Scene& scene = m_doc.m_scene;
         scene.FaceMode(0, kFaceFrontAndBack);
         m_doc.m_sceneScale = scene.Scale(0, 0.01f, 0.01f, 0.01f);
+        // ---- model files ----
+        TakeModelFileOptions(m_doc, m_options);
     }
 
     // The passes after the end record, in their order.
@@ -454,9 +457,10 @@ private:
         case 0xFA:
             ReadPlacedSymbol(m_context, ar);
             return true;
+        // ---- model files ----
         case 0xFB:
-            // Model files are built by the model-language build; until then they are passed over.
-            return SkipTr3Record(ar, kind);
+            ReadPlacedModelFile(m_context, ar);
+            return true;
         // ---- built-in models ----
         case 0x04:
             ReadPierRecord(m_context, ar);

@@ -7,6 +7,7 @@
 #include "platform/scene/scene_graph.h"
 #include "raumblick/scene/built_in_models.h"
 #include "raumblick/scene/elevation_grid.h"
+#include "raumblick/scene/model_file_state.h"
 #include "raumblick/scene/placed_state.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/terrain_grid.h"
@@ -149,6 +150,11 @@ struct LoadOptions {
     int textureLimit = 4096;
     bool ribsTranslucent = false;      // "SpantenTrans"
     bool backdropsTranslucent = false; // "KulissenTrans"
+
+    // ---- model files ----
+    bool modelTexturesOn = true; // the textures switch: model files obey TEXTURE
+    // Outlines for the TEXT statement of model files; none: texts are left out.
+    const formwerk::language::TextOutlineSource* textOutlines = nullptr;
 };
 
 class CRaumblickDoc {
@@ -293,6 +299,15 @@ public:
     int GetSpantenUnterkante(int spantePlus) const;
     // Called once the camera positions changed (after the build, after storing a position).
     void OnCameraPositionsChanged() {}
+
+    // ---- model files ----
+    ModelFileState m_modelFiles;
+    // Builds the model file `name` at the scene's current transform (the caller places it):
+    // interpreted on its first placement, a use of that group on every further one, then its
+    // attached models. The node (x, y, z kept as its position), or 0 when the file is found
+    // nowhere. angle and referenceHeight place attached bogies on the track.
+    platform::scene::NodeHandle ReadModelFile(const std::string& name, float x, float y, float z, float angle,
+                                              float referenceHeight = FLT_MAX);
 };
 
 // Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the

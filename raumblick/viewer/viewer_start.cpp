@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/scene/scene_render.h"
+#include "raumblick/viewer/text_outlines.h"
 
 namespace raumblick {
 
@@ -17,6 +18,9 @@ LoadOptions ProgramLoadOptions(const ViewerSettings& settings, const SceneTextur
     options.ribsTranslucent = settings.Used(&ViewerSettings::SpantenTrans) != 0;
     options.backdropsTranslucent = settings.Used(&ViewerSettings::KulissenTrans) != 0;
     options.settings = settings;
+    // ---- model files ----
+    static const ViewTextOutlines outlines;
+    options.textOutlines = &outlines;
     return options;
 }
 
@@ -41,6 +45,8 @@ std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, c
     start.doc = std::make_shared<CRaumblickDoc>();
     options.embedded = line->Embedded();
     options.textureSet = line->TextureSet();
+    // ---- model files ----
+    options.modelTexturesOn = line->textures;
     options.progress = progress;
     if (!start.doc->OnOpenDocument(line->exportPath, options)) {
         error = "the 3D export \"" + line->exportPath + "\" was not opened";
