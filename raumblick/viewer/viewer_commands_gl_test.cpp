@@ -16,6 +16,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 
 namespace raumblick {
 namespace {
@@ -29,22 +30,34 @@ QApplication& App() {
     return *app;
 }
 
-// "200%..." on an 800 x 600 view writes a 1600 x 1200 picture; a name ending in ".JPG" gets ".jpg".
-TEST(ViewerCommandsGl, APictureAtTwiceTheViewsSize) {
-    App();
-    std::string reason;
-    if (!platform::scene::CanCreateGlContext(reason))
-        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
+// A window on a small export with a view of 800 x 600, where GL can be had.
+class CommandsGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        std::string reason;
+        if (!platform::scene::CanCreateGlContext(reason))
+            GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
+        const std::string path = (folder.Path() / "track.tr3").string();
+        const std::vector<uint8_t> bytes =
+            test::MakeTr3(test::Tr3TestHeader{}, test::StraightRecords(), true);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::string error;
+        start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
+        ASSERT_TRUE(start) << error;
+        window = std::make_unique<ViewerWindow>(*start, ViewerSettings{}, folder.Path() / "raumblick.ini",
+                                                SceneTextures{});
+        window->View()->resize(800, 600);
+    }
     platform::TestFolder folder;
-    const std::string path = (folder.Path() / "track.tr3").string();
-    const std::vector<uint8_t> bytes = test::MakeTr3(test::Tr3TestHeader{}, test::StraightRecords(), true);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    std::string error;
-    const std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
-    ASSERT_TRUE(start) << error;
-    ViewerWindow window(*start, ViewerSettings{}, folder.Path() / "raumblick.ini", SceneTextures{});
-    window.View()->resize(800, 600);
+    std::optional<ViewerStart> start;
+    std::unique_ptr<ViewerWindow> window;
+};
+
+// "200%..." on an 800 x 600 view writes a 1600 x 1200 picture; a name ending in ".JPG" gets ".jpg".
+TEST_F(CommandsGl, APictureAtTwiceTheViewsSize) {
+    ViewerWindow& window = *this->window;
     const std::string shot = (folder.Path() / "shot.JPG").string();
     window.Commands()->SetSaveNameChooser(
         [&shot](const QString&, const QString&, const QString&, int* index) {
@@ -60,21 +73,8 @@ TEST(ViewerCommandsGl, APictureAtTwiceTheViewsSize) {
 }
 
 // 10 fps, 3 s, stills of 2 and 1 s, uncompressed: 60 frames of the chosen size in "clip.avi".
-TEST(ViewerCommandsGl, AVideoOfTheCameraTurningAroundTheFocus) {
-    App();
-    std::string reason;
-    if (!platform::scene::CanCreateGlContext(reason))
-        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
-    platform::TestFolder folder;
-    const std::string path = (folder.Path() / "track.tr3").string();
-    const std::vector<uint8_t> bytes = test::MakeTr3(test::Tr3TestHeader{}, test::StraightRecords(), true);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    std::string error;
-    const std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
-    ASSERT_TRUE(start) << error;
-    ViewerWindow window(*start, ViewerSettings{}, folder.Path() / "raumblick.ini", SceneTextures{});
-    window.View()->resize(800, 600);
+TEST_F(CommandsGl, AVideoOfTheCameraTurningAroundTheFocus) {
+    ViewerWindow& window = *this->window;
     ViewerCommands& commands = *window.Commands();
     commands.SetDialogRunner([](QDialog& d) {
         if (auto* video = dynamic_cast<CVideoDlg*>(&d)) {
