@@ -41,7 +41,7 @@ LAYERS = {
     # The 3D view: its export reader is model code, the program above it.
     "raumblick/scene": ["platform/scene"] + _PLATFORM_LOW,
     "raumblick/viewer": ["raumblick/scene", "platform/scene", "platform/ui"] + _PLATFORM_LOW,
-    "bench": ["platform/scene", "raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
+    "bench": ["platform/scene", "raumblick/viewer", "raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
     "fuzz": ["raumblick/scene", "track/shell", "track/view", "track/document", "track/library", "platform/ui"] + _PLATFORM_LOW,
 }
 

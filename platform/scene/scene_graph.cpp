@@ -4,6 +4,7 @@
 #include "platform/scene/scene_flags.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -15,6 +16,12 @@ namespace {
 // Deeper nesting of groups and uses than this is taken as a use of a group inside itself.
 constexpr int kMaxDepth = 64;
 constexpr int kMaxSlices = 720;
+
+// ---- view and navigation ----
+uint64_t NextRevision() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 Vec3 Sub(Vec3 a, Vec3 b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -339,6 +346,17 @@ Mesh Tessellate(const Node& node) {
     }
 }
 
+// ---- view and navigation ----
+Scene::ChangeStamp::ChangeStamp() : value(NextRevision()) {}
+Scene::ChangeStamp::ChangeStamp(const ChangeStamp&) : value(NextRevision()) {}
+Scene::ChangeStamp& Scene::ChangeStamp::operator=(const ChangeStamp&) {
+    Renew();
+    return *this;
+}
+void Scene::ChangeStamp::Renew() {
+    value = NextRevision();
+}
+
 Scene::Scene() {
     Node root;
     root.kind = NodeKind::Group;
@@ -347,6 +365,7 @@ Scene::Scene() {
 }
 
 Node* Scene::Prepare(NodeHandle handle, NodeKind kind) {
+    m_revision.Renew();
     if (handle != 0) {
         // In place: the node keeps its position, handle, tag, selection and (for a group) contents.
         auto it = m_nodes.find(handle);
@@ -360,6 +379,7 @@ Node* Scene::Prepare(NodeHandle handle, NodeKind kind) {
         fresh.tag = node.tag;
         fresh.selectable = node.selectable;
         fresh.children = std::move(node.children);
+        fresh.revision = NextRevision();
         node = std::move(fresh);
         return &node;
     }
@@ -368,6 +388,7 @@ Node* Scene::Prepare(NodeHandle handle, NodeKind kind) {
     node.kind = kind;
     node.handle = created;
     node.parent = m_currentGroup;
+    node.revision = NextRevision();
     std::vector<NodeHandle>& siblings = m_nodes[m_currentGroup].children;
     auto after =
         m_insertAfter != 0 ? std::find(siblings.begin(), siblings.end(), m_insertAfter) : siblings.end();
@@ -430,6 +451,7 @@ bool Scene::DelNode(NodeHandle handle) {
     auto it = m_nodes.find(handle);
     if (it == m_nodes.end() || handle == kRootGroup)
         return false;
+    m_revision.Renew();
     std::vector<NodeHandle>& siblings = m_nodes[it->second.parent].children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     std::vector<NodeHandle> doomed{handle};
@@ -605,7 +627,8 @@ uint32_t Scene::CreateTexture(int width, int height, std::vector<uint8_t> rgba, 
         rgba.size() != static_cast<std::size_t>(width) * height * 4)
         return 0;
     const uint32_t id = m_nextTexture++;
-    m_textures[id] = Texture{width, height, std::move(rgba), repeat, linear};
+    m_revision.Renew(); // a node may name the texture before it exists
+    m_textures[id] = Texture{width, height, std::move(rgba), repeat, linear, NextRevision()};
     return id;
 }
 
@@ -642,6 +665,7 @@ bool Scene::SelectableNode(NodeHandle handle, bool selectable) {
     if (it == m_nodes.end())
         return false;
     it->second.selectable = selectable;
+    m_revision.Renew();
     return true;
 }
 
@@ -673,11 +697,16 @@ const Texture* Scene::FindTexture(uint32_t texture) const {
 
 std::vector<VisitedNode> Scene::Walk() const {
     std::vector<VisitedNode> out;
+    Walk(out);
+    return out;
+}
+
+void Scene::Walk(std::vector<VisitedNode>& out) const {
+    out.clear();
     std::vector<Mat4> stack;
     Mat4 current = Identity();
     std::array<float, 4> colour{1, 1, 1, 1};
     Walk(m_nodes.at(kRootGroup), stack, current, colour, out, 0);
-    return out;
 }
 
 void Scene::Walk(const Node& group, std::vector<Mat4>& stack, Mat4& current, std::array<float, 4>& colour,

@@ -90,6 +90,10 @@ struct Node {
     uint32_t texture = 0;                      // 0: none
     int32_t flags = 0;                         // scene_flags.h
     std::function<void()> userDraw;            // User: called with the node's transform current
+    // ---- view and navigation ----
+    // Changes with every change of the node, unique over all scenes of the process: a drawer
+    // keeps a node's triangles for as long as this stays.
+    uint64_t revision = 0;
 };
 
 // A triangle mesh in the node's own coordinates.
@@ -108,6 +112,8 @@ struct Texture {
     std::vector<uint8_t> rgba; // rows from texture coordinate v = 0 upwards, as GL takes them
     bool repeat = true;
     bool linear = true;
+    // ---- view and navigation ----
+    uint64_t stamp = 0; // unique over the process: a drawer keeps its upload by this
 };
 
 // What a drawing pass meets, in order: every node reached, with the transform and colour then in
@@ -198,7 +204,10 @@ public:
     // ---- callbacks and picking ----
     // Asked before each node is drawn; false skips the node (a group with its contents).
     using NodeCallback = std::function<bool(const Node&)>;
-    void CallbackNode(NodeCallback callback) { m_callback = std::move(callback); }
+    void CallbackNode(NodeCallback callback) {
+        m_callback = std::move(callback);
+        m_revision.Renew();
+    }
     bool SelectableNode(NodeHandle node, bool selectable = true);
 
     // ---- reading ----
@@ -207,6 +216,13 @@ public:
     std::size_t NodeCount() const { return m_nodes.size(); }
     // Every node as a drawing pass meets it; the node callback decides what is skipped.
     std::vector<VisitedNode> Walk() const;
+    // ---- view and navigation ----
+    // The same into `out`, whose memory is reused from frame to frame.
+    void Walk(std::vector<VisitedNode>& out) const;
+    // Renewed by every change of a node, the graph, a texture or the node callback, unique over
+    // the process (a copy of a scene gets a stamp of its own): while it stays, so does the walk.
+    uint64_t Revision() const { return m_revision.value; }
+    bool HasCallback() const { return static_cast<bool>(m_callback); }
     // One line per visited node: kind, tag, transform (16 numbers), vertex count.
     std::string DumpNodes() const;
 
@@ -229,6 +245,15 @@ private:
     std::array<float, 3> m_background{0, 0, 0};
     Fog m_fog;
     NodeCallback m_callback;
+    // ---- view and navigation ----
+    struct ChangeStamp {
+        ChangeStamp();
+        ChangeStamp(const ChangeStamp&);
+        ChangeStamp& operator=(const ChangeStamp&);
+        void Renew();
+        uint64_t value;
+    };
+    ChangeStamp m_revision;
 };
 
 } // namespace platform::scene

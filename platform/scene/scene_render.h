@@ -2,19 +2,25 @@
 // Draws a scene with OpenGL (compatibility profile) into a picture, off screen: an offscreen
 // surface, a context of its own and a framebuffer object read back into a QImage.
 
+#include "platform/scene/scene_draw.h"
 #include "platform/scene/scene_graph.h"
 
 #include <QImage>
+#include <QSurfaceFormat>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace platform::scene {
 
+// OpenGL 2.1 in the compatibility profile with a depth buffer: what the drawing path needs.
+QSurfaceFormat CompatibilityFormat();
+
 // The largest picture side drawn; larger sizes are refused, not tried.
 inline constexpr int kMaxRenderSide = 8192;
 
-// A context kept for drawing many pictures: made once, then each Render draws the scene anew.
+// A context kept for drawing many pictures: made once, then each Render draws the scene anew
+// through the drawer it keeps (scene_draw.h).
 class OffscreenRenderer {
 public:
     OffscreenRenderer();
@@ -30,9 +36,11 @@ public:
     // given size: a hit geometry node that is selectable or lies in a selectable group (the
     // nearest); 0 for none, a point outside the picture, or a failure (error says why).
     NodeHandle Pick(const Scene& scene, int width, int height, int x, int y, std::string& error);
+    // What its drawer has laid out so far (zero counts before the first picture).
+    SceneDrawer::Counts DrawCounts() const;
 
 private:
-    bool BeginFrame(const Scene& scene, int width, int height, std::string& error);
+    bool BeginFrame(int width, int height, std::string& error);
 
     struct Session;
     std::unique_ptr<Session> m_session;

@@ -166,6 +166,51 @@ TEST_F(SceneRender, OneRendererDrawsPicturesOfChangingSizes) {
     EXPECT_FALSE(unstarted.Render(scene, 10, 10, error));
 }
 
+// The drawer lays the scene out once and draws it again as long as nothing in it changes; a
+// node changed in place, added or removed is seen at the next picture, a camera move is not one.
+TEST_F(SceneRender, TheLaidOutSceneFollowsEveryChangeOfItsNodes) {
+    OffscreenRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Start(error)) << error;
+    Scene scene = FixtureScene();
+    const NodeHandle red = scene.Find(kRootGroup)->children.front(); // the box's colour
+    auto boxPixel = [&] { return renderer.Render(scene, kWidth, kHeight, error)->pixel(33, 27); };
+    EXPECT_TRUE(Near(boxPixel(), qRgb(255, 0, 0), 40));
+    EXPECT_TRUE(Near(boxPixel(), qRgb(255, 0, 0), 40));
+    EXPECT_EQ(renderer.DrawCounts().rebuilds, 1);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QRgb box;
+        int rebuilds;
+    } steps[] = {
+        {"colour changed in place", [&] { scene.ColorRGB(red, 0, 0, 1); }, qRgb(0, 0, 255), 2},
+        {"camera moved",
+         [&] {
+             scene.LookAt({0, 0, 201}, {0, 0, -1}, {0, 1, 0});
+         },
+         qRgb(0, 0, 255), 2},
+        {"box moved away",
+         [&] {
+             const NodeHandle box = scene.Find(kRootGroup)->children[1];
+             scene.Box(box, {-90, 200, -10}, {-40, 250, 10}, kFlagOutside, kBoxTag);
+         },
+         qRgb(51, 51, 51), 3},
+        {"a node added in front",
+         [&] {
+             scene.ColorRGB(0, 1, 1, 0);
+             scene.Box(0, {-100, 0, 20}, {-30, 100, 30}, kFlagOutside);
+         },
+         qRgb(255, 255, 0), 4},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(Near(boxPixel(), step.box, 60)) << std::hex << boxPixel();
+        EXPECT_EQ(renderer.DrawCounts().rebuilds, step.rebuilds);
+    }
+}
+
 } // namespace
 } // namespace platform::scene
 

@@ -47,6 +47,15 @@ constexpr Key kKeys[] = {
     {"KulissenTrans", &ViewerSettings::KulissenTrans, 0, 0, 1},
 };
 constexpr const char* kBackgroundKey = "ColHintergrund";
+// ---- view and navigation ----
+constexpr Key kViewKeys[] = {
+    {"SWOben", &ViewerSettings::SWOben, 5, 1, 10},
+    {"SWDreh", &ViewerSettings::SWDreh, 30, 1, 180},
+    {"SWLinks", &ViewerSettings::SWLinks, 5, 1, 10},
+    {"SWZoom", &ViewerSettings::SWZoom, 5, 1, 10},
+    {"Blickwinkel", &ViewerSettings::Blickwinkel, 20, -89, 89},
+    {"Hintergrund", &ViewerSettings::Hintergrund, 1, 0, 1},
+};
 
 // The 32-bit unsigned number of "%lu" at the start of `text`, or nothing without digits.
 std::optional<uint32_t> ScanUnsigned(const std::string& text) {
@@ -72,7 +81,10 @@ const Key& KeyOf(int ViewerSettings::*member) {
     for (const Key& k : kKeys)
         if (k.member == member)
             return k;
-    return kKeys[0]; // every member is in the table
+    for (const Key& k : kViewKeys)
+        if (k.member == member)
+            return k;
+    return kKeys[0]; // every member is in the tables
 }
 
 } // namespace
@@ -85,6 +97,8 @@ void ViewerSettings::Load(const platform::IniFile& ini) {
         Masstab = 0;
     const std::string colour = ini.GetString(kViewerSettingsSection, kBackgroundKey);
     ColHintergrund = ScanUnsigned(colour).value_or(kDefaultBackground);
+    for (const Key& k : kViewKeys)
+        this->*k.member = ini.GetInt(kViewerSettingsSection, k.name, k.def);
 }
 
 bool ViewerSettings::Save(platform::ProfileFile& profile) const {
@@ -95,6 +109,8 @@ bool ViewerSettings::Save(platform::ProfileFile& profile) const {
         char text[16];
         std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(ColHintergrund));
         profile.WriteString(kViewerSettingsSection, kBackgroundKey, text);
+        for (const Key& k : kViewKeys)
+            profile.WriteInt(kViewerSettingsSection, k.name, this->*k.member);
     }
     return profile.LastError().empty();
 }

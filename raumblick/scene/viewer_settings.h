@@ -46,6 +46,14 @@ struct ViewerSettings {
     int HuelleTrans = 5;       // landscape transparency mode 1-9
     int KulissenTrans = 0;     // backdrops transparent
     uint32_t ColHintergrund = kDefaultBackground; // background, 0x00BBGGRR, stored as "%lu"
+    // ---- view and navigation ----
+    // The 3D view's own keys, written after the others.
+    int SWOben = 5;       // up/down step 1-10
+    int SWDreh = 30;      // turn step in degrees 1-180
+    int SWLinks = 5;      // sideways step 1-10
+    int SWZoom = 5;       // zoom step 1-10: the factor is 1 + step / 10
+    int Blickwinkel = 20; // elevation of the start camera in degrees, -89..89
+    int Hintergrund = 1;  // print with the background colour
 
     // Every key from the profile; a missing key takes its default. `ColHintergrund` reads like
     // "%lu": blanks, an optional sign, decimal digits; an empty value or one without digits gives

@@ -33,7 +33,13 @@ const char* const kDefaultFile = "[Settings]\r\n"
                                  "SpantenTrans=0\r\n"
                                  "HuelleTrans=5\r\n"
                                  "KulissenTrans=0\r\n"
-                                 "ColHintergrund=16118203\r\n";
+                                 "ColHintergrund=16118203\r\n"
+                                 "SWOben=5\r\n"
+                                 "SWDreh=30\r\n"
+                                 "SWLinks=5\r\n"
+                                 "SWZoom=5\r\n"
+                                 "Blickwinkel=20\r\n"
+                                 "Hintergrund=1\r\n";
 
 std::string Slurp(const std::filesystem::path& file) {
     return platform::ReadFile(file).value_or("<unreadable>");
@@ -60,6 +66,7 @@ TEST(ViewerSettings, AFreshFileHoldsTheDefaultsInTheirOrderAndReadsBackTheSame) 
     changed.Masstab = 5;
     changed.LichtVonKamera = 1;
     changed.ColHintergrund = 4000000000u;
+    changed.SWDreh = -500;
     platform::ProfileFile again(file);
     ASSERT_TRUE(changed.Save(again));
     const std::string text = Slurp(file);
@@ -114,6 +121,13 @@ TEST(ViewerSettings, ValuesAreClampedWhereTheyAreUsed) {
         {"Masstab=-1", &ViewerSettings::Masstab, -1, 0},
         {"Masstab=5", &ViewerSettings::Masstab, 5, 5},
         {"SimFps=30", &ViewerSettings::SimFps, 30, 30},
+        {"SWOben=0", &ViewerSettings::SWOben, 0, 1},
+        {"SWDreh=400", &ViewerSettings::SWDreh, 400, 180},
+        {"SWLinks=11", &ViewerSettings::SWLinks, 11, 10},
+        {"SWZoom=-2", &ViewerSettings::SWZoom, -2, 1},
+        {"Blickwinkel=-90", &ViewerSettings::Blickwinkel, -90, -89},
+        {"Blickwinkel=35", &ViewerSettings::Blickwinkel, 35, 35},
+        {"Hintergrund=2", &ViewerSettings::Hintergrund, 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -6,6 +6,7 @@
 #include "raumblick/scene/tr3_test_support.h"
 #include "raumblick/viewer/picture_dialog.h"
 #include "raumblick/viewer/progress_dialog.h"
+#include "raumblick/viewer/raumblick_view.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
 
@@ -103,7 +104,9 @@ TEST(ViewerFrame, ReadsUnderTheProgressWindowThenShowsBothBarsAndThePlanName) {
     ASSERT_NE(window.Splitter(), nullptr);
     EXPECT_EQ(window.Splitter()->sizes().value(1), 0); // the rib row is collapsed
     EXPECT_FALSE(window.RibView()->isEnabled());
-    EXPECT_EQ(window.findChild<QLabel*>("planName")->text(), "C:\\Plaene\\Ost.tra");
+    ASSERT_NE(window.View(), nullptr);
+    EXPECT_TRUE(window.View()->isVisible());
+    EXPECT_EQ(window.Splitter()->widget(0), window.View());
 
     // The navigation bar's menu command hides and shows it.
     window.NavigationBarAction()->trigger();
@@ -184,6 +187,51 @@ TEST(ViewerFrame, ZoomSliderGivesTheViewAngleFactor) {
         EXPECT_NEAR(factors.back(), c.factor, 1e-9) << c.position;
         EXPECT_NEAR(SliderViewFactor(c.position), c.factor, 1e-9) << c.position;
     }
+}
+
+// The slider sets the view's angle, and every camera change shows the angle on the slider.
+TEST(ViewerFrame, TheZoomSliderAndTheViewFollowEachOther) {
+    QtApp qt;
+    FrameFixture f;
+    const std::optional<ViewerStart> start = f.Start("1-10/00000000", nullptr);
+    ASSERT_TRUE(start);
+    ViewerWindow window(*start, ViewerSettings{}, f.ini, SceneTextures{});
+    CRaumblickView& view = *window.View();
+    EXPECT_FLOAT_EQ(view.Camera().viewAngle, 30); // the export's current camera
+    EXPECT_EQ(window.ZoomSlider()->value(), 5);   // 15 - round(ln 6 / ln 16^(1/15))
+    window.ZoomSlider()->setValue(15);
+    EXPECT_FLOAT_EQ(view.Camera().viewAngle, 5);
+    EXPECT_FALSE(view.Command(view_command::kZoomIn)->isEnabled());
+    view.Step(view_command::kZoomOut, Qt::ControlModifier); // x 3: 15 degrees
+    EXPECT_FLOAT_EQ(view.Camera().viewAngle, 15);
+    EXPECT_EQ(window.ZoomSlider()->value(), 9);
+    EXPECT_FLOAT_EQ(view.Camera().viewAngle, 15); // showing it did not set it again
+    // The bar's buttons are the view's commands.
+    const QList<QAction*> bar = window.NavigationBar()->actions();
+    EXPECT_TRUE(bar.contains(view.Command(view_command::kMoveLeft)));
+    EXPECT_TRUE(bar.contains(view.Command(view_command::kHomePosition)));
+    EXPECT_EQ(view.Command(view_command::kMoveRight)->text(), "Turn layout to the right");
+}
+
+TEST(ViewerFrame, TheLockKeyPanesShowTheKeyboardLights) {
+    QtApp qt;
+    FrameFixture f;
+    const std::optional<ViewerStart> start = f.Start("1-10/00000000", nullptr);
+    ASSERT_TRUE(start);
+    ViewerWindow window(*start, ViewerSettings{}, f.ini, SceneTextures{});
+    LockKeys lights{true, false};
+    window.SetLockKeyReader([&] { return std::optional<LockKeys>(lights); });
+    EXPECT_EQ(window.CapsLockPane()->text(), "CAP");
+    EXPECT_EQ(window.NumLockPane()->text(), "");
+    lights = {false, true};
+    window.RefreshLockKeys();
+    EXPECT_EQ(window.CapsLockPane()->text(), "");
+    EXPECT_EQ(window.NumLockPane()->text(), "NUM");
+    for (const auto& [mask, keys] : {std::pair{0u, LockKeys{}},
+                                     {1u, LockKeys{true, false}},
+                                     {2u, LockKeys{false, true}},
+                                     {7u, LockKeys{true, true}}})
+        EXPECT_EQ(LockKeysFromLights(mask), keys) << mask;
 }
 
 TEST(ViewerFrame, KeepsTheBarLayoutOverARestartUnlessTheLayoutIsUnusable) {

@@ -3,13 +3,12 @@
 #include "platform/base/folders.h"
 #include "platform/scene/scene_render.h"
 #include "raumblick/scene/scene_textures.h"
+#include "raumblick/viewer/view_camera.h"
 
 #include <QImage>
 #include <QString>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 
 namespace raumblick {
 
@@ -33,17 +32,6 @@ bool ParseSize(const std::string& text, int& width, int& height) {
         return false;
     width = *w, height = *h;
     return true;
-}
-
-// The scene is drawn in hundredths of plan millimetres, and so is the camera handed over.
-constexpr float kSceneUnit = 0.01f;
-
-platform::scene::Vec3 Eye(const CameraPos& c) {
-    return {c.eyeX * kSceneUnit, c.eyeY * kSceneUnit, c.eyeZ * kSceneUnit};
-}
-platform::scene::Vec3 Direction(const CameraPos& c) {
-    return {(c.targetX - c.eyeX) * kSceneUnit, (c.targetY - c.eyeY) * kSceneUnit,
-            (c.targetZ - c.eyeZ) * kSceneUnit};
 }
 
 } // namespace
@@ -102,49 +90,31 @@ std::optional<HeadlessRequest> ParseHeadlessArgs(const std::vector<std::string>&
 
 bool BuildViewerScene(const CRaumblickDoc& doc, uint32_t background, std::optional<int> camera,
                       platform::scene::Scene& scene, std::string& error) {
-    scene.Background((background & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
-                     ((background >> 16) & 0xFF) / 255.0f);
-    const CameraPos* view = nullptr;
+    return BuildViewerScene(doc, ViewerSettings{}, background, camera, scene, error);
+}
+
+bool BuildViewerScene(const CRaumblickDoc& doc, const ViewerSettings& settings, uint32_t background,
+                      std::optional<int> camera, platform::scene::Scene& scene, std::string& error) {
+    ApplyBackgroundColor(scene, background);
+    ApplyLight(scene, doc.m_lighting);
+    // As the window's first update: the asked slot, else the stored camera, else the start camera.
+    ViewCamera view;
     if (camera) {
         if (*camera < 0 || *camera >= kCameraSlots || !doc.m_cameras[*camera].used) {
             error = "camera " + std::to_string(camera.value_or(-1)) + " is not set in this export";
             return false;
         }
-        view = &doc.m_cameras[*camera];
-    } else if (doc.m_currentCameraValid) {
-        view = &doc.m_currentCamera;
+        view.Load(doc.m_cameras[*camera]);
+    } else if (doc.m_currentCamera.viewAngle != 0) {
+        view.Load(doc.m_currentCamera);
     } else {
-        for (const CameraPos& slot : doc.m_cameras)
-            if (slot.used && !view)
-                view = &slot;
+        view.HomePosition(doc, false, ViewSteps::From(settings).elevation);
     }
-    // The plan lies in x and -z; its height is y.
-    const float planWidth = static_cast<float>(std::max(1, doc.m_maxX - doc.m_minX));
-    const float planDepth = static_cast<float>(std::max(1, doc.m_maxY - doc.m_minY));
-    const float reach = std::hypot(planWidth, planDepth) * kSceneUnit;
-    const float farPlane = std::max(100.0f, 4 * reach);
-    if (view) {
-        scene.LookAt(Eye(*view), Direction(*view), {0, 1, 0});
-        scene.ProjectionMode(view->viewAngle > 0 ? view->viewAngle : 45, 0.1f, farPlane);
-    } else {
-        // No camera at all: from the south, above the plan, at its middle (relative coordinates).
-        const float cx = 0.5f * planWidth * kSceneUnit, cz = -0.5f * planDepth * kSceneUnit;
-        const float base = static_cast<float>(doc.m_baseHeight) * kSceneUnit;
-        const platform::scene::Vec3 eye{cx, base + reach * 0.6f, cz + reach};
-        scene.LookAt(eye, {cx - eye.x, base - eye.y, cz - eye.z}, {0, 1, 0});
-        scene.ProjectionMode(45, 0.1f, farPlane);
-    }
-    // The light falls at its angle above the ground from the direction (x, z).
-    const float ambient = doc.m_lighting[0], intensity = doc.m_lighting[1];
-    const double elevation = doc.m_lighting[2] * std::numbers::pi / 180;
-    const float across = std::hypot(doc.m_lighting[3], doc.m_lighting[4]);
-    const float up = across > 0 ? static_cast<float>(across * std::tan(elevation)) : 1;
-    scene.LightDirection({-doc.m_lighting[3], -up, -doc.m_lighting[4]});
-    scene.LightColor(ambient + intensity, ambient + intensity, ambient + intensity, ambient);
+    view.Apply(scene, doc, false, settings.Used(&ViewerSettings::LichtVonKamera) != 0);
     return true;
 }
 
-int RunHeadless(const HeadlessRequest& request, uint32_t background) {
+int RunHeadless(const HeadlessRequest& request, const ViewerSettings& settings) {
     CRaumblickDoc doc;
     // The textures of the first set, as a view started with textures on shows them.
     const SceneTextures textures = LoadSceneTextures(platform::ProgramFolder() / "data", 0, true);
@@ -156,7 +126,7 @@ int RunHeadless(const HeadlessRequest& request, uint32_t background) {
     }
     platform::scene::Scene& scene = doc.m_scene;
     std::string error;
-    if (!BuildViewerScene(doc, background, request.camera, scene, error)) {
+    if (!BuildViewerScene(doc, settings, settings.UsedBackground(), request.camera, scene, error)) {
         std::fprintf(stderr, "raumblick: %s\n", error.c_str());
         return 1;
     }

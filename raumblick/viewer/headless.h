@@ -5,6 +5,7 @@
 
 #include "platform/scene/scene_graph.h"
 #include "raumblick/scene/raumblick_doc.h"
+#include "raumblick/scene/viewer_settings.h"
 
 #include <optional>
 #include <string>
@@ -23,13 +24,17 @@ struct HeadlessRequest {
 // when they do but are wrong.
 std::optional<HeadlessRequest> ParseHeadlessArgs(const std::vector<std::string>& args, std::string& error);
 
-// The document's scene: background (0x00BBGGRR), the camera of the given slot (else the current
-// view, else the first camera set, else a view over the plan box) and the light. False, with
-// error set, when the asked camera slot holds no camera.
+// The document's scene as the 3D view's first update sets it: background (0x00BBGGRR), the light,
+// and the camera of the given slot (else the stored current camera, else the start camera over
+// the plan) through the view's ApplyCamera. False, with error set, when the asked camera slot
+// holds no camera. The settings give the start camera's elevation and whether the light follows
+// the camera (the defaults without them).
 bool BuildViewerScene(const CRaumblickDoc& doc, uint32_t background, std::optional<int> camera,
                       platform::scene::Scene& scene, std::string& error);
+bool BuildViewerScene(const CRaumblickDoc& doc, const ViewerSettings& settings, uint32_t background,
+                      std::optional<int> camera, platform::scene::Scene& scene, std::string& error);
 
 // Runs the request; the exit code of the program. Rendering needs a QGuiApplication.
-int RunHeadless(const HeadlessRequest& request, uint32_t background);
+int RunHeadless(const HeadlessRequest& request, const ViewerSettings& settings);
 
 } // namespace raumblick

@@ -31,21 +31,32 @@ TEST(HeadlessRender, RendersAnExportIntoAPictureOfTheAskedSize) {
     const std::vector<uint8_t> bytes = test::MakeTr3("plan.tra", test::StraightRecords());
     std::ofstream(exportPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    QProcess p;
-    // No settings of the user's: the default background.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(folder.Path().string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path().string()));
-    p.setProcessEnvironment(env);
-    p.start(RAUMBLICK_PROGRAM, {"--render", QString::fromStdString(picture), "--size", "80x60",
-                                QString::fromStdString(exportPath)});
-    ASSERT_TRUE(p.waitForFinished(-1));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QImage image(QString::fromStdString(picture));
-    ASSERT_EQ(image.size(), QSize(80, 60));
-    const QRgb expected =
-        qRgb(kDefaultBackground & 0xFF, (kDefaultBackground >> 8) & 0xFF, kDefaultBackground >> 16);
-    EXPECT_EQ(image.pixel(40, 30) & 0xFFFFFF, expected & 0xFFFFFF);
+    // No settings file, an empty colour, and a colour of its own (0x00BBGGRR).
+    const struct {
+        const char* ini;
+        QRgb expected;
+    } cases[] = {
+        {nullptr, qRgb(187, 241, 245)},
+        {"[Settings]\r\nColHintergrund=\r\n", qRgb(187, 241, 245)},
+        {"[Settings]\r\nColHintergrund=255\r\n", qRgb(255, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no file");
+        std::filesystem::remove(folder.Path() / kViewerSettingsFile);
+        if (c.ini)
+            std::ofstream(folder.Path() / kViewerSettingsFile, std::ios::binary) << c.ini;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("BRAMBEL_SETTINGS_DIR", QString::fromStdString(folder.Path().string()));
+        p.setProcessEnvironment(env);
+        p.start(RAUMBLICK_PROGRAM, {"--render", QString::fromStdString(picture), "--size", "80x60",
+                                    QString::fromStdString(exportPath)});
+        ASSERT_TRUE(p.waitForFinished(-1));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QImage image(QString::fromStdString(picture));
+        ASSERT_EQ(image.size(), QSize(80, 60));
+        EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, c.expected & 0xFFFFFF) << std::hex << image.pixel(2, 2);
+    }
 }
 
 } // namespace

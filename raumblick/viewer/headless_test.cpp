@@ -77,10 +77,20 @@ TEST(Headless, TheSceneTakesBackgroundCameraAndLightFromTheDocument) {
     platform::scene::Scene other;
     EXPECT_FALSE(BuildViewerScene(doc, 0, 4, other, error));
     EXPECT_EQ(error, "camera 4 is not set in this export");
-    // Without a camera asked for, the first one set is taken.
-    platform::scene::Scene first;
-    ASSERT_TRUE(BuildViewerScene(doc, 0, std::nullopt, first, error));
-    EXPECT_FLOAT_EQ(first.GetCamera().eye.x, camera.eyeX * 0.01f);
+    // Without a camera asked for and none stored, the start camera looks at the plan's middle
+    // from its south-west corner, as the window's first update does.
+    platform::scene::Scene home;
+    ASSERT_EQ(doc.m_currentCamera.viewAngle, 0);
+    ASSERT_TRUE(BuildViewerScene(doc, 0, std::nullopt, home, error));
+    EXPECT_FLOAT_EQ(home.GetCamera().eye.x, 0);
+    EXPECT_FLOAT_EQ(home.GetCamera().direction.x, doc.m_planWidth * 0.5f * 0.01f);
+    EXPECT_EQ(home.GetCamera().viewAngle, 45);
+    // A stored current camera comes before it.
+    CRaumblickDoc stored = DocWithCamera(3);
+    stored.m_currentCamera = stored.m_cameras[3];
+    platform::scene::Scene current;
+    ASSERT_TRUE(BuildViewerScene(stored, 0, std::nullopt, current, error));
+    EXPECT_FLOAT_EQ(current.GetCamera().eye.x, camera.eyeX * 0.01f);
 }
 
 TEST(Headless, DumpNodesEndsWithoutAWindowAndRefusesABadExport) {

@@ -17,6 +17,7 @@
 #include "raumblick/scene/tr3_reader.h"
 #include "raumblick/scene/viewer_settings.h"
 #include "raumblick/viewer/headless.h"
+#include "raumblick/viewer/lock_keys.h"
 #include "raumblick/viewer/progress_dialog.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
@@ -71,14 +72,14 @@ int main(int argc, char** argv) {
             raumblick::ViewerSettingsPath(platform::SettingsFolder(), platform::ProgramFolder()),
             settingsError);
         if (!request->render)
-            return raumblick::RunHeadless(*request, settings.UsedBackground());
+            return raumblick::RunHeadless(*request, settings);
         // Left to the end of the process: destroying it unloads the GL driver first, whose
         // allocations the leak check of the test builds could then no longer name.
         static int qtArgc = argc > 0 ? 1 : 0;
         static QGuiApplication* qt = new QGuiApplication(qtArgc, argv);
         (void)qt;
         platform::RestoreNumericLocale();
-        return raumblick::RunHeadless(*request, settings.UsedBackground());
+        return raumblick::RunHeadless(*request, settings);
     }
     if (!headlessError.empty()) {
         std::fprintf(stderr, "raumblick: %s\n", headlessError.c_str());
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
 
     raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
     window.SetHostActivator([](uint32_t host) { raumblick::ActivateX11Window(host); });
+    window.SetLockKeyReader(&raumblick::ReadLockKeys);
     const char* quitAfterPaint = std::getenv("BRAMBEL_QUIT_AFTER_FIRST_PAINT");
     if (quitAfterPaint && std::string_view(quitAfterPaint) == "1")
         new QuitAfterFirstPaint(window); // a child of the window

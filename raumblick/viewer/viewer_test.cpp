@@ -4,6 +4,7 @@
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/tr3_test_support.h"
 #include "raumblick/viewer/about_dialog.h"
+#include "raumblick/viewer/raumblick_view.h"
 #include "raumblick/viewer/viewer_command_line.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
@@ -150,9 +151,9 @@ TEST(ViewerStart, ShowsThePlanOfAGoodExport) {
     const SceneTextures textures = LoadSceneTextures(BRAMBEL_DATA_DIR, 0, true);
     ViewerWindow window(*start, ViewerSettings{}, e.folder.Path() / "raumblick.ini", textures);
     EXPECT_EQ(window.windowTitle(), "Raumblick - C:\\Plaene\\Ost.tra");
-    EXPECT_EQ(window.findChild<QLabel*>("planName")->text(), "C:\\Plaene\\Ost.tra");
-    EXPECT_EQ(window.findChild<QLabel*>("notice")->text(), ViewerWindow::kNotice);
-    EXPECT_EQ(window.findChild<QLabel*>("textures")->text(), "Scene textures: 39 of 39 read");
+    ASSERT_NE(window.View(), nullptr);
+    EXPECT_EQ(window.SceneView(), window.View()); // the 3D view fills the view area
+    EXPECT_EQ(TextureSummary(textures, true, 39), "Scene textures: 39 of 39 read");
     EXPECT_EQ(TextureSummary(textures, false, 39), "Scene textures: off");
 }
 
@@ -168,7 +169,9 @@ TEST(ViewerWindow, ReadsTheSettingsAtTheStartAndWritesThemWhenItCloses) {
     std::string error;
     ViewerWindow window(start, LoadViewerSettings(file, error), file, SceneTextures{});
     EXPECT_EQ(error, "");
-    EXPECT_EQ(window.SceneView()->palette().color(QPalette::Window), QColor(187, 241, 245));
+    // The empty colour is the default one, which the view clears to.
+    EXPECT_EQ(window.View()->Scene().GetBackground(),
+              (std::array<float, 3>{187 / 255.0f, 241 / 255.0f, 245 / 255.0f}));
     ASSERT_EQ(window.ScaleActions().size(), 5u);
     EXPECT_EQ(window.ScaleActions()[0]->text(), "Scale 1:&1");
     EXPECT_TRUE(window.ScaleActions()[0]->isChecked()); // the stored 4 reads as 1:1
@@ -310,6 +313,18 @@ TEST(ViewerProgram, RefusesAnUnreadableExportWithAMessageAndNoWindow) {
     ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_NE(p.readAllStandardError().toStdString().find("usage"), std::string::npos);
+}
+
+// ".tr3" files open in the 3D view through the desktop entry and the file type shipped in data/,
+// which the desktop installs once (the program registers nothing at its start).
+TEST(ViewerProgram, ShipsItsDesktopEntryAndTheFileTypeItOpens) {
+    const std::string entry = platform::ReadFile(BRAMBEL_DATA_DIR "/raumblick.desktop").value_or("");
+    const std::string type = platform::ReadFile(BRAMBEL_DATA_DIR "/raumblick-tr3.xml").value_or("");
+    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=raumblick %f\n",
+                             "\nMimeType=application/x-raumblick-tr3;\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    for (const char* part : {"<mime-type type=\"application/x-raumblick-tr3\">", "<glob pattern=\"*.tr3\"/>"})
+        EXPECT_NE(type.find(part), std::string::npos) << part;
 }
 
 } // namespace

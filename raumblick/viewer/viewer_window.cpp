@@ -8,6 +8,7 @@
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/status_file.h"
 #include "raumblick/viewer/about_dialog.h"
+#include "raumblick/viewer/raumblick_view.h"
 #include "raumblick/viewer/viewer_start.h"
 
 #include <QActionGroup>
@@ -17,11 +18,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
 #include <span>
@@ -152,33 +154,13 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     });
     addAction(m_close);
 
-    m_sceneView = new QWidget(this);
-    m_sceneView->setObjectName("sceneView");
-    auto* layout = new QVBoxLayout(m_sceneView);
-    auto* plan = new QLabel(name, m_sceneView);
-    plan->setObjectName("planName");
-    plan->setTextFormat(Qt::PlainText);
-    QFont bold = plan->font();
-    bold.setBold(true);
-    plan->setFont(bold);
-    auto* notice = new QLabel(kNotice, m_sceneView);
-    notice->setObjectName("notice");
-    notice->setWordWrap(true);
-    auto* textureLine =
-        new QLabel(QString::fromStdString(TextureSummary(textures, start.line.textures,
-                                                         TextureList(start.line.TextureSet()).size())),
-                   m_sceneView);
-    textureLine->setObjectName("textures");
-    layout->addWidget(plan);
-    layout->addWidget(notice);
-    layout->addWidget(textureLine);
-    layout->addStretch(1);
-    const uint32_t colour = m_settings.UsedBackground(); // 0x00BBGGRR
-    QPalette p = m_sceneView->palette();
-    p.setColor(QPalette::Window,
-               QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)));
-    m_sceneView->setPalette(p);
-    m_sceneView->setAutoFillBackground(true);
+    // ---- view and navigation ----
+    m_view = new CRaumblickView(m_doc, m_settings, m_embedded, this);
+    m_sceneView = m_view;
+    m_zoomHandler = [this](double factor) { m_view->SetViewAngleFromSlider(factor); };
+    if (QAction* profile = m_view->Command(view_command::kProfileMode))
+        view->addAction(profile);
+    (void)textures;
 
     if (m_embedded) {
         // A bare child of the host: no caption, menu, bars or rib row.
@@ -209,6 +191,16 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     m_pictureCounter->setMinimumWidth(
         m_pictureCounter->fontMetrics().horizontalAdvance("Picture 99999/99999") + 8);
     statusBar()->addPermanentWidget(m_pictureCounter);
+    // ---- view and navigation ----
+    m_capsPane = new QLabel(statusBar());
+    m_capsPane->setObjectName("capsLockPane");
+    m_numPane = new QLabel(statusBar());
+    m_numPane->setObjectName("numLockPane");
+    for (QLabel* pane : {m_capsPane, m_numPane}) {
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance("CAP") + 8);
+        pane->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(pane);
+    }
     statusBar()->showMessage("Ready");
 
     BuildBars();
@@ -225,7 +217,42 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
 
     FillCameraPosCombo();
     RestoreBars();
+    // ---- view and navigation ----
+    m_view->SetZoomSliderSync([this](int position) { SyncZoomSlider(position); });
+    m_view->SetCameraChanged([this] { FillCameraPosCombo(); });
     resize(800, 600);
+}
+
+void ViewerWindow::SyncZoomSlider(int position) {
+    if (!m_zoom)
+        return;
+    const QSignalBlocker quiet(m_zoom);
+    m_zoom->setValue(position);
+}
+
+void ViewerWindow::ShowLockKeys(bool caps, bool num) {
+    if (m_capsPane)
+        m_capsPane->setText(caps ? "CAP" : "");
+    if (m_numPane)
+        m_numPane->setText(num ? "NUM" : "");
+}
+
+void ViewerWindow::SetLockKeyReader(std::function<std::optional<LockKeys>()> reader) {
+    m_lockKeys = std::move(reader);
+    if (!m_capsPane || !m_lockKeys)
+        return;
+    RefreshLockKeys();
+    // The lights change with keys pressed in any window: asked a few times a second.
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &ViewerWindow::RefreshLockKeys);
+    timer->start(300);
+}
+
+void ViewerWindow::RefreshLockKeys() {
+    if (!m_lockKeys)
+        return;
+    if (const std::optional<LockKeys> keys = m_lockKeys())
+        ShowLockKeys(keys->caps, keys->num);
 }
 
 void ViewerWindow::BuildBars() {
@@ -252,6 +279,11 @@ void ViewerWindow::BuildBars() {
                 bar->addWidget(m_cameraCombo);
             } else if (e.id == kIdAbout) {
                 bar->addAction(m_about);
+            } else if (QAction* command = m_view ? m_view->Command(e.id) : nullptr) {
+                // ---- view and navigation ----
+                command->setIconText(e.shortText ? e.shortText : e.text);
+                command->setToolTip(e.text);
+                bar->addAction(command);
             } else {
                 // Greyed until the 3D view that carries the command exists.
                 QAction* action = bar->addAction(e.shortText ? e.shortText : e.text);

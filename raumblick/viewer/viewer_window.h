@@ -1,12 +1,12 @@
 #pragma once
 // The 3D view's main frame: menu, symbol bar, navigation bar (zoom slider and camera-position
-// combo), status bar and the view area, a splitter with the 3D view over the collapsed rib row.
-// The 3D view itself is not built yet: its place holds a widget that names the plan, says how
-// many scene textures it read and shows the background colour of the settings. Embedded in a
-// host window the frame holds only that area. Closing it writes the settings and the bar layout
+// combo), status bar and the view area, a splitter with the 3D view (CRaumblickView) over the
+// collapsed rib row. Embedded in a host window the frame holds only the 3D view. Closing it writes the
+// settings and the bar layout
 // ("BarState") back, as leaving the program does.
 
 #include "raumblick/scene/viewer_settings.h"
+#include "raumblick/viewer/lock_keys.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -27,6 +28,7 @@ namespace raumblick {
 struct ViewerStart;
 struct SceneTextures;
 class CRaumblickDoc;
+class CRaumblickView;
 
 // The window text by which a host finds its embedded 3D view.
 inline constexpr const char* kEmbeddedWindowText = "$w345";
@@ -83,9 +85,18 @@ public:
     // Makes the frame a child of the host's X11 window; false where that cannot be done.
     bool EmbedInto(uint32_t hostWindow);
 
-    static constexpr const char* kNotice =
-        "The 3D view is not built yet: this window only shows which plan it "
-        "was started for.";
+    // ---- view and navigation ----
+    CRaumblickView* View() const { return m_view; }
+    // Shows a slider position without calling the zoom handler back.
+    void SyncZoomSlider(int position);
+    QLabel* CapsLockPane() const { return m_capsPane; }
+    QLabel* NumLockPane() const { return m_numPane; }
+    // Shows the lock keys' states in their panes.
+    void ShowLockKeys(bool caps, bool num);
+    // Where the panes take the lock keys' states from (ReadLockKeys in the program); asked at
+    // once and then a few times a second.
+    void SetLockKeyReader(std::function<std::optional<LockKeys>()> reader);
+    void RefreshLockKeys();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +129,11 @@ private:
     int m_selectedSlot = -1;
     bool m_symbolWasVisible = true, m_navigationWasVisible = true;
     bool m_saved = false;
+    // ---- view and navigation ----
+    CRaumblickView* m_view = nullptr;
+    QLabel* m_capsPane = nullptr;
+    QLabel* m_numPane = nullptr;
+    std::function<std::optional<LockKeys>()> m_lockKeys;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.

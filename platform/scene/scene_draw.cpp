@@ -1,0 +1,538 @@
+#include "platform/scene/scene_draw.h"
+
+#include "platform/scene/scene_flags.h"
+
+#include <GL/gl.h>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform::scene {
+
+namespace {
+
+bool IsGeometry(NodeKind kind) {
+    switch (kind) {
+    case NodeKind::Box:
+    case NodeKind::Cylinder:
+    case NodeKind::FaceSet:
+    case NodeKind::Tetragon:
+    case NodeKind::Sphere:
+    case NodeKind::Line:
+    case NodeKind::Primitive:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The drawing state the mode nodes set for what follows them.
+struct Modes {
+    bool cull = false;
+    GLenum polygon = GL_FILL;
+    bool flat = false;
+    bool operator==(const Modes&) const = default;
+};
+
+// Everything that must hold for one run of triangles drawn with one call.
+struct RunState {
+    uint64_t texture = 0; // the texture's stamp, 0 untextured
+    bool twoSided = false;
+    bool blend = false;
+    bool lines = false;
+    Modes modes;
+    bool operator==(const RunState&) const = default;
+};
+
+struct Item {
+    const Node* node = nullptr;
+    const Mat4* transform = nullptr;
+    std::array<float, 4> colour{};
+    Modes modes;
+    NodeHandle owner = 0;
+};
+
+struct Run {
+    RunState state;
+    GLint first = 0;
+    GLsizei count = 0;
+    int userItem = -1; // a user node's place in the frame's items; its draw call, not a run
+};
+
+// The selectable node that reports a hit on this node: itself or its nearest selectable group.
+NodeHandle SelectableOwner(const Scene& scene, const Node& node) {
+    for (const Node* at = &node; at; at = at->parent ? scene.Find(at->parent) : nullptr)
+        if (at->selectable)
+            return at->handle;
+    return 0;
+}
+
+// The rows of the inverse transpose of the transform's 3 x 3 part, up to a positive factor:
+// what turns normals (GL_NORMALIZE makes them unit again).
+std::array<float, 9> NormalMatrix(const Mat4& m) {
+    // Column-major: element (row r, column c) is m[c * 4 + r].
+    auto a = [&](int r, int c) { return m[c * 4 + r]; };
+    std::array<float, 9> cof = {
+        a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1), a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2),
+        a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0), a(0, 2) * a(2, 1) - a(0, 1) * a(2, 2),
+        a(0, 0) * a(2, 2) - a(0, 2) * a(2, 0), a(0, 1) * a(2, 0) - a(0, 0) * a(2, 1),
+        a(0, 1) * a(1, 2) - a(0, 2) * a(1, 1), a(0, 2) * a(1, 0) - a(0, 0) * a(1, 2),
+        a(0, 0) * a(1, 1) - a(0, 1) * a(1, 0),
+    };
+    const float det = a(0, 0) * cof[0] + a(0, 1) * cof[1] + a(0, 2) * cof[2];
+    if (det < 0)
+        for (float& v : cof)
+            v = -v;
+    return cof;
+}
+
+void LoadProjection(const Scene::Camera& camera, int width, int height) {
+    const double aspect = static_cast<double>(width) / height;
+    const double top = camera.nearPlane * std::tan(camera.viewAngle * std::numbers::pi / 360);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-top * aspect, top * aspect, -top, top, camera.nearPlane, camera.farPlane);
+}
+
+// The viewing matrix of eye, direction and up, as a look-at builds it.
+Mat4 ViewMatrix(const Scene::Camera& camera) {
+    auto normalised = [](Vec3 v) {
+        const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        return l > 0 ? Vec3{v.x / l, v.y / l, v.z / l} : Vec3{0, 0, -1};
+    };
+    auto cross = [](Vec3 a, Vec3 b) {
+        return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    const Vec3 f = normalised(camera.direction);
+    Vec3 s = cross(f, normalised(camera.up));
+    if (s.x == 0 && s.y == 0 && s.z == 0)
+        s = cross(f, Vec3{0, 0, 1}); // looking along up: any side will do
+    s = normalised(s);
+    const Vec3 u = cross(s, f);
+    const Vec3 e = camera.eye;
+    Mat4 m = Identity();
+    m[0] = s.x, m[4] = s.y, m[8] = s.z;
+    m[1] = u.x, m[5] = u.y, m[9] = u.z;
+    m[2] = -f.x, m[6] = -f.y, m[10] = -f.z;
+    m[12] = -(s.x * e.x + s.y * e.y + s.z * e.z);
+    m[13] = -(u.x * e.x + u.y * e.y + u.z * e.z);
+    m[14] = f.x * e.x + f.y * e.y + f.z * e.z;
+    return m;
+}
+
+void SetUpLightAndFog(const Scene& scene, const Mat4& view) {
+    const Scene::Light& light = scene.GetLight();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_NORMALIZE);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view.data());
+    // A directional light: w = 0, pointing towards where the light comes from.
+    const GLfloat position[4] = {-light.direction.x, -light.direction.y, -light.direction.z, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    const GLfloat diffuse[4] = {light.colour[0], light.colour[1], light.colour[2], 1};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    const GLfloat ambient[4] = {light.ambient, light.ambient, light.ambient, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    const GLfloat none[4] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+    const Scene::Fog& fog = scene.GetFog();
+    if (fog.on) {
+        glEnable(GL_FOG);
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        const GLfloat colour[4] = {fog.colour[0], fog.colour[1], fog.colour[2], 1};
+        glFogfv(GL_FOG_COLOR, colour);
+        glFogf(GL_FOG_START, fog.start);
+        glFogf(GL_FOG_END, fog.end);
+    } else {
+        glDisable(GL_FOG);
+    }
+}
+
+GLuint UploadTexture(const Texture& texture) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint filter = texture.linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.rgba.data());
+    return name;
+}
+
+void PushWords(std::vector<uint32_t>& key, const float* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        key.push_back(std::bit_cast<uint32_t>(values[i]));
+}
+
+void PushWide(std::vector<uint32_t>& key, uint64_t value) {
+    key.push_back(static_cast<uint32_t>(value));
+    key.push_back(static_cast<uint32_t>(value >> 32));
+}
+
+} // namespace
+
+struct SceneDrawer::State {
+    // The frame being drawn: the walk and what of it is drawn.
+    std::vector<VisitedNode> walk;
+    std::vector<Item> items;
+    std::vector<uint32_t> key;
+
+    // Kept between frames.
+    std::vector<uint32_t> layoutKey; // the key of the layout below; empty: none yet
+    const Scene* scene_ = nullptr;   // the scene and its revision the walk was taken of
+    uint64_t revision = 0;
+    std::vector<Run> runs;
+    std::size_t vertices = 0;
+    GLuint buffer = 0;
+    std::size_t normalOffset = 0, colourOffset = 0, texOffset = 0, idOffset = 0;
+    std::unordered_map<uint64_t, Mesh> meshes;                // by node revision
+    std::unordered_map<uint64_t, GLuint> textures;            // by texture stamp
+    std::unordered_map<uint64_t, const Texture*> textureData; // this frame's, by stamp
+    int rebuilds = 0;
+
+    QOpenGLFunctions* Functions() { return QOpenGLContext::currentContext()->functions(); }
+
+    void Collect(const Scene& scene) {
+        scene.Walk(walk);
+        items.clear();
+        key.clear();
+        textureData.clear();
+        Modes modes;
+        for (const VisitedNode& visit : walk) {
+            const Node& node = *visit.node;
+            switch (node.kind) {
+            case NodeKind::FaceMode:
+                modes.cull = static_cast<GLenum>(node.values[0]) == GL_FRONT;
+                continue;
+            case NodeKind::DrawMode: {
+                const auto mode = static_cast<GLenum>(node.values[0]);
+                if (mode == GL_POINT || mode == GL_LINE || mode == GL_FILL)
+                    modes.polygon = mode;
+                continue;
+            }
+            case NodeKind::ShadeMode:
+                modes.flat = static_cast<GLenum>(node.values[0]) == GL_FLAT;
+                continue;
+            default:
+                break;
+            }
+            const bool user = node.kind == NodeKind::User;
+            if (!user && !IsGeometry(node.kind))
+                continue;
+            Item item{&node, &visit.transform, visit.colour, modes, 0};
+            key.push_back(user ? 1u : 2u);
+            PushWide(key, node.revision);
+            if (!user) {
+                item.owner = SelectableOwner(scene, node);
+                PushWords(key, visit.transform.data(), 16);
+                PushWords(key, visit.colour.data(), 4);
+                key.push_back(static_cast<uint32_t>(modes.cull) | static_cast<uint32_t>(modes.flat) << 1 |
+                              static_cast<uint32_t>(modes.polygon) << 2);
+                key.push_back(item.owner);
+                const Texture* texture = scene.FindTexture(node.texture);
+                PushWide(key, texture ? texture->stamp : 0);
+                if (texture)
+                    textureData[texture->stamp] = texture;
+            }
+            items.push_back(item);
+        }
+    }
+
+    const Mesh& MeshOf(const Node& node) {
+        auto it = meshes.find(node.revision);
+        if (it == meshes.end())
+            it = meshes.emplace(node.revision, Tessellate(node)).first;
+        return it->second;
+    }
+
+    // Lays the frame's items out in world coordinates, run by run, and uploads them.
+    void Rebuild(const Scene& scene) {
+        ++rebuilds;
+        runs.clear();
+        std::vector<Vec3> positions, normals;
+        std::vector<std::array<float, 4>> colours;
+        std::vector<float> texCoords;
+        std::vector<std::array<uint8_t, 4>> ids;
+        std::unordered_set<uint64_t> used;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& item = items[i];
+            const Node& node = *item.node;
+            if (node.kind == NodeKind::User) {
+                runs.push_back(Run{{}, 0, 0, static_cast<int>(i)});
+                continue;
+            }
+            used.insert(node.revision);
+            const Mesh& mesh = MeshOf(node);
+            if (mesh.positions.empty())
+                continue;
+            const std::size_t n = mesh.positions.size();
+            const Texture* texture = scene.FindTexture(node.texture);
+            const bool textured = texture && mesh.texCoords.size() == 2 * n;
+            RunState state{textured ? texture->stamp : 0, node.flags == kFlagTwoSided, item.colour[3] < 1,
+                           mesh.lines, item.modes};
+            if (runs.empty() || runs.back().userItem >= 0 || !(runs.back().state == state))
+                runs.push_back(Run{state, static_cast<GLint>(positions.size()), 0, -1});
+            runs.back().count += static_cast<GLsizei>(n);
+            const Mat4& m = *item.transform;
+            const std::array<float, 9> nm = NormalMatrix(m);
+            const std::array<uint8_t, 4> id = {static_cast<uint8_t>(item.owner & 0xFF),
+                                               static_cast<uint8_t>((item.owner >> 8) & 0xFF),
+                                               static_cast<uint8_t>((item.owner >> 16) & 0xFF), 255};
+            for (std::size_t v = 0; v < n; ++v) {
+                positions.push_back(TransformPoint(m, mesh.positions[v]));
+                const Vec3& a = mesh.normals[v];
+                normals.push_back({nm[0] * a.x + nm[1] * a.y + nm[2] * a.z,
+                                   nm[3] * a.x + nm[4] * a.y + nm[5] * a.z,
+                                   nm[6] * a.x + nm[7] * a.y + nm[8] * a.z});
+                // A colour per polygon replaces the current one and is opaque.
+                colours.push_back(mesh.colours.empty()
+                                      ? item.colour
+                                      : std::array<float, 4>{mesh.colours[v][0], mesh.colours[v][1],
+                                                             mesh.colours[v][2], 1});
+                texCoords.push_back(textured ? mesh.texCoords[2 * v] : 0);
+                texCoords.push_back(textured ? mesh.texCoords[2 * v + 1] : 0);
+                ids.push_back(id);
+            }
+        }
+        // Triangles and textures of what is no longer drawn are forgotten.
+        std::erase_if(meshes, [&](const auto& entry) { return !used.contains(entry.first); });
+        std::erase_if(textures, [&](const auto& entry) {
+            if (textureData.contains(entry.first))
+                return false;
+            glDeleteTextures(1, &entry.second);
+            return true;
+        });
+
+        vertices = positions.size();
+        QOpenGLFunctions* f = Functions();
+        if (!buffer)
+            f->glGenBuffers(1, &buffer);
+        f->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        normalOffset = vertices * sizeof(Vec3);
+        colourOffset = normalOffset + vertices * sizeof(Vec3);
+        texOffset = colourOffset + vertices * sizeof(float) * 4;
+        idOffset = texOffset + vertices * sizeof(float) * 2;
+        const std::size_t total = idOffset + vertices * 4;
+        f->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
+        auto put = [&](std::size_t offset, const void* data, std::size_t bytes) {
+            if (bytes)
+                f->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                                   static_cast<GLsizeiptr>(bytes), data);
+        };
+        put(0, positions.data(), normalOffset);
+        put(normalOffset, normals.data(), colourOffset - normalOffset);
+        put(colourOffset, colours.data(), texOffset - colourOffset);
+        put(texOffset, texCoords.data(), idOffset - texOffset);
+        put(idOffset, ids.data(), total - idOffset);
+        layoutKey = key;
+    }
+
+    void Prepare(const Scene& scene) {
+        // Without a node callback the walk only changes with the scene.
+        if (!scene.HasCallback() && !layoutKey.empty() && &scene == scene_ && scene.Revision() == revision)
+            return;
+        scene_ = &scene;
+        revision = scene.Revision();
+        Collect(scene);
+        if (layoutKey.empty() || key != layoutKey)
+            Rebuild(scene);
+    }
+
+    GLuint TextureName(uint64_t stamp) {
+        auto it = textures.find(stamp);
+        if (it != textures.end())
+            return it->second;
+        const auto data = textureData.find(stamp);
+        if (data == textureData.end())
+            return 0;
+        return textures.emplace(stamp, UploadTexture(*data->second)).first->second;
+    }
+
+    void BindArrays(bool ids) {
+        QOpenGLFunctions* f = Functions();
+        f->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        if (ids) {
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, reinterpret_cast<const void*>(idOffset));
+        } else {
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(normalOffset));
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_FLOAT, 0, reinterpret_cast<const void*>(colourOffset));
+            glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(texOffset));
+        }
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+
+    void UnbindArrays() {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        Functions()->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    void ApplyState(const RunState& s, const RunState* before) {
+        const bool all = before == nullptr;
+        if (all || s.modes.cull != before->modes.cull) {
+            if (s.modes.cull) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        if (all || s.modes.polygon != before->modes.polygon)
+            glPolygonMode(GL_FRONT_AND_BACK, s.modes.polygon);
+        if (all || s.modes.flat != before->modes.flat)
+            glShadeModel(s.modes.flat ? GL_FLAT : GL_SMOOTH);
+        if (all || s.texture != before->texture) {
+            if (s.texture) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, TextureName(s.texture));
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            }
+        }
+        if (all || s.twoSided != before->twoSided)
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, s.twoSided ? GL_TRUE : GL_FALSE);
+        // A translucent colour blends what follows over what lies behind it.
+        if (all || s.blend != before->blend) {
+            if (s.blend) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
+        if (all || s.lines != before->lines) {
+            if (s.lines)
+                glDisable(GL_LIGHTING); // a line has no surface to light
+            else
+                glEnable(GL_LIGHTING);
+        }
+    }
+};
+
+SceneDrawer::SceneDrawer() : m_state(std::make_unique<State>()) {}
+
+SceneDrawer::~SceneDrawer() = default;
+
+void SceneDrawer::Draw(const Scene& scene, int width, int height) {
+    State& st = *m_state;
+    st.Prepare(scene);
+    glViewport(0, 0, width, height);
+    const std::array<float, 3>& background = scene.GetBackground();
+    glClearColor(background[0], background[1], background[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_DITHER);
+    LoadProjection(scene.GetCamera(), width, height);
+    const Mat4 view = ViewMatrix(scene.GetCamera());
+    SetUpLightAndFog(scene, view);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view.data());
+    st.BindArrays(false);
+    const RunState* before = nullptr;
+    for (const Run& run : st.runs) {
+        if (run.userItem >= 0) {
+            const Item& item = st.items[static_cast<std::size_t>(run.userItem)];
+            if (!item.node->userDraw)
+                continue;
+            st.UnbindArrays();
+            const Mat4 modelView = Multiply(view, *item.transform);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(modelView.data());
+            glColor4f(item.colour[0], item.colour[1], item.colour[2], item.colour[3]);
+            item.node->userDraw();
+            // What the node's own code did to the state is not known: set all of it again.
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(view.data());
+            st.BindArrays(false);
+            before = nullptr;
+            continue;
+        }
+        st.ApplyState(run.state, before);
+        before = &run.state;
+        glDrawArrays(run.state.lines ? GL_LINES : GL_TRIANGLES, run.first, run.count);
+    }
+    st.UnbindArrays();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+}
+
+void SceneDrawer::DrawIds(const Scene& scene, int width, int height) {
+    State& st = *m_state;
+    st.Prepare(scene);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_FLAT);
+    LoadProjection(scene.GetCamera(), width, height);
+    const Mat4 view = ViewMatrix(scene.GetCamera());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(view.data());
+    st.BindArrays(true);
+    for (const Run& run : st.runs)
+        if (run.userItem < 0)
+            glDrawArrays(run.state.lines ? GL_LINES : GL_TRIANGLES, run.first, run.count);
+    st.UnbindArrays();
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DITHER);
+}
+
+void SceneDrawer::Release() {
+    State& st = *m_state;
+    if (!QOpenGLContext::currentContext())
+        return;
+    for (const auto& [stamp, name] : st.textures)
+        glDeleteTextures(1, &name);
+    st.textures.clear();
+    if (st.buffer)
+        st.Functions()->glDeleteBuffers(1, &st.buffer);
+    st.buffer = 0;
+    st.layoutKey.clear();
+    st.runs.clear();
+    st.scene_ = nullptr;
+}
+
+SceneDrawer::Counts SceneDrawer::GetCounts() const {
+    int runs = 0;
+    for (const Run& run : m_state->runs)
+        runs += run.userItem < 0 ? 1 : 0;
+    return {m_state->rebuilds, runs, m_state->vertices};
+}
+
+} // namespace platform::scene

@@ -1,0 +1,45 @@
+#pragma once
+// The one drawing path of the scene kit, for the offscreen renderer and the 3D view's window
+// alike. A drawer keeps what it has worked out between frames: each node's triangles (by the
+// node's revision), the textures it uploaded, and the whole scene laid out in world coordinates
+// as runs of one drawing state in one vertex buffer. A frame whose walk meets the same nodes
+// with the same transforms and colours (a camera move) only draws those runs again.
+
+#include "platform/scene/scene_graph.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::scene {
+
+class SceneDrawer {
+public:
+    SceneDrawer();
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    // Draws the scene into the framebuffer bound in the current context: background, camera,
+    // light, fog and every node the walk meets.
+    void Draw(const Scene& scene, int width, int height);
+    // Draws every geometry node flat in the 24-bit colour of its selectable owner (black: none),
+    // so the pixel under a point names what is seen there.
+    void DrawIds(const Scene& scene, int width, int height);
+    // Frees the buffers and textures; to be called while the context they live in is current
+    // (the destructor leaves GL alone).
+    void Release();
+
+    // What the last frame cost: layouts rebuilt so far, runs drawn, vertices held.
+    struct Counts {
+        int rebuilds = 0;
+        int runs = 0;
+        std::size_t vertices = 0;
+    };
+    Counts GetCounts() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace platform::scene
