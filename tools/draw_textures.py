@@ -195,6 +195,13 @@ def textures(rng):
         "bstkante3": edge(rng, 5, (170, 165, 155), (250, 250, 245)),
         "textureQuader04": blocks(rng, (165, 160, 150), (110, 108, 105), 16, 16, 10, offset=False),
         "bstkante5": edge(rng, 4, (150, 150, 150), (230, 200, 40)),
+        # Wall materials read on first use: rubble, ashlar and natural stone.
+        "textureBruchsteinmauer7": blocks(rng, (140, 130, 115), (75, 70, 62), 7, 5, 30),
+        "textureBruchsteinmauer16": blocks(rng, (160, 150, 135), (95, 90, 82), 9, 6, 28),
+        "textureBruchsteinmauer17": blocks(rng, (120, 115, 108), (60, 58, 55), 6, 4, 32),
+        "textureBruchsteinmauer15": blocks(rng, (150, 120, 95), (85, 70, 55), 8, 5, 30),
+        "textureNaturstein4": noise(rng, (150, 145, 130), 30),
+        "textureMauer47": blocks(rng, (170, 160, 145), (105, 100, 92), 12, 6, 14),
     }
 
 

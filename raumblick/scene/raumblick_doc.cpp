@@ -3,9 +3,13 @@
 #include "platform/base/archive.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
+#include "raumblick/scene/ballast_between.h"
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/model_placement.h"
 #include "raumblick/scene/raumblick_strings.h"
+#include "raumblick/scene/scene_tidy.h"
+#include "raumblick/scene/segment_bodies.h"
+#include "raumblick/scene/textured_structures.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -223,6 +227,8 @@ private:
         d.m_landscapeStart = scene.Scale(0, 1, 1, 1);
         // ---- floor and terrain ----
         // ---- terrain-line structures ----
+        if (!m_options.embedded || d.m_somethingBuilt)
+            BuildTerrainLineStructures(d, m_options);
         const platform::scene::Node* scale = scene.Find(kRootGroupHandle);
         if (scale) {
             const auto& children = scale->children;
@@ -240,6 +246,8 @@ private:
             d.GetHoehe(static_cast<float>(d.m_planWidth) / 2, static_cast<float>(d.m_planDepth) / 2);
         d.m_homeTargetHeight = middle == kUnknownHeight ? 0.0f : middle;
         // ---- scene tidying ----
+        PruneNeutralNodes(scene);
+        d.m_sceneNodeCount = CountSceneNodes(scene);
     }
 
     void TakeHeader(const Tr3Header& h) {
@@ -563,6 +571,11 @@ private:
     // track bodies join here later. False when the user cancelled the fill.
     bool BuildPass() {
         CRaumblickDoc& d = m_doc;
+        // ---- track bodies ----
+        if (d.m_landscapeMode != 4) {
+            BalanceJointHeights(d);
+            BuildSegmentBodies(d, m_options);
+        }
         if (m_options.embedded)
             return true;
         if (d.m_landscapeMode < 2 || d.m_ribCount > 0) {
@@ -572,11 +585,14 @@ private:
             d.m_grid->OrientDreiecke();
             d.m_fMaxHoehe = d.m_grid->MaxHeight();
         }
+        if (d.m_landscapeMode < 2 && d.m_ballastOption &&
+            static_cast<float>(d.m_ballastSpacing) > d.m_bedFactor) {
+            if (m_progress)
+                m_progress->SetStatusText(kTextBallastBetweenTracks);
+            CalcBallastBetweenTracks(d);
+        }
         if (!m_progress)
             return true;
-        if (d.m_landscapeMode < 2 && d.m_ballastOption &&
-            static_cast<float>(d.m_ballastSpacing) > d.m_bedFactor)
-            m_progress->SetStatusText(kTextBallastBetweenTracks);
         m_progress->SetRange(0, m_total);
         m_progress->SetPos(std::max(m_shown, 0));
         m_progress->SetStatusText(kTextLoadTrackPlan);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -25,6 +26,9 @@ class ArchiveWriter;
 } // namespace platform
 
 namespace raumblick {
+
+struct SceneTextures;
+struct SegmentIndex;
 
 // One straight piece of a track or road centre line.
 struct Segment3D {
@@ -123,9 +127,11 @@ struct LoadOptions {
     // Shows a notice in the host window (an export without 3D data); none: a message box.
     std::function<void(const std::string& cp1252Text)> hostNotice;
     // ---- built-in models ----
+    // ---- track bodies ----
     // The shipped data holding "models"; empty: the data folder beside the program.
     std::filesystem::path dataFolder;
-    // The view's scene textures; none: the built-in models are drawn untextured.
+    // The view's scene textures; none: textures are off (models untextured). Textures few
+    // structures use are read from dataFolder when first needed.
     const SceneTextures* textures = nullptr;
 };
 
@@ -161,6 +167,12 @@ public:
 
     // ---- track bodies ----
     SegmentHit m_segmentHit; // what FindSegmentAt found last
+    // Where the segments lie, for the searches; made again when the segments change in number.
+    mutable std::shared_ptr<const SegmentIndex> m_segmentIndex;
+    // Scene textures made for this scene, by texture role (0: none).
+    std::unordered_map<int, uint32_t> m_sceneTextures;
+    // The scene's nodes after tidying: the range of the drawing progress.
+    std::size_t m_sceneNodeCount = 0;
 
     // Ribs.
     std::array<RibDef, kRibSlots> m_ribs;

@@ -256,6 +256,27 @@ TEST(RetagSegments, SplitsKeepTheirEndsJoined) {
     EXPECT_FLOAT_EQ(doc.m_segments[2].x1, 70);
     EXPECT_FLOAT_EQ(doc.m_segments[2].z1, 7);
     EXPECT_FLOAT_EQ(doc.m_segments[2].z2, 10);
+    // The searches know the new pieces.
+    ASSERT_TRUE(FindSegmentAt(doc, 80, 0, 0, FLT_MAX, true));
+    EXPECT_EQ(doc.m_segmentHit.index, 2);
+    EXPECT_FLOAT_EQ(doc.m_segmentHit.position, 10);
+}
+
+TEST(FindSegmentAt, FindsAmongManyAndVeryLongSegmentsInArrayOrder) {
+    CRaumblickDoc doc = Doc();
+    for (int i = 0; i < 500; ++i)
+        doc.m_segments.push_back(Seg(static_cast<float>(i % 50) * 40, static_cast<float>(i / 50) * 40,
+                                     static_cast<float>(i % 50) * 40 + 30, static_cast<float>(i / 50) * 40,
+                                     i));
+    doc.m_segments.push_back(Seg(-1e8f, 5, 1e8f, 5, 600)); // across everything
+    doc.m_segments.push_back(Seg(1000, 205, 1030, 205, 601));
+    ASSERT_TRUE(FindSegmentAt(doc, 1015, 205, 0, FLT_MAX, false));
+    EXPECT_EQ(doc.m_segmentHit.index, 275); // the first that fits
+    ASSERT_TRUE(FindSegmentAt(doc, 1015, 205, 0, FLT_MAX, true));
+    EXPECT_EQ(doc.m_segmentHit.index, 501); // the nearest
+    ASSERT_TRUE(FindSegmentAt(doc, 5000, 5, 0, FLT_MAX, true));
+    EXPECT_EQ(doc.m_segmentHit.index, 500);
+    EXPECT_FALSE(FindSegmentAt(doc, 5000, 200, 0, FLT_MAX, true));
 }
 
 TEST(RetagSegments, StopsAtRoadsAndLoopsAndPassesPiecesWithoutLength) {

@@ -460,6 +460,15 @@ void TerrainGrid::OrientDreiecke() {
     }
 }
 
+// ---- ballast between tracks ----
+void TerrainGrid::MarkBallastCell(float x, float y) {
+    const int raster = m_iRaster;
+    const int row =
+        std::clamp(Truncate(static_cast<double>(m_iY - 2) * raster - y - 1) / raster, 1, m_iY - 1);
+    const int column = std::clamp(Truncate(x) / raster + 2, 0, m_iX - 2);
+    m_piDiagonale[(row - 1) * (m_iX - 1) + column] |= 2;
+}
+
 float TerrainGrid::GetHoehe(float x, float y, int /*tag*/) const {
     const int raster = m_iRaster;
     const int yt = Truncate(static_cast<double>(m_iY - 2) * raster - y - 1);

@@ -104,6 +104,10 @@ public:
     // no corner of the cell is known. tag names the caller for tracing only.
     float GetHoehe(float x, float y, int tag = 0) const;
 
+    // ---- ballast between tracks ----
+    // Marks the cell under plan point (x, y) (found as GetHoehe finds it) as ballast.
+    void MarkBallastCell(float x, float y);
+
     // The grid as text: "columns x rows", then one line of heights per row.
     std::string Dump() const;
     // A hash of heights, kinds and cell flags.

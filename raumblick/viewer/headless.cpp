@@ -116,9 +116,10 @@ bool BuildViewerScene(const CRaumblickDoc& doc, const ViewerSettings& settings, 
 
 int RunHeadless(const HeadlessRequest& request, const ViewerSettings& settings) {
     CRaumblickDoc doc;
-    // The textures of the first set, as a view started with textures on shows them.
-    const SceneTextures textures = LoadSceneTextures(platform::ProgramFolder() / "data", 0, true);
+    // Drawn as the view shows it by default: with the first texture set.
     LoadOptions options;
+    options.dataFolder = platform::ProgramFolder() / "data";
+    const SceneTextures textures = LoadSceneTextures(options.dataFolder, 0, true);
     options.textures = &textures;
     if (!doc.OnOpenDocument(request.exportPath, options)) {
         std::fprintf(stderr, "raumblick: the 3D export \"%s\" was not opened\n", request.exportPath.c_str());

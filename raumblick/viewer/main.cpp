@@ -142,16 +142,17 @@ int main(int argc, char** argv) {
     const bool showProgress = line && !line->Embedded();
     if (showProgress)
         progress.Create(nullptr);
-    // The textures first: the scene's models take them while the export is read.
+    std::string error;
+    // The textures first: the scene is built with them while the export is read.
+    const std::filesystem::path dataFolder = platform::ProgramFolder() / "data";
     const raumblick::SceneTextures textures =
-        line ? raumblick::LoadSceneTextures(platform::ProgramFolder() / "data", line->TextureSet(),
-                                            line->textures)
+        line ? raumblick::LoadSceneTextures(dataFolder, line->TextureSet(), line->textures)
              : raumblick::SceneTextures{};
     for (const std::string& problem : textures.problems)
         std::fprintf(stderr, "raumblick: texture %s\n", problem.c_str());
-    std::string error;
     const std::optional<raumblick::ViewerStart> start = raumblick::PrepareViewer(
-        args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr, &textures);
+        args, &raumblick::ReadX11WindowTitle, error, showProgress ? &progress : nullptr,
+        line && line->textures ? &textures : nullptr, dataFolder);
     progress.Destroy();
     if (!start) {
         std::fprintf(stderr, "raumblick: %s\n", error.c_str());

@@ -15,7 +15,8 @@ std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& heade
 
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
                                          std::string& error, LoadProgress* progress,
-                                         const SceneTextures* textures) {
+                                         const SceneTextures* textures,
+                                         const std::filesystem::path& dataFolder) {
     std::optional<ViewerCommandLine> line = ParseViewerCommandLine(args);
     if (!line) {
         error = "usage: raumblick EXPORT [SWITCHES]  (EXPORT: the planner's 3D export track.tr3)";
@@ -29,6 +30,7 @@ std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, c
     options.textureSet = line->TextureSet();
     options.progress = progress;
     options.textures = textures;
+    options.dataFolder = dataFolder;
     if (!start.doc->OnOpenDocument(line->exportPath, options)) {
         error = "the 3D export \"" + line->exportPath + "\" was not opened";
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "raumblick/scene/tr3_reader.h"
 #include "raumblick/viewer/viewer_command_line.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,9 +33,11 @@ std::string ChoosePlanName(const ViewerCommandLine& line, const Tr3Header& heade
 // Reads the arguments after the program name and the export into the document, showing the
 // read in `progress` when one is given. On failure the document has told the user why
 // (platform::ShowMessage; a cancel says nothing), error says so in one line and the result is
-// nullopt. The built-in models take `textures` (none: untextured).
+// nullopt. The scene is built with `textures` (none: untextured); dataFolder holds the shipped
+// "models" folder.
 std::optional<ViewerStart> PrepareViewer(const std::vector<std::string>& args, const TitleReader& readTitle,
                                          std::string& error, LoadProgress* progress = nullptr,
-                                         const SceneTextures* textures = nullptr);
+                                         const SceneTextures* textures = nullptr,
+                                         const std::filesystem::path& dataFolder = {});
 
 } // namespace raumblick
