@@ -13,6 +13,8 @@ packages=(
   # ---- maintenance tool ----
   libzip-dev unzip
   fonts-dejavu-core
+  # ---- rides ----
+  qt6-multimedia-dev python3-pil
 )
 
 missing=()

@@ -29,6 +29,7 @@ struct ViewerStart;
 struct SceneTextures;
 class CRaumblickDoc;
 class CRaumblickView;
+class Simulation;
 
 // The window text by which a host finds its embedded 3D view.
 inline constexpr const char* kEmbeddedWindowText = "$w345";
@@ -98,6 +99,13 @@ public:
     void SetLockKeyReader(std::function<std::optional<LockKeys>()> reader);
     void RefreshLockKeys();
 
+    // ---- rides ----
+    // A ride from start point `startPoint` ("Start sim&ulation" takes the first).
+    void StartSimulation(int startPoint);
+    Simulation* Ride() const { return m_simulation; }
+    QAction* StartSimulationAction() const { return m_startSimulation; }
+    QLabel* RidePane() const { return m_ridePane; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -134,6 +142,10 @@ private:
     QLabel* m_capsPane = nullptr;
     QLabel* m_numPane = nullptr;
     std::function<std::optional<LockKeys>()> m_lockKeys;
+    // ---- rides ----
+    Simulation* m_simulation = nullptr;
+    QAction* m_startSimulation = nullptr;
+    QLabel* m_ridePane = nullptr;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.
