@@ -142,7 +142,8 @@ void CFuehrerstandDlg::Place() {
     const QPoint at = m_controls->pos();
     m_endRect = m_end->geometry().translated(at);
     const QRect slider = m_throttle->geometry().translated(at);
-    m_speedArea = slider.translated(0, -slider.height());
+    // Above the control group, as wide as the throttle.
+    m_speedArea = QRect(slider.left(), at.y() - 44, slider.width(), 40);
     if (FlightMode()) {
         const int h = height(), w = width(), d = h - m_lowest - 4;
         m_instruments = QRect(QPoint(w / 2 - d, m_lowest + 2), QPoint(w / 2 + d, h - 2));

@@ -45,6 +45,8 @@ public:
     float DetailThresholdUsed() const { return m_detail; }
     CFuehrerstandDlg* Panel() const { return m_panel; }
     SimulationState& State() { return m_state; }
+    // Where the cab pictures and sounds are read from (the shipped data's "cab" folder).
+    void SetCabFolder(std::filesystem::path folder) { m_host.cabFolder = std::move(folder); }
 
     // The three loops: singleFrame places the camera for the first frame and returns; else the
     // ride moves frame by frame until the end request.
