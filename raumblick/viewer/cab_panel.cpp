@@ -248,7 +248,6 @@ void CFuehrerstandDlg::Stop() {
     if (FlightMode()) {
         m_state.speedStep = m_state.gradientStep = 0;
         m_state.steering = 0;
-        UpdateBeep();
         DrawFahrpult();
         return;
     }
@@ -263,13 +262,11 @@ void CFuehrerstandDlg::ResetFlight() {
         m_state.speedStep = 0;
         m_state.steering = 0;
     }
-    UpdateBeep();
     DrawFahrpult();
 }
 
 void CFuehrerstandDlg::ChangeGradient(int delta) {
     m_state.gradientStep = std::clamp(m_state.gradientStep + delta, -13, 13);
-    UpdateBeep();
     DrawFahrpult();
     StartOnce();
 }
@@ -289,6 +286,11 @@ void CFuehrerstandDlg::ApplySteering() {
     if (m_steering != m_steeringDrawn)
         update();
     m_steeringDrawn = m_steering;
+}
+
+void CFuehrerstandDlg::DrawFahrpult() {
+    UpdateBeep();
+    update(m_instruments);
 }
 
 void CFuehrerstandDlg::Wheel(int delta) {

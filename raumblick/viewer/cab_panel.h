@@ -53,7 +53,8 @@ public:
     void ChangeGradient(int delta);
     void ReturnWheel(float amount);
     void ApplySteering();
-    void DrawFahrpult() { update(); }
+    // Redraws the flight instruments; the climb warning sounds while climbing or sinking.
+    void DrawFahrpult();
     // The mouse wheel over the view or the panel.
     void Wheel(int delta);
 

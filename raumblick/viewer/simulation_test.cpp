@@ -246,6 +246,24 @@ TEST(CabPanel, WithoutAPictureTheTopOpensToTheScene) {
     EXPECT_TRUE(region.contains(QPoint(400, 590)));
 }
 
+TEST(CabPanel, TheClimbWarningSoundsOnlyWhileClimbingAndWithBeep) {
+    test::QtApp qt;
+    for (bool beep : {true, false}) {
+        SimulationState state;
+        QWidget view;
+        view.resize(800, 600);
+        CFuehrerstandDlg panel(state, kCabTypes[kFlightCabRow], 1, beep, BRAMBEL_DATA_DIR "/cab", {}, &view);
+        panel.ChangeGradient(1);
+        EXPECT_EQ(panel.BeepSounding(), beep);
+        panel.ChangeGradient(-2);
+        EXPECT_EQ(panel.BeepSounding(), beep);
+        // The flight touching the ground clears the step and redraws.
+        state.gradientStep = 0;
+        panel.DrawFahrpult();
+        EXPECT_FALSE(panel.BeepSounding());
+    }
+}
+
 TEST(CabPanel, TheWheelSpringsBackUnlessHeld) {
     test::QtApp qt;
     SimulationState state;
