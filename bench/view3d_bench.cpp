@@ -37,7 +37,7 @@ void BM_CameraStepAndRedraw(benchmark::State& state) {
     raumblick::BuildViewerScene(doc, settings, settings.UsedBackground(), std::nullopt, doc.m_scene, error);
     raumblick::ViewCamera camera;
     camera.HomePosition(doc, false, 20);
-    const raumblick::ViewSteps steps;
+    const raumblick::CameraSteps steps;
     renderer.Render(doc.m_scene, 1280, 800, error); // lays the scene out
     for (auto _ : state) {
         camera.Step(raumblick::ViewStep::TurnLayoutLeft, steps, 1);

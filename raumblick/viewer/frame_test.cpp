@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -211,6 +213,12 @@ TEST(ViewerFrame, TheZoomSliderAndTheViewFollowEachOther) {
     EXPECT_TRUE(bar.contains(view.Command(view_command::kMoveLeft)));
     EXPECT_TRUE(bar.contains(view.Command(view_command::kHomePosition)));
     EXPECT_EQ(view.Command(view_command::kMoveRight)->text(), "Turn layout to the right");
+    // The menu lists the commands that have a menu entry, with their keys.
+    const QList<QAction*> menu = window.menuBar()->actions().front()->menu()->actions();
+    EXPECT_TRUE(menu.contains(view.Command(view_command::kMoveLeft)));
+    EXPECT_TRUE(menu.contains(view.Command(view_command::kProfileMode)));
+    EXPECT_FALSE(menu.contains(view.Command(view_command::kMoveRight)));
+    EXPECT_EQ(view.Command(view_command::kZoomIn)->shortcut(), QKeySequence(Qt::Key_Down));
 }
 
 TEST(ViewerFrame, TheLockKeyPanesShowTheKeyboardLights) {

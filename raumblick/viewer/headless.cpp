@@ -108,7 +108,7 @@ bool BuildViewerScene(const CRaumblickDoc& doc, const ViewerSettings& settings, 
     } else if (doc.m_currentCamera.viewAngle != 0) {
         view.Load(doc.m_currentCamera);
     } else {
-        view.HomePosition(doc, false, ViewSteps::From(settings).elevation);
+        view.HomePosition(doc, false, CameraSteps::From(settings).elevation);
     }
     view.Apply(scene, doc, false, settings.Used(&ViewerSettings::LichtVonKamera) != 0);
     return true;

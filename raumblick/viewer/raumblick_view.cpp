@@ -105,7 +105,7 @@ private:
 CRaumblickView::CRaumblickView(std::shared_ptr<CRaumblickDoc> doc, const ViewerSettings& settings,
                                bool embedded, QWidget* parent)
     : QWidget(parent), m_doc(doc ? std::move(doc) : std::make_shared<CRaumblickDoc>()), m_settings(settings),
-      m_steps(ViewSteps::From(settings)), m_embedded(embedded) {
+      m_steps(CameraSteps::From(settings)), m_embedded(embedded) {
     setObjectName("sceneView");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -194,6 +194,19 @@ void CRaumblickView::SetZoomSliderSync(std::function<void(int)> sync) {
     m_syncSlider = std::move(sync);
     if (!m_embedded && m_syncSlider)
         m_syncSlider(m_camera.ZoomSliderPosition());
+}
+
+void CRaumblickView::SetSnapshotHook(std::function<void()> hook) {
+    m_snapshot = std::move(hook);
+    if (m_snapshot)
+        m_snapshot();
+}
+
+void CRaumblickView::UseSettings(const ViewerSettings& settings) {
+    m_settings = settings;
+    m_steps = CameraSteps::From(settings);
+    ApplyBackgroundColor();
+    ApplyCamera(0);
 }
 
 QAction* CRaumblickView::Command(int command) const {

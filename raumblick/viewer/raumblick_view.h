@@ -57,7 +57,7 @@ public:
 
     ViewCamera& Camera() { return m_camera; }
     const ViewCamera& Camera() const { return m_camera; }
-    const ViewSteps& Steps() const { return m_steps; }
+    const CameraSteps& Steps() const { return m_steps; }
     platform::scene::Scene& Scene();
     // The command's action (menu and bar share it); null for a number the view has no command for.
     QAction* Command(int command) const;
@@ -69,8 +69,12 @@ public:
     void SetZoomSliderSync(std::function<void(int)> sync);
     // Told after every camera change that the camera-position combo may show another slot.
     void SetCameraChanged(std::function<void()> changed) { m_cameraChanged = std::move(changed); }
-    // Called by ApplyCamera (2): the camera undo takes its snapshot here.
-    void SetSnapshotHook(std::function<void()> hook) { m_snapshot = std::move(hook); }
+    // Called by ApplyCamera (2) and at the end of a left drag: the camera undo takes its snapshot
+    // here. Set after the first update, it is called at once for that update's snapshot.
+    void SetSnapshotHook(std::function<void()> hook);
+    // New step keys and background, as after the options sheet; ApplyCamera (0) follows.
+    void UseSettings(const ViewerSettings& settings);
+    const ViewerSettings& Settings() const { return m_settings; }
 
     // How many times the scene was drawn (for the tests that need to know a redraw came).
     int Paints() const { return m_paints; }
@@ -96,7 +100,7 @@ private:
     std::shared_ptr<CRaumblickDoc> m_doc;
     std::unique_ptr<platform::scene::Scene> m_emptyScene; // without a document
     ViewerSettings m_settings;
-    ViewSteps m_steps;
+    CameraSteps m_steps;
     bool m_embedded = false;
     ViewCamera m_camera;
     platform::scene::SceneDrawer m_drawer;

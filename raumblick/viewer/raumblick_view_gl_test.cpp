@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QOpenGLWidget>
 #include <QTest>
+#include <QWindow>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,25 @@ TEST_F(ViewWindowGl, AStepRedrawsWithoutLayingTheSceneOutAgain) {
     EXPECT_FALSE(Near(after.pixel(middle), before.pixel(middle), 30)) << std::hex << after.pixel(middle);
     EXPECT_EQ(view.DrawCounts().rebuilds, rebuilds);
     EXPECT_GT(view.Paints(), 1);
+}
+
+// The mouse over the canvas reaches the view: a drag through the window system orbits the camera.
+TEST_F(ViewWindowGl, TheMouseOverTheCanvasMovesTheCamera) {
+    ViewerStart start;
+    start.doc = BoxDoc();
+    ViewerWindow window(start, ViewerSettings{}, "", SceneTextures{});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CRaumblickView& view = *window.View();
+    QWidget* canvas = view.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    QWindow* handle = window.windowHandle();
+    const QPoint at = canvas->mapTo(&window, QPoint(canvas->width() / 2, canvas->height() / 2));
+    const float eyeX = view.Camera().eye.x;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(handle, at + QPoint(30, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 0));
+    EXPECT_NE(view.Camera().eye.x, eyeX);
 }
 
 } // namespace

@@ -187,7 +187,7 @@ TEST(RaumblickView, TheWheelAndTheZoomCommandsKeepTheAngleWithinItsRange) {
     // Thirty notches at once with the middle button held: 36,000 would turn around in 16 bits.
     ViewCamera wide;
     wide.viewAngle = 80;
-    wide.Wheel(3600, true, ViewSteps{});
+    wide.Wheel(3600, true, CameraSteps{});
     EXPECT_FLOAT_EQ(wide.viewAngle, 5);
 }
 
@@ -299,7 +299,7 @@ TEST(RaumblickView, TheEyeStraightAboveTheTargetKeepsItsHeading) {
     const std::shared_ptr<CRaumblickDoc> doc = Doc();
     ViewCamera camera;
     camera.eye = {0, 500, 0}, camera.target = {0, 0, -400}; // looking along -z
-    ViewSteps steps;
+    CameraSteps steps;
     steps.side = 10;
     camera.Step(ViewStep::CameraCloser, steps, 4); // 40 / 40: onto the point above the target
     ASSERT_FLOAT_EQ(camera.eye.z, -400);
@@ -314,6 +314,35 @@ TEST(RaumblickView, TheEyeStraightAboveTheTargetKeepsItsHeading) {
     camera.Apply(scene, *doc, false, false);
     EXPECT_NEAR(scene.GetCamera().up.x, std::cos(-std::numbers::pi / 2 + 1.57), 1e-5);
     EXPECT_NEAR(scene.GetCamera().up.z, std::sin(-std::numbers::pi / 2 + 1.57), 1e-5);
+}
+
+TEST(RaumblickView, SnapshotsComeFromStepsAndTheEndOfADragNotFromEachMove) {
+    App();
+    CRaumblickView view(Doc(), ViewerSettings{}, false);
+    int snapshots = 0;
+    view.SetSnapshotHook([&] { ++snapshots; });
+    EXPECT_EQ(snapshots, 1); // the first update's
+    view.Step(view_command::kTurnLayoutLeft, Qt::NoModifier);
+    EXPECT_EQ(snapshots, 2);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    for (int x = 11; x < 15; ++x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 10), QPointF(x, 10), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+    }
+    EXPECT_EQ(snapshots, 2);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(14, 10));
+    EXPECT_EQ(snapshots, 3);
+
+    // New steps from the options: a sideways step of 10 moves 1000 / 40 x 10 = 250.
+    CRaumblickView fresh(Doc(), ViewerSettings{}, false);
+    ViewerSettings wider;
+    wider.SWLinks = 10;
+    wider.ColHintergrund = 0x000000FF;
+    fresh.UseSettings(wider);
+    fresh.Step(view_command::kMoveLeft, Qt::NoModifier);
+    EXPECT_FLOAT_EQ(fresh.Camera().eye.x, 1250);
+    EXPECT_EQ(fresh.Scene().GetBackground(), (std::array<float, 3>{1, 0, 0}));
 }
 
 TEST(RaumblickView, EscapeClosesOnlyWhereTheExportSaysSo) {

@@ -26,7 +26,7 @@ double StepRadians(int stepDegrees, int multiplier) {
 
 } // namespace
 
-ViewSteps ViewSteps::From(const ViewerSettings& s) {
+CameraSteps CameraSteps::From(const ViewerSettings& s) {
     return {s.Used(&ViewerSettings::SWOben), s.Used(&ViewerSettings::SWDreh),
             s.Used(&ViewerSettings::SWLinks), s.Used(&ViewerSettings::SWZoom),
             s.Used(&ViewerSettings::Blickwinkel)};
@@ -87,7 +87,7 @@ CameraPos ViewCamera::Stored() const {
     return c;
 }
 
-void ViewCamera::Step(ViewStep step, const ViewSteps& steps, int m) {
+void ViewCamera::Step(ViewStep step, const CameraSteps& steps, int m) {
     const float ux = target.x - eye.x, uz = target.z - eye.z;
     const float r = std::hypot(ux, uz);
     const float side = static_cast<float>(steps.side * m) / 40;
@@ -188,7 +188,7 @@ void ViewCamera::RightDrag(int dUp) {
     ClampAngle();
 }
 
-void ViewCamera::Wheel(int delta, bool middleButton, const ViewSteps& steps) {
+void ViewCamera::Wheel(int delta, bool middleButton, const CameraSteps& steps) {
     // In int: ten notches with the middle button held would overflow 16 bits and turn around.
     const long long turns = static_cast<long long>(delta) * (middleButton ? 10 : 1);
     viewAngle *= static_cast<float>(std::pow(steps.ZoomFactor(), static_cast<double>(turns) / -1200));

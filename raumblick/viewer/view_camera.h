@@ -17,13 +17,13 @@ struct ViewerSettings;
 inline constexpr float kMinViewAngle = 5, kMaxViewAngle = 80;
 
 // The step settings of the view, as used (clamped to the ranges of the options page).
-struct ViewSteps {
+struct CameraSteps {
     int up = 5;         // SWOben
     int turn = 30;      // SWDreh, degrees; a negative step turns by thousandths of a degree
     int side = 5;       // SWLinks
     int zoom = 5;       // SWZoom
     int elevation = 20; // Blickwinkel, degrees above the plan of the start camera
-    static ViewSteps From(const ViewerSettings& settings);
+    static CameraSteps From(const ViewerSettings& settings);
     // The factor by which one zoom step narrows or widens the view angle.
     float ZoomFactor(int multiplier = 1) const { return static_cast<float>(zoom * multiplier) * 0.1f + 1; }
 };
@@ -63,7 +63,7 @@ struct ViewCamera {
     void Load(const CameraPos& camera);
     CameraPos Stored() const;
 
-    void Step(ViewStep step, const ViewSteps& steps, int multiplier);
+    void Step(ViewStep step, const CameraSteps& steps, int multiplier);
     // The eye circles the target (left: the layout turns to the left).
     void TurnLayout(bool left, int stepDegrees, int multiplier);
     // The target circles the eye.
@@ -73,7 +73,7 @@ struct ViewCamera {
     // A right drag: upward (dUp > 0) narrows the angle.
     void RightDrag(int dUp);
     // A wheel turn of `delta` (120 a notch; x10 while the middle button is held).
-    void Wheel(int delta, bool middleButton, const ViewSteps& steps);
+    void Wheel(int delta, bool middleButton, const CameraSteps& steps);
     // The zoom slider's factor: angle = 5 x factor.
     void SetViewAngleFromSlider(double factor);
     // The slider position (0..15) that shows the view angle.

@@ -160,8 +160,15 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     m_view = new CRaumblickView(m_doc, m_settings, m_embedded, this);
     m_sceneView = m_view;
     m_zoomHandler = [this](double factor) { m_view->SetViewAngleFromSlider(factor); };
-    if (QAction* profile = m_view->Command(view_command::kProfileMode))
-        view->addAction(profile);
+    // The view's commands that have a menu entry; moving the layout right has none.
+    for (const int id :
+         {view_command::kMoveLeft, view_command::kTurnLayoutLeft, view_command::kTurnLayoutRight,
+          view_command::kTurnLayoutUpward, view_command::kTurnLayoutDownward, view_command::kCameraUp,
+          view_command::kCameraDown, view_command::kTurnCameraRight, view_command::kTurnCameraLeft,
+          view_command::kCameraCloser, view_command::kCameraFarther, view_command::kZoomIn,
+          view_command::kZoomOut, view_command::kHomePosition, view_command::kProfileMode})
+        view->addAction(m_view->Command(id));
+    view->addSeparator();
     (void)textures;
 
     if (m_embedded) {
@@ -222,6 +229,7 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     // ---- view and navigation ----
     m_view->SetZoomSliderSync([this](int position) { SyncZoomSlider(position); });
     m_view->SetCameraChanged([this] { FillCameraPosCombo(); });
+    m_view->setFocus(); // the keys go to the view, not to a bar's slider or combo
     // ---- rides ----
     m_ridePane = new QLabel(statusBar());
     m_ridePane->setObjectName("ridePane");
