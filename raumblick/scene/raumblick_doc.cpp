@@ -567,8 +567,9 @@ private:
         }
     }
 
-    // The end of the segment section: the landscape is filled between the lines burnt in. The
-    // track bodies join here later. False when the user cancelled the fill.
+    // The end of the segment section: the track bodies are built, the landscape is filled
+    // between the lines burnt in and ballast laid between tracks. False when the user cancelled
+    // the fill.
     bool BuildPass() {
         CRaumblickDoc& d = m_doc;
         // ---- track bodies ----
