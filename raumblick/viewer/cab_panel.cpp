@@ -1,8 +1,10 @@
 #include "raumblick/viewer/cab_panel.h"
 
+#include <QAudioDevice>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -314,7 +316,11 @@ void CFuehrerstandDlg::UpdateBeep() {
 void CFuehrerstandDlg::Play(const char* file, bool loop) {
     if (!file || !file[0])
         return;
-    // One sound at a time, as the cab plays them; without an audio device it stays silent.
+    // One sound at a time, as the cab plays them. Without an audio device the cab stays silent
+    // (and the sound kit is not started at all).
+    StopSound();
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return;
     m_sound = std::make_unique<QSoundEffect>();
     m_sound->setSource(QUrl::fromLocalFile(QString::fromStdString((m_folder / file).string())));
     m_sound->setLoopCount(loop ? QSoundEffect::Infinite : 1);

@@ -9,6 +9,7 @@
 #include "raumblick/viewer/viewer_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -105,8 +106,7 @@ TEST(Simulation, ARideSavesAndRestoresCameraBarsAndStartPoints) {
     EXPECT_EQ(ride->State().speedStep, 27);
     EXPECT_EQ(panel->SpeedText(), "250 km/h");
     EXPECT_EQ(ride->Mode(), 1);
-    QTest::qWait(200);
-    EXPECT_GT(w.window->View()->Camera().eye.x, 30) << ride->Mode(); // moving
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.window->View()->Camera().eye.x > 30; }, 3000)); // moving
 
     w.Key(Qt::Key_Escape);
     QTest::qWait(20);
@@ -127,7 +127,8 @@ TEST(Simulation, TheRateShowsEveryTenFrames) {
     RideWindow w(1);
     w.window->StartSimulation(0);
     w.Key(Qt::Key_Up); // starts moving; at step 1 a segment takes many frames
-    QTest::qWait(700); // ten frames at 25 per second take 400 ms
+    // Ten frames at 25 per second take 400 ms.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.window->RidePane()->text().isEmpty(); }, 3000));
     EXPECT_TRUE(w.window->RidePane()->text().startsWith("fps: "))
         << w.window->RidePane()->text().toStdString();
     EXPECT_TRUE(w.window->RidePane()->text().endsWith("(Soll=25)"));
