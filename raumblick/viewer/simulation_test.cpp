@@ -245,6 +245,11 @@ TEST(CabPanel, WithoutAPictureTheTopOpensToTheScene) {
     EXPECT_FALSE(region.contains(QPoint(400, 300)));
     EXPECT_FALSE(region.contains(QPoint(790, 10)));
     EXPECT_TRUE(region.contains(QPoint(400, 590)));
+    // No horn on this row: the button is off and F3 plays nothing.
+    EXPECT_FALSE(panel.Button("horn")->isEnabled());
+    EXPECT_FALSE(panel.Button("sound2")->isEnabled());
+    CFuehrerstandDlg cab(state, kCabTypes[0], 1, false, "/nonexistent", {}, &view);
+    EXPECT_TRUE(cab.Button("horn")->isEnabled());
 }
 
 TEST(CabPanel, TheClimbWarningSoundsOnlyWhileClimbingAndWithBeep) {
