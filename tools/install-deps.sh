@@ -15,6 +15,8 @@ packages=(
   fonts-dejavu-core
   # ---- rib view ----
   qt6-svg-dev
+  # ---- rides ----
+  qt6-multimedia-dev python3-pil
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "raumblick/viewer/viewer_window.h"
 
 #include "platform/base/cp1252.h"
+#include "platform/base/folders.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_service.h"
 #include "raumblick/scene/camera_positions.h"
@@ -9,6 +10,7 @@
 #include "raumblick/scene/status_file.h"
 #include "raumblick/viewer/about_dialog.h"
 #include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/simulation.h"
 #include "raumblick/viewer/spante_view.h"
 #include "raumblick/viewer/viewer_commands.h"
 #include "raumblick/viewer/viewer_start.h"
@@ -254,6 +256,25 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     if (m_commands)
         m_commands->AttachCombo(m_cameraCombo);
     m_view->setFocus(); // the keys go to the view, not to a bar's slider or combo
+    // ---- rides ----
+    m_ridePane = new QLabel(statusBar());
+    m_ridePane->setObjectName("ridePane");
+    statusBar()->insertPermanentWidget(0, m_ridePane);
+    Simulation::Host host;
+    host.view = m_view;
+    host.doc = m_doc;
+    host.settings = m_settings;
+    host.cabFolder = platform::ProgramFolder() / "data" / "cab";
+    host.showBars = [this](bool show) { ShowBars(show); };
+    host.showPane = [this](const QString& text) { m_ridePane->setText(text); };
+    host.clearFirstPane = [this] { statusBar()->clearMessage(); };
+    m_simulation = new Simulation(std::move(host), this);
+    m_startSimulation = view->addAction("Start sim&ulation");
+    m_startSimulation->setData(32852);
+    m_startSimulation->setShortcut(Qt::Key_F5);
+    m_startSimulation->setEnabled(m_doc && m_doc->m_startPointCount > 0);
+    connect(m_startSimulation, &QAction::triggered, this, [this] { StartSimulation(0); });
+    addAction(m_startSimulation);
     resize(800, 600);
 }
 
@@ -262,6 +283,12 @@ QAction* ViewerWindow::FindCommand(int id) const {
     if (QAction* command = m_view ? m_view->Command(id) : nullptr)
         return command;
     return m_commands ? m_commands->Command(id) : nullptr;
+}
+
+// ---- rides ----
+void ViewerWindow::StartSimulation(int startPoint) {
+    if (m_simulation)
+        m_simulation->StartSimulation(startPoint);
 }
 
 void ViewerWindow::SyncZoomSlider(int position) {
@@ -432,6 +459,10 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // ---- rides ----
+    // A ride ends first, so the camera saved is the one from before it.
+    if (m_simulation)
+        m_simulation->EndSimulation();
     if (!m_saved) {
         m_saved = true;
         SaveOnClose();

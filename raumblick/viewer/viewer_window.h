@@ -32,6 +32,7 @@ class CRaumblickView;
 class ViewerCommands;
 // ---- rib view ----
 class CSpanteView;
+class Simulation;
 
 // The window text by which a host finds its embedded 3D view.
 inline constexpr const char* kEmbeddedWindowText = "$w345";
@@ -114,6 +115,12 @@ public:
     void SelectRib(int index);
     // "&Print", "Print &preview", "Copy &rib" and "Save rib as D&XF..." of the rib view.
     const std::vector<QAction*>& RibActions() const { return m_ribActions; }
+    // ---- rides ----
+    // A ride from start point `startPoint` ("Start sim&ulation" takes the first).
+    void StartSimulation(int startPoint);
+    Simulation* Ride() const { return m_simulation; }
+    QAction* StartSimulationAction() const { return m_startSimulation; }
+    QLabel* RidePane() const { return m_ridePane; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +163,10 @@ private:
     // ---- rib view ----
     CSpanteView* m_ribPane = nullptr;
     std::vector<QAction*> m_ribActions;
+    // ---- rides ----
+    Simulation* m_simulation = nullptr;
+    QAction* m_startSimulation = nullptr;
+    QLabel* m_ridePane = nullptr;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.
