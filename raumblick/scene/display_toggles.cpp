@@ -59,6 +59,7 @@ ToggleState DisplayToggles::State(DisplayToggle toggle) const {
 
 bool DisplayToggles::ToggleRibs() {
     m_doc.m_ribsShown = !m_doc.m_ribsShown;
+    RefreshNodeFilter();
     return m_doc.m_ribsShown;
 }
 
@@ -66,7 +67,7 @@ void DisplayToggles::ToggleOnlyLandscape() {
     m_onlyLandscape = !m_onlyLandscape;
     if (m_onlyLandscape)
         CollectLandscape();
-    InstallNodeFilter(); // renews the scene's stamp: the next frame walks anew
+    RefreshNodeFilter();
 }
 
 void DisplayToggles::SetGridMode(bool on) {
@@ -102,8 +103,14 @@ void DisplayToggles::ToggleStartPoints() {
     m_doc.m_startPointsShown = !m_doc.m_startPointsShown;
 }
 
-void DisplayToggles::InstallNodeFilter() {
-    m_doc.m_scene.CallbackNode([this](const Node& node) { return DrawNode(node); });
+void DisplayToggles::RefreshNodeFilter() {
+    // Without a filter the drawer keeps its layout from frame to frame; with one it walks anew.
+    const bool needed = m_picking || m_onlyLandscape || (m_doc.m_ribGroup && !m_doc.m_ribsShown) ||
+                        (m_doc.m_startPointGroup && !m_doc.m_startPointsShown);
+    if (needed)
+        m_doc.m_scene.CallbackNode([this](const Node& node) { return DrawNode(node); });
+    else if (m_doc.m_scene.HasCallback())
+        m_doc.m_scene.CallbackNode(nullptr);
 }
 
 void DisplayToggles::CollectLandscape() {
@@ -137,6 +144,7 @@ void DisplayToggles::SetPicking(bool picking) {
     m_picking = picking;
     if (picking)
         CollectLandscape();
+    RefreshNodeFilter();
 }
 
 PickedItem DisplayToggles::Classify(NodeHandle hit) const {

@@ -52,8 +52,9 @@ public:
     void ToggleBackdropsTransparent();
     void ToggleStartPoints();
 
-    // Registers the node filter with the document's scene.
-    void InstallNodeFilter();
+    // Registers the node filter with the document's scene while it has something to skip, else
+    // takes it away; the toggles call it, so does whoever changes the shown flags directly.
+    void RefreshNodeFilter();
     // The node filter: false skips the node (a group with its contents).
     bool DrawNode(const platform::scene::Node& node) const;
     // While set, only what can be picked (and the landscape, which hides what lies behind it) is

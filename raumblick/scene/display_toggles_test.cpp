@@ -169,9 +169,10 @@ TEST(DisplayToggles, HidingRibsAndStartPointsSkipsTheirGroups) {
     ASSERT_NE(doc->m_startPointGroup, 0u);
     ViewerSettings settings;
     DisplayToggles t(*doc, settings);
-    t.InstallNodeFilter();
     doc->m_ribsShown = false;
     doc->m_startPointsShown = false;
+    t.RefreshNodeFilter();
+    EXPECT_TRUE(doc->m_scene.HasCallback());
     EXPECT_EQ(DrawnIn(*doc, doc->m_ribGroup), 0);
     EXPECT_EQ(DrawnIn(*doc, doc->m_startPointGroup), 0);
     EXPECT_TRUE(t.ToggleRibs());
@@ -187,8 +188,10 @@ TEST(DisplayToggles, OnlyLandscapeDrawsTheLandscapeAlone) {
     auto doc = RibAndStartDoc();
     ViewerSettings settings;
     DisplayToggles t(*doc, settings);
-    t.InstallNodeFilter();
     doc->m_ribsShown = true;
+    doc->m_startPointsShown = true;
+    t.RefreshNodeFilter();
+    EXPECT_FALSE(doc->m_scene.HasCallback()) << "nothing to skip: the drawer keeps its layout";
     auto drawnOnTop = [&] {
         std::vector<NodeHandle> out;
         for (const auto& v : doc->m_scene.Walk())
@@ -206,7 +209,8 @@ TEST(DisplayToggles, OnlyLandscapeDrawsTheLandscapeAlone) {
     EXPECT_EQ(only, std::vector<NodeHandle>{doc->m_terrainGroup}) << "track bodies and ribs are hidden";
     // A pick keeps the landscape and the ribs, not the track.
     t.SetPicking(true);
-    EXPECT_EQ(drawnOnTop(), (std::vector<NodeHandle>{doc->m_terrainGroup, doc->m_ribGroup}));
+    EXPECT_EQ(drawnOnTop(),
+              (std::vector<NodeHandle>{doc->m_terrainGroup, doc->m_ribGroup, doc->m_startPointGroup}));
     t.SetPicking(false);
     t.ToggleOnlyLandscape();
     EXPECT_EQ(drawnOnTop(), all);
