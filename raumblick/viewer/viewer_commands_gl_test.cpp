@@ -3,6 +3,7 @@
 #include "platform/base/test_folder.h"
 #include "platform/image/picture_kit.h"
 #include "platform/scene/scene_render.h"
+#include "raumblick/scene/finishing_passes.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/tr3_test_support.h"
@@ -193,6 +194,55 @@ TEST(ViewerCommandsGl, APickOnARibPanelSelectsItAndNothingClosesTheRibRow) {
     window.FindCommand(display_command::kRibs)->trigger();
     EXPECT_FALSE(doc.m_ribsShown);
     EXPECT_EQ(window.Commands()->PickAt(QPoint(view.width() / 2, view.height() / 2)), PickedItem{});
+}
+
+// A click on a start point's marker hands its number to the ride's start.
+TEST(ViewerCommandsGl, APickOnAStartPointStartsTheRideThere) {
+    App();
+    std::string reason;
+    if (!platform::scene::CanCreateGlContext(reason))
+        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
+    platform::TestFolder folder;
+    const std::string path = (folder.Path() / "track.tr3").string();
+    test::Tr3TestHeader h;
+    h.landscapeMode = 0; // the marker stands on the filled landscape
+    const std::vector<uint8_t> bytes = test::MakeTr3(h, test::StraightRecords(), true);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string error;
+    const std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
+    ASSERT_TRUE(start) << error;
+    CRaumblickDoc& doc = *start->doc;
+    doc.AddStartPoint(SimStartPoint{40, 0, 0, 0, -1});
+    AddStartPointMarkers(doc);
+    ASSERT_GT(doc.m_scene.Find(doc.m_startPointGroup)->children.size(), 1u);
+    ViewerWindow window(*start, ViewerSettings{}, folder.Path() / "raumblick.ini", SceneTextures{});
+    window.show();
+    QApplication::processEvents();
+    QAction& starts = *window.FindCommand(display_command::kStartPoints);
+    ASSERT_TRUE(starts.isEnabled());
+    if (!doc.m_startPointsShown)
+        starts.trigger();
+    ASSERT_TRUE(starts.isChecked());
+    int started = -1;
+    window.Commands()->SetStartSimulationHook([&started](int point) { started = point; });
+
+    // Look down on the marker's arrow from half a metre above it.
+    using platform::scene::Vec3;
+    platform::scene::Scene& scene = doc.m_scene;
+    Vec3 foot{};
+    for (const auto& v : scene.Walk())
+        if (v.node->parent == doc.m_startPointGroup && v.node->kind == platform::scene::NodeKind::Cylinder) {
+            foot = platform::scene::TransformPoint(v.transform, {0, 0, 0});
+            break;
+        }
+    scene.LookAt({foot.x, foot.y + 5, foot.z}, {0, -1, 0}, {0, 0, -1});
+    scene.ProjectionMode(45, 0.1f, 1000);
+    CRaumblickView& view = *window.View();
+    EXPECT_EQ(window.Commands()->PickAt(QPoint(view.width() / 2, view.height() / 2)),
+              (PickedItem{PickedItem::StartPoint, 0}));
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(window.Commands()->PickedStartPoint(), 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "raumblick/viewer/options_dlg.h"
 #include "raumblick/viewer/qt_test_app.h"
 #include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/spante_view.h"
 #include "raumblick/viewer/viewer_commands.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QToolBar>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -261,6 +263,29 @@ TEST(DisplayCommands, OptionsRebuildTheFloorAndRecolourTheRibs) {
     });
     window.Commands()->Options();
     EXPECT_EQ(values(rib), (std::vector<float>{0.8f, 0.68f, 0.3f, 0.5f}));
+}
+
+// Turning the ribs off clears the selected rib and closes the rib row.
+TEST(DisplayCommands, HidingTheRibsClearsTheSelection) {
+    test::QtApp qt;
+    ViewerStart start;
+    start.doc = std::make_shared<CRaumblickDoc>();
+    start.doc->m_ribs[0].x2 = 1000;
+    start.doc->m_ribCount = 1;
+    start.doc->m_ribsShown = true;
+    start.planName = "Ost";
+    ViewerWindow window(start, ViewerSettings{}, {}, SceneTextures{});
+    window.show();
+    QAction& ribs = *window.FindCommand(display_command::kRibs);
+    EXPECT_TRUE(ribs.isEnabled());
+    EXPECT_TRUE(ribs.isChecked());
+    window.SelectRib(0);
+    ASSERT_GT(window.Splitter()->sizes().value(1), 0);
+    ribs.trigger();
+    EXPECT_FALSE(start.doc->m_ribsShown);
+    EXPECT_FALSE(ribs.isChecked());
+    EXPECT_EQ(window.RibPane()->SelectedRib(), -1);
+    EXPECT_EQ(window.Splitter()->sizes().value(1), 0);
 }
 
 } // namespace
