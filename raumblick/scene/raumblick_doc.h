@@ -300,6 +300,10 @@ public:
     // Called once the camera positions changed (after the build, after storing a position).
     void OnCameraPositionsChanged() {}
 
+    // ---- display toggles ----
+    // The groups of the rib panels and of the start point markers (0: none).
+    platform::scene::NodeHandle m_ribGroup = 0, m_startPointGroup = 0;
+
     // ---- model files ----
     ModelFileState m_modelFiles;
     // Builds the model file `name` at the scene's current transform (the caller places it):

@@ -304,6 +304,9 @@ void CRaumblickView::mousePressEvent(QMouseEvent* event) {
         m_leftAnchor = at;
     else if (event->button() == Qt::RightButton)
         m_rightAnchor = at;
+    // ---- display toggles ----
+    if (event->button() == Qt::LeftButton && m_leftPress)
+        m_leftPress(at);
     event->accept();
 }
 

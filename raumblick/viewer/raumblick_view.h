@@ -86,6 +86,10 @@ public:
     // Frees what the drawer keeps in the canvas's context (the canvas calls it, context current).
     void ReleaseDrawer() { m_drawer.Release(); }
 
+    // ---- display toggles ----
+    // Told of every left press, after the drag anchor is set, at the point in view coordinates.
+    void SetLeftPressHook(std::function<void(QPoint)> hook) { m_leftPress = std::move(hook); }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -114,6 +118,8 @@ private:
     std::function<void()> m_snapshot;
     int m_paints = 0;
     GlCanvas* m_canvas = nullptr;
+    // ---- display toggles ----
+    std::function<void(QPoint)> m_leftPress;
 };
 
 } // namespace raumblick

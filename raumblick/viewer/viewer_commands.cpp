@@ -5,6 +5,7 @@
 #include "platform/base/message_service.h"
 #include "platform/image/dib.h"
 #include "platform/scene/scene_render.h"
+#include "raumblick/scene/finishing_passes.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/viewer/camera_positions_dlg.h"
@@ -12,6 +13,7 @@
 #include "raumblick/viewer/options_dlg.h"
 #include "raumblick/viewer/picture_export.h"
 #include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/spante_view.h"
 #include "raumblick/viewer/view_dlg.h"
 #include "raumblick/viewer/viewer_window.h"
 
@@ -31,6 +33,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSplitter>
 #include <QStatusBar>
 #include <cmath>
 #include <cstdio>
@@ -86,10 +89,50 @@ ViewerCommands::ViewerCommands(ViewerWindow& window, CRaumblickView& view, std::
     Add(kOptions, "&Options", [this] { Options(); });
     Add(kHeightControl, "&Height control", [this] { HeightControl(); })->setCheckable(true);
     Add(kCreateVideo, "&File/Create video...", [this] { CreateVideo(); });
+    // ---- display toggles ----
+    m_toggles = std::make_unique<DisplayToggles>(*m_doc, m_settings);
+    m_toggles->RefreshNodeFilter();
+    auto toggle = [this](int id, const QString& text, std::function<void()> run,
+                         const QKeySequence& key = {}) {
+        Add(id, text, std::move(run), key)->setCheckable(true);
+    };
+    toggle(display_command::kRibs, "R&ibs", [this] { ToggleRibs(); });
+    toggle(display_command::kOnlyLandscape, "Only landscape", [this] {
+        m_toggles->ToggleOnlyLandscape();
+        m_view.ApplyCamera(0);
+    });
+    toggle(display_command::kGridMode, "G&rid mode", [this] {
+        m_toggles->ToggleGridMode();
+        m_view.ApplyCamera(0);
+    });
+    toggle(display_command::kTransparencyMode, "Transparency mode", [this] {
+        m_toggles->ToggleTransparencyMode();
+        m_view.ApplyCamera(0);
+    });
+    toggle(
+        display_command::kBackdropsTransparent, "&Backdrops transparent",
+        [this] {
+            m_toggles->ToggleBackdropsTransparent();
+            m_view.ApplyCamera(0);
+        },
+        QKeySequence(Qt::CTRL | Qt::Key_T));
+    toggle(display_command::kStartPoints, "Si&mulation starting points", [this] {
+        m_toggles->ToggleStartPoints();
+        m_view.ApplyCamera(0);
+    });
+    m_view.SetLeftPressHook([this](QPoint at) {
+        PickAt(at);
+        UpdateStates();
+    });
 
     // Set after the view's first update, the hook takes that update's snapshot at once.
     m_view.SetSnapshotHook([this] { m_history.TakeSnapshot(*m_doc); });
     UpdateStates();
+}
+
+ViewerCommands::~ViewerCommands() {
+    // The filter reads the toggles, which go with the commands; the document may live on.
+    m_doc->m_scene.CallbackNode(nullptr);
 }
 
 void ViewerCommands::AttachCombo(QComboBox* combo) {
@@ -142,6 +185,12 @@ void ViewerCommands::AddMenus(QMenuBar& menus, QMenu& view) {
     for (int id : {kUndo, kRedo, kCopy})
         edit->addAction(Command(id));
     menus.insertMenu(menus.actions().value(1), edit);
+    // ---- display toggles ----
+    view.addSeparator();
+    for (int id : {display_command::kRibs, display_command::kOnlyLandscape, display_command::kGridMode,
+                   display_command::kTransparencyMode, display_command::kBackdropsTransparent,
+                   display_command::kStartPoints})
+        view.addAction(Command(id));
     view.addSeparator();
     view.addAction(Command(kFog));
     view.addAction(Command(kFog2));
@@ -372,9 +421,81 @@ void ViewerCommands::Options() {
     const ViewerSettings before = m_settings;
     m_settings = dlg.Values();
     // ---- options rebuild ----
-    (void)before;
+    ViewerSettings& built = m_doc->m_viewerSettings;
+    if (before.SpanteMark != m_settings.SpanteMark || before.SpantenTrans != m_settings.SpantenTrans)
+        RecolourRibs();
+    if (before.Seitenverkleidung != m_settings.Seitenverkleidung ||
+        before.HoeheVerkleidung != m_settings.HoeheVerkleidung ||
+        before.HuelleTrans != m_settings.HuelleTrans) {
+        built.Seitenverkleidung = m_settings.Seitenverkleidung;
+        built.HoeheVerkleidung = m_settings.HoeheVerkleidung;
+        built.HuelleTrans = m_settings.HuelleTrans;
+        if (m_doc->m_terrainGroup)
+            m_doc->UpdateTerrainNode();
+    }
+    if (before.Fussboden != m_settings.Fussboden) {
+        built.Fussboden = m_settings.Fussboden;
+        if (m_doc->m_floorPlate)
+            m_doc->DrawBoden();
+    }
     m_view.UseSettings(m_settings);
     WriteSettings();
+}
+
+// ---- display toggles ----
+
+void ViewerCommands::RecolourRibs() {
+    const int selected = m_window.RibPane() ? m_window.RibPane()->SelectedRib() : -1;
+    UpdateRibColors(*m_doc, selected, m_settings.SpanteMark != 0, m_settings.SpantenTrans != 0);
+}
+
+void ViewerCommands::ToggleRibs() {
+    if (m_toggles->ToggleRibs())
+        RecolourRibs();
+    else
+        m_window.SelectRib(-1);
+    m_window.ShowRibPane(false);
+    m_view.ApplyCamera(0);
+}
+
+PickedItem ViewerCommands::PickAt(const QPoint& at) {
+    if (!m_doc->m_ribsShown && !m_doc->m_startPointsShown)
+        return {};
+    if (!m_picker && !m_pickerFailed) {
+        m_picker = std::make_unique<platform::scene::OffscreenRenderer>();
+        std::string error;
+        if (!m_picker->Start(error)) {
+            m_picker.reset();
+            m_pickerFailed = true; // no GL here: clicks only move the camera
+        }
+    }
+    if (!m_picker)
+        return {};
+    std::string error;
+    m_toggles->SetPicking(true);
+    const platform::scene::NodeHandle hit = m_picker->Pick(
+        m_view.Scene(), std::max(1, m_view.width()), std::max(1, m_view.height()), at.x(), at.y(), error);
+    m_toggles->SetPicking(false);
+    const PickedItem item = m_toggles->Classify(hit);
+    const bool wasOpen = m_window.Splitter() && m_window.Splitter()->sizes().value(1) > 0;
+    if (item.kind == PickedItem::Rib) {
+        m_window.SelectRib(item.index);
+        RecolourRibs();
+        if (m_window.RibPane())
+            m_window.RibPane()->update();
+        if (m_settings.SpanteMark || !wasOpen)
+            m_view.ApplyCamera(0);
+    } else if (item.kind == PickedItem::StartPoint) {
+        m_pickedStartPoint = item.index;
+        if (m_startSimulation)
+            m_startSimulation(item.index);
+    } else {
+        m_window.SelectRib(-1);
+        RecolourRibs();
+        if (wasOpen)
+            m_view.ApplyCamera(0);
+    }
+    return item;
 }
 
 // ---- height control ----
@@ -601,6 +722,19 @@ void ViewerCommands::UpdateStates() {
     Command(kFog)->setChecked(m_fog == 1);
     Command(kFog2)->setChecked(m_fog == 2);
     Command(kHeightControl)->setChecked(m_heightMarkers != 0);
+    // ---- display toggles ----
+    const std::pair<int, DisplayToggle> toggles[] = {
+        {display_command::kRibs, DisplayToggle::Ribs},
+        {display_command::kOnlyLandscape, DisplayToggle::OnlyLandscape},
+        {display_command::kGridMode, DisplayToggle::GridMode},
+        {display_command::kTransparencyMode, DisplayToggle::TransparencyMode},
+        {display_command::kBackdropsTransparent, DisplayToggle::BackdropsTransparent},
+        {display_command::kStartPoints, DisplayToggle::StartPoints}};
+    for (const auto& [id, which] : toggles) {
+        const ToggleState state = m_toggles->State(which);
+        Command(id)->setEnabled(state.enabled);
+        Command(id)->setChecked(state.checked);
+    }
 }
 
 } // namespace raumblick

@@ -5,6 +5,7 @@
 // runner, so a test can answer them.
 
 #include "raumblick/scene/camera_positions.h"
+#include "raumblick/scene/display_toggles.h"
 #include "raumblick/scene/height_control.h"
 #include "raumblick/scene/viewer_settings.h"
 #include "raumblick/viewer/video_dlg.h"
@@ -21,6 +22,11 @@ class QComboBox;
 class QDialog;
 class QMenu;
 class QMenuBar;
+class QPoint;
+
+namespace platform::scene {
+class OffscreenRenderer;
+}
 
 namespace raumblick {
 
@@ -39,6 +45,12 @@ inline constexpr int kOptions = 32813, kFog = 32815, kFog2 = 32816;
 inline constexpr int kPicture200 = 32860, kPicture300 = 32861, kPicture400 = 32862;
 } // namespace document_command
 
+// ---- display toggles ----
+namespace display_command {
+inline constexpr int kRibs = 32803, kStartPoints = 32849, kGridMode = 32831, kTransparencyMode = 32858;
+inline constexpr int kOnlyLandscape = 32863, kBackdropsTransparent = 32864;
+} // namespace display_command
+
 class ViewerCommands : public QObject {
 public:
     // Runs a dialog modally; true for OK. Asks for a file name to save as (empty: cancelled).
@@ -48,6 +60,7 @@ public:
 
     ViewerCommands(ViewerWindow& window, CRaumblickView& view, std::shared_ptr<CRaumblickDoc> doc,
                    ViewerSettings& settings, std::filesystem::path settingsFile);
+    ~ViewerCommands() override;
 
     QAction* Command(int id) const;
     // The navigation bar's combo: choosing a position goes there.
@@ -79,6 +92,19 @@ public:
     // Enables and checks the commands as the document and the camera stand.
     void UpdateStates();
 
+    // ---- display toggles ----
+    DisplayToggles& Toggles() { return *m_toggles; }
+    void ToggleRibs();
+    // Recolours the rib panels for the rib selected in the rib view.
+    void RecolourRibs();
+    // A left press at a point of the 3D view while ribs or start points are shown: a rib panel
+    // selects its rib and opens the rib row, a start point starts the ride from it, nothing
+    // clears the rib selection and closes the row. The item hit.
+    PickedItem PickAt(const QPoint& at);
+    // Where a picked start point starts the ride (the simulation is not part of this program yet).
+    void SetStartSimulationHook(std::function<void(int)> start) { m_startSimulation = std::move(start); }
+    int PickedStartPoint() const { return m_pickedStartPoint; }
+
     CCameraUndoHistory& History() { return m_history; }
     platform::scene::NodeHandle HeightMarkers() const { return m_heightMarkers; }
 
@@ -107,6 +133,12 @@ private:
     HeightControlOptions m_heightOptions;
     bool m_heightOptionsSet = false;
     platform::scene::NodeHandle m_heightMarkers = 0;
+    // ---- display toggles ----
+    std::unique_ptr<DisplayToggles> m_toggles;
+    std::unique_ptr<platform::scene::OffscreenRenderer> m_picker;
+    bool m_pickerFailed = false;
+    std::function<void(int)> m_startSimulation;
+    int m_pickedStartPoint = -1;
 };
 
 } // namespace raumblick

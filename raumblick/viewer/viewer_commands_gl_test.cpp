@@ -1,18 +1,25 @@
+#include "platform/base/archive.h"
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
 #include "platform/image/picture_kit.h"
 #include "platform/scene/scene_render.h"
+#include "raumblick/scene/finishing_passes.h"
+#include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/tr3_test_support.h"
 #include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/spante_view.h"
 #include "raumblick/viewer/viewer_commands.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -109,6 +116,133 @@ TEST_F(CommandsGl, AVideoOfTheCameraTurningAroundTheFocus) {
     EXPECT_EQ(avi[186], 24);
     // The camera is back where it was.
     EXPECT_TRUE(IsCurrentCameraPos(before, window.View()->Camera().Stored()));
+}
+
+// ---- display toggles ----
+
+// A click on the rib panel in the middle of the view selects the rib and opens the rib row; a
+// click into the empty sky clears the selection and closes the row again.
+TEST(ViewerCommandsGl, APickOnARibPanelSelectsItAndNothingClosesTheRibRow) {
+    App();
+    std::string reason;
+    if (!platform::scene::CanCreateGlContext(reason))
+        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
+    platform::TestFolder folder;
+    std::vector<uint8_t> records = test::StraightRecords();
+    platform::ArchiveWriter w;
+    w.WriteByte(0x06); // a rib across the straight
+    for (float v : {90.0f, -100.0f, 90.0f, 100.0f})
+        w.WriteFloat(v);
+    w.WriteString("Mitte");
+    records.insert(records.end(), w.Bytes().begin(), w.Bytes().end());
+    const std::string path = (folder.Path() / "track.tr3").string();
+    const std::vector<uint8_t> bytes = test::MakeTr3(test::Tr3TestHeader{}, records, true);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string error;
+    const std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
+    ASSERT_TRUE(start) << error;
+    CRaumblickDoc& doc = *start->doc;
+    ViewerWindow window(*start, ViewerSettings{}, folder.Path() / "raumblick.ini", SceneTextures{});
+    window.show();
+    QApplication::processEvents();
+    if (!doc.m_ribsShown)
+        window.FindCommand(display_command::kRibs)->trigger();
+    ASSERT_TRUE(doc.m_ribsShown);
+    ASSERT_TRUE(window.FindCommand(display_command::kRibs)->isChecked());
+
+    // Look straight at the middle of the panel from half a metre in front of it.
+    platform::scene::Scene& scene = doc.m_scene;
+    const platform::scene::Node* group = scene.Find(doc.m_ribGroup);
+    ASSERT_NE(group, nullptr);
+    using platform::scene::Vec3;
+    Vec3 middle{}, normal{};
+    for (const auto& v : scene.Walk())
+        if (v.node->parent == doc.m_ribGroup && v.node->kind == platform::scene::NodeKind::Box) {
+            const Vec3 b = v.node->points[1];
+            middle = platform::scene::TransformPoint(v.transform, {b.x / 2, b.y / 2, 0});
+            const Vec3 front = platform::scene::TransformPoint(v.transform, {b.x / 2, b.y / 2, 1});
+            normal = {front.x - middle.x, front.y - middle.y, front.z - middle.z};
+        }
+    const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    ASSERT_GT(length, 0);
+    normal = {normal.x / length, normal.y / length, normal.z / length};
+    scene.LookAt({middle.x + 5 * normal.x, middle.y + 5 * normal.y, middle.z + 5 * normal.z},
+                 {-normal.x, -normal.y, -normal.z}, {0, 1, 0});
+    scene.ProjectionMode(45, 0.1f, 1000);
+
+    CRaumblickView& view = *window.View();
+    auto press = [&view](QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    press(QPoint(view.width() / 2, view.height() / 2));
+    EXPECT_EQ(window.RibPane()->SelectedRib(), 0);
+    EXPECT_GT(window.Splitter()->sizes().value(1), 0);
+    EXPECT_EQ(scene.Find(doc.m_ribs[0].colourNode)->values, (std::array<float, 4>{1, 0, 0, 1}));
+
+    // ApplyCamera may have put the view's camera back; look at the panel again, click beside it.
+    scene.LookAt({middle.x + 5 * normal.x, middle.y + 5 * normal.y, middle.z + 5 * normal.z},
+                 {-normal.x, -normal.y, -normal.z}, {0, 1, 0});
+    press(QPoint(2, 2));
+    EXPECT_EQ(window.RibPane()->SelectedRib(), -1);
+    EXPECT_EQ(window.Splitter()->sizes().value(1), 0);
+    EXPECT_EQ(scene.Find(doc.m_ribs[0].colourNode)->values, (std::array<float, 4>{0.8f, 0.68f, 0.3f, 1}));
+
+    // Ribs hidden: a click only anchors a drag.
+    window.FindCommand(display_command::kRibs)->trigger();
+    EXPECT_FALSE(doc.m_ribsShown);
+    EXPECT_EQ(window.Commands()->PickAt(QPoint(view.width() / 2, view.height() / 2)), PickedItem{});
+}
+
+// A click on a start point's marker hands its number to the ride's start.
+TEST(ViewerCommandsGl, APickOnAStartPointStartsTheRideThere) {
+    App();
+    std::string reason;
+    if (!platform::scene::CanCreateGlContext(reason))
+        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
+    platform::TestFolder folder;
+    const std::string path = (folder.Path() / "track.tr3").string();
+    test::Tr3TestHeader h;
+    h.landscapeMode = 0; // the marker stands on the filled landscape
+    const std::vector<uint8_t> bytes = test::MakeTr3(h, test::StraightRecords(), true);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string error;
+    const std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
+    ASSERT_TRUE(start) << error;
+    CRaumblickDoc& doc = *start->doc;
+    doc.AddStartPoint(SimStartPoint{40, 0, 0, 0, -1});
+    AddStartPointMarkers(doc);
+    ASSERT_GT(doc.m_scene.Find(doc.m_startPointGroup)->children.size(), 1u);
+    ViewerWindow window(*start, ViewerSettings{}, folder.Path() / "raumblick.ini", SceneTextures{});
+    window.show();
+    QApplication::processEvents();
+    QAction& starts = *window.FindCommand(display_command::kStartPoints);
+    ASSERT_TRUE(starts.isEnabled());
+    if (!doc.m_startPointsShown)
+        starts.trigger();
+    ASSERT_TRUE(starts.isChecked());
+    int started = -1;
+    window.Commands()->SetStartSimulationHook([&started](int point) { started = point; });
+
+    // Look down on the marker's arrow from half a metre above it.
+    using platform::scene::Vec3;
+    platform::scene::Scene& scene = doc.m_scene;
+    Vec3 foot{};
+    for (const auto& v : scene.Walk())
+        if (v.node->parent == doc.m_startPointGroup && v.node->kind == platform::scene::NodeKind::Cylinder) {
+            foot = platform::scene::TransformPoint(v.transform, {0, 0, 0});
+            break;
+        }
+    scene.LookAt({foot.x, foot.y + 5, foot.z}, {0, -1, 0}, {0, 0, -1});
+    scene.ProjectionMode(45, 0.1f, 1000);
+    CRaumblickView& view = *window.View();
+    EXPECT_EQ(window.Commands()->PickAt(QPoint(view.width() / 2, view.height() / 2)),
+              (PickedItem{PickedItem::StartPoint, 0}));
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(window.Commands()->PickedStartPoint(), 0);
 }
 
 } // namespace

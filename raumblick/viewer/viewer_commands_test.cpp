@@ -1,3 +1,4 @@
+#include "platform/base/archive.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
@@ -8,13 +9,17 @@
 #include "raumblick/viewer/options_dlg.h"
 #include "raumblick/viewer/qt_test_app.h"
 #include "raumblick/viewer/raumblick_view.h"
+#include "raumblick/viewer/spante_view.h"
 #include "raumblick/viewer/viewer_commands.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -174,6 +179,113 @@ TEST(ViewerCommands, HeightControlMarksAndASecondRunRemoves) {
     EXPECT_EQ(f.Commands().HeightMarkers(), 0u);
     EXPECT_FALSE(f.Action(kHeightControl).isChecked());
     EXPECT_EQ(messages.Count(), 1u);
+}
+
+// ---- display toggles ----
+
+TEST(DisplayCommands, TogglesFollowTheDocumentInMenuAndBar) {
+    CommandsFixture f;
+    using namespace display_command;
+    struct Case {
+        int id;
+        const char* text;
+        bool enabled;
+    } cases[] = {
+        {kRibs, "R&ibs", false},
+        {kOnlyLandscape, "Only landscape", false}, // the fixture's landscape kind is 2
+        {kGridMode, "G&rid mode", true},
+        {kTransparencyMode, "Transparency mode", false},
+        {kBackdropsTransparent, "&Backdrops transparent", false},
+        {kStartPoints, "Si&mulation starting points", false},
+    };
+    for (const Case& c : cases) {
+        QAction& a = f.Action(c.id);
+        EXPECT_EQ(a.text().toStdString(), c.text);
+        EXPECT_EQ(a.isEnabled(), c.enabled) << c.text;
+        EXPECT_TRUE(a.isCheckable()) << c.text;
+        EXPECT_FALSE(a.isChecked()) << c.text;
+    }
+    EXPECT_EQ(f.Action(kBackdropsTransparent).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    // The bar's grid button is the command itself.
+    const QList<QAction*> bar = f.window->NavigationBar()->actions() + f.window->SymbolBar()->actions();
+    EXPECT_TRUE(bar.contains(&f.Action(kGridMode)));
+    f.Action(kGridMode).trigger();
+    EXPECT_TRUE(f.Action(kGridMode).isChecked());
+    EXPECT_TRUE(f.Doc().m_gridShown);
+}
+
+TEST(DisplayCommands, OptionsRebuildTheFloorAndRecolourTheRibs) {
+    test::QtApp qt;
+    platform::TestFolder folder;
+    test::Tr3TestHeader h;
+    h.floorOption = 1;
+    std::vector<uint8_t> records = test::StraightRecords();
+    platform::ArchiveWriter w;
+    w.WriteByte(0x06); // a rib across the straight
+    for (float v : {90.0f, -100.0f, 90.0f, 100.0f})
+        w.WriteFloat(v);
+    w.WriteString("Mitte");
+    records.insert(records.end(), w.Bytes().begin(), w.Bytes().end());
+    const std::string path = (folder.Path() / "track.tr3").string();
+    const std::vector<uint8_t> bytes = test::MakeTr3(h, records, true);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string error;
+    std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
+    ASSERT_TRUE(start) << error;
+    ViewerWindow window(*start, ViewerSettings{}, folder.Path() / "raumblick.ini", SceneTextures{});
+    CRaumblickDoc& doc = *start->doc;
+    ASSERT_NE(doc.m_floorColour, 0u);
+    auto values = [&doc](uint32_t node) {
+        const auto& v = doc.m_scene.Find(node)->values;
+        return std::vector<float>(v.begin(), v.end());
+    };
+    const std::vector<float> wood = values(doc.m_floorColour);
+    window.Commands()->SetDialogRunner([](QDialog& d) {
+        if (auto* options = dynamic_cast<COptionenDlg*>(&d))
+            options->Floor()->setCurrentIndex(6); // "Cork"
+        return true;
+    });
+    window.Commands()->Options();
+    EXPECT_EQ(doc.m_viewerSettings.Fussboden, 6);
+    EXPECT_NE(values(doc.m_floorColour), wood);
+    EXPECT_EQ(values(doc.m_floorColour), (std::vector<float>{0.77f, 0.6f, 0.4f, 1}));
+
+    // "Show transparent" ribs: alpha 0.5 at once.
+    ASSERT_EQ(doc.m_ribCount, 1);
+    const uint32_t rib = doc.m_ribs[0].colourNode;
+    EXPECT_EQ(values(rib)[3], 1.0f);
+    window.Commands()->SetDialogRunner([](QDialog& d) {
+        for (QCheckBox* box : d.findChildren<QCheckBox*>())
+            if (box->text() == "&Show transparent")
+                box->setChecked(true);
+        return true;
+    });
+    window.Commands()->Options();
+    EXPECT_EQ(values(rib), (std::vector<float>{0.8f, 0.68f, 0.3f, 0.5f}));
+}
+
+// Turning the ribs off clears the selected rib and closes the rib row.
+TEST(DisplayCommands, HidingTheRibsClearsTheSelection) {
+    test::QtApp qt;
+    ViewerStart start;
+    start.doc = std::make_shared<CRaumblickDoc>();
+    start.doc->m_ribs[0].x2 = 1000;
+    start.doc->m_ribCount = 1;
+    start.doc->m_ribsShown = true;
+    start.planName = "Ost";
+    ViewerWindow window(start, ViewerSettings{}, {}, SceneTextures{});
+    window.show();
+    QAction& ribs = *window.FindCommand(display_command::kRibs);
+    EXPECT_TRUE(ribs.isEnabled());
+    EXPECT_TRUE(ribs.isChecked());
+    window.SelectRib(0);
+    ASSERT_GT(window.Splitter()->sizes().value(1), 0);
+    ribs.trigger();
+    EXPECT_FALSE(start.doc->m_ribsShown);
+    EXPECT_FALSE(ribs.isChecked());
+    EXPECT_EQ(window.RibPane()->SelectedRib(), -1);
+    EXPECT_EQ(window.Splitter()->sizes().value(1), 0);
 }
 
 } // namespace
