@@ -275,6 +275,9 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     m_startSimulation->setEnabled(m_doc && m_doc->m_startPointCount > 0);
     connect(m_startSimulation, &QAction::triggered, this, [this] { StartSimulation(0); });
     addAction(m_startSimulation);
+    // A start point picked in the view starts the ride from there.
+    if (m_commands)
+        m_commands->SetStartSimulationHook([this](int point) { StartSimulation(point); });
     resize(800, 600);
 }
 
