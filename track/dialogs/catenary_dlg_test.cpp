@@ -235,4 +235,22 @@ TEST_F(CatenaryDlgTest, PreviewShowsTheChosenPartAndEndsWithTheDialog) {
     EXPECT_FALSE(Alive(pid));
     EXPECT_TRUE(CCatenaryDlg::KeptValues().preview);
     EXPECT_EQ(args(), expected);
+
+    // The next opening starts the preview by itself.
+    bool started = false;
+    qt.beforeExec = [&](QDialog& form) {
+        QTimer::singleShot(20, &form, [&] {
+            auto* panel = form.findChild<CPreview3dPanel*>();
+            ASSERT_TRUE(panel);
+            WaitForAnswer(*panel);
+            pid = panel->Preview().ProcessId();
+            started = Alive(pid) &&
+                      form.findChild<QPushButton*>(QString::number(CCatenaryDlg::kPreview))->isChecked();
+            form.findChild<QPushButton*>(QString::number(platform::IDCANCEL))->click();
+        });
+    };
+    ASSERT_EQ(dialogs.RunCatenaryDialog(doc, values), kCatenaryDialogCancel);
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(Alive(pid));
+    EXPECT_EQ(args().size(), expected.size() + 2);
 }
