@@ -16,6 +16,7 @@
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/tr3_reader.h"
 #include "raumblick/scene/viewer_settings.h"
+#include "raumblick/viewer/embed_answer.h"
 #include "raumblick/viewer/headless.h"
 #include "raumblick/viewer/lock_keys.h"
 #include "raumblick/viewer/progress_dialog.h"
@@ -167,9 +168,15 @@ int main(int argc, char** argv) {
     if (quitAfterPaint && std::string_view(quitAfterPaint) == "1")
         new QuitAfterFirstPaint(window); // a child of the window
     if (start->line.Embedded()) {
-        if (!window.EmbedInto(*start->line.hostWindow))
+        const bool embedded = window.EmbedInto(*start->line.hostWindow);
+        if (!embedded)
             std::fprintf(stderr, "raumblick: the view cannot be placed in the host window here\n");
         window.show();
+        // ---- embedded 3D previews ----
+        // The planner sizes the view by its window id, or shows why there is none.
+        raumblick::WriteEmbedAnswer(
+            reinterpret_cast<const char8_t*>(start->line.exportPath.c_str()), *start->line.hostWindow,
+            embedded ? std::optional<uint32_t>(static_cast<uint32_t>(window.winId())) : std::nullopt);
     } else {
         window.showMaximized();
     }

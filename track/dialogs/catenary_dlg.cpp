@@ -152,6 +152,15 @@ bool CCatenaryDlg::OnOK() {
     return true;
 }
 
+// ---- embedded 3D previews ----
+const CGleisDef* CCatenaryDlg::PreviewDefinition() const {
+    constexpr std::uint16_t kNoPreviewKey = 35031;
+    if (m_nSel < 0 || m_nSel >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    const CGleisDef* def = m_rows[static_cast<std::size_t>(m_nSel)];
+    return def->m_nKey == kNoPreviewKey ? nullptr : def;
+}
+
 CatenaryDialogValues CCatenaryDlg::Values() const {
     CatenaryDialogValues v = m_values;
     v.key = m_rows.empty() ? 0 : m_rows[static_cast<std::size_t>(m_nSel)]->m_nKey;
@@ -167,6 +176,7 @@ CatenaryDialogValues CCatenaryDlg::Values() const {
 #include "platform/base/cp1252.h"
 #include "platform/ui/numeric_edit.h"
 #include "track/dialogs/form_helpers.h"
+#include "track/dialogs/preview3d_panel.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -178,7 +188,9 @@ CatenaryDialogValues CCatenaryDlg::Values() const {
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 using dialog_forms::Named;
 
@@ -187,13 +199,20 @@ namespace {
 void BuildCatenaryForm(QDialog& form, CCatenaryDlg& dlg) {
     using D = CCatenaryDlg;
     form.setWindowTitle("Catenary");
-    auto* top = new QVBoxLayout(&form);
+    // ---- embedded 3D previews ----
+    // The controls at the left; the preview takes the room the dialog grows by at the right.
+    auto* sideBySide = new QHBoxLayout(&form);
+    auto* top = new QVBoxLayout;
+    sideBySide->addLayout(top);
+    auto* panel = new CPreview3dPanel(&form);
+    panel->setObjectName("preview3d");
+    panel->hide();
+    sideBySide->addWidget(panel, 3);
     auto* listHead = new QHBoxLayout;
     listHead->addWidget(new QLabel("Poles and cantilevers:", &form));
     listHead->addStretch();
-    // The 3D preview needs the one-symbol 3D export and the embedded 3D view: off until then.
     auto* preview = Named(new QPushButton("3D", &form), D::kPreview);
-    preview->setEnabled(false);
+    preview->setCheckable(true);
     preview->setProperty(platform::kKeepsDialogOpen, true);
     listHead->addWidget(preview);
     top->addLayout(listHead);
@@ -254,14 +273,40 @@ void BuildCatenaryForm(QDialog& form, CCatenaryDlg& dlg) {
         if (dlg.TakeDistance(platform::Utf8ToCp1252(edit->text().toStdString()), error))
             showReach();
     });
-    QObject::connect(list, &QListWidget::currentRowChanged, &form, [&dlg, edit, spin, showReach](int r) {
-        dlg.SelectRow(r);
-        const QSignalBlocker block(spin);
-        spin->setValue(static_cast<int>(std::trunc(dlg.m_fDistance)));
-        edit->setText(QString::fromStdString(dlg.DistanceText()));
-        showReach();
-    });
+    // ---- embedded 3D previews ----
+    // Always without textures, embedded with digit 9, variant 0.
+    auto restartPreview = [panel, &dlg] {
+        const CGleisDef* def = dlg.m_bPreview ? dlg.PreviewDefinition() : nullptr;
+        if (def)
+            panel->ShowDefinition(def, CPreview3dPanel::Switches{});
+        else
+            panel->Stop();
+    };
+    auto openingWidth = std::make_shared<int>(0);
+    auto setPreview = [&form, &dlg, panel, preview, openingWidth, restartPreview](bool on) {
+        if (*openingWidth == 0)
+            *openingWidth = form.width();
+        dlg.m_bPreview = on;
+        CCatenaryDlg::KeptValues().preview = on;
+        preview->setChecked(on);
+        panel->setVisible(on);
+        form.resize(*openingWidth + (on ? *openingWidth * 3 / 4 : 0), form.height());
+        restartPreview();
+    };
+    QObject::connect(preview, &QPushButton::clicked, &form,
+                     [&dlg, setPreview] { setPreview(!dlg.m_bPreview); });
+    QObject::connect(list, &QListWidget::currentRowChanged, &form,
+                     [&dlg, edit, spin, showReach, restartPreview](int r) {
+                         dlg.SelectRow(r);
+                         const QSignalBlocker block(spin);
+                         spin->setValue(static_cast<int>(std::trunc(dlg.m_fDistance)));
+                         edit->setText(QString::fromStdString(dlg.DistanceText()));
+                         showReach();
+                         restartPreview();
+                     });
     showReach();
+    if (CCatenaryDlg::KeptValues().preview)
+        QTimer::singleShot(0, panel, [setPreview] { setPreview(true); });
 }
 
 } // namespace

@@ -56,6 +56,8 @@ public:
         int side = 0;
         int showAgain = 1;
         float distance = 0.0f;
+        // ---- embedded 3D previews ----
+        bool preview = false;
     };
     static Kept& KeptValues();
 
@@ -68,6 +70,10 @@ public:
     float m_fReach = 0.0f;
     bool m_bLast = false;
     bool m_bAllowLast = true;
+    // ---- embedded 3D previews ----
+    bool m_bPreview = false;
+    // The part the preview shows: the selected row's, none for the text part 35031.
+    const CGleisDef* PreviewDefinition() const;
 };
 
 void RegisterCatenaryForm(platform::QtModalRunner& runner);

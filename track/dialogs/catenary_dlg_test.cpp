@@ -3,13 +3,24 @@
 // when no part is left to choose.
 
 #include "platform/base/message_service.h"
+#include "platform/ui/qt_modal_runner.h"
 #include "platform/ui/scripted_runner.h"
 #include "track/dialogs/catenary_dlg.h"
 #include "track/dialogs/edit_dialogs.h"
+#include "track/dialogs/preview3d_panel.h"
 #include "track/document/plan_test_fixture.h"
 #include "track/library/gleis_def.h"
 #include "track/library/string_ids.h"
 
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -135,4 +146,111 @@ TEST_F(CatenaryDlgTest, NoPartToChooseIsReported) {
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, platform::LoadString(IDS_NO_POLE_TO_CHOOSE));
     EXPECT_TRUE(runner.Records().empty());
+}
+
+// ---- embedded 3D previews ----
+
+namespace {
+
+// A stand-in 3D view: appends its arguments, answers as embedded and runs until it is ended.
+constexpr const char* kPreviewStandIn =
+    "#!/bin/sh\n"
+    "dir=$(dirname \"$0\")\n"
+    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$dir/args.txt\"\n"
+    "answer=\"$(dirname \"$1\")/~embed3d_${2#*/}.tmp\"\n"
+    "printf 'embedded 0000ABCD\\n' > \"$answer.part\"\n"
+    "mv \"$answer.part\" \"$answer\"\n"
+    "exec sleep 30\n";
+
+bool Alive(int pid) {
+    return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+// Waits for the stand-in's answer (a hang here fails by the test's timeout).
+void WaitForAnswer(CPreview3dPanel& panel) {
+    while (panel.Preview().Running() && panel.Preview().Report().state == Preview3dReport::kNone) {
+        panel.PollReport();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
+TEST_F(CatenaryDlgTest, PreviewShowsTheChosenPartAndEndsWithTheDialog) {
+    const std::filesystem::path program = m_app.WriteProgramFile("raumblick", kPreviewStandIn);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    app().m_view3dProgram = program;
+    auto args = [&] {
+        std::ifstream in(m_app.ProgramDir() / "args.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    platform::QtModalRunner qt;
+    RegisterCatenaryForm(qt);
+    platform::ScopedModalRunner scope(qt);
+    int pid = 0;
+    std::vector<std::string> expected;
+    qt.beforeExec = [&](QDialog& form) {
+        QTimer::singleShot(0, &form, [&] {
+            auto* button = form.findChild<QPushButton*>(QString::number(CCatenaryDlg::kPreview));
+            auto* list = form.findChild<QListWidget*>(QString::number(CCatenaryDlg::kList));
+            auto* panel = form.findChild<CPreview3dPanel*>();
+            ASSERT_TRUE(button && list && panel);
+            ASSERT_TRUE(button->isEnabled());
+            const int width = form.width();
+            char host[16];
+            std::snprintf(host, sizeof host, "/%08X", static_cast<unsigned>(panel->winId()));
+            button->click();
+            EXPECT_TRUE(button->isChecked());
+            EXPECT_EQ(form.width(), width + width * 3 / 4);
+            WaitForAnswer(*panel);
+            const int first = panel->Preview().ProcessId();
+            EXPECT_TRUE(Alive(first));
+            const std::vector<std::string> one = {app().GetDataDir() + "track.tr3",
+                                                  std::string("-119") + host};
+            for (int i = 0; i < 3; ++i)
+                expected.insert(expected.end(), one.begin(), one.end());
+            // Another pole: the old view goes first.
+            list->setCurrentRow(1);
+            EXPECT_FALSE(Alive(first));
+            WaitForAnswer(*panel);
+            pid = panel->Preview().ProcessId();
+            EXPECT_TRUE(Alive(pid));
+            // Off and on again: one view at a time.
+            button->click();
+            EXPECT_FALSE(Alive(pid));
+            EXPECT_EQ(form.width(), width);
+            button->click();
+            WaitForAnswer(*panel);
+            pid = panel->Preview().ProcessId();
+            form.findChild<QPushButton*>(QString::number(platform::IDCANCEL))->click();
+        });
+    };
+    CatenaryDialogValues values;
+    values.step = 1;
+    ASSERT_EQ(dialogs.RunCatenaryDialog(doc, values), kCatenaryDialogCancel);
+    // The dialog took its view along, and remembers that the preview was on.
+    EXPECT_FALSE(Alive(pid));
+    EXPECT_TRUE(CCatenaryDlg::KeptValues().preview);
+    EXPECT_EQ(args(), expected);
+
+    // The next opening starts the preview by itself.
+    bool started = false;
+    qt.beforeExec = [&](QDialog& form) {
+        QTimer::singleShot(20, &form, [&] {
+            auto* panel = form.findChild<CPreview3dPanel*>();
+            ASSERT_TRUE(panel);
+            WaitForAnswer(*panel);
+            pid = panel->Preview().ProcessId();
+            started = Alive(pid) &&
+                      form.findChild<QPushButton*>(QString::number(CCatenaryDlg::kPreview))->isChecked();
+            form.findChild<QPushButton*>(QString::number(platform::IDCANCEL))->click();
+        });
+    };
+    ASSERT_EQ(dialogs.RunCatenaryDialog(doc, values), kCatenaryDialogCancel);
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(Alive(pid));
+    EXPECT_EQ(args().size(), expected.size() + 2);
 }

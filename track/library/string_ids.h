@@ -355,6 +355,9 @@ constexpr unsigned IDS_WIZ_VALUE_INVALID = 60010;
 constexpr unsigned IDS_3D_VIEW_RUNNING = 117;
 constexpr unsigned IDS_3D_VIEW_NOT_FOUND = 118;
 constexpr unsigned IDS_3D_COLOUR_DEPTH = 121;
+// ---- embedded 3D previews ----
+constexpr unsigned IDS_NO_3D_DATA = 26;
+constexpr unsigned IDS_NO_SYMBOL_FOR_3D = 94;
 // ---- plan exports ----
 // File/Export, DXF, EMF, clipboard
 // File/Export: a name whose ending names no kind of export; a file that could not be written

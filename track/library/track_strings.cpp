@@ -658,6 +658,9 @@ constexpr platform::StringEntry kStrings[] = {
      "The preset color depth of your graphic device is less then 16 Bit !\nThe 3D view is "
      "probalby not correct.\n\nFor an optimized 3D view colour depth must be a minimum of 16 "
      "Bit."},
+    // ---- embedded 3D previews ----
+    {IDS_NO_3D_DATA, "- No 3D data available -"},
+    {IDS_NO_SYMBOL_FOR_3D, ">No symbol choosen for 3D preview<"},
     // ---- plan exports ----
     // File/Export, DXF, EMF, clipboard
     {IDS_EXPORT_NO_VALID_TYPE,

@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
+#include "track/dialogs/preview3d_panel.h"
 #include "track/dialogs/symbol_cell.h"
 #include "track/dialogs/symbol_dialogs.h"
 #include "track/document/gleis.h"
@@ -226,7 +227,17 @@ void CGleisBar::BuildControls() {
     m_sizeToggle->setCheckable(true);
     connect(m_sizeToggle, &QToolButton::clicked, this, [this] { OnBarCommand(153); });
     searchRow->addWidget(m_sizeToggle);
+    // ---- embedded 3D previews ----
+    m_preview3dButton = Button(this, 152, "3D", 0);
+    m_preview3dButton->setCheckable(true);
+    m_preview3dButton->setChecked(m_barSettings.Offen3D != 0);
+    connect(m_preview3dButton, &QToolButton::clicked, this, [this] { OnBarCommand(152); });
+    searchRow->addWidget(m_preview3dButton);
     column->addLayout(searchRow);
+    m_preview3d = new CPreview3dPanel(this);
+    m_preview3d->setObjectName("preview3d");
+    m_preview3d->setVisible(m_barSettings.Offen3D != 0);
+    column->addWidget(m_preview3d);
 
     m_sizeModeButtons[std::size_t(m_barSettings.ModusSize)]->setChecked(true);
     UpdateTypeButtons();
@@ -371,6 +382,7 @@ void CGleisBar::resizeEvent(QResizeEvent* event) {
         grid->removeWidget(m_typeButtons[std::size_t(i)]);
         grid->addWidget(m_typeButtons[std::size_t(i)], i / perRow, i % perRow);
     }
+    LayoutPreview3d();
     LayoutGrid();
 }
 
@@ -388,6 +400,7 @@ void CGleisBar::SelectType(int type) {
     m_currentType = std::clamp(type, int(kFirstSymbolType), int(kTypeOwn));
     UpdateSymbolList(true);
     m_grid->setFocus();
+    Show3DPreview();
 }
 
 void CGleisBar::StepType(int step) {
@@ -412,6 +425,11 @@ void CGleisBar::OnBarCommand(int id) {
         m_sizeControlsShown = !m_sizeControlsShown;
         m_sizeRow->setVisible(m_sizeControlsShown);
         UpdateTypeButtons();
+    } else if (id == 152) {
+        // ---- embedded 3D previews ----
+        m_barSettings.Offen3D = m_barSettings.Offen3D ? 0 : 1;
+        m_preview3dButton->setChecked(m_barSettings.Offen3D != 0);
+        Show3DPreview();
     } else if (id == 737 || id == 738) {
         if (id == 737 && m_barSettings.Spalten > 0)
             --m_barSettings.Spalten;
@@ -450,8 +468,10 @@ void CGleisBar::ShowDefinition(const CGleisDef* def) {
 
 void CGleisBar::OnGridClick(int item) {
     const CGleisDef* def = DefinitionOfItem(item);
-    if (!def || !m_search->text().isEmpty())
+    if (!def || !m_search->text().isEmpty()) {
+        Show3DPreview();
         return;
+    }
     const CTrackSettings& s = m_app.m_settings;
     if (s.Gesamtliste) {
         // The whole list stays; only the type button and the category follow the click.
@@ -461,6 +481,7 @@ void CGleisBar::OnGridClick(int item) {
     }
     if (s.LetztesGleis)
         m_remembered[std::size_t(ClassifyDefinition(*def, 0).type - kFirstSymbolType)] = def;
+    Show3DPreview();
 }
 
 void CGleisBar::OnGridRightClick(int item, QPoint point) {
@@ -522,6 +543,7 @@ void CGleisBar::OnCategoryChosen(int index) {
         UpdateSymbolList(true);
     }
     m_grid->setFocus();
+    Show3DPreview();
 }
 
 void CGleisBar::OnSystemChosen(int index) {
@@ -810,4 +832,39 @@ CGleisBar* CreateGleisBar(CTrackApp& app) {
     app.m_pGleisBar = dock;
     app.m_pSymbolBar = bar;
     return bar;
+}
+
+// ---- embedded 3D previews ----
+
+void CGleisBar::LayoutPreview3d() {
+    // 6/5 of the bar's width, at most half its height.
+    m_preview3d->setFixedHeight(std::min(width() * 6 / 5, height() / 2));
+}
+
+void CGleisBar::Show3DPreview() {
+    if (!m_barSettings.Offen3D) {
+        m_preview3d->Stop();
+        m_preview3d->hide();
+        return;
+    }
+    LayoutPreview3d();
+    m_preview3d->show();
+    const CTrackSettings& s = m_app.m_settings;
+    CPreview3dPanel::Switches switches;
+    switches.textures = s.TexturenGAWF != 0;
+    switches.focusBack = s.FocusGAWF != 0;
+    switches.catenaryVariant = true;
+    m_preview3d->ShowDefinition(GetSelectedGleisDef(), switches);
+}
+
+void CGleisBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_barSettings.Offen3D)
+        Show3DPreview();
+}
+
+void CGleisBar::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The view lives in the bar: a closed bar takes it along.
+    m_preview3d->Stop();
 }

@@ -15,6 +15,7 @@
 
 class CGleis;
 class CGleisDef;
+class CPreview3dPanel;
 class CSymbolGrid;
 class CTrackApp;
 class QComboBox;
@@ -83,12 +84,22 @@ public:
     // The setting "Gleisbar" is written when the bar goes; this writes it now.
     void SaveBarSettings() const;
 
+    // ---- embedded 3D previews ----
+    // The 3D panel at the bottom: closes the running preview and, with "Offen3D" set, starts one
+    // on the selected definition.
+    void Show3DPreview();
+    CPreview3dPanel* Preview3dPanel() const { return m_preview3d; }
+    QToolButton* Preview3dButton() const { return m_preview3dButton; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // ---- embedded 3D previews ----
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();
@@ -141,6 +152,10 @@ private:
     QSlider* m_sliderFont = nullptr;
     QLineEdit* m_search = nullptr;
     QToolButton* m_sizeToggle = nullptr;
+    // ---- embedded 3D previews ----
+    CPreview3dPanel* m_preview3d = nullptr;
+    QToolButton* m_preview3dButton = nullptr;
+    void LayoutPreview3d();
 };
 
 // Makes the bar in a dock at the left of the main frame and registers both with the

@@ -6,6 +6,7 @@
 #include "platform/base/test_folder.h"
 #include "platform/ui/scripted_runner.h"
 #include "track/dialogs/new_origin_dlg.h"
+#include "track/dialogs/preview3d_panel.h"
 #include "track/dialogs/property_pages.h"
 #include "track/document/track_doc.h"
 #include "track/document/turnout_accessories.h"
@@ -20,9 +21,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -591,3 +596,137 @@ TEST_F(GleisBarTest, ParallelTrackOnAPlateNeedsAStraightChosenInTheBar) {
     EXPECT_EQ(app->SymbolBarSelection(), nullptr);
     EXPECT_FALSE(doc->CanInsertParallel());
 }
+
+// ---- embedded 3D previews ----
+
+namespace {
+
+// A stand-in 3D view: appends its arguments, one a line, answers with the text in "reply" (or as
+// embedded in window 0000ABCD) and runs until it is ended.
+constexpr const char* kPreviewStandIn =
+    "#!/bin/sh\n"
+    "dir=$(dirname \"$0\")\n"
+    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$dir/args.txt\"\n"
+    "reply=$(cat \"$dir/reply\" 2>/dev/null || echo 'embedded 0000ABCD')\n"
+    "answer=\"$(dirname \"$1\")/~embed3d_${2#*/}.tmp\"\n"
+    "printf '%s\\n' \"$reply\" > \"$answer.part\"\n"
+    "mv \"$answer.part\" \"$answer\"\n"
+    "exec sleep 30\n";
+
+class GleisBarPreviewTest : public GleisBarTest {
+protected:
+    void SetUp() override {
+        GleisBarTest::SetUp();
+        const fs::path program = root.Path() / "program" / "raumblick";
+        std::ofstream(program) << kPreviewStandIn;
+        fs::permissions(program, fs::perms::owner_all);
+        app->m_view3dProgram = program;
+    }
+    std::vector<std::string> Args() const {
+        std::ifstream in(root.Path() / "program" / "args.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    CPreview3dPanel& panel() { return *bar().Preview3dPanel(); }
+    // Waits for the stand-in's answer (a hang here fails by the test's timeout).
+    void WaitForAnswer() {
+        while (panel().Preview().Running() && panel().Preview().Report().state == Preview3dReport::kNone) {
+            panel().PollReport();
+            QTest::qWait(5);
+        }
+    }
+    std::string Host() {
+        char text[16];
+        std::snprintf(text, sizeof text, "/%08X", static_cast<unsigned>(panel().winId()));
+        return text;
+    }
+    static bool Alive(int pid) { return pid > 0 && ::kill(pid, 0) == 0; }
+    std::string StatusText() { return panel().StatusText()->text().toStdString(); }
+};
+
+TEST_F(GleisBarPreviewTest, SwitchesFollowTheSettings) {
+    ASSERT_TRUE(Select(kStraight));
+    struct Case {
+        int textures, focus;
+        const char* switches;
+    } cases[] = {{1, 0, "1119"}, {0, 1, "-118"}, {1, 1, "1118"}, {0, 0, "-119"}};
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        app->m_settings.TexturenGAWF = c.textures;
+        app->m_settings.FocusGAWF = c.focus;
+        bar().OnBarCommand(152); // on
+        EXPECT_TRUE(bar().Preview3dButton()->isChecked());
+        WaitForAnswer();
+        EXPECT_TRUE(panel().Preview().Running());
+        EXPECT_EQ(panel().Preview().Report().window, 0xABCDu);
+        expected.push_back(app->GetDataDir() + "track.tr3");
+        expected.push_back(c.switches + Host());
+        bar().OnBarCommand(152); // off
+        EXPECT_FALSE(panel().Preview().Running());
+    }
+    EXPECT_EQ(Args(), expected);
+    EXPECT_TRUE(fs::exists(app->GetDataDir() + "track.tr3"));
+}
+
+TEST_F(GleisBarPreviewTest, EveryClickRestartsAndOffClosesIt) {
+    ASSERT_TRUE(Select(kStraight));
+    bar().OnBarCommand(152);
+    EXPECT_EQ(bar().Settings().Offen3D, 1);
+    EXPECT_FALSE(panel().isHidden());
+    WaitForAnswer();
+    const int first = panel().Preview().ProcessId();
+    ASSERT_TRUE(Alive(first));
+    // The same cell again: the old view goes before the new one comes.
+    bar().Grid().onClick(bar().Grid().GetSelection(), QPoint());
+    EXPECT_FALSE(Alive(first));
+    WaitForAnswer();
+    const int second = panel().Preview().ProcessId();
+    EXPECT_TRUE(Alive(second));
+    EXPECT_EQ(Args().size(), 4u);
+    EXPECT_TRUE(panel().StatusText()->isHidden());
+    bar().OnBarCommand(152);
+    EXPECT_EQ(bar().Settings().Offen3D, 0);
+    EXPECT_FALSE(Alive(second));
+    EXPECT_TRUE(panel().isHidden());
+    EXPECT_EQ(StatusText(), "");
+}
+
+TEST_F(GleisBarPreviewTest, TextsInsteadOfAView) {
+    // Without 3D data: text 26 and no start.
+    CGleisList& list = app->GetGleisList();
+    constexpr uint16_t kPlainSymbol = 40001;
+    list.InsertAt(GetKey999Index(list),
+                  std::make_unique<CGleisDef>(kPlainSymbol, "Zeichen", "Z", "", "S", 1.0f, 0.0f, 0.0f,
+                                              "Sign\r\n", "T0,5,T90,5,", 0, 0, 0, 0, -1));
+    app->RebuildSymbolMaps();
+    bar().UpdateSymbolList(true);
+    bar().OnBarCommand(152);
+    ASSERT_TRUE(Select(kPlainSymbol));
+    bar().Show3DPreview();
+    EXPECT_EQ(StatusText(), "- No 3D data available -");
+    EXPECT_FALSE(panel().StatusText()->isHidden());
+    EXPECT_FALSE(panel().Preview().Running());
+    // No selection: text 94.
+    bar().Grid().SetSelection(-1);
+    bar().Show3DPreview();
+    EXPECT_EQ(StatusText(), ">No symbol choosen for 3D preview<");
+    // A view that cannot live in the panel says so and is ended.
+    std::ofstream(root.Path() / "program" / "reply") << "failed";
+    ASSERT_TRUE(Select(kStraight));
+    bar().Show3DPreview();
+    WaitForAnswer();
+    EXPECT_EQ(StatusText(), CPreview3dPanel::NoEmbeddingText());
+    EXPECT_FALSE(panel().Preview().Running());
+    // No view program: message 118 and text 26.
+    fs::remove(root.Path() / "program" / "raumblick");
+    messages.Clear();
+    bar().Show3DPreview();
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_NE(messages.Last().text.find("raumblick.exe or components of it not found."), std::string::npos);
+    EXPECT_EQ(StatusText(), "- No 3D data available -");
+    EXPECT_EQ(Args().size(), 2u);
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 #include <QScreen>
 
 std::filesystem::path CTrackApp::View3dProgram() const {
+    // A program set in the field (a stand-in in tests) comes first, as in the base.
+    if (!m_view3dProgram.empty())
+        return m_view3dProgram;
     return platform::ProgramFolder() / "raumblick";
 }
 
