@@ -1,5 +1,7 @@
 #include "raumblick/scene/height_control.h"
 
+#include "formwerk/language/body_geometry.h"
+#include "formwerk/language/text_outline.h"
 #include "platform/base/c_number.h"
 #include "platform/scene/scene_flags.h"
 
@@ -12,6 +14,24 @@ namespace {
 
 constexpr float kMinLength = 0.1f;
 constexpr double kDegree = 57.29577951308232;
+
+// The glyphs of `text` filled in the plane z = 0 of the current frame, from x = 0 to width and
+// y = 0 to height, in the current colour.
+void TextFaces(platform::scene::Scene& scene, const formwerk::language::TextOutlineSource& outlines,
+               const std::string& text, float width, float height) {
+    const auto triangles = formwerk::language::TriangulateContours(outlines.Outlines(text, width, height));
+    if (triangles.empty())
+        return;
+    std::vector<platform::scene::Vec3> points;
+    std::vector<int32_t> indices;
+    for (const auto& t : triangles) {
+        indices.push_back(static_cast<int32_t>(points.size()));
+        points.push_back({t[0], t[1], 0});
+        if (points.size() % 3 == 0)
+            indices.push_back(-1);
+    }
+    scene.IndexedFaceSet(0, std::move(points), std::move(indices), {});
+}
 
 // Both directions made non-negative; nearly parallel ways at one height are no crossing.
 bool CrossAtAnAngle(float a, float b) {
@@ -130,6 +150,20 @@ platform::scene::NodeHandle AddClearanceMarkers(CRaumblickDoc& doc, const Height
         const float limit = m.kind == 1 ? o.trackClearance : o.roadClearance;
         scene.Box(0, {-0.2f, halfTrackSpacing, 0}, {0.2f, -halfTrackSpacing, limit},
                   platform::scene::kFlagOutside);
+        if (o.showDistance && o.textOutlines) {
+            // The distance over the post, once from each side, on a white plate between.
+            const std::string text = std::to_string(static_cast<int>(m.distance));
+            const float n = static_cast<float>(text.size());
+            scene.Rotate(0, 90, 1, 0, 0);
+            scene.Rotate(0, 90, 0, 1, 0);
+            scene.Translate(0, -14 * n, ground - m.lowerHeight + 203, 0.5f);
+            TextFaces(scene, *o.textOutlines, text, 28 * n, 40);
+            scene.Rotate(0, 180, 0, 1, 0);
+            scene.Translate(0, -28 * n, 0, 1);
+            TextFaces(scene, *o.textOutlines, text, 28 * n, 40);
+            scene.ColorRGB(0, 1, 1, 1);
+            scene.Box(0, {-n, -3, -0.1f}, {29 * n, 43, -0.2f}, platform::scene::kFlagOutside);
+        }
         scene.PopMatrix();
     }
     scene.GroupEnd();

@@ -4,6 +4,10 @@
 
 #include "raumblick/scene/raumblick_doc.h"
 
+namespace formwerk::language {
+class TextOutlineSource;
+}
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +26,10 @@ struct HeightControlOptions {
     float contourWidth = 0;
     bool contour = false;    // test both edges of each way's contour
     bool tracksOnly = false; // `NurGleise`
+    // `Abstandswert`: each marker shows the measured distance, readable from both sides, with
+    // the glyphs from textOutlines (no text without them).
+    bool showDistance = false;
+    const formwerk::language::TextOutlineSource* textOutlines = nullptr;
 };
 
 struct ClearanceMarker {

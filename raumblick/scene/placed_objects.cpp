@@ -19,6 +19,7 @@ constexpr float kDegToRad = kPi / 180;
 constexpr int kRandomMax = 32767;
 // The tag the height lookups of trees carry.
 constexpr int kTreeHeightTag = 250;
+constexpr const char* kSandTreeFile = "baumw.fwk";
 
 // The five trees of each tree group (codes 943, 944, 945): kind, distance in sizes, angle.
 struct GroupTree {
@@ -66,9 +67,17 @@ bool DrawBaum(CRaumblickDoc& doc, uint8_t kind, float x, float y) {
         return false;
     GridRandom& random = doc.m_placed.random;
     const float k = (static_cast<float>(random.Next()) * 0.3f / kRandomMax + 0.7f) * doc.m_fGroesse;
-    // The sand-coloured texture set's tree is a model file, which the model-language build
-    // places; until then every set grows the trees below.
     platform::scene::Scene& scene = doc.m_scene;
+    if (doc.m_textureSet3) {
+        // The sand-coloured texture set has a tree of its own, a model file.
+        scene.PushMatrix();
+        scene.Translate(0, x, h, -y);
+        scene.Rotate(0, static_cast<float>(random.Next()) * 360 / kRandomMax, 0, 1, 0);
+        scene.Scale(0, k, k, k);
+        doc.ReadModelFile(kSandTreeFile, 0, 0, 0, 0, FLT_MAX);
+        scene.PopMatrix();
+        return true;
+    }
     using platform::scene::kFlagOutside;
     scene.PushMatrix();
     scene.Translate(0, x, h - 20 * k, -y);

@@ -369,6 +369,24 @@ TEST(PlacedSymbol, TreesTakeTheirTexturesWhenThereAreAny) {
     EXPECT_EQ(r.Nodes(NodeKind::Sphere)[0]->texture, 0u); // no baum.bmp: untextured
 }
 
+TEST(PlacedSymbol, TheSandSetTreeIsItsModelFile) {
+    for (int set : {1, 3}) {
+        Read r(Join({Symbol(941, 20, 100), Symbol(942, 60, 100)}), 0, [set](LoadOptions& o) {
+            o.textureSet = set;
+            o.dataFolder = BRAMBEL_DATA_DIR;
+        });
+        ASSERT_TRUE(r.ok) << set;
+        EXPECT_EQ(r.messages.Count(), 0u) << set;
+        // Read once, placed again as a use of the built group.
+        EXPECT_EQ(r.doc.m_modelFiles.builds, set == 3 ? 1 : 0) << set;
+        int uses = 0;
+        for (platform::scene::NodeHandle h = 1; h < 10000; ++h)
+            if (const platform::scene::Node* n = r.doc.m_scene.Find(h))
+                uses += n->kind == NodeKind::Use;
+        EXPECT_EQ(uses, set == 3 ? 1 : 0) << set;
+    }
+}
+
 TEST(PlacedSymbol, StartPointsAreKeptAndMarkedOnTheirTrack) {
     std::vector<uint8_t> records;
     for (int i = 0; i < 52; ++i)

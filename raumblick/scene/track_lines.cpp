@@ -4,6 +4,7 @@
 #include "platform/scene/scene_flags.h"
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/terrain_grid.h"
+#include "raumblick/scene/textured_structures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +94,15 @@ LineCode ClassifyLineCode(int32_t code) {
         c.lineCode = -code;
     }
     return c;
+}
+
+WallBand WallBandOf(int structure, float modelScale) {
+    if (structure == 19)
+        return {kStructureRailing, -1};
+    if (structure == 20)
+        return {kStructureRailing, -2};
+    const uint32_t thickness = static_cast<uint32_t>(RoundInt(2.5f * modelScale)) & 0xFF;
+    return {thickness << 8 | (static_cast<uint32_t>(structure + 32) & 0xFF), -1};
 }
 
 void DrawSegmentLine(RecordContext& context, const SegmentLineRecord& line) {
@@ -303,6 +313,16 @@ void ReadPolyline(RecordContext& context, platform::ArchiveReader& ar) {
                 grid.MarkLinie(RoundInt(p[i - 1].x), RoundInt(-p[i - 1].z), RoundInt(p[i].x),
                                RoundInt(-p[i].z), f * L[i - 1] + e.baseHeight - lower, (L[i] - L[i - 1]) * f,
                                kLineNarrowFixed);
+        }
+        if (code.kind == LineClass::Structure) {
+            // A wall band stands on the line's own heights; walls (not railings) start a
+            // model-scale step up.
+            const WallBand band = WallBandOf(code.structure, d.m_fModellMassstab);
+            const float lift = code.structure < 19 ? d.m_fModellMassstab * 12 : 0;
+            std::vector<PathPoint> bandPoints;
+            for (int i = 0; i < n; ++i)
+                bandPoints.push_back({p[i].x, f * L[i] + e.baseHeight + lift, -p[i].z});
+            BuildTexturedStructures(d, context.options, bandPoints.data(), n, band.code, band.record);
         }
     }
 

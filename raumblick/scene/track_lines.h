@@ -1,7 +1,7 @@
 #pragma once
 // The lines of the plan in the 3D export: what a segment line draws at once (the simple lines of
 // landscape kind 4, road pieces) and the polylines (record 0x02) that become filled areas, raised
-// plates with their sides, terrain marks and terrain lines.
+// plates with their sides, terrain marks, terrain lines and wall bands.
 
 #include <array>
 #include <cstdint>
@@ -45,6 +45,15 @@ struct SegmentLineRecord {
     bool runIn3S = false;
 };
 void DrawSegmentLine(RecordContext& context, const SegmentLineRecord& line);
+
+// What the wall band of structure number 0..100 builds: the structure code and the wall-list
+// entry handed on (-1: the points' own heights; -2: the same with a grey railing). Numbers 19
+// and 20 are railings; the others are walls of material s, as thick as 2.5 model-scale units.
+struct WallBand {
+    uint32_t code = 0;
+    int record = -1;
+};
+WallBand WallBandOf(int structure, float modelScale);
 
 // Record 0x02.
 void ReadPolyline(RecordContext& context, platform::ArchiveReader& ar);

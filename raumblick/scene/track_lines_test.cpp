@@ -1,6 +1,7 @@
 #include "platform/base/archive.h"
 #include "platform/base/message_service.h"
 #include "raumblick/scene/raumblick_doc.h"
+#include "raumblick/scene/textured_structures.h"
 #include "raumblick/scene/tr3_test_support.h"
 #include "raumblick/scene/track_lines.h"
 
@@ -287,6 +288,67 @@ TEST(TrackLines, TerrainLinesMarkTheirBarrierHeight) {
             }
         }
         EXPECT_EQ(marked > 0, c.lines > 0) << c.code;
+    }
+}
+
+TEST(TrackLines, WallBandsTakeTheirStructureCode) {
+    struct Case {
+        int structure;
+        float modelScale;
+        uint32_t code;
+        int record;
+    };
+    const Case cases[] = {
+        // The thickness rounds as all the reader's roundings do: ties to even (2.5 gives 2).
+        {19, 1, kStructureRailing, -1},
+        {20, 1, kStructureRailing, -2},
+        {0, 1, 2u << 8 | 32, -1},
+        {5, 1, 2u << 8 | 37, -1},
+        {5, 87, 218u << 8 | 37, -1},
+        {100, 1, 2u << 8 | 132, -1},
+        {18, 110, (275u % 256) << 8 | 50, -1}, // the thickness wraps within its byte
+    };
+    for (const Case& c : cases) {
+        const WallBand band = WallBandOf(c.structure, c.modelScale);
+        EXPECT_EQ(band.code, c.code) << c.structure << " " << c.modelScale;
+        EXPECT_EQ(band.record, c.record) << c.structure << " " << c.modelScale;
+    }
+}
+
+TEST(TrackLines, PolylinesWithAStructureNumberBuildWallBands) {
+    struct Case {
+        int32_t code;
+        float lift;  // of the body's top above the element's base, in model-scale units
+        float rails; // red of the railing's rails and posts; 0: no railing
+    };
+    const Case cases[] = {{-105, 12, 0}, {-118, 12, 0}, {-119, 0, 0.4078f}, {-120, 0, 0.7f}};
+    for (const Case& c : cases) {
+        platform::ArchiveWriter w;
+        Element(w, 30, 0, 0, 0, 1);
+        Polyline(w, c.code, {{0, 0}, {200, 0}, {0, 0}}); // closed: one step out
+        CRaumblickDoc doc;
+        Read(doc, w);
+        ASSERT_EQ(doc.m_fModellMassstab, 87); // the fixture's header
+        const std::vector<VisitedNode> visits = doc.m_scene.Walk();
+        const auto sets = Shapes(visits, NodeKind::FaceSet);
+        ASSERT_FALSE(sets.empty()) << c.code;
+        float top = -1e9f, minX = 1e9f, maxX = -1e9f;
+        for (const VisitedNode* v : sets)
+            for (const Vec3& q : v->node->points) {
+                top = std::max(top, q.y);
+                minX = std::min(minX, q.x);
+                maxX = std::max(maxX, q.x);
+            }
+        // Along the line (relative to the plan origin -100), up to its band's height.
+        EXPECT_NEAR(minX, 100, 1) << c.code;
+        EXPECT_NEAR(maxX, 300, 1) << c.code;
+        EXPECT_FLOAT_EQ(top, 30 + c.lift * 87) << c.code;
+        std::size_t rails = 0;
+        for (const VisitedNode* v : Shapes(visits, NodeKind::Cylinder)) {
+            EXPECT_FLOAT_EQ(v->colour[0], c.rails) << c.code;
+            ++rails;
+        }
+        EXPECT_EQ(rails > 0, c.rails > 0) << c.code;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "raumblick/viewer/picture_export.h"
 #include "raumblick/viewer/raumblick_view.h"
 #include "raumblick/viewer/spante_view.h"
+#include "raumblick/viewer/text_outlines.h"
 #include "raumblick/viewer/view_dlg.h"
 #include "raumblick/viewer/viewer_window.h"
 
@@ -531,6 +532,11 @@ void ViewerCommands::HeightControl() {
     m_heightOptions.tracksOnly = values.tracksOnly;
     m_settings.Abstandswert = values.showDistance ? 1 : 0;
     m_settings.NurGleise = values.tracksOnly ? 1 : 0;
+    // ---- structures of lines ----
+    static const ViewTextOutlines viewOutlines;
+    m_heightOptions.showDistance = values.showDistance;
+    m_heightOptions.textOutlines =
+        m_doc->m_modelFiles.textOutlines ? m_doc->m_modelFiles.textOutlines : &viewOutlines;
     QStatusBar* status = m_window.statusBar();
     const HeightControlResult result =
         CheckClearances(m_doc->m_segments, m_heightOptions, [status](int percent) {

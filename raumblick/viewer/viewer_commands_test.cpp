@@ -288,5 +288,34 @@ TEST(DisplayCommands, HidingTheRibsClearsTheSelection) {
     EXPECT_EQ(window.Splitter()->sizes().value(1), 0);
 }
 
+TEST(ViewerCommands, HeightControlShowsTheDistanceWhenAsked) {
+    for (bool show : {true, false}) {
+        CommandsFixture f;
+        Segment3D lower, upper;
+        lower.x2 = 200, lower.length = 200, lower.element = 1, lower.width = 1;
+        upper.x1 = upper.x2 = 100, upper.y1 = -100, upper.y2 = 100, upper.length = 200, upper.angle = 1.5708f;
+        upper.z1 = upper.z2 = 30, upper.element = 2, upper.width = 1;
+        f.Doc().m_segments = {lower, upper};
+        f.Doc().m_surfaceHeight[0] = 60;
+        f.Commands().SetDialogPreparer([show](QDialog& d) {
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == "&Show actual distance")
+                    box->setChecked(show);
+        });
+        auto faceSets = [&f] {
+            int n = 0;
+            for (const platform::scene::VisitedNode& v : f.Doc().m_scene.Walk())
+                n += v.node->kind == platform::scene::NodeKind::FaceSet && !v.node->points.empty();
+            return n;
+        };
+        const int before = faceSets();
+        platform::MessageRecorder messages;
+        f.Action(kHeightControl).trigger();
+        ASSERT_NE(f.Commands().HeightMarkers(), 0u);
+        // The distance "30" in the view's font, once from each side.
+        EXPECT_EQ(faceSets() - before, show ? 2 : 0) << show;
+    }
+}
+
 } // namespace
 } // namespace raumblick
