@@ -1,0 +1,291 @@
+#include "formwerk/language/statement_generators.h"
+
+#include "formwerk/language/texture_set.h"
+#include "platform/base/c_number.h"
+#include "platform/base/folders.h"
+#include "platform/base/message_service.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace formwerk::language {
+
+namespace {
+
+// Degrees per radian as the generated models have always been written.
+constexpr double kDegreesPerRadian = 57.3;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A line split into its key (the first word) and the rest after the blanks; nothing when either
+// part is missing. The rest ends before a '~', as the line reader has always cut it.
+struct KeyLine {
+    std::string_view key, rest;
+};
+std::optional<KeyLine> SplitKeyLine(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    const std::size_t keyStart = i;
+    while (i < line.size() && !IsBlank(line[i]))
+        ++i;
+    if (i == keyStart)
+        return std::nullopt;
+    KeyLine out{line.substr(keyStart, i - keyStart), {}};
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    std::string_view rest = line.substr(i);
+    rest = rest.substr(0, rest.find('~'));
+    if (rest.empty())
+        return std::nullopt;
+    out.rest = TrimRight(rest);
+    return out;
+}
+
+// Whole lines, each without its break and without a carriage return before it.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The C library's pseudo-random sequence as the made-up colours were always drawn (seed 1).
+class ColourRandom {
+public:
+    int Next() {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFF);
+    }
+
+private:
+    uint32_t m_state = 1;
+};
+
+// A vertex number of a face corner: the decimal digits before any '/', negative ones counted
+// back from the last vertex read. 0 when it is not a number or names no vertex read so far.
+int ResolveVertexIndex(std::string_view corner, int vertexCount) {
+    corner = corner.substr(0, corner.find('/'));
+    long value = 0;
+    const auto [end, ec] = std::from_chars(corner.data(), corner.data() + corner.size(), value, 10);
+    if (ec != std::errc() || end != corner.data() + corner.size())
+        return 0;
+    if (value < 0)
+        value += vertexCount + 1L;
+    return value >= 1 && value <= vertexCount ? static_cast<int>(value) : 0;
+}
+
+} // namespace
+
+std::string FormatColorStatement(uint32_t c) {
+    return platform::FormatC("color %.2f,%.2f,%.2f\r\n", (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                             ((c >> 16) & 0xFF) / 255.0);
+}
+
+std::string TextureStatement(int index) {
+    index = std::clamp(index, 0, kBuiltInTextureCount - 1);
+    return platform::FormatC("texture %i,1,%i,0\r\ntexture 0\r\n", index + 1, kBuiltInTextures[index].tint);
+}
+
+RailingValues ParseRailingSetting(std::string_view value) {
+    RailingValues v;
+    float f[7] = {v.sx, v.sy, v.sz, v.ex, v.ey, v.ez, v.height};
+    int posts = v.posts, spindles = v.spindles;
+    float thickness = v.thickness;
+    platform::ScanC(value, "%f,%f,%f,%f,%f,%f,%f,%i,%i,%f", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6],
+                    &posts, &spindles, &thickness);
+    v = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], posts, spindles, thickness};
+    return v;
+}
+
+std::string FormatRailingSetting(const RailingValues& v) {
+    return platform::FormatC("%f,%f,%f,%f,%f,%f,%f,%i,%i,%f", v.sx, v.sy, v.sz, v.ex, v.ey, v.ez, v.height,
+                             v.posts, v.spindles, v.thickness);
+}
+
+std::optional<std::string> RailingText(const RailingValues& v) {
+    const double dx = double(v.ex) - v.sx, dy = double(v.ey) - v.sy, dz = double(v.ez) - v.sz;
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (v.posts < 2 || !(length > 0) || !std::isfinite(length))
+        return std::nullopt;
+    std::string text = platform::FormatC("// Gel\xe4nder: %g,%g,%g, %g,%g,%g,  %g,%i,%i,%g\r\n", v.sx, v.sy,
+                                         v.sz, v.ex, v.ey, v.ez, v.height, v.posts, v.spindles, v.thickness);
+    const double r = 0.35 * v.thickness;
+    for (int i = 0; i < v.posts; ++i) {
+        const double t = double(i) / (v.posts - 1);
+        const double px = v.sx + t * dx, py = v.sy + t * dy, pz = v.sz + t * dz;
+        text += platform::FormatC("box %.1f,%.1f,%.1f, %.1f,%.1f,%.1f\r\n", px - r, py - r, pz, px + r,
+                                  py + r, pz + v.height);
+    }
+    if (v.spindles > 0) {
+        const double h = double(v.height) / v.spindles;
+        const double yAngle = 90 - std::asin(dz / length) * kDegreesPerRadian;
+        const double zAngle = std::atan2(dy, dx) * kDegreesPerRadian;
+        for (int k = 0; k < v.spindles; ++k)
+            text += platform::FormatC("cylinder %g,%g,%.1f, %.1f,%.1f,%.1f,4, 0,%.1f,%.1f\r\n", v.sx, v.sy,
+                                      v.sz + (k + 1) * h, length, 0.5 * v.thickness, 0.5 * v.thickness,
+                                      yAngle, zAngle);
+    }
+    return text;
+}
+
+// ---- OBJ import ----
+
+std::string ObjMaterialLibrary(std::string_view obj) {
+    for (std::string_view line : SplitLines(obj))
+        if (const auto kl = SplitKeyLine(line); kl && kl->key == "mtllib")
+            return std::string(kl->rest);
+    return {};
+}
+
+ObjImport ImportObjText(std::string_view obj, const std::string* mtl, std::string_view fileName) {
+    ObjImport result;
+    std::map<std::string, std::string, std::less<>> materials;
+    if (mtl) {
+        std::string current;
+        for (std::string_view line : SplitLines(*mtl)) {
+            const auto kl = SplitKeyLine(line);
+            if (!kl)
+                continue;
+            if (kl->key == "newmtl") {
+                current = std::string(kl->rest);
+            } else if (kl->key == "Kd") {
+                float r = 0, g = 0, b = 0;
+                if (platform::ScanC(kl->rest, "%f %f %f", &r, &g, &b) == 3) {
+                    materials[current] = platform::FormatC("color %.2f,%.2f,%.2f\r\n", r, g, b);
+                    ++result.coloursRead;
+                }
+            }
+        }
+    }
+
+    struct Vertex {
+        float x, y, z;
+    };
+    std::vector<Vertex> vertices;
+    ColourRandom random;
+    std::string body;
+    int lineNumber = 0;
+    for (std::string_view line : SplitLines(obj)) {
+        ++lineNumber;
+        const auto kl = SplitKeyLine(line);
+        if (!kl)
+            continue;
+        const std::string_view key = kl->key, rest = kl->rest;
+        if (key == "g" || key == "o" || key == "#") {
+            body.append("// ").append(key).append(":").append(rest).append("\r\n");
+        } else if (key == "usemtl") {
+            auto it = materials.find(rest);
+            if (it == materials.end()) {
+                const uint32_t colour = static_cast<uint32_t>(random.Next()) * 255u;
+                it = materials.emplace(std::string(rest), FormatColorStatement(colour)).first;
+            }
+            body.append("// usemtl:").append(rest).append("\r\n").append(it->second);
+        } else if (key == "v") {
+            if (static_cast<int>(vertices.size()) >= kMaxObjVertices) {
+                result.messages.push_back({"Zu viele Vertices! Abbruch!", platform::MB_ICONERROR});
+                break;
+            }
+            Vertex v{};
+            if (platform::ScanC(rest, "%f %f %f", &v.x, &v.y, &v.z) == 3)
+                vertices.push_back(v);
+        } else if (key == "f") {
+            std::vector<std::string_view> corners;
+            std::size_t i = 0;
+            while (i < rest.size() && corners.size() <= 3) {
+                while (i < rest.size() && IsBlank(rest[i]))
+                    ++i;
+                const std::size_t start = i;
+                while (i < rest.size() && !IsBlank(rest[i]))
+                    ++i;
+                if (i > start)
+                    corners.push_back(rest.substr(start, i - start));
+            }
+            if (corners.size() != 3) {
+                result.messages.push_back({"Nur Dreiecksfl\xe4"
+                                           "chen erlaubt! Abbruch!",
+                                           platform::MB_ICONERROR});
+                break;
+            }
+            int index[3];
+            bool valid = true;
+            for (int c = 0; c < 3; ++c)
+                valid = (index[c] = ResolveVertexIndex(corners[c], static_cast<int>(vertices.size()))) != 0 &&
+                        valid;
+            if (!valid) {
+                result.messages.push_back({platform::FormatC("Ung\xfc"
+                                                             "ltige Vertexnummer in Zeile %i! Abbruch!",
+                                                             lineNumber),
+                                           platform::MB_ICONERROR});
+                break;
+            }
+            const Vertex &a = vertices[index[0] - 1], &b = vertices[index[1] - 1],
+                         &c = vertices[index[2] - 1];
+            body += platform::FormatC("polygon %.1f,%.1f,%.1f, %.1f,%.1f,%.1f, %.1f,%.1f,%.1f\r\n", a.x, a.y,
+                                      a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+            ++result.faces;
+        }
+    }
+    result.materialCount = static_cast<int>(materials.size());
+    result.text = platform::FormatC("// Import: %s (%i faces)\r\n", std::string(fileName), result.faces) +
+                  body + "// Import: Ende " + std::string(fileName) + "\r\n";
+    result.messages.push_back({platform::FormatC("Import von %i faces erfolgreich abgeschlossen.\n(%i von %i "
+                                                 "Farben aus mtl-Datei \xfc"
+                                                 "bernommen)",
+                                                 result.faces, result.coloursRead, result.materialCount),
+                               platform::MB_ICONINFORMATION});
+    return result;
+}
+
+std::optional<std::filesystem::path> FindMtlFile(const std::filesystem::path& objFile, std::string_view obj) {
+    const std::filesystem::path folder = objFile.parent_path().empty() ? "." : objFile.parent_path();
+    if (const std::string library = ObjMaterialLibrary(obj); !library.empty())
+        if (auto found = platform::ResolveNoCase(folder, library); found && platform::FileExists(*found))
+            return found;
+    std::filesystem::path own = objFile;
+    own.replace_extension(".mtl");
+    if (platform::FileExists(own))
+        return own;
+    if (auto found = platform::ResolveNoCase(folder, platform::ToFileName(own.filename()));
+        found && platform::FileExists(*found))
+        return found;
+    return std::nullopt;
+}
+
+ObjImport ImportObjFile(const std::filesystem::path& objFile) {
+    // Far above any mesh of 3999 vertices; keeps a wrong file from filling the memory.
+    constexpr std::uintmax_t kMaxBytes = std::uintmax_t{256} << 20;
+    const std::optional<std::string> obj = platform::ReadFile(objFile, nullptr, kMaxBytes);
+    if (!obj) {
+        ObjImport failed;
+        failed.messages.push_back({"Fehler beim \xd6"
+                                   "ffnen der obj-Datei.",
+                                   platform::MB_OK});
+        return failed;
+    }
+    std::optional<std::string> mtl;
+    if (const auto mtlFile = FindMtlFile(objFile, *obj))
+        mtl = platform::ReadFile(*mtlFile, nullptr, kMaxBytes);
+    return ImportObjText(*obj, mtl ? &*mtl : nullptr, platform::ToFileName(objFile.filename()));
+}
+
+} // namespace formwerk::language
