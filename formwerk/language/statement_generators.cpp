@@ -94,6 +94,17 @@ int ResolveVertexIndex(std::string_view corner, int vertexCount) {
     return value >= 1 && value <= vertexCount ? static_cast<int>(value) : 0;
 }
 
+// "%.1f" of each coordinate, the C way but without the cost of a format string per corner: a
+// large mesh writes tens of thousands of them.
+void AppendFixed1(std::string& out, float value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    if (ec == std::errc())
+        out.append(buffer, end);
+    else
+        out += platform::FormatC("%.1f", value);
+}
+
 } // namespace
 
 std::string FormatColorStatement(uint32_t c) {
@@ -240,8 +251,17 @@ ObjImport ImportObjText(std::string_view obj, const std::string* mtl, std::strin
             }
             const Vertex &a = vertices[index[0] - 1], &b = vertices[index[1] - 1],
                          &c = vertices[index[2] - 1];
-            body += platform::FormatC("polygon %.1f,%.1f,%.1f, %.1f,%.1f,%.1f, %.1f,%.1f,%.1f\r\n", a.x, a.y,
-                                      a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+            body += "polygon ";
+            for (const Vertex* v : {&a, &b, &c}) {
+                if (v != &a)
+                    body += ", ";
+                AppendFixed1(body, v->x);
+                body += ',';
+                AppendFixed1(body, v->y);
+                body += ',';
+                AppendFixed1(body, v->z);
+            }
+            body += "\r\n";
             ++result.faces;
         }
     }
