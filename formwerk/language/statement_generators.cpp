@@ -309,3 +309,168 @@ ObjImport ImportObjFile(const std::filesystem::path& objFile) {
 }
 
 } // namespace formwerk::language
+
+namespace formwerk::language {
+
+// ---- window ----
+
+WindowValues ParseWindowSetting(std::string_view value) {
+    WindowValues v;
+    platform::ScanC(value, "%f,%f,%f,%i,%f,%f,%f,%f,%i,%i,%f,%f,%f,%f,%f", &v.x, &v.y, &v.z, &v.dir, &v.w,
+                    &v.h, &v.fw, &v.ft, &v.nh, &v.nv, &v.rw, &v.rt, &v.sillD, &v.sillH, &v.wallT);
+    if (v.wallT < 0.11f || !std::isfinite(v.wallT))
+        v.wallT = 1.0f;
+    v.dir = std::clamp(v.dir, 0, 3);
+    v.nh = std::clamp(v.nh, 0, 100);
+    v.nv = std::clamp(v.nv, 0, 100);
+    return v;
+}
+
+std::string FormatWindowSetting(const WindowValues& v) {
+    return platform::FormatC("%f,%f,%f,%i,%f,%f,%f,%f,%i,%i,%f,%f,%f,%f,%f", v.x, v.y, v.z, v.dir, v.w, v.h,
+                             v.fw, v.ft, v.nh, v.nv, v.rw, v.rt, v.sillD, v.sillH, v.wallT);
+}
+
+std::optional<WallBox> ParseWallBox(std::string_view line) {
+    if (line.substr(0, 3) != "box")
+        return std::nullopt;
+    float f[6];
+    int used = 0;
+    if (platform::ScanC(line, "box %f,%f,%f,%f,%f,%f%n", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &used) !=
+        6)
+        return std::nullopt;
+    for (char c : line.substr(static_cast<std::size_t>(used)))
+        if (!IsBlank(c))
+            return std::nullopt;
+    for (float x : f)
+        if (!std::isfinite(x))
+            return std::nullopt;
+    return WallBox{std::min(f[0], f[3]), std::min(f[1], f[4]), std::min(f[2], f[5]),
+                   std::max(f[0], f[3]), std::max(f[1], f[4]), std::max(f[2], f[5])};
+}
+
+void PlaceOnWall(WindowValues& v, const WallBox& b) {
+    v.wallT = v.dir < 2 ? b.x2 - b.x1 : b.y2 - b.y1;
+    switch (v.dir) {
+    case 0:
+        v.x = b.x1 + v.wallT;
+        break;
+    case 1:
+        v.x = b.x2 - v.wallT;
+        break;
+    case 2:
+        v.y = b.y1 + v.wallT;
+        break;
+    default:
+        v.y = b.y2 - v.wallT;
+        break;
+    }
+}
+
+bool WindowSizesValid(const WindowValues& v) {
+    const float all[] = {v.x, v.y, v.z, v.w, v.h, v.fw, v.ft, v.rw, v.rt, v.sillD, v.sillH, v.wallT};
+    for (float f : all)
+        if (!std::isfinite(f))
+            return false;
+    return v.w > 0 && v.h > 0 && v.fw >= 0 && v.ft >= 0 && v.w > 2 * v.fw && v.h > 2 * v.fw && v.rw >= 0 &&
+           v.rt >= 0 && v.sillD >= 0 && v.sillH >= 0 && v.wallT >= 0 && v.nh >= 0 && v.nv >= 0 &&
+           v.dir >= 0 && v.dir <= 3;
+}
+
+bool WindowPositionValid(const WindowValues& v, const WallBox& b) {
+    const float height = b.z2 - b.z1;
+    const float base = v.z - b.z1;
+    const float length = v.dir < 2 ? b.y2 - b.y1 : b.x2 - b.x1;
+    const float offset = (v.dir < 2 ? v.y - b.y1 : v.x - b.x1) - v.w / 2;
+    return offset > 0.99f && length > offset + v.w + 0.99f && base >= 0 && v.h + base <= height;
+}
+
+std::string WindowText(const WindowValues& v, const std::optional<WallBox>& wall, uint32_t frameColour,
+                       uint32_t glassColour) {
+    using platform::FormatC;
+    const double hw = v.w / 2.0;
+    const bool sill = v.sillH != 0 && v.sillD != 0;
+    std::string text;
+    if (wall) {
+        WallBox b = *wall;
+        switch (v.dir) {
+        case 0:
+            b.x2 = b.x1 + v.wallT;
+            break;
+        case 1:
+            b.x1 = b.x2 - v.wallT;
+            break;
+        case 2:
+            b.y2 = b.y1 + v.wallT;
+            break;
+        default:
+            b.y1 = b.y2 - v.wallT;
+            break;
+        }
+        const double zb = sill ? double(v.z) - v.sillH : v.z;
+        const bool thin = v.ft < v.wallT;
+        const bool below = zb - b.z1 > 0.01;
+        const bool above = double(b.z2) - v.z - v.h > 0.01;
+        static constexpr int kBase[4] = {8, 2, 1, 4};
+        static constexpr int kReveal[4] = {5, 5, 10, 10};
+        const int sideMask = kBase[v.dir] + (thin ? kReveal[v.dir] : 0);
+        const int aboveMask = kBase[v.dir] + (thin ? 32 : 0);
+        const int belowMask = kBase[v.dir] + (thin && !sill ? 16 : 0);
+        const char* box = "box %g,%g,%g,%g,%g,%g, %i\r\n";
+        if (v.dir < 2) {
+            if (below)
+                text += FormatC(box, b.x2, v.y - hw, b.z1, b.x1, v.y + hw, zb, belowMask);
+            if (above)
+                text += FormatC(box, b.x2, v.y - hw, double(v.z) + v.h, b.x1, v.y + hw, b.z2, aboveMask);
+            text += FormatC(box, b.x1, b.y1, b.z1, b.x2, v.y - hw, b.z2, sideMask);
+            text += FormatC("box %g,%g,%g,%g,%g,%g, %i\r\n\r\n", b.x1, v.y + hw, b.z1, b.x2, b.y2, b.z2,
+                            sideMask);
+        } else {
+            if (below)
+                text += FormatC(box, v.x - hw, b.y2, b.z1, v.x + hw, b.y1, zb, belowMask);
+            if (above)
+                text += FormatC(box, v.x - hw, b.y2, double(v.z) + v.h, v.x + hw, b.y1, b.z2, aboveMask);
+            text += FormatC(box, b.x1, b.y1, b.z1, v.x - hw, b.y2, b.z2, sideMask);
+            text += FormatC("box %g,%g,%g,%g,%g,%g, %i\r\n\r\n", v.x + hw, b.y1, b.z1, b.x2, b.y2, b.z2,
+                            sideMask);
+        }
+    }
+    text += FormatC("// Fenster: %g,%g,%g, %i, %g,%g, %g,%g, %i,%i,%g,%g, %g,%g, %g\r\n", v.x, v.y, v.z,
+                    v.dir, v.w, v.h, v.fw, v.ft, v.nh, v.nv, v.rw, v.rt, v.sillD, v.sillH, v.wallT);
+    static constexpr int kAngle[4] = {180, 0, -90, 90};
+    text += FormatC("drehen 0,0,0,0,0,%i\r\n", kAngle[v.dir]);
+    const double mx[4] = {-v.x, v.x, -v.y, v.y}, my[4] = {-v.y, v.y, v.x, -v.x};
+    text += FormatC("verschieben %g,%g,%g\r\n", mx[v.dir], my[v.dir], v.z);
+    text += "// Rahmen\r\n" + FormatColorStatement(frameColour);
+    const char* frame = "box %g,%g,%g, %g,%g,%g, %i\r\n";
+    text += FormatC(frame, 0.0, -hw, 0.0, v.ft, hw, v.fw, 58);
+    text += FormatC(frame, 0.0, -hw, v.h, v.ft, hw, double(v.h) - v.fw, 58);
+    text += FormatC(frame, 0.0, -hw, 0.0, v.ft, v.fw - hw, v.h, 15);
+    text += FormatC(frame, 0.0, hw, 0.0, v.ft, hw - v.fw, v.h, 15);
+    if (v.nv != 0 || v.nh != 0) {
+        text += "// Sprossen\r\n";
+        const double rw2 = v.rw / 2.0;
+        const double spanV = double(v.w) - 2.0 * v.fw + v.rw, stepV = spanV / (v.nv + 1);
+        for (int i = 1; i <= v.nv; ++i) {
+            const double c = -spanV / 2 + i * stepV;
+            text += FormatC("box %.2f,%.2f,%.2f, %.2f,%.2f,%.2f, 15\r\n", 0.0, c - rw2, v.fw, v.rt, c + rw2,
+                            double(v.h) - v.fw);
+        }
+        const double spanH = double(v.h) - 2.0 * v.fw + v.rw, stepH = spanH / (v.nh + 1);
+        for (int i = 1; i <= v.nh; ++i) {
+            const double c = v.fw - rw2 + i * stepH;
+            text += FormatC("box %.2f,%.2f,%.2f, %.2f,%.2f,%.2f, 58\r\n", 0.0, v.fw - hw, c - rw2, v.rt,
+                            hw - v.fw, c + rw2);
+        }
+    }
+    if (sill)
+        text += FormatC("// Sims\r\nbox %g,%g,%g, %g,%g,%g\r\n", 0.0, -hw - v.sillD, 0.0,
+                        double(v.sillD) + v.ft, hw + v.sillD, -v.sillH);
+    text += "// Glas\r\n" + FormatColorStatement(glassColour);
+    text +=
+        FormatC("box %g,%g,%g, %g,%g,%g, 2\r\n", 0.0, v.fw - hw, v.fw, 0.1, hw - v.fw, double(v.h) - v.fw);
+    text += "drehen 0\r\n// Fenster: Ende\r\n";
+    return text;
+}
+
+} // namespace formwerk::language

@@ -62,3 +62,42 @@ std::optional<std::filesystem::path> FindMtlFile(const std::filesystem::path& ob
 ObjImport ImportObjFile(const std::filesystem::path& objFile);
 
 } // namespace formwerk::language
+
+namespace formwerk::language {
+
+// ---- window ----
+struct WindowValues {
+    float x = 0, y = 0, z = 0; // centre at the bottom, on the inner wall face
+    int dir = 1;               // 0 "- X", 1 "+ X", 2 "- Y", 3 "+ Y"
+    float w = 20, h = 20;
+    float fw = 2, ft = 2; // frame width and thickness
+    int nh = 0, nv = 0;   // horizontal and vertical rungs
+    float rw = 1, rt = 1; // rung width and thickness
+    float sillD = 2, sillH = 0.5f;
+    float wallT = 0;
+    bool operator==(const WindowValues&) const = default;
+};
+// The "Fenster" value; fields that do not parse keep their defaults, a wall thickness below
+// 0.11 becomes 1.
+WindowValues ParseWindowSetting(std::string_view value);
+std::string FormatWindowSetting(const WindowValues& v);
+
+struct WallBox {
+    float x1, y1, z1, x2, y2, z2; // ordered: x1 <= x2 and so on
+};
+// A caret line that is exactly "box" and six numbers (nothing after them but blanks): the wall
+// to cut. A box with a faces mask or a comment is no wall, so nothing of it is lost.
+std::optional<WallBox> ParseWallBox(std::string_view line);
+// The direction's coordinate across the wall and the wall thickness, from the box.
+void PlaceOnWall(WindowValues& v, const WallBox& box);
+// Sizes that make a window: positive width and height, a frame narrower than half of both, no
+// negative thickness, rung or sill.
+bool WindowSizesValid(const WindowValues& v);
+// The window lies inside the wall with a margin of 0.99 at the sides, from its foot up.
+bool WindowPositionValid(const WindowValues& v, const WallBox& box);
+// The whole text: the wall pieces (with a wall), header, frame, rungs, sill and glass. The wall's
+// far side is set from the wall thickness as the window sits.
+std::string WindowText(const WindowValues& v, const std::optional<WallBox>& wall, uint32_t frameColour,
+                       uint32_t glassColour);
+
+} // namespace formwerk::language

@@ -1,5 +1,7 @@
+#include "formwerk/language/model_interpreter.h"
 #include "formwerk/language/statement_generators.h"
 #include "platform/base/message_service.h"
+#include "platform/scene/scene_graph.h"
 
 #include <filesystem>
 #include <fstream>
@@ -178,6 +180,91 @@ TEST_F(ObjFiles, MissingObjGivesItsMessageAndNoText) {
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.messages[0].text, "Fehler beim \xd6"
                                   "ffnen der obj-Datei.");
+}
+
+TEST(Window, CutsTheWallIntoFourBoxesThatBuild) {
+    const auto wall = ParseWallBox("box 0,0,0,1,100,50");
+    ASSERT_TRUE(wall);
+    WindowValues v;
+    v.dir = 1;
+    v.y = 50;
+    v.z = 10;
+    PlaceOnWall(v, *wall);
+    EXPECT_EQ(v.x, 0);
+    EXPECT_EQ(v.wallT, 1);
+    ASSERT_TRUE(WindowPositionValid(v, *wall));
+    const std::string text = WindowText(v, wall, 0, 0xFFFFFF);
+    EXPECT_EQ(
+        text.rfind("box 1,40,0,0,60,9.5, 2\r\nbox 1,40,30,0,60,50, 2\r\nbox 0,0,0,1,40,50, 2\r\n"
+                   "box 0,60,0,1,100,50, 2\r\n\r\n// Fenster: 0,50,10, 1, 20,20, 2,2, 0,0,1,1, 2,0.5, 1\r\n"
+                   "drehen 0,0,0,0,0,0\r\nverschieben 0,50,10\r\n// Rahmen\r\ncolor 0.00,0.00,0.00\r\n",
+                   0),
+        0u)
+        << text;
+    EXPECT_NE(text.find("// Sims\r\nbox 0,-12,0, 4,12,-0.5\r\n// Glas\r\ncolor 1.00,1.00,1.00\r\n"
+                        "box 0,-8,2, 0.1,8,18, 2\r\ndrehen 0\r\n// Fenster: Ende\r\n"),
+              std::string::npos)
+        << text;
+    platform::scene::Scene scene;
+    const BuildResult built = BuildModel(text, scene, {});
+    EXPECT_FALSE(built.stopped) << built.errorText;
+    EXPECT_TRUE(built.notices.empty());
+    EXPECT_EQ(built.openDrehen, 0);
+}
+
+TEST(Window, OnlyAPlainBoxLineIsAWall) {
+    for (const char* line : {"BOX 0,0,0,1,100,50", " box 0,0,0,1,100,50", "box 0 ,0,0,1,100,50",
+                             "box 0,0,0,1,100,50, 2", "box 0,0,0,1,100,50 // wall", "box 0,0,0,1,100"})
+        EXPECT_FALSE(ParseWallBox(line)) << line;
+    const auto box = ParseWallBox("box 5,100,50,0,0,0  ");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->x1, 0);
+    EXPECT_EQ(box->y2, 100);
+}
+
+TEST(Window, PositionAndSizeChecks) {
+    const WallBox wall{0, 0, 0, 1, 100, 50};
+    struct Case {
+        float y, z, w, h;
+        bool valid;
+    };
+    // Margins of 0.99 at both ends; the top may meet the wall's top; not below the foot.
+    for (const Case& c :
+         {Case{50, 10, 20, 20, true}, Case{11, 0, 20, 50, true}, Case{10.5f, 0, 20, 20, false},
+          Case{89, 0, 20, 20, true}, Case{89.5f, 0, 20, 20, false}, Case{50, -0.5f, 20, 20, false},
+          Case{50, 30.4f, 20, 19.6f, true}, Case{50, 30.5f, 20, 19.6f, false}}) {
+        WindowValues v;
+        v.y = c.y;
+        v.z = c.z;
+        v.w = c.w;
+        v.h = c.h;
+        EXPECT_EQ(WindowPositionValid(v, wall), c.valid) << c.y << " " << c.z << " " << c.h;
+    }
+    WindowValues v;
+    EXPECT_TRUE(WindowSizesValid(v));
+    for (auto bad : {+[](WindowValues& x) { x.w = 4; }, +[](WindowValues& x) { x.h = -20; },
+                     +[](WindowValues& x) { x.sillD = -1; }, +[](WindowValues& x) { x.rw = -1; },
+                     +[](WindowValues& x) { x.ft = -2; }}) {
+        WindowValues b;
+        bad(b);
+        EXPECT_FALSE(WindowSizesValid(b));
+    }
+}
+
+TEST(Window, WithoutWallRungsAndSettings) {
+    WindowValues v;
+    v.nv = 1;
+    v.sillD = 0;
+    const std::string text = WindowText(v, std::nullopt, 0, 0);
+    EXPECT_EQ(text.rfind("// Fenster: ", 0), 0u);
+    EXPECT_NE(text.find("// Sprossen\r\nbox 0.00,-0.50,2.00, 1.00,0.50,18.00, 15\r\n// Glas"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("// Sims"), std::string::npos);
+    v.wallT = 3;
+    EXPECT_EQ(ParseWindowSetting(FormatWindowSetting(v)), v);
+    EXPECT_EQ(ParseWindowSetting("1,2,3,0").wallT, 1.0f);
+    EXPECT_EQ(ParseWindowSetting("1,2,3,0").dir, 0);
 }
 
 } // namespace
