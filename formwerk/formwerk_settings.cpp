@@ -101,6 +101,8 @@ FormwerkSettings ReadFormwerkSettings(const platform::IniFile& ini) {
     // ---- generators ----
     s.railing = ini.GetString(kSettingsSection, "Gelaender");
     s.texture = ini.GetInt(kSettingsSection, "Textur", 0);
+    s.window = ini.GetString(kSettingsSection, "Fenster");
+    s.stairs = ini.GetString(kSettingsSection, "Treppe");
     for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
         const std::string name = ini.GetString(kRecentSection, "File" + std::to_string(i));
         if (!name.empty())
@@ -123,6 +125,10 @@ void WriteFormwerkSettings(const FormwerkSettings& s, platform::IniFile& ini) {
     if (!s.railing.empty())
         ini.WriteString(kSettingsSection, "Gelaender", s.railing);
     ini.WriteInt(kSettingsSection, "Textur", s.texture);
+    if (!s.window.empty())
+        ini.WriteString(kSettingsSection, "Fenster", s.window);
+    if (!s.stairs.empty())
+        ini.WriteString(kSettingsSection, "Treppe", s.stairs);
     for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
         const std::string key = "File" + std::to_string(i);
         if (i <= s.recentFiles.size())

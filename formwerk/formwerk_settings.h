@@ -41,6 +41,8 @@ struct FormwerkSettings {
     // ---- generators ----
     std::string railing; // "Gelaender", as the railing dialog writes it
     int texture = 0;     // "Textur": the texture list's last index
+    std::string window;  // "Fenster"
+    std::string stairs;  // "Treppe"
 
     bool operator==(const FormwerkSettings&) const = default;
 };

@@ -20,8 +20,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -66,6 +69,35 @@ uint32_t ToColorref(const QColor& c) {
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
 
+// A sketch drawn by its owner on every paint.
+class Sketch : public QWidget {
+public:
+    Sketch(QWidget* parent, std::function<void(QPainter&, const QRect&)> draw)
+        : QWidget(parent), m_draw(std::move(draw)) {
+        setMinimumSize(180, 120);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        m_draw(p, rect());
+    }
+
+private:
+    std::function<void(QPainter&, const QRect&)> m_draw;
+};
+
+// Maps a model rectangle into the control with one scale for both axes, centred, y upwards.
+QTransform Isotropic(const QRectF& model, const QRect& area) {
+    const double scale = std::min(area.width() / std::max(model.width(), 1e-6),
+                                  area.height() / std::max(model.height(), 1e-6));
+    QTransform t;
+    t.translate(area.center().x(), area.center().y());
+    t.scale(scale, -scale);
+    t.translate(-model.center().x(), -model.center().y());
+    return t;
+}
+
 } // namespace
 
 GeneratorCommands::GeneratorCommands(CFormwerkView& view, FormwerkSettings& settings,
@@ -76,6 +108,7 @@ GeneratorCommands::GeneratorCommands(CFormwerkView& view, FormwerkSettings& sett
     commands.On(kInsertTexture, [this] { OnInsertTexture(); });
     commands.On(kInsertRailing, [this] { OnInsertRailing(); });
     commands.On(kFileImport, [this] { OnFileImport(); });
+    commands.On(kInsertWindow, [this] { OnInsertWindow(); });
 }
 
 int GeneratorCommands::Run(QDialog& dialog) {
@@ -220,6 +253,198 @@ void GeneratorCommands::OnFileImport() {
         InsertText(result.text);
     if (!result.messages.empty())
         platform::ShowMessage(result.messages.back().text, result.messages.back().flags);
+}
+
+void GeneratorCommands::OnInsertWindow() {
+    language::WindowValues v = language::ParseWindowSetting(m_settings.window);
+    // A wall line left selected by a cancelled run is still the wall: its line is the selection's.
+    const QTextCursor caret = m_view.textCursor();
+    const int caretLine = caret.hasSelection()
+                              ? m_view.document()->findBlock(caret.selectionStart()).blockNumber()
+                              : m_view.CaretLine();
+    const std::optional<language::WallBox> wall = language::ParseWallBox(m_view.LineText(caretLine));
+    if (wall) {
+        // The generated text takes the wall line's place, its break included.
+        QTextCursor line(m_view.document()->findBlockByNumber(caretLine));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        if (line.block().next().isValid())
+            line.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        m_view.setTextCursor(line);
+        m_view.ensureCursorVisible();
+        language::PlaceOnWall(v, *wall);
+    }
+
+    QDialog dialog(&m_view);
+    dialog.setObjectName(QString::number(kWindowDialog));
+    dialog.setWindowTitle("Insert window");
+    auto* grid = new QGridLayout(&dialog);
+    struct FloatRow {
+        int id;
+        const char* label;
+        float* value;
+    };
+    const FloatRow floats[] = {{1013, "x", &v.x},
+                               {1017, "y", &v.y},
+                               {1018, "z", &v.z},
+                               {1026, "Wall thickness", &v.wallT},
+                               {1005, "Width", &v.w},
+                               {1010, "Height", &v.h},
+                               {1007, "Frame width", &v.fw},
+                               {1008, "Frame thickness", &v.ft},
+                               {1009, "Rung width", &v.rw},
+                               {1019, "Rung thickness", &v.rt},
+                               {1022, "Sill depth", &v.sillD},
+                               {1023, "Sill height", &v.sillH}};
+    std::map<int, QDoubleSpinBox*> fields;
+    int row = 0;
+    for (const FloatRow& f : floats) {
+        grid->addWidget(new QLabel(f.label, &dialog), row, 0);
+        grid->addWidget(fields[f.id] = FloatField(&dialog, f.id, -1e6, 1e6, *f.value), row++, 1);
+    }
+    grid->addWidget(new QLabel("Horizontal rungs", &dialog), row, 0);
+    auto* nh = IntField(&dialog, 1011, 0, 100, v.nh);
+    grid->addWidget(nh, row++, 1);
+    grid->addWidget(new QLabel("Vertical rungs", &dialog), row, 0);
+    auto* nv = IntField(&dialog, 1012, 0, 100, v.nv);
+    grid->addWidget(nv, row++, 1);
+    const std::pair<int, const char*> directions[] = {
+        {1006, "- X"}, {1014, "+ X"}, {1016, "- Y"}, {1015, "+ Y"}};
+    QRadioButton* dir[4];
+    auto* dirs = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        dir[i] = new QRadioButton(directions[i].second, &dialog);
+        dir[i]->setObjectName(QString::number(directions[i].first));
+        dirs->addWidget(dir[i]);
+    }
+    dir[std::clamp(v.dir, 0, 3)]->setChecked(true);
+    grid->addLayout(dirs, row++, 0, 1, 2);
+    fields[1026]->setEnabled(wall.has_value());
+
+    auto read = [&] {
+        for (const FloatRow& f : floats)
+            *f.value = float(fields[f.id]->value());
+        v.nh = nh->value();
+        v.nv = nv->value();
+        for (int i = 0; i < 4; ++i)
+            if (dir[i]->isChecked())
+                v.dir = i;
+    };
+    auto valid = [&] {
+        return language::WindowSizesValid(v) && (!wall || language::WindowPositionValid(v, *wall));
+    };
+
+    auto* side = new Sketch(&dialog, [&](QPainter& p, const QRect& area) {
+        p.fillRect(area, valid() ? Qt::white : Qt::red);
+        const bool across = v.dir < 2;
+        const float length = across ? wall->y2 - wall->y1 : wall->x2 - wall->x1;
+        const float height = wall->z2 - wall->z1;
+        const float offset = (across ? v.y - wall->y1 : v.x - wall->x1) - v.w / 2;
+        p.setTransform(Isotropic(QRectF(-1, -1, length + 2, height + 2), area));
+        p.fillRect(QRectF(0, 0, length, height), QColor(200, 200, 200));
+        const QRectF window(offset, v.z - wall->z1, v.w, v.h);
+        p.fillRect(window, ToQColor(m_settings.frameColour));
+        const double inset = 0.2 * std::min(v.w, v.h);
+        p.fillRect(window.adjusted(inset, inset, -inset, -inset), ToQColor(m_settings.glassColour));
+    });
+    side->setObjectName("239");
+    side->setVisible(wall.has_value());
+    auto* above = new Sketch(&dialog, [&](QPainter& p, const QRect& area) {
+        p.fillRect(area, Qt::white);
+        QRectF extent;
+        if (wall) {
+            extent = QRectF(QPointF(wall->x1, wall->y1), QPointF(wall->x2, wall->y2));
+        } else {
+            static constexpr float kReach[4][4] = {
+                {0, 50, -25, 25}, {-50, 0, -25, 25}, {-25, 25, 0, 50}, {-25, 25, -50, 0}};
+            const float* r = kReach[v.dir];
+            extent = QRectF(QPointF(v.x + r[0], v.y + r[2]), QPointF(v.x + r[1], v.y + r[3]));
+        }
+        const double w = std::max(extent.width(), 1.0), h = std::max(extent.height(), 1.0);
+        p.setTransform(Isotropic(
+            QRectF(extent.center().x() - w * 2 / 3, extent.center().y() - h * 2 / 3, w * 4 / 3, h * 4 / 3),
+            area));
+        p.fillRect(extent, QColor(200, 200, 200));
+        const double arm = std::max(w, h) / 10;
+        p.setPen(QPen(Qt::red, 0));
+        p.drawLine(QPointF(v.x - arm, v.y), QPointF(v.x + arm, v.y));
+        p.drawLine(QPointF(v.x, v.y - arm), QPointF(v.x, v.y + arm));
+    });
+    above->setObjectName("240");
+    auto* sketches = new QVBoxLayout;
+    auto* sideLabel = new QLabel("Of the page:", &dialog);
+    sideLabel->setObjectName("1027");
+    sideLabel->setVisible(wall.has_value());
+    sketches->addWidget(new QLabel("From above:", &dialog));
+    sketches->addWidget(above);
+    sketches->addWidget(sideLabel);
+    sketches->addWidget(side);
+    grid->addLayout(sketches, 0, 2, row, 1);
+
+    auto redraw = [&] {
+        read();
+        side->update();
+        above->update();
+    };
+    // A new direction (or wall thickness) puts the window onto that face of the wall.
+    auto placed = [&](bool thicknessFromBox) {
+        read();
+        if (wall) {
+            language::PlaceOnWall(v, *wall, thicknessFromBox);
+            fields[1013]->setValue(v.x);
+            fields[1017]->setValue(v.y);
+            fields[1026]->setValue(v.wallT);
+            fields[1017]->setEnabled(v.dir < 2);
+            fields[1013]->setEnabled(v.dir >= 2);
+        }
+        redraw();
+    };
+    for (QRadioButton* b : dir)
+        QObject::connect(b, &QRadioButton::toggled, &dialog, [&, b](bool on) {
+            if (on)
+                placed(true);
+        });
+    QObject::connect(fields[1026], &QDoubleSpinBox::editingFinished, &dialog, [&] { placed(false); });
+    for (int id : {1005, 1010, 1013, 1017, 1018})
+        QObject::connect(fields[id], &QDoubleSpinBox::editingFinished, &dialog, redraw);
+    if (wall)
+        placed(true);
+
+    auto* colours = new QHBoxLayout;
+    auto* frameButton = new QPushButton("&Frame", &dialog);
+    frameButton->setObjectName("57671");
+    auto* glassButton = new QPushButton("&Glass", &dialog);
+    glassButton->setObjectName("57672");
+    QObject::connect(frameButton, &QPushButton::clicked, &dialog, [&] {
+        if (PickColor(m_settings.frameColour))
+            redraw();
+    });
+    QObject::connect(glassButton, &QPushButton::clicked, &dialog, [&] {
+        if (PickColor(m_settings.glassColour))
+            redraw();
+    });
+    colours->addWidget(frameButton);
+    colours->addWidget(glassButton);
+    grid->addLayout(colours, row++, 0, 1, 2);
+    auto* buttons = Buttons(dialog, [this] {
+        if (help)
+            help(kWindowHelpContext);
+    });
+    grid->addWidget(buttons, row, 0, 1, 3);
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        read();
+        if (!language::WindowSizesValid(v))
+            platform::ShowMessage("Window size invalid. Please correct it!", platform::MB_ICONWARNING);
+        else if (wall && !language::WindowPositionValid(v, *wall))
+            platform::ShowMessage(kWindowPositionInvalid, platform::MB_ICONWARNING);
+        else
+            dialog.accept();
+    });
+    if (Run(dialog) != QDialog::Accepted)
+        return;
+    read();
+    m_settings.window = language::FormatWindowSetting(v);
+    InsertText(language::WindowText(v, wall, m_settings.frameColour, m_settings.glassColour));
 }
 
 } // namespace formwerk

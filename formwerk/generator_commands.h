@@ -20,6 +20,8 @@ class CFormwerkView;
 
 inline constexpr int kRailingDialog = 131;
 inline constexpr int kTextureDialog = 140;
+inline constexpr int kWindowDialog = 133;
+inline constexpr const char* kWindowPositionInvalid = "Window positon invalid. Please correct it!";
 
 class GeneratorCommands {
 public:
@@ -42,6 +44,7 @@ public:
     void OnInsertTexture();
     void OnInsertRailing();
     void OnFileImport();
+    void OnInsertWindow();
 
     uint32_t InsertColour() const { return m_insertColour; }
 

@@ -119,5 +119,27 @@ TEST(Generators, ObjImportAtTheCaretWithItsMessages) {
     EXPECT_EQ(e.messages.Count(), 2u);
 }
 
+TEST(Generators, WindowReplacesTheWallLine) {
+    Editor e;
+    e.View().setPlainText("box 0,0,0,1,100,50\nbox 2\n");
+    e.PutCaret(0, 3);
+    GeneratorCommands& g = *e.app->Generators();
+    // Too near the wall's end: refused, the wall line stays selected and the text unchanged.
+    g.runDialog = Answer({{1017, 5}, {1018, 10}});
+    ASSERT_TRUE(e.Frame().ExecuteCommand(kInsertWindow));
+    ASSERT_EQ(e.messages.Count(), 1u);
+    EXPECT_EQ(e.messages.Last().text, kWindowPositionInvalid);
+    EXPECT_EQ(e.View().textCursor().selectedText(), QString("box 0,0,0,1,100,50") + QChar(0x2029));
+    EXPECT_TRUE(e.app->Settings().window.empty());
+    g.runDialog = Answer({{1017, 50}, {1018, 10}});
+    ASSERT_TRUE(e.Frame().ExecuteCommand(kInsertWindow));
+    const std::string text = e.View().EditText();
+    EXPECT_EQ(text.rfind("box 1,40,0,0,60,9.5, 2\r\nbox 1,40,30,0,60,50, 2\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("// Fenster: Ende\r\nbox 2\r\n"), std::string::npos) << text;
+    EXPECT_EQ(language::ParseWindowSetting(e.app->Settings().window).y, 50.0f);
+    e.View().undo();
+    EXPECT_EQ(e.View().EditText(), "box 0,0,0,1,100,50\r\nbox 2\r\n");
+}
+
 } // namespace
 } // namespace formwerk::test

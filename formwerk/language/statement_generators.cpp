@@ -349,8 +349,9 @@ std::optional<WallBox> ParseWallBox(std::string_view line) {
                    std::max(f[0], f[3]), std::max(f[1], f[4]), std::max(f[2], f[5])};
 }
 
-void PlaceOnWall(WindowValues& v, const WallBox& b) {
-    v.wallT = v.dir < 2 ? b.x2 - b.x1 : b.y2 - b.y1;
+void PlaceOnWall(WindowValues& v, const WallBox& b, bool thicknessFromBox) {
+    if (thicknessFromBox)
+        v.wallT = v.dir < 2 ? b.x2 - b.x1 : b.y2 - b.y1;
     switch (v.dir) {
     case 0:
         v.x = b.x1 + v.wallT;

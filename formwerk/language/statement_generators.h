@@ -88,8 +88,9 @@ struct WallBox {
 // A caret line that is exactly "box" and six numbers (nothing after them but blanks): the wall
 // to cut. A box with a faces mask or a comment is no wall, so nothing of it is lost.
 std::optional<WallBox> ParseWallBox(std::string_view line);
-// The direction's coordinate across the wall and the wall thickness, from the box.
-void PlaceOnWall(WindowValues& v, const WallBox& box);
+// The direction's coordinate across the wall from the box side; the wall thickness is taken from
+// the box too unless the user's is kept.
+void PlaceOnWall(WindowValues& v, const WallBox& box, bool thicknessFromBox = true);
 // Sizes that make a window: positive width and height, a frame narrower than half of both, no
 // negative thickness, rung or sill.
 bool WindowSizesValid(const WindowValues& v);
