@@ -5,6 +5,7 @@
 #include "formwerk/formwerk_view.h"
 #include "formwerk/language/statement_generators.h"
 #include "formwerk/language/texture_set.h"
+#include "platform/base/c_number.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
@@ -19,6 +20,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -109,6 +111,7 @@ GeneratorCommands::GeneratorCommands(CFormwerkView& view, FormwerkSettings& sett
     commands.On(kInsertRailing, [this] { OnInsertRailing(); });
     commands.On(kFileImport, [this] { OnFileImport(); });
     commands.On(kInsertWindow, [this] { OnInsertWindow(); });
+    commands.On(kInsertStairs, [this] { OnInsertStairs(); });
 }
 
 int GeneratorCommands::Run(QDialog& dialog) {
@@ -445,6 +448,87 @@ void GeneratorCommands::OnInsertWindow() {
     read();
     m_settings.window = language::FormatWindowSetting(v);
     InsertText(language::WindowText(v, wall, m_settings.frameColour, m_settings.glassColour));
+}
+
+void GeneratorCommands::OnInsertStairs() {
+    language::StairsValues v = language::ParseStairsSetting(m_settings.stairs);
+    QDialog dialog(&m_view);
+    dialog.setObjectName(QString::number(kStairsDialog));
+    dialog.setWindowTitle("Insert Stairs/ ladder");
+    auto* grid = new QGridLayout(&dialog);
+    QDoubleSpinBox* start[3];
+    grid->addWidget(new QLabel("Start x, y, z", &dialog), 0, 0);
+    const float from[3] = {v.x, v.y, v.z};
+    for (int i = 0; i < 3; ++i)
+        grid->addWidget(start[i] = FloatField(&dialog, 1001 + i, -1e6, 1e6, from[i]), 0, 1 + i);
+    auto* length = FloatField(&dialog, 1004, 0, 1000, v.length);
+    auto* height = FloatField(&dialog, 1006, 2, 1000, v.height);
+    auto* steps = IntField(&dialog, 1007, 2, 1000, v.steps);
+    auto* pitch = new QLineEdit(&dialog);
+    pitch->setObjectName("1029");
+    pitch->setReadOnly(true);
+    // Sizes that cannot be negative still reach the check on OK, which says why it refuses them.
+    auto* tread = FloatField(&dialog, 1010, -1e6, 1e6, v.tread);
+    auto* depth = FloatField(&dialog, 1019, -1e6, 1e6, v.depth);
+    auto* below = FloatField(&dialog, 1011, -1e6, 1e6, v.widthBelow);
+    auto* top = FloatField(&dialog, 1013, -1e6, 1e6, v.widthTop);
+    auto* cheek = FloatField(&dialog, 1014, -1e6, 1e6, v.cheek);
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Length", length},     {"Overall height", height}, {"Number of steps", steps},
+        {"Pitch", pitch},       {"Tread thickness", tread}, {"Depth", depth},
+        {"Width below", below}, {"Width at top", top},      {"Cheek width", cheek}};
+    int row = 1;
+    for (const auto& [label, field] : rows) {
+        grid->addWidget(new QLabel(label, &dialog), row, 0);
+        grid->addWidget(field, row++, 1);
+    }
+    const std::pair<int, const char*> directions[] = {
+        {1008, "- X"}, {1015, "+ X"}, {1016, "- Y"}, {1017, "+ Y"}};
+    QRadioButton* dir[4];
+    auto* dirs = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        dir[i] = new QRadioButton(directions[i].second, &dialog);
+        dir[i]->setObjectName(QString::number(directions[i].first));
+        dirs->addWidget(dir[i]);
+    }
+    dir[std::clamp(v.dir, 0, 3)]->setChecked(true);
+    grid->addLayout(dirs, row++, 0, 1, 4);
+    auto read = [&] {
+        v = {float(start[0]->value()), float(start[1]->value()), float(start[2]->value()),
+             float(length->value()),   float(height->value()),   0,
+             steps->value(),           float(tread->value()),    float(below->value()),
+             float(top->value()),      float(depth->value()),    float(cheek->value())};
+        for (int i = 0; i < 4; ++i)
+            if (dir[i]->isChecked())
+                v.dir = i;
+    };
+    auto showPitch = [&] {
+        read();
+        pitch->setText(QString::fromStdString(platform::FormatC("%g", double(v.height) / v.steps)));
+    };
+    showPitch();
+    QObject::connect(steps, &QSpinBox::editingFinished, &dialog, showPitch);
+    QObject::connect(height, &QDoubleSpinBox::editingFinished, &dialog, showPitch);
+    QObject::connect(below, &QDoubleSpinBox::editingFinished, &dialog,
+                     [&] { top->setValue(below->value()); });
+    auto* buttons = Buttons(dialog, [this] {
+        if (help)
+            help(kStairsHelpContext);
+    });
+    grid->addWidget(buttons, row, 0, 1, 4);
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        read();
+        if (const std::string refusal = language::StairsRefusal(v); !refusal.empty())
+            platform::ShowMessage(refusal, platform::MB_OK);
+        else
+            dialog.accept();
+    });
+    if (Run(dialog) != QDialog::Accepted)
+        return;
+    read();
+    m_settings.stairs = language::FormatStairsSetting(v);
+    InsertText(language::StairsText(v));
 }
 
 } // namespace formwerk

@@ -21,6 +21,7 @@ class CFormwerkView;
 inline constexpr int kRailingDialog = 131;
 inline constexpr int kTextureDialog = 140;
 inline constexpr int kWindowDialog = 133;
+inline constexpr int kStairsDialog = 137;
 inline constexpr const char* kWindowPositionInvalid = "Window positon invalid. Please correct it!";
 
 class GeneratorCommands {
@@ -45,6 +46,7 @@ public:
     void OnInsertRailing();
     void OnFileImport();
     void OnInsertWindow();
+    void OnInsertStairs();
 
     uint32_t InsertColour() const { return m_insertColour; }
 

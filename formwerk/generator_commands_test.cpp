@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 
 namespace formwerk::test {
@@ -29,10 +30,20 @@ std::function<int(QDialog&)> Answer(std::map<int, double> values, bool ok = true
                 i->setValue(static_cast<int>(value));
             else if (auto* l = qobject_cast<QListWidget*>(w))
                 l->setCurrentRow(static_cast<int>(value));
+            else if (auto* r = qobject_cast<QRadioButton*>(w))
+                r->setChecked(value != 0);
         }
         dialog.findChild<QPushButton*>(ok ? "1" : "2")->click();
         return dialog.result();
     };
+}
+
+TEST(Generators, MenuEntriesAreEnabled) {
+    Editor e;
+    e.Frame().UpdateCommandUi();
+    for (CommandId id :
+         {kInsertColor, kInsertTexture, kInsertRailing, kInsertWindow, kInsertStairs, kFileImport})
+        EXPECT_TRUE(e.Frame().Action(id)->isEnabled()) << id;
 }
 
 TEST(Generators, RailingInsertsOneUndoStepAndKeepsItsValues) {
@@ -139,6 +150,24 @@ TEST(Generators, WindowReplacesTheWallLine) {
     EXPECT_EQ(language::ParseWindowSetting(e.app->Settings().window).y, 50.0f);
     e.View().undo();
     EXPECT_EQ(e.View().EditText(), "box 0,0,0,1,100,50\r\nbox 2\r\n");
+}
+
+TEST(Generators, StairsRefusesAThinPitchThenInserts) {
+    Editor e;
+    GeneratorCommands& g = *e.app->Generators();
+    g.runDialog = Answer({{1004, 4}, {1006, 3}, {1007, 3}, {1010, 1.5}});
+    ASSERT_TRUE(e.Frame().ExecuteCommand(kInsertStairs));
+    ASSERT_EQ(e.messages.Count(), 1u);
+    EXPECT_EQ(e.messages.Last().text, language::kStairsPitchTooSmall);
+    EXPECT_EQ(e.View().EditText(), "");
+    EXPECT_TRUE(e.app->Settings().stairs.empty());
+    g.runDialog =
+        Answer({{1004, 4}, {1006, 3}, {1007, 3}, {1010, 0.5}, {1011, 1}, {1013, 3}, {1019, 1}, {1017, 1}});
+    ASSERT_TRUE(e.Frame().ExecuteCommand(kInsertStairs));
+    const std::string text = e.View().EditText();
+    EXPECT_EQ(text.rfind("// Treppe: 0,0,0, 4,3,3,  3,0.5,1,1,3, 0\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("box 4.0,-1.5,3.0, 3.0,1.5,2.5\r\ndrehen -2\r\n"), std::string::npos) << text;
+    EXPECT_EQ(language::ParseStairsSetting(e.app->Settings().stairs).steps, 3);
 }
 
 } // namespace

@@ -475,3 +475,76 @@ std::string WindowText(const WindowValues& v, const std::optional<WallBox>& wall
 }
 
 } // namespace formwerk::language
+
+namespace formwerk::language {
+
+// ---- stairs ----
+
+StairsValues ParseStairsSetting(std::string_view value) {
+    StairsValues v;
+    float reserved1 = 0, reserved2 = 0;
+    platform::ScanC(value, "%f,%f,%f,%f,%f,%f,%i,%f,%f,%f,%f,%f,%f,%i", &v.x, &v.y, &v.z, &v.length,
+                    &reserved1, &v.height, &v.steps, &v.tread, &v.widthBelow, &v.widthTop, &v.depth,
+                    &reserved2, &v.cheek, &v.dir);
+    v.dir = std::clamp(v.dir, 0, 3);
+    return v;
+}
+
+std::string FormatStairsSetting(const StairsValues& v) {
+    return platform::FormatC("%f,%f,%f,%f,%f,%f,%i,%f,%f,%f,%f,%f,%f,%i", v.x, v.y, v.z, v.length, 0.0,
+                             v.height, v.steps, v.tread, v.widthBelow, v.widthTop, v.depth, 0.0, v.cheek,
+                             v.dir);
+}
+
+std::string StairsRefusal(const StairsValues& v) {
+    const float all[] = {v.x,     v.y,          v.z,        v.length, v.height,
+                         v.tread, v.widthBelow, v.widthTop, v.depth,  v.cheek};
+    for (float f : all)
+        if (!std::isfinite(f))
+            return kStairsNegativeSize;
+    if (v.length < 0 || v.height <= 0 || v.tread < 0 || v.widthBelow < 0 || v.widthTop < 0 || v.depth < 0 ||
+        v.cheek < 0 || v.steps < 2 || v.dir < 0 || v.dir > 3)
+        return kStairsNegativeSize;
+    if (v.height / v.steps < v.tread)
+        return kStairsPitchTooSmall;
+    return {};
+}
+
+std::string StairsText(const StairsValues& v) {
+    using platform::FormatC;
+    const int n = v.steps;
+    const double run = double(v.length) / (n - 1);
+    const double rise = double(v.height) / n;
+    const double dw = (double(v.widthTop) - v.widthBelow) / (n - 1);
+    std::string text =
+        FormatC("// Treppe: %g,%g,%g, %g,%g,%i,  %i,%g,%g,%g,%g, %g\r\n", v.x, v.y, v.z, v.length, v.height,
+                v.dir, n, v.tread, v.widthBelow, v.depth, v.widthTop, v.cheek);
+    text += FormatC("drehen 0,0,0,0,0,0\r\nverschieben %g,%g,%g\r\n", v.x, v.y, v.z);
+    static constexpr int kAngle[4] = {180, 0, -90, 90};
+    text += FormatC("drehen 0,0,0,0,0,%i\r\n", kAngle[std::clamp(v.dir, 0, 3)]);
+    const char* faces = v.cheek > 0 ? ", 58" : "";
+    for (int i = 0; i < n; ++i) {
+        const double w = v.widthBelow + i * dw;
+        text += FormatC("box %.1f,%.1f,%.1f, %.1f,%.1f,%.1f%s\r\n", i * run, -w / 2, (i + 1) * rise,
+                        i * run - v.depth, w / 2, (i + 1) * rise - v.tread, faces);
+    }
+    if (v.cheek > 0) {
+        text += "// Wange\r\n";
+        const double c = v.cheek, L = v.length, H = v.height;
+        const double a = v.tread / (H - rise) * L;
+        const double xb1 = -double(v.depth) - run, xb2 = a - run, xt1 = L - v.depth, xt2 = L + a;
+        const double sides[2][2] = {{(v.widthBelow - dw) / 2 + 0.1, v.widthTop / 2.0 + 0.1},
+                                    {(dw - v.widthBelow) / 2 + c - 0.1, -v.widthTop / 2.0 + c - 0.1}};
+        for (const auto& side : sides) {
+            const double yb = side[0], yt = side[1];
+            text += FormatC("hexaeder %.1f,%.1f,%.1f, %.1f,%.1f,%.1f, %.1f,%.1f,%.1f, %.1f,%.1f,%.1f,", xb1,
+                            yb, 0.0, xb1, yb - c, 0.0, xb2, yb - c, 0.0, xb2, yb, 0.0);
+            text += FormatC(" %.1f,%.1f,%.1f, %.1f,%.1f,%.1f, %.1f,%.1f,%.1f, %.1f,%.1f,%.1f\r\n", xt1, yt, H,
+                            xt1, yt - c, H, xt2, yt - c, H, xt2, yt, H);
+        }
+    }
+    text += "drehen -2\r\n// Treppe: Ende\r\n";
+    return text;
+}
+
+} // namespace formwerk::language

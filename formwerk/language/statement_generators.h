@@ -102,3 +102,32 @@ std::string WindowText(const WindowValues& v, const std::optional<WallBox>& wall
                        uint32_t glassColour);
 
 } // namespace formwerk::language
+
+namespace formwerk::language {
+
+// ---- stairs ----
+struct StairsValues {
+    float x = 0, y = 0, z = 0; // start: middle, bottom
+    float length = 0;          // L
+    float height = 2;          // H
+    int dir = 0;               // 0 "- X", 1 "+ X", 2 "- Y", 3 "+ Y"
+    int steps = 3;             // n
+    float tread = 0;           // tread thickness
+    float widthBelow = 0, widthTop = 0;
+    float depth = 0;
+    float cheek = 0; // cheek width; 0: no cheeks
+    bool operator==(const StairsValues&) const = default;
+};
+inline constexpr const char* kStairsPitchTooSmall =
+    "The pitch is smaller than the tread thickness. Please correct it!";
+inline constexpr const char* kStairsNegativeSize = "Sizes must not be negative. Please correct them!";
+
+// The "Treppe" value (with its two reserved fields); fields that do not parse keep their defaults.
+StairsValues ParseStairsSetting(std::string_view value);
+std::string FormatStairsSetting(const StairsValues& v);
+// Why the values make no flight ("" when they do): negative sizes, fewer than two steps, or a
+// pitch H / n smaller than the tread thickness.
+std::string StairsRefusal(const StairsValues& v);
+std::string StairsText(const StairsValues& v);
+
+} // namespace formwerk::language

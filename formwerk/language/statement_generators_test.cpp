@@ -269,3 +269,76 @@ TEST(Window, WithoutWallRungsAndSettings) {
 
 } // namespace
 } // namespace formwerk::language
+
+namespace formwerk::language {
+namespace {
+
+StairsValues Flight(int n, float cheek) {
+    StairsValues v;
+    v.length = 4;
+    v.height = 3;
+    v.steps = n;
+    v.tread = 0.5f;
+    v.widthBelow = 1;
+    v.widthTop = 3;
+    v.depth = 1;
+    v.cheek = cheek;
+    v.dir = 3;
+    return v;
+}
+
+TEST(Stairs, TreadsWithoutCheeks) {
+    EXPECT_EQ(StairsText(Flight(3, 0)), "// Treppe: 0,0,0, 4,3,3,  3,0.5,1,1,3, 0\r\n"
+                                        "drehen 0,0,0,0,0,0\r\nverschieben 0,0,0\r\ndrehen 0,0,0,0,0,90\r\n"
+                                        "box 0.0,-0.5,1.0, -1.0,0.5,0.5\r\n"
+                                        "box 2.0,-1.0,2.0, 1.0,1.0,1.5\r\n"
+                                        "box 4.0,-1.5,3.0, 3.0,1.5,2.5\r\n"
+                                        "drehen -2\r\n// Treppe: Ende\r\n");
+    StairsValues two = Flight(2, 0);
+    two.dir = 0;
+    const std::string text = StairsText(two);
+    EXPECT_NE(text.find("drehen 0,0,0,0,0,180\r\nbox 0.0,-0.5,1.5, -1.0,0.5,1.0\r\nbox 4.0,-1.5,3.0, "),
+              std::string::npos)
+        << text;
+}
+
+TEST(Stairs, CheeksAsHexahedraThatBuild) {
+    const std::string text = StairsText(Flight(3, 0.2f));
+    EXPECT_NE(text.find("box 0.0,-0.5,1.0, -1.0,0.5,0.5, 58\r\n"), std::string::npos);
+    // A = 0.5 / (3 - 1) x 4 = 1; run 2; dw 1.
+    EXPECT_NE(text.find("// Wange\r\nhexaeder -3.0,0.1,0.0, -3.0,-0.1,0.0, -1.0,-0.1,0.0, -1.0,0.1,0.0, "
+                        "3.0,1.6,3.0, 3.0,1.4,3.0, 5.0,1.4,3.0, 5.0,1.6,3.0\r\n"
+                        "hexaeder -3.0,0.1,0.0, -3.0,-0.1,0.0, -1.0,-0.1,0.0, -1.0,0.1,0.0, "
+                        "3.0,-1.4,3.0, 3.0,-1.6,3.0, 5.0,-1.6,3.0, 5.0,-1.4,3.0\r\n"
+                        "drehen -2\r\n"),
+              std::string::npos)
+        << text;
+    platform::scene::Scene scene;
+    const BuildResult built = BuildModel(text, scene, {});
+    EXPECT_FALSE(built.stopped) << built.errorText;
+    EXPECT_TRUE(built.notices.empty());
+    EXPECT_EQ(built.openDrehen, 0);
+}
+
+TEST(Stairs, RefusalsAndSettings) {
+    struct Case {
+        void (*change)(StairsValues&);
+        const char* refusal;
+    };
+    for (const Case& c : {Case{[](StairsValues&) {}, ""}, Case{[](StairsValues& v) { v.tread = 1; }, ""},
+                          Case{[](StairsValues& v) { v.tread = 1.01f; }, kStairsPitchTooSmall},
+                          Case{[](StairsValues& v) { v.depth = -1; }, kStairsNegativeSize},
+                          Case{[](StairsValues& v) { v.widthTop = -3; }, kStairsNegativeSize},
+                          Case{[](StairsValues& v) { v.cheek = -0.1f; }, kStairsNegativeSize},
+                          Case{[](StairsValues& v) { v.tread = -0.5f; }, kStairsNegativeSize}}) {
+        StairsValues v = Flight(3, 0);
+        c.change(v);
+        EXPECT_EQ(StairsRefusal(v), c.refusal);
+    }
+    const StairsValues v = Flight(5, 0.3f);
+    EXPECT_EQ(ParseStairsSetting(FormatStairsSetting(v)), v);
+    EXPECT_EQ(ParseStairsSetting("1,2"), (StairsValues{1, 2}));
+}
+
+} // namespace
+} // namespace formwerk::language
