@@ -10,11 +10,11 @@
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/text_file.h"
+#include "platform/ui/dialog_helpers.h"
 
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -25,7 +25,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -34,21 +33,75 @@ namespace formwerk {
 
 namespace {
 
-QDoubleSpinBox* FloatField(QWidget* parent, int id, double min, double max, double value) {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(QString::number(id));
-    box->setDecimals(3);
-    box->setRange(min, max);
-    box->setValue(value);
-    return box;
+// A number edit with the range checks of the dialogs: on OK its text must be a number (an integer
+// for counts) within its limits, else the dialog says so and stays open.
+class NumberField : public QLineEdit {
+public:
+    NumberField(QWidget* parent, int id, bool integer, double min, double max, double value)
+        : QLineEdit(parent), m_integer(integer), m_min(min), m_max(max) {
+        setObjectName(QString::number(id));
+        setValue(value);
+    }
+    double value() const {
+        float f = 0;
+        platform::ParseWholeFloat(text().toStdString(), f);
+        return m_integer ? std::round(f) : f;
+    }
+    int intValue() const { return static_cast<int>(std::clamp(value(), -1e9, 1e9)); }
+    void setValue(double v) {
+        setText(m_integer ? QString::number(static_cast<int>(v))
+                          : QString::fromStdString(platform::FormatFloatG(static_cast<float>(v))));
+    }
+    // The range message for the text, or "" when it passes.
+    std::string Problem() const {
+        float f = 0;
+        const bool number =
+            platform::ParseWholeFloat(text().toStdString(), f) && (!m_integer || f == std::round(f));
+        const bool bounded = m_min > -kUnbounded;
+        const std::string what = m_integer ? "ganze Zahl" : "Zahl";
+        if (!number)
+            return "Geben Sie bitte eine " + what + " ein.";
+        if (bounded && (f < m_min || f > m_max))
+            return "Geben Sie bitte eine " + what + " zwischen " + Limit(m_min) + " und " + Limit(m_max) +
+                   " ein.";
+        return {};
+    }
+    static constexpr double kUnbounded = 1e30;
+
+private:
+    std::string Limit(double v) const {
+        return m_integer ? std::to_string(static_cast<int>(v))
+                         : platform::FormatFloatG(static_cast<float>(v));
+    }
+    bool m_integer;
+    double m_min, m_max;
+};
+
+NumberField* FloatField(QWidget* parent, int id, double min, double max, double value) {
+    return new NumberField(parent, id, false, min, max, value);
+}
+NumberField* FloatField(QWidget* parent, int id, double value) {
+    return new NumberField(parent, id, false, -NumberField::kUnbounded, NumberField::kUnbounded, value);
+}
+NumberField* IntField(QWidget* parent, int id, int min, int max, int value) {
+    return new NumberField(parent, id, true, min, max, value);
 }
 
-QSpinBox* IntField(QWidget* parent, int id, int min, int max, int value) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QString::number(id));
-    box->setRange(min, max);
-    box->setValue(value);
-    return box;
+// The range checks of all number edits, in their order; the first failure is told and focused.
+bool FieldsPass(QDialog& dialog) {
+    // No meta object of its own: found as a line edit, told apart by its C++ type.
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        auto* field = dynamic_cast<NumberField*>(edit);
+        if (!field)
+            continue;
+        if (const std::string problem = field->Problem(); !problem.empty()) {
+            platform::ShowMessage(problem, platform::MB_ICONEXCLAMATION);
+            field->setFocus();
+            field->selectAll();
+            return false;
+        }
+    }
+    return true;
 }
 
 QDialogButtonBox* Buttons(QDialog& dialog, std::function<void()> help) {
@@ -191,12 +244,12 @@ void GeneratorCommands::OnInsertRailing() {
     dialog.setWindowTitle("Insert hand rail");
     auto* grid = new QGridLayout(&dialog);
     const float start[3] = {old.sx, old.sy, old.sz}, end[3] = {old.ex, old.ey, old.ez};
-    QDoubleSpinBox *s[3], *e[3];
+    NumberField *s[3], *e[3];
     grid->addWidget(new QLabel("Start x, y, z", &dialog), 0, 0);
     grid->addWidget(new QLabel("End x, y, z", &dialog), 1, 0);
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(s[i] = FloatField(&dialog, 1001 + i, -1e6, 1e6, start[i]), 0, 1 + i);
-        grid->addWidget(e[i] = FloatField(&dialog, 1004 + i, -1e6, 1e6, end[i]), 1, 1 + i);
+        grid->addWidget(s[i] = FloatField(&dialog, 1001 + i, start[i]), 0, 1 + i);
+        grid->addWidget(e[i] = FloatField(&dialog, 1004 + i, end[i]), 1, 1 + i);
     }
     auto* height = FloatField(&dialog, 1010, 0.1, 1000, old.height);
     auto* posts = IntField(&dialog, 1007, 2, 100, old.posts);
@@ -218,12 +271,14 @@ void GeneratorCommands::OnInsertRailing() {
     grid->addWidget(buttons, row, 0, 1, 4);
     auto values = [&]() -> language::RailingValues {
         return {float(s[0]->value()), float(s[1]->value()),     float(s[2]->value()),   float(e[0]->value()),
-                float(e[1]->value()), float(e[2]->value()),     float(height->value()), posts->value(),
-                spindles->value(),    float(thickness->value())};
+                float(e[1]->value()), float(e[2]->value()),     float(height->value()), posts->intValue(),
+                spindles->intValue(), float(thickness->value())};
     };
     // Start and end in one point would give rails without a direction: OK keeps the dialog open.
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        if (!FieldsPass(dialog))
+            return;
         if (language::RailingText(values()))
             dialog.accept();
         else
@@ -298,11 +353,11 @@ void GeneratorCommands::OnInsertWindow() {
                                {1019, "Rung thickness", &v.rt},
                                {1022, "Sill depth", &v.sillD},
                                {1023, "Sill height", &v.sillH}};
-    std::map<int, QDoubleSpinBox*> fields;
+    std::map<int, NumberField*> fields;
     int row = 0;
     for (const FloatRow& f : floats) {
         grid->addWidget(new QLabel(f.label, &dialog), row, 0);
-        grid->addWidget(fields[f.id] = FloatField(&dialog, f.id, -1e6, 1e6, *f.value), row++, 1);
+        grid->addWidget(fields[f.id] = FloatField(&dialog, f.id, *f.value), row++, 1);
     }
     grid->addWidget(new QLabel("Horizontal rungs", &dialog), row, 0);
     auto* nh = IntField(&dialog, 1011, 0, 100, v.nh);
@@ -326,8 +381,8 @@ void GeneratorCommands::OnInsertWindow() {
     auto read = [&] {
         for (const FloatRow& f : floats)
             *f.value = float(fields[f.id]->value());
-        v.nh = nh->value();
-        v.nv = nv->value();
+        v.nh = nh->intValue();
+        v.nv = nv->intValue();
         for (int i = 0; i < 4; ++i)
             if (dir[i]->isChecked())
                 v.dir = i;
@@ -406,9 +461,9 @@ void GeneratorCommands::OnInsertWindow() {
             if (on)
                 placed(true);
         });
-    QObject::connect(fields[1026], &QDoubleSpinBox::editingFinished, &dialog, [&] { placed(false); });
+    QObject::connect(fields[1026], &NumberField::editingFinished, &dialog, [&] { placed(false); });
     for (int id : {1005, 1010, 1013, 1017, 1018})
-        QObject::connect(fields[id], &QDoubleSpinBox::editingFinished, &dialog, redraw);
+        QObject::connect(fields[id], &NumberField::editingFinished, &dialog, redraw);
     if (wall)
         placed(true);
 
@@ -435,6 +490,8 @@ void GeneratorCommands::OnInsertWindow() {
     grid->addWidget(buttons, row, 0, 1, 3);
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        if (!FieldsPass(dialog))
+            return;
         read();
         if (!language::WindowSizesValid(v))
             platform::ShowMessage("Window size invalid. Please correct it!", platform::MB_ICONWARNING);
@@ -456,11 +513,11 @@ void GeneratorCommands::OnInsertStairs() {
     dialog.setObjectName(QString::number(kStairsDialog));
     dialog.setWindowTitle("Insert Stairs/ ladder");
     auto* grid = new QGridLayout(&dialog);
-    QDoubleSpinBox* start[3];
+    NumberField* start[3];
     grid->addWidget(new QLabel("Start x, y, z", &dialog), 0, 0);
     const float from[3] = {v.x, v.y, v.z};
     for (int i = 0; i < 3; ++i)
-        grid->addWidget(start[i] = FloatField(&dialog, 1001 + i, -1e6, 1e6, from[i]), 0, 1 + i);
+        grid->addWidget(start[i] = FloatField(&dialog, 1001 + i, from[i]), 0, 1 + i);
     auto* length = FloatField(&dialog, 1004, 0, 1000, v.length);
     auto* height = FloatField(&dialog, 1006, 2, 1000, v.height);
     auto* steps = IntField(&dialog, 1007, 2, 1000, v.steps);
@@ -468,11 +525,11 @@ void GeneratorCommands::OnInsertStairs() {
     pitch->setObjectName("1029");
     pitch->setReadOnly(true);
     // Sizes that cannot be negative still reach the check on OK, which says why it refuses them.
-    auto* tread = FloatField(&dialog, 1010, -1e6, 1e6, v.tread);
-    auto* depth = FloatField(&dialog, 1019, -1e6, 1e6, v.depth);
-    auto* below = FloatField(&dialog, 1011, -1e6, 1e6, v.widthBelow);
-    auto* top = FloatField(&dialog, 1013, -1e6, 1e6, v.widthTop);
-    auto* cheek = FloatField(&dialog, 1014, -1e6, 1e6, v.cheek);
+    auto* tread = FloatField(&dialog, 1010, v.tread);
+    auto* depth = FloatField(&dialog, 1019, v.depth);
+    auto* below = FloatField(&dialog, 1011, v.widthBelow);
+    auto* top = FloatField(&dialog, 1013, v.widthTop);
+    auto* cheek = FloatField(&dialog, 1014, v.cheek);
     const std::pair<const char*, QWidget*> rows[] = {
         {"Length", length},     {"Overall height", height}, {"Number of steps", steps},
         {"Pitch", pitch},       {"Tread thickness", tread}, {"Depth", depth},
@@ -496,7 +553,7 @@ void GeneratorCommands::OnInsertStairs() {
     auto read = [&] {
         v = {float(start[0]->value()), float(start[1]->value()), float(start[2]->value()),
              float(length->value()),   float(height->value()),   0,
-             steps->value(),           float(tread->value()),    float(below->value()),
+             steps->intValue(),        float(tread->value()),    float(below->value()),
              float(top->value()),      float(depth->value()),    float(cheek->value())};
         for (int i = 0; i < 4; ++i)
             if (dir[i]->isChecked())
@@ -507,10 +564,9 @@ void GeneratorCommands::OnInsertStairs() {
         pitch->setText(QString::fromStdString(platform::FormatC("%g", double(v.height) / v.steps)));
     };
     showPitch();
-    QObject::connect(steps, &QSpinBox::editingFinished, &dialog, showPitch);
-    QObject::connect(height, &QDoubleSpinBox::editingFinished, &dialog, showPitch);
-    QObject::connect(below, &QDoubleSpinBox::editingFinished, &dialog,
-                     [&] { top->setValue(below->value()); });
+    QObject::connect(steps, &NumberField::editingFinished, &dialog, showPitch);
+    QObject::connect(height, &NumberField::editingFinished, &dialog, showPitch);
+    QObject::connect(below, &NumberField::editingFinished, &dialog, [&] { top->setValue(below->value()); });
     auto* buttons = Buttons(dialog, [this] {
         if (help)
             help(kStairsHelpContext);
@@ -518,6 +574,8 @@ void GeneratorCommands::OnInsertStairs() {
     grid->addWidget(buttons, row, 0, 1, 4);
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        if (!FieldsPass(dialog))
+            return;
         read();
         if (const std::string refusal = language::StairsRefusal(v); !refusal.empty())
             platform::ShowMessage(refusal, platform::MB_OK);

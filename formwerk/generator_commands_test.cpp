@@ -6,12 +6,11 @@
 
 #include <QColorDialog>
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 
 namespace formwerk::test {
 namespace {
@@ -24,10 +23,8 @@ std::function<int(QDialog&)> Answer(std::map<int, double> values, bool ok = true
         for (const auto& [id, value] : values) {
             QWidget* w = dialog.findChild<QWidget*>(QString::number(id));
             EXPECT_NE(w, nullptr) << id;
-            if (auto* f = qobject_cast<QDoubleSpinBox*>(w))
-                f->setValue(value);
-            else if (auto* i = qobject_cast<QSpinBox*>(w))
-                i->setValue(static_cast<int>(value));
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edit->setText(QString::number(value));
             else if (auto* l = qobject_cast<QListWidget*>(w))
                 l->setCurrentRow(static_cast<int>(value));
             else if (auto* r = qobject_cast<QRadioButton*>(w))
@@ -168,6 +165,32 @@ TEST(Generators, StairsRefusesAThinPitchThenInserts) {
     EXPECT_EQ(text.rfind("// Treppe: 0,0,0, 4,3,3,  3,0.5,1,1,3, 0\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("box 4.0,-1.5,3.0, 3.0,1.5,2.5\r\ndrehen -2\r\n"), std::string::npos) << text;
     EXPECT_EQ(language::ParseStairsSetting(e.app->Settings().stairs).steps, 3);
+}
+
+TEST(Generators, RangeChecksKeepTheDialogOpen) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {Case{1007, "1", "Geben Sie bitte eine ganze Zahl zwischen 2 und 100 ein."},
+                          Case{1008, "2.5", "Geben Sie bitte eine ganze Zahl ein."},
+                          Case{1010, "1001", "Geben Sie bitte eine Zahl zwischen 0.1 und 1000 ein."},
+                          Case{1001, "x", "Geben Sie bitte eine Zahl ein."}}) {
+        Editor e;
+        GeneratorCommands& g = *e.app->Generators();
+        g.runDialog = [&](QDialog& d) {
+            d.findChild<QLineEdit*>("1004")->setText("10");
+            d.findChild<QLineEdit*>("1010")->setText("1");
+            d.findChild<QLineEdit*>(QString::number(c.id))->setText(c.text);
+            d.findChild<QPushButton*>("1")->click();
+            return d.result();
+        };
+        ASSERT_TRUE(e.Frame().ExecuteCommand(kInsertRailing));
+        ASSERT_EQ(e.messages.Count(), 1u) << c.text;
+        EXPECT_EQ(e.messages.Last().text, c.message);
+        EXPECT_EQ(e.View().EditText(), "");
+    }
 }
 
 } // namespace
