@@ -124,6 +124,22 @@ uint32_t ToColorref(const QColor& c) {
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
 
+// The dialogs' handlers capture locals declared after the dialog; this cuts them off before those
+// locals go, so nothing that the dialog's own destruction emits can reach them.
+class HandlersOff {
+public:
+    explicit HandlersOff(QDialog& dialog) : m_dialog(dialog) {}
+    ~HandlersOff() {
+        for (QObject* child : m_dialog.findChildren<QObject*>())
+            QObject::disconnect(child, nullptr, &m_dialog, nullptr);
+    }
+    HandlersOff(const HandlersOff&) = delete;
+    HandlersOff& operator=(const HandlersOff&) = delete;
+
+private:
+    QDialog& m_dialog;
+};
+
 // A sketch drawn by its owner on every paint.
 class Sketch : public QWidget {
 public:
@@ -286,6 +302,7 @@ void GeneratorCommands::OnInsertRailing() {
                                   "ssen verschieden sein.",
                                   platform::MB_ICONEXCLAMATION);
     });
+    const HandlersOff handlersOff(dialog);
     if (Run(dialog) != QDialog::Accepted)
         return;
     const language::RailingValues v = values();
@@ -500,6 +517,7 @@ void GeneratorCommands::OnInsertWindow() {
         else
             dialog.accept();
     });
+    const HandlersOff handlersOff(dialog);
     if (Run(dialog) != QDialog::Accepted)
         return;
     read();
@@ -582,6 +600,7 @@ void GeneratorCommands::OnInsertStairs() {
         else
             dialog.accept();
     });
+    const HandlersOff handlersOff(dialog);
     if (Run(dialog) != QDialog::Accepted)
         return;
     read();

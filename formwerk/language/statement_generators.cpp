@@ -28,7 +28,7 @@ std::string_view TrimRight(std::string_view s) {
 }
 
 // A line split into its key (the first word) and the rest after the blanks; nothing when either
-// part is missing. The rest ends before a '~', as the line reader has always cut it.
+// of them is missing. The rest ends before a '~', as the line reader has always cut it.
 struct KeyLine {
     std::string_view key, rest;
 };

@@ -11,7 +11,7 @@
 
 namespace formwerk::language {
 
-// "color r,g,b" of a COLORREF (red in the lowest byte), each part divided by 255.
+// "color r,g,b" of a COLORREF (red in the lowest byte), each byte divided by 255.
 std::string FormatColorStatement(uint32_t colorref);
 
 // The texture command for list index 0..22 (number index + 1 with its tint flag), then texturing

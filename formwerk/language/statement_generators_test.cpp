@@ -65,11 +65,11 @@ TEST(Railing, StartEqualToEndIsRefused) {
 TEST(Railing, SettingRoundTripsAndKeepsDefaults) {
     RailingValues v{1, 2, 3, 4, 5, 6, 7, 8, 9, 0.5f};
     EXPECT_EQ(ParseRailingSetting(FormatRailingSetting(v)), v);
-    const RailingValues partial = ParseRailingSetting("1,2,x");
-    EXPECT_EQ(partial.sx, 1);
-    EXPECT_EQ(partial.sy, 2);
-    EXPECT_EQ(partial.posts, 3);
-    EXPECT_EQ(partial.thickness, 1.0f);
+    const RailingValues halfRead = ParseRailingSetting("1,2,x");
+    EXPECT_EQ(halfRead.sx, 1);
+    EXPECT_EQ(halfRead.sy, 2);
+    EXPECT_EQ(halfRead.posts, 3);
+    EXPECT_EQ(halfRead.thickness, 1.0f);
 }
 
 const char* kTriangle = "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0.25\r\n";
