@@ -3,6 +3,7 @@
 #include "formwerk/formwerk_commands.h"
 #include "formwerk/formwerk_doc.h"
 #include "formwerk/formwerk_view.h"
+#include "formwerk/generator_commands.h"
 #include "formwerk/main_frame.h"
 #include "formwerk/preview_controller.h"
 #include "platform/base/cp1252.h"
@@ -66,6 +67,9 @@ bool CFormwerkApp::InitInstance() {
         return name.toStdString();
     });
     m_preview = std::make_unique<PreviewController>(view, doc, m_settings, m_folders.program / "data");
+    // ---- generators ----
+    m_generators = std::make_unique<GeneratorCommands>(view, m_settings, m_folders.program / "data");
+    m_generators->help = [this](unsigned context) { WinHelp(context); };
     view.SetCaretLineHook([this] { m_preview->HighlightCaretLine(); });
     view.SetTickHook([this] { m_preview->TrackRectangle(); });
     doc.SetDeleteContentsHook([this] { m_preview->ForgetViewpoint(); });
@@ -102,6 +106,7 @@ int CFormwerkApp::ExitInstance() {
         }
         if (!error.empty())
             std::fprintf(stderr, "formwerk: %s\n", error.c_str());
+        m_generators.reset();
         m_preview.reset();
         m_frame.reset();
     }

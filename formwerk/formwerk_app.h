@@ -20,6 +20,7 @@ namespace formwerk {
 
 class CMainFrame;
 class PreviewController;
+class GeneratorCommands;
 
 inline constexpr const char* kAboutCaption = "Info about Formwerk";
 inline constexpr const char* kAboutText = "Formwerk version 1.11";
@@ -49,6 +50,8 @@ public:
 
     CMainFrame* Frame() const { return m_frame.get(); }
     PreviewController* Preview() const { return m_preview.get(); }
+    // ---- generators ----
+    GeneratorCommands* Generators() const { return m_generators.get(); }
     FormwerkSettings& Settings() { return m_settings; }
     const FormwerkCommandLine& CommandLine() const { return m_line; }
     const std::filesystem::path& SettingsFile() const { return m_settingsFile; }
@@ -76,6 +79,8 @@ private:
     FormwerkCommandLine m_line;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<PreviewController> m_preview;
+    // ---- generators ----
+    std::unique_ptr<GeneratorCommands> m_generators;
     std::function<void(const std::filesystem::path&)> m_helpOpener;
     bool m_closeSent = false;
 };

@@ -98,6 +98,11 @@ FormwerkSettings ReadFormwerkSettings(const platform::IniFile& ini) {
     if (platform::ScanC(ini.GetString(kSettingsSection, "Rect3d"), "%i,%i,%i,%i", &rect[0], &rect[1],
                         &rect[2], &rect[3]) == 4)
         s.rect3d = rect;
+    // ---- generators ----
+    s.railing = ini.GetString(kSettingsSection, "Gelaender");
+    s.texture = ini.GetInt(kSettingsSection, "Textur", 0);
+    s.window = ini.GetString(kSettingsSection, "Fenster");
+    s.stairs = ini.GetString(kSettingsSection, "Treppe");
     for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
         const std::string name = ini.GetString(kRecentSection, "File" + std::to_string(i));
         if (!name.empty())
@@ -116,6 +121,14 @@ void WriteFormwerkSettings(const FormwerkSettings& s, platform::IniFile& ini) {
     ini.WriteInt(kSettingsSection, "Maximize", s.maximize ? 1 : 0);
     ini.WriteString(kSettingsSection, "Rect3d",
                     platform::FormatC("%i,%i,%i,%i", s.rect3d[0], s.rect3d[1], s.rect3d[2], s.rect3d[3]));
+    // ---- generators ----
+    if (!s.railing.empty())
+        ini.WriteString(kSettingsSection, "Gelaender", s.railing);
+    ini.WriteInt(kSettingsSection, "Textur", s.texture);
+    if (!s.window.empty())
+        ini.WriteString(kSettingsSection, "Fenster", s.window);
+    if (!s.stairs.empty())
+        ini.WriteString(kSettingsSection, "Treppe", s.stairs);
     for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
         const std::string key = "File" + std::to_string(i);
         if (i <= s.recentFiles.size())

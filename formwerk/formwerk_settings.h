@@ -38,6 +38,11 @@ struct FormwerkSettings {
     bool maximize = true;                           // "Maximize"
     std::array<int, 4> rect3d{};                    // "Rect3d": left, top, right, bottom
     std::vector<std::filesystem::path> recentFiles; // newest first, at most kRecentFileCount
+    // ---- generators ----
+    std::string railing; // "Gelaender", as the railing dialog writes it
+    int texture = 0;     // "Textur": the texture list's last index
+    std::string window;  // "Fenster"
+    std::string stairs;  // "Treppe"
 
     bool operator==(const FormwerkSettings&) const = default;
 };
