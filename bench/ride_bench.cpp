@@ -2,6 +2,7 @@
 // first start point (or the first track segment when the plan has none) and the picture drawn
 // anew, as each frame of a ride does. Needs an X display with GL (run it under xvfb-run).
 
+#include "bench/example_export.h"
 #include "platform/scene/scene_render.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/ride.h"
@@ -16,25 +17,12 @@
 namespace {
 
 void BM_RideFrame(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "ride_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv); // kept: see the GL tests
-    (void)app;
-    static platform::scene::OffscreenRenderer& renderer = *new platform::scene::OffscreenRenderer;
-    static std::string error;
-    static const bool started = renderer.Start(error);
-    if (!started) {
-        state.SkipWithError(("no OpenGL context: " + error).c_str());
+    const bench::ExampleExport example = bench::ReadExampleExport(state);
+    if (!example.doc)
         return;
-    }
-    static raumblick::CRaumblickDoc& doc = *new raumblick::CRaumblickDoc;
-    static const bool read =
-        doc.OnOpenDocument(BRAMBEL_DATA_DIR "/../raumblick/scene/testdata/beispiel.tr3", {});
-    if (!read) {
-        state.SkipWithError("the example export was not read");
-        return;
-    }
+    platform::scene::OffscreenRenderer& renderer = *example.renderer;
+    raumblick::CRaumblickDoc& doc = *example.doc;
+    std::string error;
     const int points = doc.m_startPointCount;
     if (points == 0 || doc.m_startPoints[0].segment < 0) {
         // No start point on a track: ride from the first track segment.

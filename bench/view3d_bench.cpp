@@ -2,6 +2,7 @@
 // and the picture drawn anew at 1280 x 800, as a key press in the view does. Needs an X display
 // with GL (run it under xvfb-run); without one the benchmark says so and skips.
 
+#include "bench/example_export.h"
 #include "platform/scene/scene_render.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/viewer/headless.h"
@@ -14,25 +15,12 @@
 namespace {
 
 void BM_CameraStepAndRedraw(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "view3d_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv); // kept: see the GL tests
-    (void)app;
-    static platform::scene::OffscreenRenderer& renderer = *new platform::scene::OffscreenRenderer;
-    static std::string error;
-    static const bool started = renderer.Start(error);
-    if (!started) {
-        state.SkipWithError(("no OpenGL context: " + error).c_str());
+    const bench::ExampleExport example = bench::ReadExampleExport(state);
+    if (!example.doc)
         return;
-    }
-    static raumblick::CRaumblickDoc& doc = *new raumblick::CRaumblickDoc;
-    static const bool read =
-        doc.OnOpenDocument(BRAMBEL_DATA_DIR "/../raumblick/scene/testdata/beispiel.tr3", {});
-    if (!read) {
-        state.SkipWithError("the example export was not read");
-        return;
-    }
+    platform::scene::OffscreenRenderer& renderer = *example.renderer;
+    raumblick::CRaumblickDoc& doc = *example.doc;
+    std::string error;
     raumblick::ViewerSettings settings;
     raumblick::BuildViewerScene(doc, settings, settings.UsedBackground(), std::nullopt, doc.m_scene, error);
     raumblick::ViewCamera camera;

@@ -1,0 +1,45 @@
+// The example plan's 3D export read once, and an OpenGL context to draw it, for the 3D view's
+// benchmarks. Needs an X display with GL (run them under xvfb-run).
+#pragma once
+
+#include "platform/scene/scene_render.h"
+#include "raumblick/scene/raumblick_doc.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace bench {
+
+struct ExampleExport {
+    platform::scene::OffscreenRenderer* renderer = nullptr;
+    raumblick::CRaumblickDoc* doc = nullptr;
+};
+
+// Null members, with the state told why, when no context can be made or the export not read.
+// Everything is kept to the end of the process (unloading the GL driver early upsets the leak
+// check of the test builds).
+inline ExampleExport ReadExampleExport(benchmark::State& state) {
+    static int argc = 1;
+    static char name[] = "brambel_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    static platform::scene::OffscreenRenderer& renderer = *new platform::scene::OffscreenRenderer;
+    static std::string error;
+    static const bool started = renderer.Start(error);
+    if (!started) {
+        state.SkipWithError(("no OpenGL context: " + error).c_str());
+        return {};
+    }
+    static raumblick::CRaumblickDoc& doc = *new raumblick::CRaumblickDoc;
+    static const bool read =
+        doc.OnOpenDocument(BRAMBEL_DATA_DIR "/../raumblick/scene/testdata/beispiel.tr3", {});
+    if (!read) {
+        state.SkipWithError("the example export was not read");
+        return {};
+    }
+    return {&renderer, &doc};
+}
+
+} // namespace bench
