@@ -3,6 +3,7 @@
 #include "platform/base/archive.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/message_service.h"
+#include "platform/scene/scene_flags.h"
 #include "raumblick/scene/backdrops.h"
 #include "raumblick/scene/ballast_between.h"
 #include "raumblick/scene/catenary.h"
@@ -427,6 +428,18 @@ private:
             p.height = height == FLT_MAX ? e.baseHeight : height;
             p.element = e.counter;
             d.m_joints.push_back(p);
+            // Simple lines (landscape mode 4) show a track joint as a black bar across the track.
+            if (d.m_landscapeMode == 4 && e.widthCode == 0) {
+                platform::scene::Scene& scene = d.m_scene;
+                scene.PushMatrix();
+                scene.Translate(0, p.x, p.height, -p.y);
+                scene.Rotate(0, -90, 1, 0, 0);
+                scene.Rotate(0, p.angle * 57.29578f, 0, 0, 1);
+                scene.ColorRGB(0, 0, 0, 0);
+                scene.Box(0, {-1, d.m_halfBedWidth, 0}, {1, -d.m_halfBedWidth, 0.1f},
+                          platform::scene::kFlagTwoSided);
+                scene.PopMatrix();
+            }
             return true;
         }
         case 0x10:

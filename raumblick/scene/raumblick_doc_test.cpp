@@ -406,6 +406,23 @@ TEST(RaumblickDoc, FillsTheLandscapeAtTheEndOfTheSegmentsUnlessEmbedded) {
     EXPECT_TRUE(doc.m_segments.empty());
 }
 
+// With simple lines (landscape mode 4) a joint of an element without width shows as a bar.
+TEST(RaumblickDoc, JointsShowAsBarsOnlyWithSimpleLines) {
+    for (int mode : {4, 0}) {
+        platform::ArchiveWriter w;
+        WriteJoint(w, 100, 100, 0, 7);
+        test::Tr3TestHeader h;
+        h.landscapeMode = mode;
+        CRaumblickDoc doc;
+        ASSERT_TRUE(doc.ReadExport(MakeTr3(h, Bytes(w)), "plan.tr3")) << mode;
+        std::size_t bars = 0;
+        for (const platform::scene::VisitedNode& v : doc.m_scene.Walk())
+            if (v.node->kind == platform::scene::NodeKind::Box && v.node->flags == 16)
+                ++bars;
+        EXPECT_EQ(bars, mode == 4 ? 1u : 0u) << mode;
+    }
+}
+
 TEST(RaumblickDoc, TheSceneIsBuiltInHundredthsBetweenKeptMarkers) {
     CRaumblickDoc doc;
     ASSERT_TRUE(doc.ReadExport(MakeTr3("plan.tra", test::StraightRecords()), "plan.tr3"));
