@@ -26,6 +26,7 @@ bool IsGeometry(NodeKind kind) {
     case NodeKind::Sphere:
     case NodeKind::Line:
     case NodeKind::Primitive:
+    case NodeKind::Mesh:
         return true;
     default:
         return false;

@@ -280,6 +280,21 @@ TEST_F(SceneRender, SpheresLinesAndPrimitivesAreDrawn) {
     EXPECT_TRUE(Near(image.pixel(140, 90), qRgb(255, 0, 255), 40)) << std::hex << image.pixel(140, 90);
 }
 
+// A mesh node (the terrain) is drawn like any other geometry.
+TEST_F(SceneRender, MeshNodesAreDrawn) {
+    Scene scene;
+    scene.LookAt({0, 0, 200}, {0, 0, -1}, {0, 1, 0});
+    scene.LightDirection({0, 0, -1});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{-50, -50, 0}, {50, -50, 0}, {0, 50, 0}};
+    mesh->normals.assign(3, Vec3{0, 0, 1});
+    scene.ColorRGB(0, 0, 1, 0);
+    scene.MeshNode(0, mesh);
+    const QImage image = Render(scene);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(Near(image.pixel(80, 65), qRgb(0, 255, 0), 40)) << std::hex << image.pixel(80, 65);
+}
+
 } // namespace
 } // namespace platform::scene
 
