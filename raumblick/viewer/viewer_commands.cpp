@@ -334,6 +334,14 @@ void ViewerCommands::Copy() {
 }
 
 void ViewerCommands::Print(bool preview) {
+    // While a rib is selected the rib view prints its cut instead of the 3D picture.
+    if (CSpanteView* rib = m_window.RibPane(); rib && rib->SelectedRib() >= 0) {
+        if (preview)
+            rib->OnFilePrintPreview();
+        else
+            rib->OnFilePrint();
+        return;
+    }
     // Without `Hintergrund` the picture goes on paper on white.
     const bool white = m_settings.Hintergrund == 0;
     platform::scene::Scene& scene = m_view.Scene();
