@@ -28,6 +28,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 namespace formwerk {
 
@@ -86,6 +88,27 @@ NumberField* FloatField(QWidget* parent, int id, double value) {
 NumberField* IntField(QWidget* parent, int id, int min, int max, int value) {
     return new NumberField(parent, id, true, min, max, value);
 }
+
+// The four direction radios of the window and stairs dialogs (-X, +X, -Y, +Y), by control id.
+struct DirectionRadios {
+    QRadioButton* buttons[4] = {};
+    QHBoxLayout* layout = nullptr;
+    DirectionRadios(QWidget* parent, const std::array<int, 4>& ids, int checked) : layout(new QHBoxLayout) {
+        const char* texts[4] = {"- X", "+ X", "- Y", "+ Y"};
+        for (int i = 0; i < 4; ++i) {
+            buttons[i] = new QRadioButton(texts[i], parent);
+            buttons[i]->setObjectName(QString::number(ids[static_cast<std::size_t>(i)]));
+            layout->addWidget(buttons[i]);
+        }
+        buttons[std::clamp(checked, 0, 3)]->setChecked(true);
+    }
+    int Checked() const {
+        for (int i = 0; i < 4; ++i)
+            if (buttons[i]->isChecked())
+                return i;
+        return 0;
+    }
+};
 
 // The range checks of all number edits, in their order; the first failure is told and focused.
 bool FieldsPass(QDialog& dialog) {
@@ -382,17 +405,8 @@ void GeneratorCommands::OnInsertWindow() {
     grid->addWidget(new QLabel("Vertical rungs", &dialog), row, 0);
     auto* nv = IntField(&dialog, 1012, 0, 100, v.nv);
     grid->addWidget(nv, row++, 1);
-    const std::pair<int, const char*> directions[] = {
-        {1006, "- X"}, {1014, "+ X"}, {1016, "- Y"}, {1015, "+ Y"}};
-    QRadioButton* dir[4];
-    auto* dirs = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        dir[i] = new QRadioButton(directions[i].second, &dialog);
-        dir[i]->setObjectName(QString::number(directions[i].first));
-        dirs->addWidget(dir[i]);
-    }
-    dir[std::clamp(v.dir, 0, 3)]->setChecked(true);
-    grid->addLayout(dirs, row++, 0, 1, 2);
+    const DirectionRadios dir(&dialog, {1006, 1014, 1016, 1015}, v.dir);
+    grid->addLayout(dir.layout, row++, 0, 1, 2);
     fields[1026]->setEnabled(wall.has_value());
 
     auto read = [&] {
@@ -400,9 +414,7 @@ void GeneratorCommands::OnInsertWindow() {
             *f.value = float(fields[f.id]->value());
         v.nh = nh->intValue();
         v.nv = nv->intValue();
-        for (int i = 0; i < 4; ++i)
-            if (dir[i]->isChecked())
-                v.dir = i;
+        v.dir = dir.Checked();
     };
     auto valid = [&] {
         return language::WindowSizesValid(v) && (!wall || language::WindowPositionValid(v, *wall));
@@ -473,7 +485,7 @@ void GeneratorCommands::OnInsertWindow() {
         }
         redraw();
     };
-    for (QRadioButton* b : dir)
+    for (QRadioButton* b : dir.buttons)
         QObject::connect(b, &QRadioButton::toggled, &dialog, [&, b](bool on) {
             if (on)
                 placed(true);
@@ -557,25 +569,14 @@ void GeneratorCommands::OnInsertStairs() {
         grid->addWidget(new QLabel(label, &dialog), row, 0);
         grid->addWidget(field, row++, 1);
     }
-    const std::pair<int, const char*> directions[] = {
-        {1008, "- X"}, {1015, "+ X"}, {1016, "- Y"}, {1017, "+ Y"}};
-    QRadioButton* dir[4];
-    auto* dirs = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        dir[i] = new QRadioButton(directions[i].second, &dialog);
-        dir[i]->setObjectName(QString::number(directions[i].first));
-        dirs->addWidget(dir[i]);
-    }
-    dir[std::clamp(v.dir, 0, 3)]->setChecked(true);
-    grid->addLayout(dirs, row++, 0, 1, 4);
+    const DirectionRadios dir(&dialog, {1008, 1015, 1016, 1017}, v.dir);
+    grid->addLayout(dir.layout, row++, 0, 1, 4);
     auto read = [&] {
         v = {float(start[0]->value()), float(start[1]->value()), float(start[2]->value()),
              float(length->value()),   float(height->value()),   0,
              steps->intValue(),        float(tread->value()),    float(below->value()),
              float(top->value()),      float(depth->value()),    float(cheek->value())};
-        for (int i = 0; i < 4; ++i)
-            if (dir[i]->isChecked())
-                v.dir = i;
+        v.dir = dir.Checked();
     };
     auto showPitch = [&] {
         read();
