@@ -3,23 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
 namespace hegewart::test {
-
-TempFolder::TempFolder() {
-    std::string name = (fs::temp_directory_path() / "hegewart-test-XXXXXX").string();
-    if (!::mkdtemp(name.data()))
-        throw std::runtime_error("no temporary folder");
-    m_path = name;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
 
 bool MakeZip(const fs::path& archive, const std::string& body) {
     const fs::path script = archive.string() + ".py";

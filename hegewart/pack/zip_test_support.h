@@ -2,23 +2,14 @@
 
 // Fixtures of the pack tests: a temporary folder and archives written by python3's zipfile.
 
+#include "platform/base/test_folder.h"
+
 #include <filesystem>
 #include <string>
 
 namespace hegewart::test {
 
-// A fresh folder below the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempFolder = platform::TestFolder;
 
 // Runs `body` as python3 with `z`, an open zipfile.ZipFile writing `archive` (deflated by default),
 // and the modules zipfile, struct and io at hand. Returns false when python3 failed.
