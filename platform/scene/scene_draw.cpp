@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -57,6 +58,8 @@ struct Item {
     std::array<float, 4> colour{};
     Modes modes;
     NodeHandle owner = 0;
+    int cullGroup = -1; // the place of its culling circle in the layout's list, -1: none
+    float detailSize = FLT_MAX;
 };
 
 struct Run {
@@ -64,6 +67,15 @@ struct Run {
     GLint first = 0;
     GLsizei count = 0;
     int userItem = -1; // a user node's place in the frame's items; its draw call, not a run
+    // ---- culling ----
+    // A run lies within one culling group and has one size, so a frame can leave it out whole.
+    int cullGroup = -1;
+    float detailSize = FLT_MAX;
+};
+
+// A culling group's circle in world coordinates.
+struct CullCircle {
+    float x = 0, z = 0, radius = 0;
 };
 
 // The selectable node that reports a hit on this node: itself or its nearest selectable group.
@@ -200,6 +212,8 @@ struct SceneDrawer::State {
     const Scene* scene_ = nullptr;   // the scene and its revision the walk was taken of
     uint64_t revision = 0;
     std::vector<Run> runs;
+    std::vector<CullCircle> circles; // of the culling groups, by Item::cullGroup
+    std::vector<float> distances;    // this frame's for each circle, negative: left out
     std::size_t vertices = 0;
     GLuint buffer = 0;
     std::size_t normalOffset = 0, colourOffset = 0, texOffset = 0, idOffset = 0;
@@ -215,6 +229,8 @@ struct SceneDrawer::State {
         items.clear();
         key.clear();
         textureData.clear();
+        circles.clear();
+        const Node* lastGroup = nullptr;
         Modes modes;
         for (const VisitedNode& visit : walk) {
             const Node& node = *visit.node;
@@ -237,7 +253,24 @@ struct SceneDrawer::State {
             const bool user = node.kind == NodeKind::User;
             if (!user && !IsGeometry(node.kind))
                 continue;
-            Item item{&node, &visit.transform, visit.colour, modes, 0};
+            Item item{&node, &visit.transform, visit.colour, modes, 0, -1, visit.cull.detailSize};
+            if (visit.cull.group) {
+                if (visit.cull.group != lastGroup)
+                    circles.push_back({visit.cull.x, visit.cull.z, visit.cull.radius});
+                lastGroup = visit.cull.group;
+                item.cullGroup = static_cast<int>(circles.size()) - 1;
+                const CullCircle& c = circles.back();
+                const float words[] = {c.x, c.z, c.radius, item.detailSize};
+                key.push_back(3u);
+                key.push_back(static_cast<uint32_t>(item.cullGroup));
+                PushWords(key, words, 4);
+            } else {
+                lastGroup = nullptr;
+                if (item.detailSize != FLT_MAX) {
+                    key.push_back(4u);
+                    PushWords(key, &item.detailSize, 1);
+                }
+            }
             key.push_back(user ? 1u : 2u);
             PushWide(key, node.revision);
             if (!user) {
@@ -276,7 +309,7 @@ struct SceneDrawer::State {
             const Item& item = items[i];
             const Node& node = *item.node;
             if (node.kind == NodeKind::User) {
-                runs.push_back(Run{{}, 0, 0, static_cast<int>(i)});
+                runs.push_back(Run{{}, 0, 0, static_cast<int>(i), item.cullGroup, item.detailSize});
                 continue;
             }
             used.insert(node.revision);
@@ -288,8 +321,10 @@ struct SceneDrawer::State {
             const bool textured = texture && mesh.texCoords.size() == 2 * n;
             RunState state{textured ? texture->stamp : 0, node.flags == kFlagTwoSided, item.colour[3] < 1,
                            mesh.lines, item.modes};
-            if (runs.empty() || runs.back().userItem >= 0 || !(runs.back().state == state))
-                runs.push_back(Run{state, static_cast<GLint>(positions.size()), 0, -1});
+            if (runs.empty() || runs.back().userItem >= 0 || !(runs.back().state == state) ||
+                runs.back().cullGroup != item.cullGroup || runs.back().detailSize != item.detailSize)
+                runs.push_back(
+                    Run{state, static_cast<GLint>(positions.size()), 0, -1, item.cullGroup, item.detailSize});
             runs.back().count += static_cast<GLsizei>(n);
             const Mat4& m = *item.transform;
             const std::array<float, 9> nm = NormalMatrix(m);
@@ -355,6 +390,29 @@ struct SceneDrawer::State {
         if (layoutKey.empty() || key != layoutKey)
             Rebuild(scene);
     }
+
+    // The distances of this frame's culling groups from the scene's culling, all drawn without.
+    void Cull(const Scene& scene) {
+        leftOut = 0;
+        distances.assign(circles.size(), FLT_MAX);
+        if (const GroupCulling& culling = scene.Culling())
+            for (std::size_t i = 0; i < circles.size(); ++i)
+                distances[i] = culling(circles[i].x, circles[i].z, circles[i].radius);
+        threshold = scene.Culling() ? scene.CullThreshold() : 0;
+    }
+
+    // Whether this frame leaves the run out: its group is outside the view, or it looks too
+    // small from that group's distance.
+    bool LeftOut(const Run& run) const {
+        if (run.cullGroup < 0)
+            return false;
+        const float distance = distances[static_cast<std::size_t>(run.cullGroup)];
+        if (distance < 0)
+            return true;
+        return run.detailSize != FLT_MAX && distance > 0 && run.detailSize / distance < threshold;
+    }
+    float threshold = 0;
+    int leftOut = 0; // runs the last frame left out
 
     GLuint TextureName(uint64_t stamp) {
         auto it = textures.find(stamp);
@@ -457,8 +515,13 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(view.data());
     st.BindArrays(false);
+    st.Cull(scene);
     const RunState* before = nullptr;
     for (const Run& run : st.runs) {
+        if (st.LeftOut(run)) {
+            ++st.leftOut;
+            continue;
+        }
         if (run.userItem >= 0) {
             const Item& item = st.items[static_cast<std::size_t>(run.userItem)];
             if (!item.node->userDraw)
@@ -509,8 +572,9 @@ void SceneDrawer::DrawIds(const Scene& scene, int width, int height) {
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(view.data());
     st.BindArrays(true);
+    st.Cull(scene);
     for (const Run& run : st.runs)
-        if (run.userItem < 0)
+        if (run.userItem < 0 && !st.LeftOut(run))
             glDrawArrays(run.state.lines ? GL_LINES : GL_TRIANGLES, run.first, run.count);
     st.UnbindArrays();
     glShadeModel(GL_SMOOTH);
@@ -536,7 +600,7 @@ SceneDrawer::Counts SceneDrawer::GetCounts() const {
     int runs = 0;
     for (const Run& run : m_state->runs)
         runs += run.userItem < 0 ? 1 : 0;
-    return {m_state->rebuilds, runs, m_state->vertices};
+    return {m_state->rebuilds, runs, m_state->vertices, m_state->leftOut};
 }
 
 } // namespace platform::scene

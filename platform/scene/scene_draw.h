@@ -29,11 +29,13 @@ public:
     // (the destructor leaves GL alone).
     void Release();
 
-    // What the last frame cost: layouts rebuilt so far, runs drawn, vertices held.
+    // What the last frame cost: layouts rebuilt so far, runs laid out, vertices held, and the
+    // runs the scene's culling left out of the last picture.
     struct Counts {
         int rebuilds = 0;
         int runs = 0;
         std::size_t vertices = 0;
+        int culled = 0;
     };
     Counts GetCounts() const;
 

@@ -701,6 +701,38 @@ void Scene::SetFog(bool on, float r, float g, float b, float start, float end) {
     m_fog = Fog{on, {r, g, b}, start, end};
 }
 
+bool Scene::ShowNode(NodeHandle handle, bool shown) {
+    auto it = m_nodes.find(handle);
+    if (it == m_nodes.end())
+        return false;
+    if (it->second.hidden == shown) {
+        it->second.hidden = !shown;
+        m_revision.Renew();
+    }
+    return true;
+}
+
+bool Scene::CullCircle(NodeHandle handle, float x, float z, float radius) {
+    auto it = m_nodes.find(handle);
+    if (it == m_nodes.end())
+        return false;
+    Node& node = it->second;
+    node.cullX = x;
+    node.cullZ = z;
+    node.cullRadius = radius;
+    m_revision.Renew();
+    return true;
+}
+
+bool Scene::DetailSize(NodeHandle handle, float size) {
+    auto it = m_nodes.find(handle);
+    if (it == m_nodes.end())
+        return false;
+    it->second.detailSize = size;
+    m_revision.Renew();
+    return true;
+}
+
 bool Scene::SelectableNode(NodeHandle handle, bool selectable) {
     auto it = m_nodes.find(handle);
     if (it == m_nodes.end())
@@ -742,30 +774,50 @@ std::vector<VisitedNode> Scene::Walk() const {
     return out;
 }
 
-void Scene::Walk(std::vector<VisitedNode>& out) const {
-    out.clear();
+struct Scene::WalkState {
     std::vector<Mat4> stack;
     Mat4 current = Identity();
     std::array<float, 4> colour{1, 1, 1, 1};
-    Walk(m_nodes.at(kRootGroup), stack, current, colour, out, 0);
+    std::vector<VisitedNode>& out;
+    CullPlace cull;
+};
+
+namespace {
+
+// How much the transform enlarges lengths: its longest axis.
+float LengthScale(const Mat4& m) {
+    float longest = 0;
+    for (int column = 0; column < 3; ++column) {
+        const float* c = &m[static_cast<std::size_t>(column) * 4];
+        longest = std::max(longest, std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
+    }
+    return longest;
 }
 
-void Scene::Walk(const Node& group, std::vector<Mat4>& stack, Mat4& current, std::array<float, 4>& colour,
-                 std::vector<VisitedNode>& out, int depth) const {
+} // namespace
+
+void Scene::Walk(std::vector<VisitedNode>& out) const {
+    out.clear();
+    WalkState state{{}, Identity(), {1, 1, 1, 1}, out, {}};
+    Walk(m_nodes.at(kRootGroup), state, 0);
+}
+
+void Scene::Walk(const Node& group, WalkState& state, int depth) const {
     if (depth > kMaxDepth)
         return;
+    Mat4& current = state.current;
     for (NodeHandle handle : group.children) {
         const Node& node = m_nodes.at(handle);
-        if (m_callback && !m_callback(node))
+        if (node.hidden || (m_callback && !m_callback(node)))
             continue;
         switch (node.kind) {
         case NodeKind::PushMatrix:
-            stack.push_back(current);
+            state.stack.push_back(current);
             break;
         case NodeKind::PopMatrix:
-            if (!stack.empty()) {
-                current = stack.back();
-                stack.pop_back();
+            if (!state.stack.empty()) {
+                current = state.stack.back();
+                state.stack.pop_back();
             }
             break;
         case NodeKind::Translate:
@@ -782,19 +834,28 @@ void Scene::Walk(const Node& group, std::vector<Mat4>& stack, Mat4& current, std
             break;
         }
         case NodeKind::Color:
-            colour = node.values;
+            state.colour = node.values;
             break;
         default:
             break;
         }
-        out.push_back({&node, current, colour});
+        // What a culling circle or size of this node says holds for it and its contents.
+        const CullPlace outer = state.cull;
+        if (node.cullRadius != 0 && (node.kind == NodeKind::Group || node.kind == NodeKind::Use)) {
+            const Vec3 centre = TransformPoint(current, {node.cullX, 0, node.cullZ});
+            state.cull = {&node, centre.x, centre.z, node.cullRadius * LengthScale(current), FLT_MAX};
+        }
+        if (node.detailSize != FLT_MAX)
+            state.cull.detailSize = node.detailSize * LengthScale(current);
+        state.out.push_back({&node, current, state.colour, state.cull});
         if (node.kind == NodeKind::Group) {
-            Walk(node, stack, current, colour, out, depth + 1);
+            Walk(node, state, depth + 1);
         } else if (node.kind == NodeKind::Use) {
             const Node* used = Find(node.used);
             if (used && used->kind == NodeKind::Group)
-                Walk(*used, stack, current, colour, out, depth + 1);
+                Walk(*used, state, depth + 1);
         }
+        state.cull = outer;
     }
 }
 

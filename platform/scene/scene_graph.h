@@ -5,6 +5,7 @@
 // on the nodes that follow up to the matching pop. Qt-free; scene_render draws it with OpenGL.
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,6 +102,14 @@ struct Node {
     // keeps a node's triangles for as long as this stays.
     uint64_t revision = 0;
     std::shared_ptr<const Mesh> mesh; // Mesh: its triangles (shared, never changed)
+    // ---- culling ----
+    // A group or use whose contents a frame may leave out as a whole: its circle on the ground,
+    // x and z in the node's own coordinates (radius 0: none; the sign is the builder's mark and
+    // passed on). A node's size in the same coordinates: it is left out where it looks smaller
+    // than the culling's detail threshold (FLT_MAX: never).
+    float cullX = 0, cullZ = 0, cullRadius = 0;
+    float detailSize = FLT_MAX;
+    bool hidden = false; // left out of every walk, with its contents
 };
 
 // A triangle mesh in the node's own coordinates.
@@ -125,11 +134,28 @@ struct Texture {
 
 // What a drawing pass meets, in order: every node reached, with the transform and colour then in
 // force. Groups and uses are entered, not reported as drawn.
+// ---- culling ----
+// Where a visited node stands for culling: the nearest node (itself or an enclosing group or use)
+// with a culling circle, that circle in world coordinates, and the nearest size met on the way
+// down (FLT_MAX: none), in world units.
+struct CullPlace {
+    const Node* group = nullptr;
+    float x = 0, z = 0, radius = 0;
+    float detailSize = FLT_MAX;
+};
+
 struct VisitedNode {
     const Node* node = nullptr;
     Mat4 transform;
     std::array<float, 4> colour;
+    CullPlace cull;
 };
+
+// ---- culling ----
+// Which culling groups a frame draws: for a group's circle in world x and z with its radius
+// (signed as the builder set it), the distance from the eye its members' sizes are measured
+// against, or a negative value to leave the group out.
+using GroupCulling = std::function<float(float x, float z, float radius)>;
 
 class Scene {
 public:
@@ -231,6 +257,22 @@ public:
         m_revision.Renew();
     }
     bool SelectableNode(NodeHandle node, bool selectable = true);
+    // ---- culling ----
+    // A node left out of the drawing (or shown again), with its contents; false without it.
+    bool ShowNode(NodeHandle node, bool shown);
+    // The culling circle of a group or use and the size of any node; false without the node.
+    bool CullCircle(NodeHandle node, float x, float z, float radius);
+    bool DetailSize(NodeHandle node, float size);
+    // Set for frames that leave out what lies outside their view or looks too small (a ride);
+    // empty: everything is drawn. Changes no revision: a drawer keeps its layout and leaves runs
+    // out, members of a kept group when their size over the group's distance is below
+    // `threshold`.
+    void SetCulling(GroupCulling culling, float threshold) {
+        m_culling = std::move(culling);
+        m_cullThreshold = threshold;
+    }
+    const GroupCulling& Culling() const { return m_culling; }
+    float CullThreshold() const { return m_cullThreshold; }
 
     // ---- reading ----
     const Node* Find(NodeHandle node) const;
@@ -252,8 +294,8 @@ private:
     Node* Prepare(NodeHandle node, NodeKind kind);
     // A transform or colour node (new for handle 0, else changed in place) holding `values`.
     NodeHandle ValuesNode(NodeHandle handle, NodeKind kind, const std::array<float, 4>& values);
-    void Walk(const Node& group, std::vector<Mat4>& stack, Mat4& current, std::array<float, 4>& colour,
-              std::vector<VisitedNode>& out, int depth) const;
+    struct WalkState;
+    void Walk(const Node& group, WalkState& state, int depth) const;
 
     std::unordered_map<NodeHandle, Node> m_nodes;
     std::unordered_map<uint32_t, Texture> m_textures;
@@ -267,6 +309,8 @@ private:
     std::array<float, 3> m_background{0, 0, 0};
     Fog m_fog;
     NodeCallback m_callback;
+    GroupCulling m_culling;
+    float m_cullThreshold = 0;
     // ---- view and navigation ----
     struct ChangeStamp {
         ChangeStamp();
