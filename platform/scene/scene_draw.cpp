@@ -221,6 +221,7 @@ struct SceneDrawer::State {
     std::unordered_map<uint64_t, GLuint> textures;            // by texture stamp
     std::unordered_map<uint64_t, const Texture*> textureData; // this frame's, by stamp
     int rebuilds = 0;
+    SceneDrawer::BuildProgress progress;
 
     QOpenGLFunctions* Functions() { return QOpenGLContext::currentContext()->functions(); }
 
@@ -306,6 +307,8 @@ struct SceneDrawer::State {
         std::vector<std::array<uint8_t, 4>> ids;
         std::unordered_set<uint64_t> used;
         for (std::size_t i = 0; i < items.size(); ++i) {
+            if (progress)
+                progress(i, items.size());
             const Item& item = items[i];
             const Node& node = *item.node;
             if (node.kind == NodeKind::User) {
@@ -378,6 +381,10 @@ struct SceneDrawer::State {
         put(texOffset, texCoords.data(), idOffset - texOffset);
         put(idOffset, ids.data(), total - idOffset);
         layoutKey = key;
+        if (progress) {
+            progress(items.size(), items.size());
+            progress(0, 0);
+        }
     }
 
     void Prepare(const Scene& scene) {
@@ -503,10 +510,7 @@ SceneDrawer::~SceneDrawer() = default;
 void SceneDrawer::Draw(const Scene& scene, int width, int height) {
     State& st = *m_state;
     st.Prepare(scene);
-    glViewport(0, 0, width, height);
-    const std::array<float, 3>& background = scene.GetBackground();
-    glClearColor(background[0], background[1], background[2], 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBackground(scene, width, height);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_DITHER);
     LoadProjection(scene.GetCamera(), width, height);
@@ -550,6 +554,17 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
     glEnable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glShadeModel(GL_SMOOTH);
+}
+
+void SceneDrawer::DrawBackground(const Scene& scene, int width, int height) {
+    glViewport(0, 0, width, height);
+    const std::array<float, 3>& background = scene.GetBackground();
+    glClearColor(background[0], background[1], background[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneDrawer::SetBuildProgress(BuildProgress progress) {
+    m_state->progress = std::move(progress);
 }
 
 void SceneDrawer::DrawIds(const Scene& scene, int width, int height) {

@@ -8,6 +8,7 @@
 #include "platform/scene/scene_graph.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform::scene {
@@ -25,6 +26,12 @@ public:
     // Draws every geometry node flat in the 24-bit colour of its selectable owner (black: none),
     // so the pixel under a point names what is seen there.
     void DrawIds(const Scene& scene, int width, int height);
+    // The background alone: a frame while drawing is held back (a window being resized).
+    void DrawBackground(const Scene& scene, int width, int height);
+    // Told while a frame lays the scene out anew (the long part of the first frame): the nodes
+    // laid out so far of all, from 0 to all; then once with 0 of 0 when the layout is done.
+    using BuildProgress = std::function<void(std::size_t done, std::size_t total)>;
+    void SetBuildProgress(BuildProgress progress);
     // Frees the buffers and textures; to be called while the context they live in is current
     // (the destructor leaves GL alone).
     void Release();

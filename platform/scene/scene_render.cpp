@@ -138,6 +138,11 @@ SceneDrawer::Counts OffscreenRenderer::DrawCounts() const {
     return m_session ? m_session->drawer.GetCounts() : SceneDrawer::Counts{};
 }
 
+void OffscreenRenderer::SetBuildProgress(SceneDrawer::BuildProgress progress) {
+    if (m_session)
+        m_session->drawer.SetBuildProgress(std::move(progress));
+}
+
 bool CanCreateGlContext(std::string& reason) {
     GlSession session;
     return session.Start(reason);

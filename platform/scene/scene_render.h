@@ -38,6 +38,8 @@ public:
     NodeHandle Pick(const Scene& scene, int width, int height, int x, int y, std::string& error);
     // What its drawer has laid out so far (zero counts before the first picture).
     SceneDrawer::Counts DrawCounts() const;
+    // Told while a picture lays the scene out anew; only once started.
+    void SetBuildProgress(SceneDrawer::BuildProgress progress);
 
 private:
     bool BeginFrame(int width, int height, std::string& error);

@@ -3,6 +3,7 @@
 #include "platform/scene/scene_render.h"
 
 #include <QGuiApplication>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -216,6 +217,94 @@ TEST_F(SceneRender, TheLaidOutSceneFollowsEveryChangeOfItsNodes) {
 
 namespace platform::scene {
 namespace {
+
+// Two boxes in culling groups of their own, red on the left and green on the right, the green
+// one with a small yellow plate in front that has a size of its own.
+struct CullScene {
+    Scene scene;
+    NodeHandle left = 0, right = 0, plate = 0;
+    CullScene() {
+        scene.Background(0.2f, 0.2f, 0.2f);
+        scene.LookAt({0, 0, 200}, {0, 0, -1}, {0, 1, 0});
+        scene.ProjectionMode(45, 1, 1000);
+        scene.LightDirection({0, 0, -1});
+        left = scene.Group(0);
+        scene.ColorRGB(0, 1, 0, 0);
+        scene.Box(0, {-90, -25, -10}, {-40, 25, 10}, kFlagOutside);
+        scene.GroupEnd();
+        right = scene.Group(0);
+        scene.ColorRGB(0, 0, 1, 0);
+        scene.Box(0, {40, -25, -10}, {90, 25, 10}, kFlagOutside);
+        scene.ColorRGB(0, 1, 1, 0);
+        plate = scene.Box(0, {60, -5, 12}, {70, 5, 14}, kFlagOutside);
+        scene.GroupEnd();
+        scene.CullCircle(left, -65, 0, 30);
+        scene.CullCircle(right, 65, 0, 30);
+        scene.DetailSize(plate, 10);
+    }
+};
+
+TEST_F(SceneRender, CullingLeavesGroupsOutWithoutANewLayout) {
+    OffscreenRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Start(error)) << error;
+    CullScene c;
+    auto pixels = [&] {
+        const QImage picture = *renderer.Render(c.scene, kWidth, kHeight, error);
+        return std::array<QRgb, 3>{picture.pixel(25, 60), picture.pixel(140, 50), picture.pixel(127, 60)};
+    };
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), yellow = qRgb(255, 255, 0),
+               background = qRgb(51, 51, 51);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QRgb left, right, plate;
+        int rebuilds, culled;
+    } steps[] = {
+        {"no culling", [] {}, red, green, yellow, 1, 0},
+        {"the left group outside the view",
+         [&] { c.scene.SetCulling([](float x, float, float) { return x < 0 ? -1.0f : 100.0f; }, 0.05f); },
+         background, green, yellow, 1, 1},
+        {"the plate too small at that distance",
+         [&] { c.scene.SetCulling([](float x, float, float) { return x < 0 ? -1.0f : 100.0f; }, 0.2f); },
+         background, green, green, 1, 2},
+        {"culling ended", [&] { c.scene.SetCulling(nullptr, 0); }, red, green, yellow, 1, 0},
+        {"the right group hidden", [&] { c.scene.ShowNode(c.right, false); }, red, background, background, 2,
+         0},
+        {"and shown again", [&] { c.scene.ShowNode(c.right, true); }, red, green, yellow, 3, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const std::array<QRgb, 3> seen = pixels();
+        EXPECT_TRUE(Near(seen[0], step.left, 60)) << std::hex << seen[0];
+        EXPECT_TRUE(Near(seen[1], step.right, 60)) << std::hex << seen[1];
+        EXPECT_TRUE(Near(seen[2], step.plate, 60)) << std::hex << seen[2];
+        EXPECT_EQ(renderer.DrawCounts().rebuilds, step.rebuilds);
+        EXPECT_EQ(renderer.DrawCounts().culled, step.culled);
+    }
+}
+
+TEST_F(SceneRender, ANewLayoutReportsItsProgress) {
+    OffscreenRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Start(error)) << error;
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    renderer.SetBuildProgress([&](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+    Scene scene = FixtureScene();
+    renderer.Render(scene, kWidth, kHeight, error);
+    ASSERT_GE(told.size(), 3u);
+    const std::size_t total = told.front().second;
+    EXPECT_EQ(told.front().first, 0u);
+    EXPECT_EQ(told[told.size() - 2], std::make_pair(total, total));
+    EXPECT_EQ(told.back(), std::make_pair(std::size_t{0}, std::size_t{0})) << "the build is over";
+    for (std::size_t i = 1; i + 1 < told.size(); ++i)
+        EXPECT_GE(told[i].first, told[i - 1].first);
+    told.clear();
+    scene.LookAt({0, 0, 201}, {0, 0, -1}, {0, 1, 0});
+    renderer.Render(scene, kWidth, kHeight, error);
+    EXPECT_TRUE(told.empty()) << "a camera move lays nothing out";
+}
 
 TEST_F(SceneRender, PickingReportsTheSelectableNodeSeen) {
     Scene scene = FixtureScene();

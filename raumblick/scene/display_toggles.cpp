@@ -101,13 +101,15 @@ void DisplayToggles::ToggleBackdropsTransparent() {
 
 void DisplayToggles::ToggleStartPoints() {
     m_doc.m_startPointsShown = !m_doc.m_startPointsShown;
+    m_doc.ApplyShownGroups();
 }
 
 void DisplayToggles::RefreshNodeFilter() {
-    // Without a filter the drawer keeps its layout from frame to frame; with one it walks anew.
-    const bool needed = m_picking || m_onlyLandscape || (m_doc.m_ribGroup && !m_doc.m_ribsShown) ||
-                        (m_doc.m_startPointGroup && !m_doc.m_startPointsShown);
-    if (needed)
+    // Hidden ribs and start points are left out of the scene itself, so the drawer keeps its
+    // layout from frame to frame; only a pick and "Only landscape" need the filter, which makes
+    // every frame walk the scene anew.
+    m_doc.ApplyShownGroups();
+    if (m_picking || m_onlyLandscape)
         m_doc.m_scene.CallbackNode([this](const Node& node) { return DrawNode(node); });
     else if (m_doc.m_scene.HasCallback())
         m_doc.m_scene.CallbackNode(nullptr);
@@ -127,10 +129,11 @@ void DisplayToggles::CollectLandscape() {
 }
 
 bool DisplayToggles::DrawNode(const Node& node) const {
+    // The scene leaves hidden ribs and start points out before it asks.
     if (node.handle == m_doc.m_ribGroup && m_doc.m_ribGroup != 0)
-        return m_doc.m_ribsShown && (m_picking || !m_onlyLandscape);
+        return m_picking || !m_onlyLandscape;
     if (node.handle == m_doc.m_startPointGroup && m_doc.m_startPointGroup != 0)
-        return m_doc.m_startPointsShown && (m_picking || !m_onlyLandscape);
+        return m_picking || !m_onlyLandscape;
     if (!m_picking && !m_onlyLandscape)
         return true;
     // Only the top level is sorted out; a group drawn is drawn whole. The landscape stays in a

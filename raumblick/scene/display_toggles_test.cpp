@@ -172,7 +172,7 @@ TEST(DisplayToggles, HidingRibsAndStartPointsSkipsTheirGroups) {
     doc->m_ribsShown = false;
     doc->m_startPointsShown = false;
     t.RefreshNodeFilter();
-    EXPECT_TRUE(doc->m_scene.HasCallback());
+    EXPECT_FALSE(doc->m_scene.HasCallback()) << "hidden groups leave the scene: the drawer keeps its layout";
     EXPECT_EQ(DrawnIn(*doc, doc->m_ribGroup), 0);
     EXPECT_EQ(DrawnIn(*doc, doc->m_startPointGroup), 0);
     EXPECT_TRUE(t.ToggleRibs());

@@ -395,12 +395,17 @@ TEST(PlacedSymbol, StartPointsAreKeptAndMarkedOnTheirTrack) {
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.doc.m_startPointCount, kStartPointSlots); // the rest are dropped
     EXPECT_EQ(r.doc.m_startPoints[0].segment, 0);         // on the straight
-    EXPECT_EQ(r.Tagged(~0).size(), 2u);                   // arrow and pole
+    EXPECT_TRUE(r.Tagged(~0).empty()) << "hidden until shown";
+    r.doc.m_startPointsShown = true;
+    r.doc.ApplyShownGroups();
+    EXPECT_EQ(r.Tagged(~0).size(), 2u); // arrow and pole
     EXPECT_EQ(r.Tagged(~49).size(), 2u);
     // Off the track and over unknown ground: kept, not marked.
     Read off(Symbol(3000, 500, 300, 0), 2);
     ASSERT_EQ(off.doc.m_startPointCount, 1);
     EXPECT_EQ(off.doc.m_startPoints[0].segment, -1);
+    off.doc.m_startPointsShown = true;
+    off.doc.ApplyShownGroups();
     EXPECT_TRUE(off.Tagged(~0).empty());
 }
 

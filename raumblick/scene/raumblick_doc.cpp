@@ -117,6 +117,13 @@ float CRaumblickDoc::GetHoehe(float x, float y, int tag) const {
     return m_grid ? m_grid->GetHoehe(x, y, tag) : kUnknownHeight;
 }
 
+void CRaumblickDoc::ApplyShownGroups() {
+    if (m_ribGroup)
+        m_scene.ShowNode(m_ribGroup, m_ribsShown);
+    if (m_startPointGroup)
+        m_scene.ShowNode(m_startPointGroup, m_startPointsShown);
+}
+
 bool CRaumblickDoc::AddStartPoint(const SimStartPoint& point) {
     if (m_startPointCount >= kStartPointSlots)
         return false;
@@ -256,6 +263,7 @@ private:
         d.OnCameraPositionsChanged();
         // ---- rib panels ----
         AddRibPanels(d, m_options.ribsTranslucent);
+        d.ApplyShownGroups();
         // ---- backdrops ----
         GatherBackdropBacks(d, m_options.backdropsTranslucent);
         const float middle =

@@ -210,6 +210,9 @@ public:
     std::array<SimStartPoint, kStartPointSlots> m_startPoints;
     int m_startPointCount = 0;
     bool m_startPointsShown = false;
+    // Leaves the rib panels and the start point markers in the scene or out of it, as their shown
+    // flags say; to be called after a change of either flag.
+    void ApplyShownGroups();
 
     // Ambient, intensity, light angle (degrees), light direction x and z.
     float m_lighting[5] = {};

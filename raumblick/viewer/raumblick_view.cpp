@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace raumblick {
 
@@ -92,6 +94,7 @@ protected:
             context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { Release(); },
             Qt::DirectConnection);
     }
+    void resizeGL(int, int) override { m_view.HoldRendering(); }
     void paintGL() override {
         const qreal ratio = devicePixelRatioF();
         m_view.PaintScene(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
@@ -293,7 +296,53 @@ void CRaumblickView::Step(int command, Qt::KeyboardModifiers modifiers) {
     ApplyCamera(2);
 }
 
+QString BuildProgressText(int tens) {
+    tens = std::clamp(tens, 0, 10);
+    QString text = "  0 %";
+    text[1] = QChar('0' + tens % 10);
+    if (tens == 10)
+        text[0] = '1';
+    return text;
+}
+
+void CRaumblickView::HoldRendering() {
+    m_renderEnabled = false;
+    if (!m_renderGate) {
+        m_renderGate = new QTimer(this);
+        m_renderGate->setSingleShot(true);
+        connect(m_renderGate, &QTimer::timeout, this, [this] {
+            m_renderEnabled = true;
+            if (m_canvas)
+                m_canvas->update();
+        });
+    }
+    m_renderGate->start(0); // the next idle pass
+}
+
+void CRaumblickView::SetBuildProgress(std::function<void(const QString&)> show) {
+    if (m_embedded || !show) {
+        m_drawer.SetBuildProgress(nullptr);
+        return;
+    }
+    m_drawer.SetBuildProgress([this, show = std::move(show)](std::size_t done, std::size_t total) {
+        if (total == 0) {
+            m_progressTens = 0;
+            show(QString());
+            return;
+        }
+        const int tens = static_cast<int>(std::min<std::size_t>(done * 10 / total, 10));
+        if (tens == m_progressTens)
+            return;
+        m_progressTens = tens;
+        show(BuildProgressText(tens));
+    });
+}
+
 void CRaumblickView::PaintScene(int width, int height) {
+    if (!m_renderEnabled) {
+        m_drawer.DrawBackground(Scene(), width, height);
+        return;
+    }
     m_drawer.Draw(Scene(), width, height);
     ++m_paints;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QTimer;
 
 namespace raumblick {
 
@@ -33,6 +34,10 @@ inline constexpr int kCameraCloser = 32856, kCameraFarther = 32857;
 inline constexpr int kZoomOut = 32786, kZoomIn = 32785;
 inline constexpr int kProfileMode = 32794, kHomePosition = 32787;
 } // namespace view_command
+
+// The build progress as the first status pane shows it: tens of per cent, 1..10, give " 10 %"
+// .. " 90 %" and "100 %".
+QString BuildProgressText(int tens);
 
 class CRaumblickView : public QWidget {
 public:
@@ -86,6 +91,14 @@ public:
     // Frees what the drawer keeps in the canvas's context (the canvas calls it, context current).
     void ReleaseDrawer() { m_drawer.Release(); }
 
+    // Holds drawing back until the next idle pass: frames in between show the background only
+    // (the canvas calls it on every resize, so a window being dragged larger does not draw).
+    void HoldRendering();
+    bool RenderEnabled() const { return m_renderEnabled; }
+    // Told the build progress while the scene is laid out anew ("100 %" at most), then an empty
+    // text; not in embedded mode.
+    void SetBuildProgress(std::function<void(const QString&)> show);
+
     // ---- display toggles ----
     // Told of every left press, after the drag anchor is set, at the point in view coordinates.
     void SetLeftPressHook(std::function<void(QPoint)> hook) { m_leftPress = std::move(hook); }
@@ -118,6 +131,9 @@ private:
     std::function<void()> m_snapshot;
     int m_paints = 0;
     GlCanvas* m_canvas = nullptr;
+    bool m_renderEnabled = true;
+    QTimer* m_renderGate = nullptr;
+    int m_progressTens = 0;
     // ---- display toggles ----
     std::function<void(QPoint)> m_leftPress;
 };

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QOpenGLWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <fstream>
@@ -106,6 +107,38 @@ TEST_F(ViewWindowGl, AStepRedrawsWithoutLayingTheSceneOutAgain) {
     EXPECT_FALSE(Near(after.pixel(middle), before.pixel(middle), 30)) << std::hex << after.pixel(middle);
     EXPECT_EQ(view.DrawCounts().rebuilds, rebuilds);
     EXPECT_GT(view.Paints(), 1);
+}
+
+// A resize draws the background alone until the next idle pass; the first frame tells its build
+// progress in tens of per cent and clears it at the end.
+TEST_F(ViewWindowGl, AResizeDrawsNothingUntilTheNextIdlePass) {
+    ViewerStart start;
+    start.doc = BoxDoc();
+    ViewerWindow window(start, ViewerSettings{}, "", SceneTextures{});
+    CRaumblickView& view = *window.View();
+    QStringList told;
+    view.SetBuildProgress([&](const QString& text) { told << text; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(view.RenderEnabled());
+    QTRY_VERIFY(view.Paints() > 0);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.back(), "");
+    EXPECT_EQ(told[told.size() - 2], "100 %");
+    for (const QString& text : told.mid(0, told.size() - 2))
+        EXPECT_TRUE(QRegularExpression("^ [1-9]0 %$").match(text).hasMatch()) << text.toStdString();
+
+    const int paints = view.Paints();
+    view.Canvas()->resize(view.Canvas()->width() + 40, view.Canvas()->height() + 20);
+    EXPECT_FALSE(view.RenderEnabled());
+    QImage held = Grab(view);
+    const QPoint middle(held.width() / 2, held.height() / 2);
+    EXPECT_TRUE(Near(held.pixel(middle), qRgb(187, 241, 245), 10)) << "the sky alone while held back";
+    EXPECT_EQ(view.Paints(), paints);
+    QTRY_VERIFY(view.RenderEnabled());
+    const QImage drawn = Grab(view);
+    EXPECT_LT(qGreen(drawn.pixel(middle)), 80) << std::hex << drawn.pixel(middle); // the box
+    EXPECT_GT(view.Paints(), paints);
 }
 
 // The mouse over the canvas reaches the view: a drag through the window system orbits the camera.

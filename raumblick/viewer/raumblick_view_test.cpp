@@ -108,6 +108,15 @@ TEST(RaumblickView, TheKeysMoveTheCameraAsTheirCommandsSay) {
 
 // The camera reaches the scene in hundredths, and every stored move is the document's current
 // camera too.
+TEST(RaumblickView, TheBuildProgressReadsInTensOfPerCent) {
+    const struct {
+        int tens;
+        const char* text;
+    } cases[] = {{1, " 10 %"}, {5, " 50 %"}, {9, " 90 %"}, {10, "100 %"}, {12, "100 %"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BuildProgressText(c.tens).toStdString(), c.text) << c.tens;
+}
+
 TEST(RaumblickView, TheFirstUpdateAppliesTheStoredCameraAndTheLight) {
     App();
     const std::shared_ptr<CRaumblickDoc> doc = Doc();

@@ -2,6 +2,7 @@
 
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/segment_search.h"
+#include "raumblick/scene/view_culling.h"
 #include "raumblick/viewer/cab_panel.h"
 #include "raumblick/viewer/raumblick_view.h"
 
@@ -38,6 +39,7 @@ bool Simulation::StartSimulation(int startPoint) {
     m_row = CabRowFor(*doc, point.segment, m_host.settings.Used(&ViewerSettings::LokStand));
 
     doc->m_startPointsShown = false;
+    doc->ApplyShownGroups();
     view.Camera().viewAngle = 70;
     if (m_host.clearFirstPane)
         m_host.clearFirstPane();
@@ -120,6 +122,7 @@ void Simulation::Begin(int mode, bool singleFrame) {
     if (singleFrame) {
         DrawFrame();
         m_mode = 0;
+        ClearCulling(m_host.doc->m_scene);
         return;
     }
     Tick();
@@ -141,6 +144,9 @@ bool Simulation::DrawFrame() {
     view.Camera().eye = camera.eye;
     view.Camera().target = camera.target;
     view.ApplyCamera(0);
+    ApplyCulling(m_host.doc->m_scene,
+                 MakeCullWedge(InSceneUnits(camera.eye), InSceneUnits(camera.target), view.Camera().viewAngle,
+                               m_state.extraAngle, m_state.lookAngle, m_mode, m_detail));
     if (QWidget* canvas = view.Canvas())
         canvas->repaint();
     return true;
@@ -164,6 +170,7 @@ void Simulation::Tick() {
         (m_rail && m_rail->Running()) || (m_road && m_road->Running()) || (m_flight && m_flight->Running());
     if (!running) {
         m_mode = 0;
+        ClearCulling(m_host.doc->m_scene);
         if (m_host.showPane)
             m_host.showPane(QString());
         return;
@@ -200,6 +207,8 @@ void Simulation::Finish() {
     delete m_panel;
     m_panel = nullptr;
     m_host.doc->m_startPointsShown = true;
+    m_host.doc->ApplyShownGroups();
+    ClearCulling(m_host.doc->m_scene);
     view.Camera().Load(m_state.savedCamera);
     view.ApplyCamera(1);
     if (m_host.showBars)

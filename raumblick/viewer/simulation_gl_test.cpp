@@ -71,6 +71,7 @@ TEST(RideGl, TheSceneShowsThroughTheCabWindows) {
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->HasPicture());
     QTest::qWait(50);
+    QTRY_VERIFY(window.View()->RenderEnabled()); // held back while the bars went
     const QImage picture = window.View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect d = panel->Destination();
     auto at = [&](int x, int y) { return QPoint(x * d.width() / 1600 + d.x(), y * d.height() / 1200); };

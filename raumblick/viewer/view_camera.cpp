@@ -10,8 +10,6 @@ namespace raumblick {
 
 namespace {
 
-// The scene is drawn in hundredths of plan millimetres, and so is the camera handed over.
-constexpr float kSceneUnit = 0.01f;
 constexpr double kDegree = std::numbers::pi / 180;
 // Below this horizontal distance the eye counts as straight above (or below) the target.
 constexpr float kUpright = 1e-3f;

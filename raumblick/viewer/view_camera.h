@@ -15,6 +15,11 @@ namespace raumblick {
 struct ViewerSettings;
 
 inline constexpr float kMinViewAngle = 5, kMaxViewAngle = 80;
+// The scene is drawn in hundredths of plan millimetres, and so is the camera handed over.
+inline constexpr float kSceneUnit = 0.01f;
+inline platform::scene::Vec3 InSceneUnits(platform::scene::Vec3 p) {
+    return {p.x * kSceneUnit, p.y * kSceneUnit, p.z * kSceneUnit};
+}
 
 // The step settings of the view, as used (clamped to the ranges of the options page).
 struct CameraSteps {

@@ -247,6 +247,13 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     addRibCommand("Save rib as D&XF...", [this] { m_ribPane->SaveRibAsDxf(); });
     // ---- view and navigation ----
     m_view->SetZoomSliderSync([this](int position) { SyncZoomSlider(position); });
+    m_view->SetBuildProgress([this](const QString& text) {
+        if (text.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(text);
+        statusBar()->repaint(); // the build runs on inside this frame
+    });
     m_view->SetCameraChanged([this] {
         FillCameraPosCombo();
         // ---- view commands ----
