@@ -1,8 +1,11 @@
 #include "raumblick/viewer/height_control_dlg.h"
 
+#include "raumblick/viewer/viewer_help.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -36,6 +39,9 @@ CHoehenkontrolleDlg::CHoehenkontrolleDlg(const HeightControlValues& v, QWidget* 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    help->setObjectName("151");
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(kHeightControlHelpContext); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
