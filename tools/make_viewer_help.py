@@ -47,21 +47,20 @@ COMMANDS = [
     (32789, "Turn layout right", "View menu; navigation bar", "Right arrow",
      "Turns the layout around the focus point the other way."),
     (32829, "Turn layout upward", "View menu; navigation bar", "",
-     "Tilts the view: the camera circles upward around the focus, so you look down onto the "
-     "layout more steeply."),
+     "Lowers camera and focus together, so the layout rises in the picture."),
     (32828, "Turn layout downward", "View menu; navigation bar", "",
-     "Tilts the view the other way: the camera circles down toward the level of the layout."),
+     "Raises camera and focus together, so the layout sinks in the picture."),
     (32781, "Turn Camera/Contemplator up", "View menu; navigation bar \"Camera up\"", "Page Down",
-     "Raises the camera and its focus together, like stepping onto a ladder."),
+     "Raises the camera while the focus stays: you look down onto the layout more steeply."),
     (32784, "Turn Camera/Contemplator down", "View menu; navigation bar \"Camera down\"", "Page Up",
-     "Lowers the camera and its focus together."),
+     "Lowers the camera while the focus stays: you look along the layout more flatly."),
     (32823, "Turn Camera/Contemplator to the right", "View menu; navigation bar \"Turn camera right\"",
      "", "Turns the camera on the spot to the right, as you turn your head; the focus moves "
      "around the camera."),
     (32827, "Turn Camera/Contemplator to the left", "View menu; navigation bar \"Turn camera left\"",
      "", "Turns the camera on the spot to the left."),
     (32856, "Camera/Viewer closer", "View menu; navigation bar", "",
-     "Moves the camera toward the focus point, without changing the view angle."),
+     "Moves the camera toward the focus point, at its height, without changing the view angle."),
     (32857, "Move camera/viewer farther", "View menu; navigation bar \"Camera farther\"", "",
      "Moves the camera away from the focus point."),
     (32785, "Camera zoom in", "View menu; navigation bar \"Zoom in\"", "Down arrow",
@@ -73,8 +72,8 @@ COMMANDS = [
      "Sets the view angle directly: to the left a wide view, to the right a narrow one. It moves "
      "by itself when you zoom with the keys, the buttons or the wheel."),
     (32787, "Home position", "View menu; navigation bar", "",
-     "Puts the camera back where the view started: the whole layout seen from the front and "
-     "above."),
+     "Puts the camera back where the view started: above the layout's front left corner, looking "
+     "at its middle with a view angle of 45 degrees."),
     (32794, "Profile mode", "View menu; navigation bar", "",
      "Cuts the scene at the focus point: everything between the camera and the focus is left "
      "out, so you see the landscape, tunnels and track levels in section. Move the focus (View "
@@ -106,8 +105,8 @@ COMMANDS = [
      "and brings the camera back. Greyed when the plan has no starting point."),
     # Fog, height control, dialogs.
     (32815, "Fog", "View menu", "",
-     "Lays a light haze over the scene: far parts fade into the background colour, which "
-     "gives depth to large layouts. Switches \"Fog2\" off."),
+     "Lays a light haze over the scene: far parts fade away, which gives depth to large "
+     "layouts. Switches \"Fog2\" off."),
     (32816, "Fog2", "View menu", "",
      "A denser fog that fades more quickly with the distance. Switches \"Fog\" off."),
     (32818, "Height control", "View menu; navigation bar", "",
@@ -223,10 +222,11 @@ the plan, except the camera positions you store, which the plan keeps.</p>
 
 <h2>Moving around</h2>
 <table>
-<tr><td>Left mouse button, drag</td><td>turns the layout around the focus point</td></tr>
-<tr><td>Shift + left button, drag</td><td>moves the layout sideways</td></tr>
-<tr><td>Ctrl + left button, drag</td><td>raises or lowers the focus</td></tr>
-<tr><td>Right mouse button, drag</td><td>zooms</td></tr>
+<tr><td>Left mouse button, drag</td><td>turns the layout around the focus point (left and right)
+and raises or lowers the camera (up and down)</td></tr>
+<tr><td>Shift + left button, drag</td><td>moves camera and focus over the layout</td></tr>
+<tr><td>Ctrl + left button, drag</td><td>moves sideways, and raises or lowers the focus</td></tr>
+<tr><td>Right mouse button, drag up or down</td><td>zooms</td></tr>
 <tr><td>Mouse wheel</td><td>zooms; with the middle button held, ten times as much</td></tr>
 <tr><td><kbd>Left</kbd> / <kbd>Right</kbd></td><td>turn the layout</td></tr>
 <tr><td><kbd>Up</kbd> / <kbd>Down</kbd></td><td>zoom out / in</td></tr>
