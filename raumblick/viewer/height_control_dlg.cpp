@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -39,9 +38,7 @@ CHoehenkontrolleDlg::CHoehenkontrolleDlg(const HeightControlValues& v, QWidget* 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("151");
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(kHeightControlHelpContext); });
+    AddHelpButton(*buttons, kHeightControlHelpContext);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

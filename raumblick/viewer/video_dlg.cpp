@@ -140,9 +140,7 @@ CVideoDlg::CVideoDlg(const CRaumblickDoc& doc, const VideoSettings& settings, in
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     auto* preview = buttons->addButton("Preview", QDialogButtonBox::ActionRole);
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("151");
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(kVideoHelpContext); });
+    AddHelpButton(*buttons, kVideoHelpContext);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(preview, &QPushButton::clicked, this, [this] { StartPreview(); });

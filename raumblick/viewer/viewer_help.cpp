@@ -6,9 +6,12 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <QWidget>
 #include <string>
@@ -62,6 +65,18 @@ fs::path DefaultHelpFolder() {
 void ShowHelpContext(unsigned context) {
     if (HelpHandler())
         HelpHandler()(context);
+}
+
+QPushButton* AddHelpButton(QDialogButtonBox& buttons, unsigned context) {
+    QPushButton* help = buttons.addButton("&Help", QDialogButtonBox::HelpRole);
+    help->setObjectName("151");
+    help->setAutoDefault(false);
+    QObject::connect(help, &QPushButton::clicked, help, [context] { ShowHelpContext(context); });
+    // F1 beside the button's own Alt+H.
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), help);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, help, &QPushButton::click);
+    return help;
 }
 
 ViewerHelp::ViewerHelp(QMainWindow& window, fs::path folder)

@@ -10,8 +10,10 @@
 #include <functional>
 
 class QAction;
+class QDialogButtonBox;
 class QMainWindow;
 class QMenu;
+class QPushButton;
 
 namespace raumblick {
 
@@ -29,6 +31,9 @@ std::filesystem::path DefaultHelpFolder();
 
 // The dialogs' Help buttons: asks the program's help for a context (nothing without one).
 void ShowHelpContext(unsigned context);
+// A dialog's "&Help" button (151) at the end of its buttons; it and F1 in the dialog ask for the
+// context and leave the dialog open.
+QPushButton* AddHelpButton(QDialogButtonBox& buttons, unsigned context);
 
 class ViewerHelp : public QObject {
 public:

@@ -189,6 +189,7 @@ TEST(ViewerHelp, F1OnAMenuEntryOpensItsCommandsPage) {
     f.window->close();
 }
 
+// The Help buttons and F1 in the dialogs ask for the dialogs' pages and leave them open.
 TEST(ViewerHelp, TheDialogsHelpButtonsAskForTheirPages) {
     HelpFixture f;
     struct Case {
@@ -209,6 +210,12 @@ TEST(ViewerHelp, TheDialogsHelpButtonsAskForTheirPages) {
         EXPECT_EQ(help->text(), "&Help");
         help->click();
         EXPECT_EQ(f.opened, std::vector<std::string>{Page(c.context)});
+        EXPECT_TRUE(dialog->isVisible()) << c.context;
+        // F1 in the dialog asks for the same page.
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        QTest::keyClick(dialog.get(), Qt::Key_F1);
+        EXPECT_EQ(f.opened, (std::vector<std::string>{Page(c.context), Page(c.context)}));
         EXPECT_TRUE(dialog->isVisible()) << c.context;
     }
     EXPECT_EQ(f.messages.Count(), 0u);
