@@ -1,5 +1,7 @@
 #include "raumblick/viewer/height_control_dlg.h"
 
+#include "raumblick/viewer/viewer_help.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -36,6 +38,7 @@ CHoehenkontrolleDlg::CHoehenkontrolleDlg(const HeightControlValues& v, QWidget* 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    AddHelpButton(*buttons, kHeightControlHelpContext);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

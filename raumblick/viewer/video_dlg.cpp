@@ -6,6 +6,7 @@
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/scene/viewer_settings.h"
+#include "raumblick/viewer/viewer_help.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -139,6 +140,7 @@ CVideoDlg::CVideoDlg(const CRaumblickDoc& doc, const VideoSettings& settings, in
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     auto* preview = buttons->addButton("Preview", QDialogButtonBox::ActionRole);
+    AddHelpButton(*buttons, kVideoHelpContext);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(preview, &QPushButton::clicked, this, [this] { StartPreview(); });

@@ -13,6 +13,7 @@
 #include "raumblick/viewer/simulation.h"
 #include "raumblick/viewer/spante_view.h"
 #include "raumblick/viewer/viewer_commands.h"
+#include "raumblick/viewer/viewer_help.h"
 #include "raumblick/viewer/viewer_start.h"
 
 #include <QActionGroup>
@@ -149,6 +150,9 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     QMenu* help = menus->addMenu("&?");
     m_about = help->addAction("Inf&o about 3D-view...");
     connect(m_about, &QAction::triggered, this, [this] { MakeAboutDialog(this)->exec(); });
+    // ---- viewer help ----
+    m_help = new ViewerHelp(*this, DefaultHelpFolder());
+    m_help->AddToMenu(*help, m_about);
     m_close = new QAction("Close", this);
     m_close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     m_close->setShortcutContext(Qt::WindowShortcut);
@@ -285,12 +289,17 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
     // A start point picked in the view starts the ride from there.
     if (m_commands)
         m_commands->SetStartSimulationHook([this](int point) { StartSimulation(point); });
+    // ---- viewer help ----
+    m_help->MenusComplete();
     resize(800, 600);
 }
 
 // ---- view commands ----
 QAction* ViewerWindow::FindCommand(int id) const {
     if (QAction* command = m_view ? m_view->Command(id) : nullptr)
+        return command;
+    // ---- viewer help ----
+    if (QAction* command = m_help ? m_help->Command(id) : nullptr)
         return command;
     return m_commands ? m_commands->Command(id) : nullptr;
 }

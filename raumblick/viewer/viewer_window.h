@@ -33,6 +33,8 @@ class ViewerCommands;
 // ---- rib view ----
 class CSpanteView;
 class Simulation;
+// ---- viewer help ----
+class ViewerHelp;
 
 // The window text by which a host finds its embedded 3D view.
 inline constexpr const char* kEmbeddedWindowText = "$w345";
@@ -121,6 +123,8 @@ public:
     Simulation* Ride() const { return m_simulation; }
     QAction* StartSimulationAction() const { return m_startSimulation; }
     QLabel* RidePane() const { return m_ridePane; }
+    // ---- viewer help ----
+    ViewerHelp* Help() const { return m_help; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -167,6 +171,8 @@ private:
     Simulation* m_simulation = nullptr;
     QAction* m_startSimulation = nullptr;
     QLabel* m_ridePane = nullptr;
+    // ---- viewer help ----
+    ViewerHelp* m_help = nullptr;
 };
 
 // "Scene textures: 39 of 39 read", or that textures are off.
