@@ -89,7 +89,7 @@ ViewerCommands::ViewerCommands(ViewerWindow& window, CRaumblickView& view, std::
     Add(kViewDialog, "&Camera position", [this] { OpenViewDialog(); });
     Add(kOptions, "&Options", [this] { Options(); });
     Add(kHeightControl, "&Height control", [this] { HeightControl(); })->setCheckable(true);
-    Add(kCreateVideo, "&File/Create video...", [this] { CreateVideo(); });
+    Add(kCreateVideo, "Create video...", [this] { CreateVideo(); });
     // ---- display toggles ----
     m_toggles = std::make_unique<DisplayToggles>(*m_doc, m_settings);
     m_toggles->RefreshNodeFilter();
