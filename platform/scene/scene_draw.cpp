@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -212,6 +213,9 @@ struct SceneDrawer::State {
     const Scene* scene_ = nullptr;   // the scene and its revision the walk was taken of
     uint64_t revision = 0;
     std::vector<Run> runs;
+    // The same runs with neighbours of one drawing state joined across culling groups and sizes:
+    // what a frame without culling draws, with fewer calls.
+    std::vector<Run> joinedRuns;
     std::vector<CullCircle> circles; // of the culling groups, by Item::cullGroup
     std::vector<float> distances;    // this frame's for each circle, negative: left out
     std::size_t vertices = 0;
@@ -381,6 +385,18 @@ struct SceneDrawer::State {
         put(texOffset, texCoords.data(), idOffset - texOffset);
         put(idOffset, ids.data(), total - idOffset);
         layoutKey = key;
+        joinedRuns.clear();
+        for (const Run& run : runs) {
+            Run* last = joinedRuns.empty() ? nullptr : &joinedRuns.back();
+            if (last && last->userItem < 0 && run.userItem < 0 && last->state == run.state &&
+                last->first + last->count == run.first) {
+                last->count += run.count;
+                last->cullGroup = -1;
+                last->detailSize = FLT_MAX;
+            } else {
+                joinedRuns.push_back(run);
+            }
+        }
         if (progress) {
             progress(items.size(), items.size());
             progress(0, 0);
@@ -420,6 +436,10 @@ struct SceneDrawer::State {
     }
     float threshold = 0;
     int leftOut = 0; // runs the last frame left out
+
+    const std::vector<Run>& RunsToDraw(const Scene& scene) const {
+        return scene.Culling() ? runs : joinedRuns;
+    }
 
     GLuint TextureName(uint64_t stamp) {
         auto it = textures.find(stamp);
@@ -521,7 +541,7 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
     st.BindArrays(false);
     st.Cull(scene);
     const RunState* before = nullptr;
-    for (const Run& run : st.runs) {
+    for (const Run& run : st.RunsToDraw(scene)) {
         if (st.LeftOut(run)) {
             ++st.leftOut;
             continue;
@@ -588,7 +608,7 @@ void SceneDrawer::DrawIds(const Scene& scene, int width, int height) {
     glLoadMatrixf(view.data());
     st.BindArrays(true);
     st.Cull(scene);
-    for (const Run& run : st.runs)
+    for (const Run& run : st.RunsToDraw(scene))
         if (run.userItem < 0 && !st.LeftOut(run))
             glDrawArrays(run.state.lines ? GL_LINES : GL_TRIANGLES, run.first, run.count);
     st.UnbindArrays();
@@ -608,14 +628,17 @@ void SceneDrawer::Release() {
     st.buffer = 0;
     st.layoutKey.clear();
     st.runs.clear();
+    st.joinedRuns.clear();
     st.scene_ = nullptr;
 }
 
 SceneDrawer::Counts SceneDrawer::GetCounts() const {
-    int runs = 0;
-    for (const Run& run : m_state->runs)
-        runs += run.userItem < 0 ? 1 : 0;
-    return {m_state->rebuilds, runs, m_state->vertices, m_state->leftOut};
+    auto count = [](const std::vector<Run>& runs) {
+        return static_cast<int>(
+            std::count_if(runs.begin(), runs.end(), [](const Run& r) { return r.userItem < 0; }));
+    };
+    return {m_state->rebuilds, count(m_state->joinedRuns), m_state->vertices, m_state->leftOut,
+            count(m_state->runs)};
 }
 
 } // namespace platform::scene

@@ -36,13 +36,15 @@ public:
     // (the destructor leaves GL alone).
     void Release();
 
-    // What the last frame cost: layouts rebuilt so far, runs laid out, vertices held, and the
-    // runs the scene's culling left out of the last picture.
+    // What the last frame cost: layouts rebuilt so far, the draw calls of a frame without
+    // culling, vertices held, the runs the scene's culling left out of the last picture, and the
+    // runs a culled frame chooses from.
     struct Counts {
         int rebuilds = 0;
         int runs = 0;
         std::size_t vertices = 0;
         int culled = 0;
+        int cullRuns = 0;
     };
     Counts GetCounts() const;
 
