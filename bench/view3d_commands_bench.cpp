@@ -1,9 +1,11 @@
-// The 3D view's window commands on the example plan's export: a left click that picks (ribs or
-// start points shown, so the pick draws its id picture) at 1280 x 800, and "400%..." of an
+// The 3D view's window commands: a left click that picks (ribs or start points shown, so the
+// pick draws its id picture) at 1280 x 800 on the example plan's export and on a plan of 10,000
+// pieces, and "400%..." of an
 // 800 x 600 view written as JPEG. Both go through the window's commands as the menu and the
 // mouse do. Needs an X display with GL (run it under xvfb-run); without one they say so and skip.
 
 #include "bench/example_export.h"
+#include "bench/shipped_plan.h"
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
 #include "platform/scene/scene_render.h"
@@ -29,14 +31,15 @@ namespace {
 
 using raumblick::ViewerWindow;
 
-// A window on the example export whose 3D view is width x height; null, with the state told why,
+// A window whose 3D view is width x height on the example export (pieces 0) or on the
+// planner's export of a plan of that many shipped H0 pieces; null, with the state told why,
 // without GL. The application is kept to the end of the process.
-struct ExampleWindow {
-    platform::TestFolder folder; // the settings file and the pictures
+struct BenchWindow {
+    platform::TestFolder folder; // the settings file, the big plan's export and the pictures
     std::optional<raumblick::ViewerStart> start;
     std::unique_ptr<ViewerWindow> window;
 
-    ExampleWindow(benchmark::State& state, int width, int height) {
+    BenchWindow(benchmark::State& state, int width, int height, int pieces = 0) {
         static int argc = 1;
         static char name[] = "view3d_commands_bench";
         static char* argv[] = {name, nullptr};
@@ -47,10 +50,19 @@ struct ExampleWindow {
             state.SkipWithError(("no OpenGL context: " + error).c_str());
             return;
         }
-        start =
-            raumblick::PrepareViewer({bench::kExampleExportPath, "1-10/00000000"}, nullptr, error, nullptr);
+        std::string path = bench::kExampleExportPath;
+        if (pieces > 0) {
+            path = (folder.Path() / "track.tr3").string();
+            bench::ShippedH0Plan plan(pieces);
+            if (!plan.doc->WriteTr3File(0, path, false)) {
+                state.SkipWithError("the big plan's export was not written");
+                return;
+            }
+        }
+        platform::MessageRecorder messages; // a read that fails must not wait for a button
+        start = raumblick::PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
         if (!start) {
-            state.SkipWithError(("the example export was not read: " + error).c_str());
+            state.SkipWithError(("the export was not read: " + error).c_str());
             return;
         }
         window = std::make_unique<ViewerWindow>(*start, raumblick::ViewerSettings{},
@@ -94,8 +106,9 @@ QPoint MarkerOnScreen(raumblick::CRaumblickDoc& doc, int width, int height) {
             static_cast<int>((1 - y) / 2 * static_cast<float>(height))};
 }
 
+// 0: the example export; else a plan of that many pieces.
 void BM_PickAt(benchmark::State& state) {
-    ExampleWindow w(state, 1280, 800);
+    BenchWindow w(state, 1280, 800, static_cast<int>(state.range(0)));
     if (!w.window)
         return;
     raumblick::CRaumblickDoc& doc = *w.start->doc;
@@ -143,11 +156,11 @@ void BM_PickAt(benchmark::State& state) {
     state.counters["x"] = at.x();
     state.counters["y"] = at.y();
 }
-BENCHMARK(BM_PickAt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickAt)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // "200%..." to "400%..." (factor 2..4) of an 800 x 600 view as JPEG, the file overwritten each time.
 void BM_SavePicture(benchmark::State& state) {
-    ExampleWindow w(state, 800, 600);
+    BenchWindow w(state, 800, 600);
     if (!w.window)
         return;
     const std::string shot = (w.folder.Path() / "shot").string();
