@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -144,6 +145,10 @@ void BM_PickAt(benchmark::State& state) {
     raumblick::ViewerCommands& commands = *w.window->Commands();
     commands.SetStartSimulationHook([](int) {}); // a start point hit starts no ride here
     const QPoint at = MarkerOnScreen(doc, 1280, 800);
+    // The first pick makes the picker's GL context and lays the scene out: counted apart.
+    const auto before = std::chrono::steady_clock::now();
+    commands.PickAt(at);
+    const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - before;
     int hits = 0;
     for (auto _ : state) {
         const raumblick::PickedItem item = commands.PickAt(at);
@@ -153,6 +158,7 @@ void BM_PickAt(benchmark::State& state) {
     state.counters["ribs"] = doc.m_ribCount;
     state.counters["startPoints"] = doc.m_startPointCount;
     state.counters["hits"] = hits;
+    state.counters["first_ms"] = first.count();
     state.counters["x"] = at.x();
     state.counters["y"] = at.y();
 }
