@@ -1,8 +1,8 @@
-// The 3D view's window commands: a left click that picks (ribs or start points shown, so the
-// pick draws its id picture) at 1280 x 800 on the example plan's export and on a plan of 10,000
-// pieces, and "400%..." of an
-// 800 x 600 view written as JPEG. Both go through the window's commands as the menu and the
-// mouse do. Needs an X display with GL (run it under xvfb-run); without one they say so and skip.
+// The 3D view's window commands, on the example plan's export and on a plan of 10,000 pieces: a
+// left click that picks (ribs or start points shown, so the pick draws its id picture) at
+// 1280 x 800, and "400%..." of an 800 x 600 view written as JPEG. Both go through the window's
+// commands as the mouse and the menu do. Needs an X display with GL (run it under xvfb-run);
+// without one they say so and skip.
 
 #include "bench/example_export.h"
 #include "bench/shipped_plan.h"
@@ -164,9 +164,10 @@ void BM_PickAt(benchmark::State& state) {
 }
 BENCHMARK(BM_PickAt)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// "200%..." to "400%..." (factor 2..4) of an 800 x 600 view as JPEG, the file overwritten each time.
+// "200%..." to "400%..." (factor 2..4) of an 800 x 600 view as JPEG, the file overwritten each time,
+// on the example export (pieces 0) or a plan of that many pieces.
 void BM_SavePicture(benchmark::State& state) {
-    BenchWindow w(state, 800, 600);
+    BenchWindow w(state, 800, 600, static_cast<int>(state.range(1)));
     if (!w.window)
         return;
     const std::string shot = (w.folder.Path() / "shot").string();
@@ -185,6 +186,6 @@ void BM_SavePicture(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(shot + ".jpg"));
 }
-BENCHMARK(BM_SavePicture)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePicture)->Args({4, 0})->Args({4, 10000})->Unit(benchmark::kMillisecond);
 
 } // namespace
