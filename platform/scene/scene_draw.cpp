@@ -190,6 +190,74 @@ GLuint UploadTexture(const Texture& texture) {
     return name;
 }
 
+// A mesh with each vertex kept once: a terrain's grid point is met by six triangles, and a
+// software renderer works per vertex it is given.
+struct SharedMesh {
+    Mesh mesh;
+    std::vector<uint32_t> indices;
+};
+
+struct VertexKey {
+    std::array<uint32_t, 11> words{};
+    bool operator==(const VertexKey&) const = default;
+};
+struct VertexKeyHash {
+    std::size_t operator()(const VertexKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (uint32_t w : k.words)
+            h = (h ^ w) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
+    }
+};
+
+SharedMesh ShareVertices(Mesh mesh) {
+    SharedMesh out;
+    const std::size_t n = mesh.positions.size();
+    const bool colours = mesh.colours.size() == n, tex = mesh.texCoords.size() == 2 * n;
+    // Small shapes (boxes, cylinders) have a normal per face and so little to share.
+    if (n < 64) {
+        out.indices.resize(n);
+        for (std::size_t v = 0; v < n; ++v)
+            out.indices[v] = static_cast<uint32_t>(v);
+        out.mesh = std::move(mesh);
+        return out;
+    }
+    Mesh& unique = out.mesh;
+    unique.lines = mesh.lines;
+    out.indices.reserve(n);
+    std::unordered_map<VertexKey, uint32_t, VertexKeyHash> seen;
+    seen.reserve(n / 3);
+    for (std::size_t v = 0; v < n; ++v) {
+        VertexKey key;
+        const Vec3 &p = mesh.positions[v], &a = mesh.normals[v];
+        const std::array<float, 11> f = {p.x,
+                                         p.y,
+                                         p.z,
+                                         a.x,
+                                         a.y,
+                                         a.z,
+                                         colours ? mesh.colours[v][0] : 0,
+                                         colours ? mesh.colours[v][1] : 0,
+                                         colours ? mesh.colours[v][2] : 0,
+                                         tex ? mesh.texCoords[2 * v] : 0,
+                                         tex ? mesh.texCoords[2 * v + 1] : 0};
+        for (std::size_t i = 0; i < f.size(); ++i)
+            key.words[i] = std::bit_cast<uint32_t>(f[i]);
+        const auto [it, added] = seen.emplace(key, static_cast<uint32_t>(unique.positions.size()));
+        if (added) {
+            unique.positions.push_back(p);
+            unique.normals.push_back(a);
+            if (colours)
+                unique.colours.push_back(mesh.colours[v]);
+            if (tex)
+                unique.texCoords.insert(unique.texCoords.end(),
+                                        {mesh.texCoords[2 * v], mesh.texCoords[2 * v + 1]});
+        }
+        out.indices.push_back(it->second);
+    }
+    return out;
+}
+
 void PushWords(std::vector<uint32_t>& key, const float* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         key.push_back(std::bit_cast<uint32_t>(values[i]));
@@ -219,9 +287,9 @@ struct SceneDrawer::State {
     std::vector<CullCircle> circles; // of the culling groups, by Item::cullGroup
     std::vector<float> distances;    // this frame's for each circle, negative: left out
     std::size_t vertices = 0;
-    GLuint buffer = 0;
+    GLuint buffer = 0, elementBuffer = 0;
     std::size_t normalOffset = 0, colourOffset = 0, texOffset = 0, idOffset = 0;
-    std::unordered_map<uint64_t, Mesh> meshes;                // by node revision
+    std::unordered_map<uint64_t, SharedMesh> meshes;          // by node revision
     std::unordered_map<uint64_t, GLuint> textures;            // by texture stamp
     std::unordered_map<uint64_t, const Texture*> textureData; // this frame's, by stamp
     int rebuilds = 0;
@@ -294,10 +362,10 @@ struct SceneDrawer::State {
         }
     }
 
-    const Mesh& MeshOf(const Node& node) {
+    const SharedMesh& MeshOf(const Node& node) {
         auto it = meshes.find(node.revision);
         if (it == meshes.end())
-            it = meshes.emplace(node.revision, Tessellate(node)).first;
+            it = meshes.emplace(node.revision, ShareVertices(Tessellate(node))).first;
         return it->second;
     }
 
@@ -309,6 +377,7 @@ struct SceneDrawer::State {
         std::vector<std::array<float, 4>> colours;
         std::vector<float> texCoords;
         std::vector<std::array<uint8_t, 4>> ids;
+        std::vector<uint32_t> elements;
         std::unordered_set<uint64_t> used;
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (progress)
@@ -320,7 +389,8 @@ struct SceneDrawer::State {
                 continue;
             }
             used.insert(node.revision);
-            const Mesh& mesh = MeshOf(node);
+            const SharedMesh& shared = MeshOf(node);
+            const Mesh& mesh = shared.mesh;
             if (mesh.positions.empty())
                 continue;
             const std::size_t n = mesh.positions.size();
@@ -331,8 +401,11 @@ struct SceneDrawer::State {
             if (runs.empty() || runs.back().userItem >= 0 || !(runs.back().state == state) ||
                 runs.back().cullGroup != item.cullGroup || runs.back().detailSize != item.detailSize)
                 runs.push_back(
-                    Run{state, static_cast<GLint>(positions.size()), 0, -1, item.cullGroup, item.detailSize});
-            runs.back().count += static_cast<GLsizei>(n);
+                    Run{state, static_cast<GLint>(elements.size()), 0, -1, item.cullGroup, item.detailSize});
+            runs.back().count += static_cast<GLsizei>(shared.indices.size());
+            const auto base = static_cast<uint32_t>(positions.size());
+            for (uint32_t index : shared.indices)
+                elements.push_back(base + index);
             const Mat4& m = *item.transform;
             const std::array<float, 9> nm = NormalMatrix(m);
             const std::array<uint8_t, 4> id = {static_cast<uint8_t>(item.owner & 0xFF),
@@ -384,6 +457,12 @@ struct SceneDrawer::State {
         put(colourOffset, colours.data(), texOffset - colourOffset);
         put(texOffset, texCoords.data(), idOffset - texOffset);
         put(idOffset, ids.data(), total - idOffset);
+        if (!elementBuffer)
+            f->glGenBuffers(1, &elementBuffer);
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
+        f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(uint32_t)),
+                        elements.data(), GL_STATIC_DRAW);
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         layoutKey = key;
         joinedRuns.clear();
         for (const Run& run : runs) {
@@ -437,6 +516,11 @@ struct SceneDrawer::State {
     float threshold = 0;
     int leftOut = 0; // runs the last frame left out
 
+    static void DrawRun(const Run& run) {
+        glDrawElements(run.state.lines ? GL_LINES : GL_TRIANGLES, run.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(run.first) * sizeof(uint32_t)));
+    }
+
     const std::vector<Run>& RunsToDraw(const Scene& scene) const {
         return scene.Culling() ? runs : joinedRuns;
     }
@@ -454,6 +538,7 @@ struct SceneDrawer::State {
     void BindArrays(bool ids) {
         QOpenGLFunctions* f = Functions();
         f->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         if (ids) {
@@ -476,6 +561,7 @@ struct SceneDrawer::State {
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         Functions()->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        Functions()->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
     void ApplyState(const RunState& s, const RunState* before) {
@@ -565,7 +651,7 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
         }
         st.ApplyState(run.state, before);
         before = &run.state;
-        glDrawArrays(run.state.lines ? GL_LINES : GL_TRIANGLES, run.first, run.count);
+        st.DrawRun(run);
     }
     st.UnbindArrays();
     glDisable(GL_TEXTURE_2D);
@@ -610,7 +696,7 @@ void SceneDrawer::DrawIds(const Scene& scene, int width, int height) {
     st.Cull(scene);
     for (const Run& run : st.RunsToDraw(scene))
         if (run.userItem < 0 && !st.LeftOut(run))
-            glDrawArrays(run.state.lines ? GL_LINES : GL_TRIANGLES, run.first, run.count);
+            st.DrawRun(run);
     st.UnbindArrays();
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DITHER);
@@ -625,6 +711,9 @@ void SceneDrawer::Release() {
     st.textures.clear();
     if (st.buffer)
         st.Functions()->glDeleteBuffers(1, &st.buffer);
+    if (st.elementBuffer)
+        st.Functions()->glDeleteBuffers(1, &st.elementBuffer);
+    st.elementBuffer = 0;
     st.buffer = 0;
     st.layoutKey.clear();
     st.runs.clear();

@@ -72,10 +72,12 @@ public:
             for (int c = 0; c + 1 < m_c; ++c)
                 for (int t = 0; t < 2; ++t)
                     Classify(c, r, t);
+        const std::vector<uint8_t> joined = JoinFlatCells();
         for (int r = 0; r + 1 < m_r; ++r)
             for (int c = 0; c + 1 < m_c; ++c)
-                for (int t = 0; t < 2; ++t)
-                    Emit(c, r, t);
+                if (!joined[CellIndex(c, r)])
+                    for (int t = 0; t < 2; ++t)
+                        Emit(c, r, t);
         if (m_look.sidePanels)
             BorderPanels();
     }
@@ -304,6 +306,103 @@ private:
     }
 
     Mesh& BatchMesh(int index) { return *m_batches[index].mesh; }
+
+    std::size_t CellIndex(int c, int r) const { return static_cast<std::size_t>(r) * (m_c - 1) + c; }
+
+    // A cell whose two triangles are complete, with every corner in place at one height, one
+    // normal at all six corners and one texture laid flat on it: next to others like it, it is
+    // drawn the same as part of a larger rectangle.
+    struct FlatCell {
+        bool flat = false;
+        float height = 0;
+        Vec3 normal;
+        int texture = 0, projection = 0;
+        bool Joins(const FlatCell& o) const {
+            return flat && o.flat && height == o.height && normal.x == o.normal.x && normal.y == o.normal.y &&
+                   normal.z == o.normal.z && texture == o.texture && projection == o.projection;
+        }
+    };
+
+    FlatCell Flatness(int c, int r) const {
+        FlatCell out;
+        const float h = H(c, r);
+        if (H(c + 1, r) != h || H(c, r + 1) != h || H(c + 1, r + 1) != h)
+            return out;
+        for (int t = 0; t < 2; ++t) {
+            const std::size_t face = FaceIndex(c, r, t);
+            if (m_faceClass[face] != 0)
+                return out;
+            Corner p[3];
+            Corners(c, r, t, p);
+            int texture = 0, projection = 0;
+            ChooseTexture(p, c, r, texture, projection);
+            if (projection < 3 || (t == 1 && (texture != out.texture || projection != out.projection)))
+                return out;
+            out.texture = texture, out.projection = projection;
+            for (int i = 0; i < 3; ++i) {
+                Vec3 position, normal;
+                TerrainPoint(p[i], face, position, normal);
+                const Vec3 at = At(p[i]);
+                if (position.x != at.x || position.y != at.y || position.z != at.z)
+                    return out;
+                if (t == 0 && i == 0)
+                    out.normal = normal;
+                else if (normal.x != out.normal.x || normal.y != out.normal.y || normal.z != out.normal.z)
+                    return out;
+            }
+        }
+        out.flat = true;
+        out.height = h;
+        return out;
+    }
+
+    // Joins neighbouring flat cells into rectangles of two triangles (a flat layout's ground would
+    // otherwise be a million triangles too small to see) and returns the cells it drew.
+    std::vector<uint8_t> JoinFlatCells() {
+        const int columns = m_c - 1, rows = m_r - 1;
+        std::vector<FlatCell> cells(static_cast<std::size_t>(columns) * rows);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                cells[CellIndex(c, r)] = Flatness(c, r);
+        std::vector<uint8_t> joined(cells.size(), 0);
+        constexpr int kMaxSide = 256; // keeps texture coordinates and fog close to the cells'
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const FlatCell& first = cells[CellIndex(c, r)];
+                if (!first.flat || joined[CellIndex(c, r)])
+                    continue;
+                int w = 1;
+                while (c + w < columns && w < kMaxSide && !joined[CellIndex(c + w, r)] &&
+                       first.Joins(cells[CellIndex(c + w, r)]))
+                    ++w;
+                int h = 1;
+                for (; r + h < rows && h < kMaxSide; ++h) {
+                    bool row = true;
+                    for (int x = c; x < c + w && row; ++x)
+                        row = !joined[CellIndex(x, r + h)] && first.Joins(cells[CellIndex(x, r + h)]);
+                    if (!row)
+                        break;
+                }
+                for (int y = r; y < r + h; ++y)
+                    for (int x = c; x < c + w; ++x)
+                        joined[CellIndex(x, y)] = 1;
+                EmitRectangle(first, c, r, c + w, r + h);
+            }
+        }
+        return joined;
+    }
+
+    void EmitRectangle(const FlatCell& cell, int c0, int r0, int c1, int r1) {
+        const bool textured = m_in.textures[cell.texture] != 0;
+        Mesh& mesh = BatchMesh(textured ? cell.texture : kPlainBatch);
+        const Vec3 ul = At({c0, r0}), ur = At({c1, r0}), ll = At({c0, r1}), lr = At({c1, r1});
+        for (const Vec3& position : {ul, lr, ur, ul, ll, lr}) {
+            mesh.positions.push_back(position);
+            mesh.normals.push_back(cell.normal);
+            if (textured)
+                TexCoord(mesh, position, cell.projection);
+        }
+    }
 
     void Emit(int c, int r, int t) {
         const std::size_t face = FaceIndex(c, r, t);

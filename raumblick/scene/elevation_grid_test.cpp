@@ -180,7 +180,9 @@ TEST(ElevationGrid, PlacedOnceAndRebuiltOnlyAfterANewSetup) {
     EXPECT_EQ(platform::scene::Tessellate(*scene.Find(first[1])).Vertices(), 6u);
     EXPECT_EQ(node.Place(scene, group), group);
     EXPECT_EQ(scene.Find(group)->children, first); // nothing changed, nothing rebuilt
-    ASSERT_TRUE(node.Setup(Grid(3, 2, {0, 0, 0, 0, 0, 0})));
+    ElevationGridInput sloped = Grid(3, 2, {0, 0, 5, 0, 0, 0}); // drawn cell by cell
+    sloped.textures = {};
+    ASSERT_TRUE(node.Setup(sloped));
     EXPECT_TRUE(node.Dirty());
     EXPECT_EQ(node.Place(scene, group), group);
     EXPECT_FALSE(node.Dirty());
@@ -189,6 +191,47 @@ TEST(ElevationGrid, PlacedOnceAndRebuiltOnlyAfterANewSetup) {
     EXPECT_NE(second, first);
     EXPECT_EQ(platform::scene::Tessellate(*scene.Find(second[1])).Vertices(), 12u);
     EXPECT_EQ(scene.NodeCount(), 4u); // root, group, colour, mesh: the old ones are gone
+}
+
+// Flat ground is drawn in rectangles of two triangles, the rest cell by cell; either way the
+// triangles cover every cell once, and the rectangles carry the cells' texture mapping.
+TEST(ElevationGrid, FlatGroundIsJoinedIntoRectangles) {
+    const struct {
+        const char* what;
+        int columns, rows;
+        float raised; // the height of the middle point
+        std::size_t fewest, most;
+    } cases[] = {
+        {"all flat", 9, 7, 0, 2, 2},
+        {"a hill in the middle", 9, 7, 40, 10, 2 * 8 * 6 - 2},
+        {"a long flat strip beyond the joining limit", 300, 2, 0, 4, 4},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> heights(static_cast<std::size_t>(c.columns) * c.rows, 0);
+        heights[static_cast<std::size_t>(c.rows / 2) * c.columns + c.columns / 2] = c.raised;
+        ElevationGridNode node;
+        ASSERT_TRUE(node.Setup(Grid(c.columns, c.rows, heights)));
+        double area = 0;
+        for (const ElevationGridNode::Batch& b : node.Batches()) {
+            const Mesh& m = *b.mesh;
+            for (std::size_t i = 0; i + 2 < m.positions.size(); i += 3) {
+                const Vec3 &p = m.positions[i], &q = m.positions[i + 1], &r = m.positions[i + 2];
+                area += std::abs((q.x - p.x) * (r.z - p.z) - (r.x - p.x) * (q.z - p.z)) / 2;
+            }
+            // The flat mapping is s = k x, t = k z here, for the rectangles as for the cells.
+            if (b.texture != 10 + kFlatGround)
+                continue;
+            for (std::size_t v = 0; v < m.positions.size(); ++v) {
+                const Vec3& p = m.positions[v];
+                if (p.x != 0 && p.z != 0) {
+                    EXPECT_NEAR(m.texCoords[2 * v] / p.x, m.texCoords[2 * v + 1] / p.z, 1e-5) << c.what;
+                }
+            }
+        }
+        EXPECT_NEAR(area, 100.0 * (c.columns - 1) * (c.rows - 1), 1e-3) << c.what;
+        EXPECT_GE(node.Triangles(), c.fewest) << c.what;
+        EXPECT_LE(node.Triangles(), c.most) << c.what;
+    }
 }
 
 } // namespace
