@@ -115,6 +115,10 @@ std::vector<uint8_t> Track(float x1, float y1, float x2, float y2) {
     return w.Bytes();
 }
 
+std::vector<uint8_t> Joint(float x, float y) {
+    return Writer().Byte(0x0F).Floats({x, y, 0.5f, FLT_MAX}).Bytes();
+}
+
 std::vector<uint8_t> Polyline(int32_t code, std::initializer_list<std::pair<float, float>> points) {
     Writer w;
     w.Byte(0x02).Int(code).Byte(static_cast<uint8_t>(points.size()));
@@ -214,6 +218,13 @@ TEST(CullCircles, EachObjectAndBodyHasACircleAroundWhereItStandsTheLandscapeNone
         {"track body", 2, false, Track(100, 100, 400, 300), {}, {NodeKind::FaceSet}, {}, true},
         {"road body", 2, true, {}, {}, {NodeKind::FaceSet}, {}},
         {"simple line", 4, true, {}, {}, {NodeKind::Tetragon}, {}},
+        {"joint bar",
+         4,
+         false,
+         Join({Track(100, 100, 400, 100), Joint(400, 100)}),
+         {},
+         {NodeKind::Box},
+         {{400, 100}}},
         {"area",
          2,
          false,
