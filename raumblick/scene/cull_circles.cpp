@@ -239,8 +239,17 @@ bool WidenCircle(CRaumblickDoc& doc, NodeHandle handle, float reach) {
     const Node* node = doc.m_scene.Find(handle);
     if (!node || node->cullRadius == 0)
         return false;
-    if (std::isfinite(reach) && reach > node->cullRadius)
-        doc.m_scene.CullCircle(handle, node->cullX, node->cullZ, reach);
+    if (std::isfinite(reach) && reach > std::fabs(node->cullRadius))
+        doc.m_scene.CullCircle(handle, node->cullX, node->cullZ, std::copysign(reach, node->cullRadius));
+    return true;
+}
+
+bool MarkOutOfRailRides(CRaumblickDoc& doc, NodeHandle handle) {
+    const Node* node = doc.m_scene.Find(handle);
+    if (!node || node->cullRadius == 0)
+        return false;
+    if (node->cullRadius > 0)
+        doc.m_scene.CullCircle(handle, node->cullX, node->cullZ, -node->cullRadius);
     return true;
 }
 

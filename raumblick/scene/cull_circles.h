@@ -41,8 +41,12 @@ float GroundReach(const ContentBox& box, float x, float z);
 float CircleAround(CRaumblickDoc& doc, platform::scene::NodeHandle node, float x, float z, float reach = 0);
 // The same around the middle of its contents on the ground.
 float CircleOverContents(CRaumblickDoc& doc, platform::scene::NodeHandle node);
-// Widens the circle a node already has to at least `reach`; false without a circle.
+// Widens the circle a node already has to at least `reach`, keeping its sign; false without a
+// circle.
 bool WidenCircle(CRaumblickDoc& doc, platform::scene::NodeHandle node, float reach);
+// Marks a node's circle as one a rail ride leaves out (a negative radius: the object's layer
+// takes no part in rides); false without a circle.
+bool MarkOutOfRailRides(CRaumblickDoc& doc, platform::scene::NodeHandle node);
 
 // A group of its own around one object as it is built. Closing it ends the group and gives it
 // the circle over what went in (around the given centre, if any); the destructor closes it.

@@ -43,15 +43,16 @@ std::vector<uint8_t> Symbol(uint16_t code, float x, float y) {
     return Writer().Byte(0xFA).Word(code).Floats({x, y, 0, FLT_MAX}).Bytes();
 }
 
-std::vector<uint8_t> ModelFile(float x, float y, float reach = 0) {
+std::vector<uint8_t> ModelFile(float x, float y, float reach = 0, uint8_t inRides = 1,
+                               const std::string& file = "haus.fwk") {
     return Writer()
         .Byte(0xFB)
         .Word(5000)
         .Byte(1)
-        .Text("haus.fwk")
+        .Text(file)
         .Floats({reach})
         .Byte(0)
-        .Byte(1)
+        .Byte(inRides)
         .Floats({x, y, 0})
         .Int(10500)
         .Floats({FLT_MAX, 0})
@@ -156,6 +157,8 @@ struct CaseRead {
     bool ok = false;
     explicit CaseRead(const Case& c) {
         std::ofstream(folder.Path() / "haus.fwk") << "FAKTOR 1,1\nCOLOR 1,0,0\nBOX 0,0,0,10,20,30\n";
+        std::ofstream(folder.Path() / "zug.fwk")
+            << "FAKTOR 1,1\nBOX 0,0,0,10,10,10\nPLUSFWK 100,0,0,haus.fwk\n";
         platform::Dib picture(64, 16, 24);
         std::filesystem::create_directories(folder.Path() / "kulissen");
         EXPECT_EQ(platform::PictureWriteBmp(folder.Path() / "kulissen" / "berg.bmp", picture), "");
@@ -285,20 +288,38 @@ TEST(CullCircles, EachObjectAndBodyHasACircleAroundWhereItStandsTheLandscapeNone
     EXPECT_TRUE(terrainSeen);
 }
 
-TEST(CullCircles, AModelFileReachesAtLeastAsFarAsItsRecordSays) {
-    // The box reaches about 36 from its corner; the record says 500.
-    for (float reach : {0.0f, 500.0f}) {
-        CaseRead r(Case{"reach", 2, false, {}, ModelFile(100, 50, reach), {}, {}});
+TEST(CullCircles, AModelFileReachesAsFarAsItsRecordSaysSignedByItsPartInRides) {
+    struct Reach {
+        const char* file;
+        float reach;
+        uint8_t inRides;
+        float radius; // expected, in scene units; 0: the model's own reach, below 1
+        std::size_t circles;
+    };
+    // The box reaches about 0.3 from its corner; the record may say more.
+    const Reach cases[] = {
+        {"haus.fwk", 0, 1, 0, 1},
+        {"haus.fwk", 500, 1, 5, 1},
+        {"haus.fwk", 500, 0, -5, 1}, // its layer takes no part in rides
+        {"zug.fwk", 0, 0, 0, 2},     // the model it attaches neither
+    };
+    for (const Reach& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.reach) + " " + std::to_string(c.inRides));
+        CaseRead r(Case{"reach", 2, false, {}, ModelFile(100, 50, c.reach, c.inRides, c.file), {}, {}});
         ASSERT_TRUE(r.ok);
-        float radius = 0;
-        for (const VisitedNode& v : r.doc.m_scene.Walk())
-            if (v.cull.group && IsShape(v.node->kind))
-                radius = v.cull.radius;
-        if (reach > 0)
-            EXPECT_FLOAT_EQ(radius, reach / 100);
-        else
-            EXPECT_LT(radius, 1.0f);
-        EXPECT_GT(radius, 0.1f);
+        std::set<const Node*> circles;
+        for (const VisitedNode& v : r.doc.m_scene.Walk()) {
+            if (!v.cull.group || !IsShape(v.node->kind))
+                continue;
+            circles.insert(v.cull.group);
+            EXPECT_EQ(v.cull.radius < 0, c.inRides == 0);
+            if (c.radius != 0)
+                EXPECT_FLOAT_EQ(v.cull.radius, c.radius);
+            else
+                EXPECT_LT(std::fabs(v.cull.radius), 1.0f);
+            EXPECT_GT(std::fabs(v.cull.radius), 0.1f);
+        }
+        EXPECT_EQ(circles.size(), c.circles);
     }
 }
 

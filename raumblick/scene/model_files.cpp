@@ -277,7 +277,11 @@ NodeHandle CRaumblickDoc::ReadModelFile(const std::string& name, float x, float 
     }
     m.positions[node] = {x, y, z};
     // ---- culling circles ----
+    // A placed model carries its reach signed: negative where its layer takes no part in rides,
+    // which holds for the models it attaches as well.
     CircleAround(*this, node, 0, 0);
+    if (std::signbit(z) && !std::isnan(z))
+        MarkOutOfRailRides(*this, node);
     if (!includeText.empty()) {
         m.attachPath.push_back(name);
         AttachModels(*this, includeText, x, y, z, angle, referenceHeight);
@@ -352,7 +356,8 @@ void ReadPlacedModelFile(RecordContext& context, platform::ArchiveReader& ar) {
             scene.Rotate(0, tilt * kRadToDeg, 0, 0, 1);
         const NodeHandle node = doc.ReadModelFile(name, x, y, turnSign ? turn : -turn, angle, height);
         // ---- culling circles ----
-        // The turn value carries the element's reach in plan units around its point.
+        // The turn value carries the element's reach in plan units around its point, and the
+        // sign byte its layer's part in rides.
         const bool scaled = (code < 1000 || (code >= 40000 && code <= 44999)) && !doc.m_sizeIsOne;
         if (node != 0 && (!scaled || M > 0))
             WidenCircle(doc, node, std::fabs(turn) / (scaled ? M : 1.0f));
