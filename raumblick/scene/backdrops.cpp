@@ -4,6 +4,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/image/picture_kit.h"
 #include "platform/scene/scene_flags.h"
+#include "raumblick/scene/cull_circles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -148,8 +149,10 @@ struct Curved {
     float centreX = 0, centreY = 0, radius = 0, startDegrees = 0, arcDegrees = 0;
 };
 
-void CurvedBackdrop(RecordContext& context, uint32_t texture, float base, float height, float startDistance,
-                    float length, const Curved& c) {
+// Both build the front and open the group of the back, which the caller closes; they give back
+// that group.
+platform::scene::NodeHandle CurvedBackdrop(RecordContext& context, uint32_t texture, float base, float height,
+                                           float startDistance, float length, const Curved& c) {
     platform::scene::Scene& scene = context.doc.m_scene;
     const float arcLength = c.radius * std::numbers::pi_v<float> * c.arcDegrees / 180;
     const float turn = c.arcDegrees / 2 + c.startDegrees - startDistance * c.arcDegrees / arcLength;
@@ -164,21 +167,25 @@ void CurvedBackdrop(RecordContext& context, uint32_t texture, float base, float 
         scene.Rotate(0, turn, 0, 0, 1);
     };
     // The mirror of a bend to the left is built into the slice's points.
+    // ---- culling circles ----
+    CullGroup front(context.doc);
     scene.PushMatrix();
     place();
     CylinderPiece(scene, height, std::fabs(c.radius), slices, positive, texture);
     scene.PopMatrix();
-    scene.Group(0, kBackdropBackTag);
+    front.Close();
+    const platform::scene::NodeHandle back = scene.Group(0, kBackdropBackTag);
     scene.PushMatrix();
     place();
     scene.Translate(0, 0, 1, 0);
     scene.FaceMode(0, kFaceFrontAndBack);
     CylinderPiece(scene, height, std::fabs(c.radius), slices, false, 0);
     scene.PopMatrix();
+    return back;
 }
 
-void FlatBackdrop(RecordContext& context, uint32_t texture, float base, float height, float startDistance,
-                  float length, float lower, float tilt) {
+platform::scene::NodeHandle FlatBackdrop(RecordContext& context, uint32_t texture, float base, float height,
+                                         float startDistance, float length, float lower, float tilt) {
     platform::scene::Scene& scene = context.doc.m_scene;
     const ElementState& e = context.element;
     // From the line's end towards its start.
@@ -192,6 +199,8 @@ void FlatBackdrop(RecordContext& context, uint32_t texture, float base, float he
     const bool tilted = lower >= 1 && tilt >= 1 && lower < height;
     const float split = tilted ? lower : height;
     const float vSplit = split / height;
+    // ---- culling circles ----
+    CullGroup front(context.doc);
     scene.Tetragon(0,
                    {At(px, base, py), At(qx, base, qy), At(qx, base + split, qy), At(px, base + split, py)},
                    texture, {0, 0, 1, 0, 1, vSplit, 0, vSplit});
@@ -211,13 +220,15 @@ void FlatBackdrop(RecordContext& context, uint32_t texture, float base, float he
     };
     if (tilted)
         upper(px, py, false);
-    scene.Group(0, kBackdropBackTag);
+    front.Close();
+    const platform::scene::NodeHandle back = scene.Group(0, kBackdropBackTag);
     scene.FaceMode(0, kFaceFront);
     const float pbx = px + bx, pby = py + by, qbx = qx + bx, qby = qy + by;
     scene.Tetragon(
         0, {At(pbx, base + split, pby), At(qbx, base + split, qby), At(qbx, base, qby), At(pbx, base, pby)});
     if (tilted)
         upper(pbx, pby, true);
+    return back;
 }
 
 } // namespace
@@ -308,14 +319,15 @@ void ReadBackdrop(RecordContext& context, platform::ArchiveReader& ar) {
     // The picture shows in its own colours, not tinted by the colour the last body left.
     scene.ColorRGB(0, 1, 1, 1);
     scene.FaceMode(0, kFaceFront);
-    if (curved)
-        CurvedBackdrop(context, texture, static_cast<float>(base), static_cast<float>(height),
-                       static_cast<float>(startDistance), static_cast<float>(length), c);
-    else
-        FlatBackdrop(context, texture, static_cast<float>(base), static_cast<float>(height),
-                     static_cast<float>(startDistance), static_cast<float>(length), static_cast<float>(lower),
-                     static_cast<float>(tilt));
+    const platform::scene::NodeHandle back =
+        curved ? CurvedBackdrop(context, texture, static_cast<float>(base), static_cast<float>(height),
+                                static_cast<float>(startDistance), static_cast<float>(length), c)
+               : FlatBackdrop(context, texture, static_cast<float>(base), static_cast<float>(height),
+                              static_cast<float>(startDistance), static_cast<float>(length),
+                              static_cast<float>(lower), static_cast<float>(tilt));
     scene.GroupEnd();
+    // ---- culling circles ----
+    CircleOverContents(context.doc, back);
     scene.FaceMode(0, kFaceFrontAndBack);
 }
 

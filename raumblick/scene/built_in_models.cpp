@@ -2,6 +2,7 @@
 
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/raumblick_doc.h"
 
 #include <cstdio>
@@ -209,8 +210,13 @@ NodeHandle LoadModell(CRaumblickDoc& doc, const LoadOptions& options, int model)
     }
     platform::scene::Scene& scene = doc.m_scene;
     NodeHandle& group = doc.m_builtInModels.groups[static_cast<std::size_t>(model)];
-    if (group != 0)
-        return scene.Use(0, group);
+    // ---- culling circles ----
+    // Each placement is culled on its own, around where it stands.
+    if (group != 0) {
+        const NodeHandle use = scene.Use(0, group);
+        CircleAround(doc, use, 0, 0);
+        return use;
+    }
 
     const std::filesystem::path folder = DataFolderOf(options);
     ModelLibrary& library = Library();
@@ -268,6 +274,7 @@ NodeHandle LoadModell(CRaumblickDoc& doc, const LoadOptions& options, int model)
                                  ModelTexCoords(set.points, row.textureScale, row.projection));
     }
     scene.GroupEnd();
+    CircleAround(doc, group, 0, 0);
     return group;
 }
 

@@ -1,12 +1,14 @@
 #include "raumblick/scene/catenary.h"
 
 #include "platform/base/archive.h"
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/model_files.h"
 #include "raumblick/scene/placed_objects.h"
 
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace raumblick {
 
@@ -41,7 +43,10 @@ void AddViereck(CRaumblickDoc& doc, const std::array<Vec3, 4>* quad) {
     for (const auto& q : p.quads)
         points.insert(points.end(), {q[0], q[1], q[3], q[0], q[3], q[2]});
     doc.m_scene.ColorRGB(0, 0.2f, 0.2f, 0.2f);
+    // ---- culling circles ----
+    CullGroup wires(doc);
     doc.m_scene.Primitive(0, platform::scene::PrimitiveMode::Triangles, std::move(points));
+    wires.Close();
     p.quads.clear();
     ++p.quadBatches;
 }
@@ -203,6 +208,11 @@ void ReadCatenaryWire(RecordContext& context, platform::ArchiveReader& ar) {
     const CatenarySpan span = LayOutCatenary(doc, ends, base);
     if (doc.m_darkWires)
         doc.m_scene.ColorRGB(0, 0.2f, 0.2f, 0.2f);
+    // ---- culling circles ----
+    // Plain wires are lines of their own; ribbons gather in batches that are culled as such.
+    std::optional<CullGroup> lines;
+    if (doc.m_darkWires)
+        lines.emplace(doc);
     for (std::size_t i = 0; i < span.carrier.size(); ++i) {
         if (i < span.droppers.size())
             DrawWireCross(doc, span.droppers[i].a, span.droppers[i].b);

@@ -6,6 +6,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/segment_search.h"
 
 #include <algorithm>
@@ -275,6 +276,12 @@ NodeHandle CRaumblickDoc::ReadModelFile(const std::string& name, float x, float 
         includeText = m.cache[name].includeText;
     }
     m.positions[node] = {x, y, z};
+    // ---- culling circles ----
+    // A placed model carries its reach signed: negative where its layer takes no part in rides,
+    // which holds for the models it attaches as well.
+    CircleAround(*this, node, 0, 0);
+    if (std::signbit(z) && !std::isnan(z))
+        MarkOutOfRailRides(*this, node);
     if (!includeText.empty()) {
         m.attachPath.push_back(name);
         AttachModels(*this, includeText, x, y, z, angle, referenceHeight);
@@ -347,7 +354,13 @@ void ReadPlacedModelFile(RecordContext& context, platform::ArchiveReader& ar) {
         scene.Rotate(0, angle * kRadToDeg, 0, 1, 0);
         if (tilt != 0)
             scene.Rotate(0, tilt * kRadToDeg, 0, 0, 1);
-        doc.ReadModelFile(name, x, y, turnSign ? turn : -turn, angle, height);
+        const NodeHandle node = doc.ReadModelFile(name, x, y, turnSign ? turn : -turn, angle, height);
+        // ---- culling circles ----
+        // The turn value carries the element's reach in plan units around its point, and the
+        // sign byte its layer's part in rides.
+        const bool scaled = (code < 1000 || (code >= 40000 && code <= 44999)) && !doc.m_sizeIsOne;
+        if (node != 0 && (!scaled || M > 0))
+            WidenCircle(doc, node, std::fabs(turn) / (scaled ? M : 1.0f));
         scene.PopMatrix();
         doc.m_somethingBuilt = true;
     }

@@ -3,6 +3,7 @@
 #include "platform/base/archive.h"
 #include "platform/scene/scene_flags.h"
 #include "raumblick/scene/built_in_models.h"
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/segment_search.h"
 
 #include <algorithm>
@@ -198,6 +199,9 @@ void ReadBuildingBlockRecord(RecordContext& context, platform::ArchiveReader& ar
         variant >= 1 && variant <= 3 ? static_cast<float>(h) * s * 32 : static_cast<float>(h);
     platform::scene::Scene& scene = d.m_scene;
     using platform::scene::kFlagOutside;
+    // ---- culling circles ----
+    // The block, its roof and its roof model are culled together.
+    CullGroup block(d, x, -y);
     scene.PushMatrix();
     scene.Translate(0, x, base + height, -y);
     Turn(scene, angle);

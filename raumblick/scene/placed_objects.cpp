@@ -2,6 +2,7 @@
 
 #include "platform/base/archive.h"
 #include "platform/scene/scene_flags.h"
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/model_placement.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/segment_search.h"
@@ -79,6 +80,9 @@ bool DrawBaum(CRaumblickDoc& doc, uint8_t kind, float x, float y) {
         return true;
     }
     using platform::scene::kFlagOutside;
+    // ---- culling circles ----
+    // Trunk and crown are culled together, around where the tree stands.
+    CullGroup tree(doc, x, -y);
     scene.PushMatrix();
     scene.Translate(0, x, h - 20 * k, -y);
     scene.Rotate(0, -90, 1, 0, 0);

@@ -439,6 +439,8 @@ private:
             // Simple lines (landscape mode 4) show a track joint as a black bar across the track.
             if (d.m_landscapeMode == 4 && e.widthCode == 0) {
                 platform::scene::Scene& scene = d.m_scene;
+                // ---- culling circles ----
+                CullGroup bar(d, p.x, -p.y);
                 scene.PushMatrix();
                 scene.Translate(0, p.x, p.height, -p.y);
                 scene.Rotate(0, -90, 1, 0, 0);

@@ -6,6 +6,8 @@
 
 #include "platform/scene/scene_graph.h"
 #include "raumblick/scene/built_in_models.h"
+// ---- culling circles ----
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/elevation_grid.h"
 #include "raumblick/scene/model_file_state.h"
 #include "raumblick/scene/placed_state.h"
@@ -315,6 +317,10 @@ public:
     // nowhere. angle and referenceHeight place attached bogies on the track.
     platform::scene::NodeHandle ReadModelFile(const std::string& name, float x, float y, float z, float angle,
                                               float referenceHeight = FLT_MAX);
+
+    // ---- culling circles ----
+    // The extents of the groups placed again by use, measured once for their circles.
+    ContentBoxes m_cullBoxes;
 };
 
 // Reads the export at utf8Path as the view does (with its preview, not embedded) and gives the

@@ -1,5 +1,6 @@
 #include "raumblick/scene/segment_bodies.h"
 
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/segment_search.h"
 
 #include <algorithm>
@@ -99,11 +100,12 @@ float RunStart(float running, float scale) {
     return v - std::floor(v);
 }
 
-void EmitColoured(CRaumblickDoc& doc, FaceBuffer3D& b, const Colour& c, uint32_t texture = 0) {
+platform::scene::NodeHandle EmitColoured(CRaumblickDoc& doc, FaceBuffer3D& b, const Colour& c,
+                                         uint32_t texture = 0) {
     if (b.Empty())
-        return;
+        return 0;
     doc.m_scene.ColorRGB(0, c[0], c[1], c[2]);
-    b.Emit(doc.m_scene, texture);
+    return b.Emit(doc.m_scene, texture);
 }
 
 // A box of a profile across the track, standing between two places along one segment.
@@ -331,6 +333,12 @@ void ExtrudeProfile(CRaumblickDoc& doc, const LoadOptions& options, const PathPo
                          : flag == 2 ? Colour{0.5f, 0.35f, 0.15f}
                                      : Colour{0.27f, 0.18f, 0.07f};
         const float half = 13.5f * g, width = flag != 0 ? 2.1f * s : 3 * s, high = 0.5f * s;
+        // ---- culling circles ----
+        // Sleepers are a detail: from afar the rails and the bed show the track.
+        auto emitSleepers = [&] {
+            if (const platform::scene::NodeHandle node = EmitColoured(doc, b, c))
+                doc.m_scene.DetailSize(node, 2 * half);
+        };
         float& at = running.sleeper;
         for (int i = 0; i < count; ++i) {
             const PathPoint& p = points[i];
@@ -353,11 +361,11 @@ void ExtrudeProfile(CRaumblickDoc& doc, const LoadOptions& options, const PathPo
                 const float t = at + static_cast<float>(j) * pitch;
                 SleeperBox(b, place(t - width / 2), place(t + width / 2), half, high);
                 if (b.points.size() >= kSleeperBatchPoints)
-                    EmitColoured(doc, b, c);
+                    emitSleepers();
             }
             at += static_cast<float>(n) * pitch - length;
         }
-        EmitColoured(doc, b, c);
+        emitSleepers();
     }
 }
 
@@ -411,6 +419,8 @@ void BuildSegmentBodies(CRaumblickDoc& doc, const LoadOptions& options) {
         line.push_back({previous->x2, previous->z2, previous->y2});
         const int count = static_cast<int>(line.size()) - 1;
         if (!(first->kind == 2 && doc.m_landscapeMode == 1)) {
+            // ---- culling circles ----
+            CullGroup body(doc);
             if (first->width > 1)
                 ExtrudeRoad(doc, options, line.data(), count, first->kind, first->width, first->flag);
             else

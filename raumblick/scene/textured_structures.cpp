@@ -3,6 +3,7 @@
 #include "platform/base/folders.h"
 #include "platform/image/picture_kit.h"
 #include "platform/scene/scene_flags.h"
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/segment_search.h"
 
 #include <algorithm>
@@ -275,6 +276,9 @@ void BuildTexturedStructures(CRaumblickDoc& doc, const LoadOptions& options, con
     }
     const std::array<float, 3> colour = StructureMaterialColour(material);
     platform::scene::Scene& scene = doc.m_scene;
+    // ---- culling circles ----
+    // The wall with its piers and railing is culled as one.
+    CullGroup wall(doc);
     scene.ColorRGB(0, colour[0], colour[1], colour[2]);
     b.Emit(scene, MaterialTexture(doc, options, material));
 
@@ -340,7 +344,11 @@ void BuildTexturedStructures(CRaumblickDoc& doc, const LoadOptions& options, con
                 scene.Translate(0, p[k].x + ux * length[k] * t, top[k] + rise * t,
                                 -(p[k].y + uy * length[k] * t));
                 scene.Rotate(0, -90, 1, 0, 0);
-                scene.Cylinder(0, 10 * u, 0.4f * u, 0.4f * u, 0, 4, platform::scene::kFlagOutside);
+                // ---- culling circles ----
+                // The posts are a detail; the rails show the railing from afar.
+                scene.DetailSize(
+                    scene.Cylinder(0, 10 * u, 0.4f * u, 0.4f * u, 0, 4, platform::scene::kFlagOutside),
+                    10 * u);
                 scene.PopMatrix();
             }
         }

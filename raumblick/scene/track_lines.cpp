@@ -2,6 +2,7 @@
 
 #include "platform/base/archive.h"
 #include "platform/scene/scene_flags.h"
+#include "raumblick/scene/cull_circles.h"
 #include "raumblick/scene/export_records.h"
 #include "raumblick/scene/terrain_grid.h"
 #include "raumblick/scene/textured_structures.h"
@@ -117,6 +118,8 @@ void DrawSegmentLine(RecordContext& context, const SegmentLineRecord& line) {
     platform::scene::Scene& scene = d.m_scene;
     const float s = d.m_fGroesse;
     const float slope = std::atan2(line.rise, line.length) * kDegreesPerRadian;
+    // ---- culling circles ----
+    CullGroup piece(d);
     scene.PushMatrix();
     if (simple) {
         scene.Translate(0, line.x1, e.baseHeight, -line.y1);
@@ -327,6 +330,8 @@ void ReadPolyline(RecordContext& context, platform::ArchiveReader& ar) {
     }
 
     if (d.m_landscapeMode < 3 && secondValue == 0) {
+        // ---- culling circles ----
+        CullGroup area(d);
         uint32_t texture = code.kind == LineClass::Textured ? Texture(d, code.texture) : 0;
         const bool textured = code.kind == LineClass::Textured;
         const float scale = code.scaleFactor / s;
