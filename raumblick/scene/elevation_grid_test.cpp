@@ -179,7 +179,7 @@ TEST(ElevationGrid, PlacedOnceAndRebuiltOnlyAfterANewSetup) {
     EXPECT_EQ(scene.Find(first[0])->values, (std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.4f}));
     EXPECT_EQ(platform::scene::Tessellate(*scene.Find(first[1])).Vertices(), 6u);
     EXPECT_EQ(node.Place(scene, group), group);
-    EXPECT_EQ(scene.Find(group)->children, first); // nothing changed, nothing rebuilt
+    EXPECT_EQ(scene.Find(group)->children, first);              // nothing changed, nothing rebuilt
     ElevationGridInput sloped = Grid(3, 2, {0, 0, 5, 0, 0, 0}); // drawn cell by cell
     sloped.textures = {};
     ASSERT_TRUE(node.Setup(sloped));
