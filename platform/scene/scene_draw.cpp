@@ -19,22 +19,6 @@ namespace platform::scene {
 
 namespace {
 
-bool IsGeometry(NodeKind kind) {
-    switch (kind) {
-    case NodeKind::Box:
-    case NodeKind::Cylinder:
-    case NodeKind::FaceSet:
-    case NodeKind::Tetragon:
-    case NodeKind::Sphere:
-    case NodeKind::Line:
-    case NodeKind::Primitive:
-    case NodeKind::Mesh:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The drawing state the mode nodes set for what follows them.
 struct Modes {
     bool cull = false;

@@ -263,6 +263,51 @@ Mat4 Rotation(float degrees, Vec3 axis) {
 
 } // namespace
 
+bool IsGeometry(NodeKind kind) {
+    switch (kind) {
+    case NodeKind::Box:
+    case NodeKind::Cylinder:
+    case NodeKind::FaceSet:
+    case NodeKind::Tetragon:
+    case NodeKind::Sphere:
+    case NodeKind::Line:
+    case NodeKind::Primitive:
+    case NodeKind::Mesh:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ApplyTransform(const Node& node, Mat4& current, std::vector<Mat4>& stack) {
+    switch (node.kind) {
+    case NodeKind::PushMatrix:
+        stack.push_back(current);
+        return true;
+    case NodeKind::PopMatrix:
+        if (!stack.empty()) {
+            current = stack.back();
+            stack.pop_back();
+        }
+        return true;
+    case NodeKind::Translate:
+        current = Multiply(current, Translation(node.values[0], node.values[1], node.values[2]));
+        return true;
+    case NodeKind::Rotate:
+        current =
+            Multiply(current, Rotation(node.values[0], {node.values[1], node.values[2], node.values[3]}));
+        return true;
+    case NodeKind::Scale: {
+        Mat4 s = Identity();
+        s[0] = node.values[0], s[5] = node.values[1], s[10] = node.values[2];
+        current = Multiply(current, s);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 Mat4 Identity() {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
@@ -810,35 +855,8 @@ void Scene::Walk(const Node& group, WalkState& state, int depth) const {
         const Node& node = m_nodes.at(handle);
         if (node.hidden || (m_callback && !m_callback(node)))
             continue;
-        switch (node.kind) {
-        case NodeKind::PushMatrix:
-            state.stack.push_back(current);
-            break;
-        case NodeKind::PopMatrix:
-            if (!state.stack.empty()) {
-                current = state.stack.back();
-                state.stack.pop_back();
-            }
-            break;
-        case NodeKind::Translate:
-            current = Multiply(current, Translation(node.values[0], node.values[1], node.values[2]));
-            break;
-        case NodeKind::Rotate:
-            current =
-                Multiply(current, Rotation(node.values[0], {node.values[1], node.values[2], node.values[3]}));
-            break;
-        case NodeKind::Scale: {
-            Mat4 s = Identity();
-            s[0] = node.values[0], s[5] = node.values[1], s[10] = node.values[2];
-            current = Multiply(current, s);
-            break;
-        }
-        case NodeKind::Color:
+        if (!ApplyTransform(node, current, state.stack) && node.kind == NodeKind::Color)
             state.colour = node.values;
-            break;
-        default:
-            break;
-        }
         // What a culling circle or size of this node says holds for it and its contents.
         const CullPlace outer = state.cull;
         if (node.cullRadius != 0 && (node.kind == NodeKind::Group || node.kind == NodeKind::Use)) {

@@ -73,6 +73,8 @@ enum class PrimitiveMode : int32_t {
     TriangleFan = 6,
 };
 const char* KindName(NodeKind kind);
+// Whether a node of the kind draws triangles or lines of its own.
+bool IsGeometry(NodeKind kind);
 
 struct Mesh;
 
@@ -122,6 +124,9 @@ struct Mesh {
 };
 // The triangles of a geometry node (empty for other kinds).
 Mesh Tessellate(const Node& node);
+// What a push, pop, translation, rotation or scale node does to the transform in force and the
+// stack of pushed ones, as a drawing pass applies it; false (nothing done) for other kinds.
+bool ApplyTransform(const Node& node, Mat4& current, std::vector<Mat4>& stack);
 
 struct Texture {
     int width = 0, height = 0;

@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace raumblick {
 
 using platform::scene::Mat4;
-using platform::scene::Multiply;
 using platform::scene::Node;
 using platform::scene::NodeHandle;
 using platform::scene::NodeKind;
@@ -24,70 +22,15 @@ namespace {
 // As deep as the scene's walk goes.
 constexpr int kMaxDepth = 64;
 
-// The transforms as the scene's walk applies them.
-Mat4 Translation(float x, float y, float z) {
-    Mat4 m = platform::scene::Identity();
-    m[12] = x, m[13] = y, m[14] = z;
-    return m;
-}
-
-Mat4 Rotation(float degrees, Vec3 a) {
-    const float length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    a = length > 0 ? Vec3{a.x / length, a.y / length, a.z / length} : Vec3{0, 0, 1};
-    const double r = degrees * std::numbers::pi / 180;
-    const float c = static_cast<float>(std::cos(r)), s = static_cast<float>(std::sin(r)), t = 1 - c;
-    Mat4 m = platform::scene::Identity();
-    m[0] = t * a.x * a.x + c, m[4] = t * a.x * a.y - s * a.z, m[8] = t * a.x * a.z + s * a.y;
-    m[1] = t * a.x * a.y + s * a.z, m[5] = t * a.y * a.y + c, m[9] = t * a.y * a.z - s * a.x;
-    m[2] = t * a.x * a.z - s * a.y, m[6] = t * a.y * a.z + s * a.x, m[10] = t * a.z * a.z + c;
-    return m;
-}
-
-bool IsShape(NodeKind kind) {
-    switch (kind) {
-    case NodeKind::Box:
-    case NodeKind::Cylinder:
-    case NodeKind::FaceSet:
-    case NodeKind::Tetragon:
-    case NodeKind::Sphere:
-    case NodeKind::Line:
-    case NodeKind::Primitive:
-    case NodeKind::Mesh:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class Measure {
 public:
     Measure(const Scene& scene, ContentBoxes& boxes) : m_scene(scene), m_boxes(boxes) {}
 
     // A node met with the transform in force.
     void Visit(const Node& node, int depth) {
+        if (platform::scene::ApplyTransform(node, m_current, m_stack))
+            return;
         switch (node.kind) {
-        case NodeKind::PushMatrix:
-            m_stack.push_back(m_current);
-            break;
-        case NodeKind::PopMatrix:
-            if (!m_stack.empty()) {
-                m_current = m_stack.back();
-                m_stack.pop_back();
-            }
-            break;
-        case NodeKind::Translate:
-            m_current = Multiply(m_current, Translation(node.values[0], node.values[1], node.values[2]));
-            break;
-        case NodeKind::Rotate:
-            m_current = Multiply(m_current,
-                                 Rotation(node.values[0], {node.values[1], node.values[2], node.values[3]}));
-            break;
-        case NodeKind::Scale: {
-            Mat4 s = platform::scene::Identity();
-            s[0] = node.values[0], s[5] = node.values[1], s[10] = node.values[2];
-            m_current = Multiply(m_current, s);
-            break;
-        }
         case NodeKind::Group:
             if (depth < kMaxDepth)
                 for (NodeHandle child : node.children)
@@ -101,7 +44,7 @@ public:
             box.unbounded = true; // draws what it likes
             break;
         default:
-            if (IsShape(node.kind))
+            if (platform::scene::IsGeometry(node.kind))
                 AddShape(node);
             break;
         }

@@ -2,6 +2,7 @@
 #include "platform/scene/scene_render.h"
 #include "raumblick/scene/tr3_test_support.h"
 #include "raumblick/scene/viewer_settings.h"
+#include "raumblick/viewer/render_test_app.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -44,16 +45,8 @@ std::vector<uint8_t> TwoTracks() {
 }
 
 TEST(BodiesRender, TracksShowRailsSleepersAndBallast) {
-    {
-        static int argc = 1;
-        static char name[] = "raumblick_render_test";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-        std::string reason;
-        if (!platform::scene::CanCreateGlContext(reason))
-            GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
-    }
+    if (std::string reason; !test::StartGl(reason))
+        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
     platform::TestFolder folder;
     const std::string exportPath = (folder.Path() / "plan.tr3").string();
     const std::string picture = (folder.Path() / "view.png").string();

@@ -3,6 +3,7 @@
 #include "platform/scene/scene_render.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/tr3_test_support.h"
+#include "raumblick/viewer/render_test_app.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -13,15 +14,7 @@
 namespace raumblick {
 namespace {
 
-bool StartGl(std::string& reason) {
-    static int argc = 1;
-    static char name[] = "raumblick_render_test";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end: destroying it would unload the GL driver before the leak check.
-    if (!QGuiApplication::instance())
-        new QGuiApplication(argc, argv);
-    return platform::scene::CanCreateGlContext(reason);
-}
+using test::StartGl;
 
 // A placed model file at plan (x, y), its height given.
 std::vector<uint8_t> PlacedModel(float x, float y) {

@@ -2,6 +2,7 @@
 #include "platform/scene/scene_render.h"
 #include "raumblick/scene/tr3_test_support.h"
 #include "raumblick/scene/viewer_settings.h"
+#include "raumblick/viewer/render_test_app.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,17 +15,8 @@ namespace raumblick {
 namespace {
 
 TEST(HeadlessRender, RendersAnExportIntoAPictureOfTheAskedSize) {
-    {
-        static int argc = 1;
-        static char name[] = "raumblick_render_test";
-        static char* argv[] = {name, nullptr};
-        // Kept to the end: destroying it would unload the GL driver before the leak check.
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-        std::string reason;
-        if (!platform::scene::CanCreateGlContext(reason))
-            GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
-    }
+    if (std::string reason; !test::StartGl(reason))
+        GTEST_SKIP() << "no OpenGL context on this machine: " << reason;
     platform::TestFolder folder;
     const std::string exportPath = (folder.Path() / "plan.tr3").string();
     const std::string picture = (folder.Path() / "view.png").string();

@@ -2,6 +2,7 @@
 #include "platform/scene/scene_render.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/tr3_test_support.h"
+#include "raumblick/viewer/render_test_app.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -12,15 +13,7 @@
 namespace raumblick {
 namespace {
 
-bool StartGl(std::string& reason) {
-    static int argc = 1;
-    static char name[] = "raumblick_render_test";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end: destroying it would unload the GL driver before the leak check.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-    return platform::scene::CanCreateGlContext(reason);
-}
+using test::StartGl;
 
 // An area element at height 10 with one polyline of the given plan points.
 std::vector<uint8_t> AreaRecords(std::initializer_list<std::pair<float, float>> points) {
