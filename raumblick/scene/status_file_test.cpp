@@ -2,6 +2,7 @@
 #include "platform/base/test_folder.h"
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/scene/status_file.h"
+#include "raumblick/scene/tr3_test_support.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -64,8 +65,7 @@ TEST(StatusFile, WritesTheCameraBlockShiftedAndTheNamesInArchiveForm) {
         std::filesystem::path(BRAMBEL_SOURCE_DIR) / "raumblick" / "scene" / "testdata" / "status3d.tmp";
     const char* update = std::getenv("BRAMBEL_UPDATE_FIXTURES");
     if (update && std::string(update) == "1")
-        std::ofstream(kept, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        test::WriteBytesFile(kept, bytes);
     EXPECT_EQ(bytes, FileBytes(kept));
 }
 

@@ -5,6 +5,7 @@
 #include "raumblick/scene/tr3_reader.h"
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,12 @@ inline std::vector<uint8_t> MakeTr3(const std::string& planPath, const std::vect
 // Records of one straight at the given height as the planner writes them: element header, end
 // point, width, straight segment, end point. It runs from (0, 0) to (180, 0); with the default
 // plan box that is grid row 47, columns 12 to 30, three rows wide.
+// Writes the bytes to a file (a test's export), replacing what was there.
+inline void WriteBytesFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 inline std::vector<uint8_t> StraightRecords(int height = 0) {
     platform::ArchiveWriter w;
     w.WriteByte(0x00);

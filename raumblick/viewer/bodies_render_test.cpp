@@ -51,8 +51,7 @@ TEST(BodiesRender, TracksShowRailsSleepersAndBallast) {
     const std::string exportPath = (folder.Path() / "plan.tr3").string();
     const std::string picture = (folder.Path() / "view.png").string();
     const std::vector<uint8_t> bytes = TwoTracks();
-    std::ofstream(exportPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytesFile(exportPath, bytes);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(folder.Path().string()));

@@ -66,8 +66,7 @@ struct FrameFixture {
         h.cameras[9] = {{7, 8, 9}, {1, 1, 1}, 30, 0}; // not used
         h.view = h.cameras[7];
         const std::vector<uint8_t> bytes = test::MakeTr3(h, test::StraightRecords(), withPreview);
-        std::ofstream(exportPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        test::WriteBytesFile(exportPath, bytes);
     }
     std::optional<ViewerStart> Start(const char* switches, LoadProgress* progress) const {
         std::string error;

@@ -21,8 +21,7 @@ TEST(HeadlessRender, RendersAnExportIntoAPictureOfTheAskedSize) {
     const std::string exportPath = (folder.Path() / "plan.tr3").string();
     const std::string picture = (folder.Path() / "view.png").string();
     const std::vector<uint8_t> bytes = test::MakeTr3("plan.tra", test::StraightRecords());
-    std::ofstream(exportPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytesFile(exportPath, bytes);
     // No settings file, an empty colour, and a colour of its own (0x00BBGGRR).
     const struct {
         const char* ini;

@@ -105,9 +105,7 @@ TEST(Headless, DumpNodesEndsWithoutAWindowAndRefusesABadExport) {
         {std::vector<uint8_t>(300, 0x5A), 1, "was not opened"},
     };
     for (const auto& c : cases) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(c.bytes.data()),
-                   static_cast<std::streamsize>(c.bytes.size()));
+        test::WriteBytesFile(path, c.bytes);
         QProcess p;
         p.start(RAUMBLICK_PROGRAM, {"--dump-nodes", QString::fromStdString(path)});
         ASSERT_TRUE(p.waitForFinished(-1));

@@ -48,8 +48,7 @@ protected:
         const std::string path = (folder.Path() / "track.tr3").string();
         const std::vector<uint8_t> bytes =
             test::MakeTr3(test::Tr3TestHeader{}, test::StraightRecords(), true);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        test::WriteBytesFile(path, bytes);
         std::string error;
         start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
         ASSERT_TRUE(start) << error;
@@ -137,8 +136,7 @@ TEST(ViewerCommandsGl, APickOnARibPanelSelectsItAndNothingClosesTheRibRow) {
     records.insert(records.end(), w.Bytes().begin(), w.Bytes().end());
     const std::string path = (folder.Path() / "track.tr3").string();
     const std::vector<uint8_t> bytes = test::MakeTr3(test::Tr3TestHeader{}, records, true);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytesFile(path, bytes);
     std::string error;
     const std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
     ASSERT_TRUE(start) << error;
@@ -207,8 +205,7 @@ TEST(ViewerCommandsGl, APickOnAStartPointStartsTheRideThere) {
     test::Tr3TestHeader h;
     h.landscapeMode = 0; // the marker stands on the filled landscape
     const std::vector<uint8_t> bytes = test::MakeTr3(h, test::StraightRecords(), true);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytesFile(path, bytes);
     std::string error;
     const std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
     ASSERT_TRUE(start) << error;

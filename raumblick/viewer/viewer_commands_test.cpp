@@ -42,8 +42,7 @@ struct CommandsFixture {
         h.cameras[3] = {{100, 200, 300}, {400, 0, -500}, 45, 1};
         const std::string path = (folder.Path() / "track.tr3").string();
         const std::vector<uint8_t> bytes = test::MakeTr3(h, test::StraightRecords(), true);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        test::WriteBytesFile(path, bytes);
         std::string error;
         start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
         EXPECT_TRUE(start) << error;
@@ -228,8 +227,7 @@ TEST(DisplayCommands, OptionsRebuildTheFloorAndRecolourTheRibs) {
     records.insert(records.end(), w.Bytes().begin(), w.Bytes().end());
     const std::string path = (folder.Path() / "track.tr3").string();
     const std::vector<uint8_t> bytes = test::MakeTr3(h, records, true);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytesFile(path, bytes);
     std::string error;
     std::optional<ViewerStart> start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
     ASSERT_TRUE(start) << error;

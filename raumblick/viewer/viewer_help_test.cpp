@@ -51,8 +51,7 @@ struct HelpFixture {
         const std::string path = (folder.Path() / "track.tr3").string();
         const std::vector<uint8_t> bytes =
             test::MakeTr3(test::Tr3TestHeader{}, test::StraightRecords(), true);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        test::WriteBytesFile(path, bytes);
         std::string error;
         start = PrepareViewer({path, "1-10/00000000"}, nullptr, error, nullptr);
         EXPECT_TRUE(start) << error;

@@ -360,8 +360,7 @@ TEST(ViewerProgram, ShowsABackdropWhosePictureLiesBesideThePlan) {
     records.insert(records.end(), w.Bytes().begin(), w.Bytes().end());
     const std::string exportPath = (folder.Path() / "plan.tr3").string();
     const std::vector<uint8_t> bytes = test::MakeTr3((folder.Path() / "plan.tra").string(), records);
-    std::ofstream(exportPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::WriteBytesFile(exportPath, bytes);
     QProcess p;
     p.start(RAUMBLICK_PROGRAM, {"--dump-nodes", QString::fromStdString(exportPath)});
     ASSERT_TRUE(p.waitForFinished(-1));
