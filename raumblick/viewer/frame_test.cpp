@@ -238,11 +238,6 @@ TEST(ViewerFrame, TheLockKeyPanesShowTheKeyboardLights) {
     window.RefreshLockKeys();
     EXPECT_EQ(window.CapsLockPane()->text(), "");
     EXPECT_EQ(window.NumLockPane()->text(), "NUM");
-    for (const auto& [mask, keys] : {std::pair{0u, LockKeys{}},
-                                     {1u, LockKeys{true, false}},
-                                     {2u, LockKeys{false, true}},
-                                     {7u, LockKeys{true, true}}})
-        EXPECT_EQ(LockKeysFromLights(mask), keys) << mask;
 }
 
 TEST(ViewerFrame, KeepsTheBarLayoutOverARestartUnlessTheLayoutIsUnusable) {

@@ -5,8 +5,8 @@
 // settings and the bar layout
 // ("BarState") back, as leaving the program does.
 
+#include "platform/ui/lock_keys.h"
 #include "raumblick/scene/viewer_settings.h"
-#include "raumblick/viewer/lock_keys.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -24,6 +24,8 @@ class QSplitter;
 class QToolBar;
 
 namespace raumblick {
+
+using platform::LockKeys;
 
 struct ViewerStart;
 struct SceneTextures;
@@ -95,8 +97,8 @@ public:
     CRaumblickView* View() const { return m_view; }
     // Shows a slider position without calling the zoom handler back.
     void SyncZoomSlider(int position);
-    QLabel* CapsLockPane() const { return m_capsPane; }
-    QLabel* NumLockPane() const { return m_numPane; }
+    QLabel* CapsLockPane() const { return m_lockPanes->CapsPane(); }
+    QLabel* NumLockPane() const { return m_lockPanes->NumPane(); }
     // Shows the lock keys' states in their panes.
     void ShowLockKeys(bool caps, bool num);
     // Where the panes take the lock keys' states from (ReadLockKeys in the program); asked at
@@ -159,9 +161,7 @@ private:
     bool m_saved = false;
     // ---- view and navigation ----
     CRaumblickView* m_view = nullptr;
-    QLabel* m_capsPane = nullptr;
-    QLabel* m_numPane = nullptr;
-    std::function<std::optional<LockKeys>()> m_lockKeys;
+    platform::LockKeyPanes* m_lockPanes = nullptr;
     // ---- view commands ----
     ViewerCommands* m_commands = nullptr;
     // ---- rib view ----
