@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWidget>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -53,7 +54,8 @@ void Activate(CMainFrame& frame) {
 }
 
 // "Context help" (its button or Shift+F1): the next click on a bar button or a menu entry opens
-// the command's page and does not run it, a click in the text opens the index, Esc ends it.
+// the command's page and does not run it, a click in the text opens the index, one in the
+// preview the preview's page; Esc ends it.
 TEST(EditorHelp, ThePointerAnswersTheNextClickWithItsPage) {
     Editor e;
     CMainFrame& frame = e.Frame();
@@ -65,6 +67,13 @@ TEST(EditorHelp, ThePointerAnswersTheNextClickWithItsPage) {
     QAction* syntax = frame.Action(kViewSyntaxWindow);
     QMenu* view = MenuWith(frame, syntax);
     ASSERT_TRUE(snow && syntax && view);
+    // The preview window stands beside the frame.
+    QWidget preview;
+    preview.setObjectName("previewWindow");
+    auto* scene = new QWidget(&preview);
+    scene->resize(100, 100);
+    preview.resize(100, 100);
+    preview.show();
     int runs = 0;
     for (QAction* a : {snow, syntax})
         QObject::connect(a, &QAction::triggered, [&runs] { ++runs; });
@@ -88,6 +97,8 @@ TEST(EditorHelp, ThePointerAnswersTheNextClickWithItsPage) {
         {"text", [&] { QTest::keyClick(&e.View(), Qt::Key_F1, Qt::ShiftModifier); },
          [&] { QTest::mouseClick(e.View().viewport(), Qt::LeftButton, {}, QPoint(20, 20)); },
          Page(kHelpTopicsContext)},
+        {"preview", [&] { pointer->trigger(); },
+         [&] { QTest::mouseClick(scene, Qt::LeftButton, {}, QPoint(20, 20)); }, Page(kPreviewHelpContext)},
         {"Esc", [&] { pointer->trigger(); }, [&] { QTest::keyClick(&e.View(), Qt::Key_Escape); }, ""},
     };
     for (const Case& c : cases) {
