@@ -1,6 +1,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
+#include "platform/ui/lock_keys.h"
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/tr3_test_support.h"

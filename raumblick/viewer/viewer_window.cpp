@@ -4,6 +4,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_service.h"
+#include "platform/ui/lock_keys.h"
 #include "raumblick/scene/camera_positions.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
@@ -306,6 +307,14 @@ void ViewerWindow::SyncZoomSlider(int position) {
         return;
     const QSignalBlocker quiet(m_zoom);
     m_zoom->setValue(position);
+}
+
+QLabel* ViewerWindow::CapsLockPane() const {
+    return m_lockPanes->CapsPane();
+}
+
+QLabel* ViewerWindow::NumLockPane() const {
+    return m_lockPanes->NumPane();
 }
 
 void ViewerWindow::ShowLockKeys(bool caps, bool num) {

@@ -5,7 +5,6 @@
 // settings and the bar layout
 // ("BarState") back, as leaving the program does.
 
-#include "platform/ui/lock_keys.h"
 #include "raumblick/scene/viewer_settings.h"
 
 #include <QMainWindow>
@@ -22,6 +21,11 @@ class QLabel;
 class QSlider;
 class QSplitter;
 class QToolBar;
+
+namespace platform {
+struct LockKeys;
+class LockKeyPanes;
+} // namespace platform
 
 namespace raumblick {
 
@@ -97,8 +101,8 @@ public:
     CRaumblickView* View() const { return m_view; }
     // Shows a slider position without calling the zoom handler back.
     void SyncZoomSlider(int position);
-    QLabel* CapsLockPane() const { return m_lockPanes->CapsPane(); }
-    QLabel* NumLockPane() const { return m_lockPanes->NumPane(); }
+    QLabel* CapsLockPane() const;
+    QLabel* NumLockPane() const;
     // Shows the lock keys' states in their panes.
     void ShowLockKeys(bool caps, bool num);
     // Where the panes take the lock keys' states from (ReadLockKeys in the program); asked at
