@@ -1,5 +1,6 @@
 #include "formwerk/formwerk_app.h"
 
+#include "formwerk/editor_help.h"
 #include "formwerk/formwerk_commands.h"
 #include "formwerk/formwerk_doc.h"
 #include "formwerk/formwerk_view.h"
@@ -70,6 +71,8 @@ bool CFormwerkApp::InitInstance() {
     // ---- generators ----
     m_generators = std::make_unique<GeneratorCommands>(view, m_settings, m_folders.program / "data");
     m_generators->help = [this](unsigned context) { WinHelp(context); };
+    // ---- editor shell ----
+    m_frame->Help().SetShow([this](unsigned context) { WinHelp(context); });
     view.SetCaretLineHook([this] { m_preview->HighlightCaretLine(); });
     view.SetTickHook([this] { m_preview->TrackRectangle(); });
     doc.SetDeleteContentsHook([this] { m_preview->ForgetViewpoint(); });
@@ -165,6 +168,9 @@ void CFormwerkApp::OnFileOpen() {
 }
 
 fs::path CFormwerkApp::HelpPage(unsigned context) const {
+    // 0: something without a page of its own (an entry of the text's own context menu).
+    if (context == 0)
+        context = kHelpTopicsContext;
     return m_folders.program / "data" / "formwerk" / "help" / (std::to_string(context) + ".html");
 }
 
@@ -208,7 +214,6 @@ void CFormwerkApp::RegisterCommands() {
     });
     c.On(kAppAbout, [this] { MakeAboutDialog(m_frame.get())->exec(); });
     c.On(kHelpTopics, [this] { WinHelp(kHelpTopicsContext); });
-    c.On(kContextHelp, [this] { WinHelp(kHelpTopicsContext); });
     c.On(kViewFont, [this] { OnFont(); });
     c.On(kView3d, [this] { m_preview->BuildPreviewScene(true); });
     c.On(kMovePolygons, [this] { m_preview->BuildPreviewScene(false); });

@@ -59,7 +59,8 @@ public:
     // Opens a file; the same file open with changes asks whether to restore it (No by default).
     bool OpenDocumentFile(const std::filesystem::path& file);
     void OnFileNew();
-    // The help page of a context: data/formwerk/help/<context>.html beside the program.
+    // The help page of a context: data/formwerk/help/<context>.html beside the program (0: the
+    // index). The commands' pages are 0x10000 + the command id.
     void WinHelp(unsigned context);
     std::filesystem::path HelpPage(unsigned context) const;
     // How a help page is shown (the browser; tests record).

@@ -1,9 +1,11 @@
 #include "formwerk/main_frame.h"
 
+#include "formwerk/editor_help.h"
 #include "formwerk/formwerk_commands.h"
 #include "formwerk/formwerk_doc.h"
 #include "formwerk/formwerk_view.h"
 #include "platform/base/cp1252.h"
+#include "platform/ui/lock_keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +177,11 @@ CMainFrame::CMainFrame(FormwerkSettings& settings, const platform::CommandTarget
     statusBar()->addPermanentWidget(m_lineIndicator);
     connect(m_view, &QPlainTextEdit::cursorPositionChanged, this, [this] { UpdateLineIndicator(); });
     UpdateLineIndicator();
+    // ---- editor shell ----
+    m_lockPanes = new platform::LockKeyPanes(*statusBar());
+    m_lockPanes->SetReader(&platform::ReadLockKeys);
+    m_help = new EditorHelp(*this);
+    m_commands.On(kContextHelp, [this] { m_help->EnterHelpMode(); });
 
     m_commands.On(kViewToolbar, [this] { m_symbolBar->setVisible(!m_symbolBar->isVisible()); });
     m_commands.OnUpdate(kViewToolbar,

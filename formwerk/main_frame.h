@@ -1,7 +1,7 @@
 #pragma once
 // The editor's main frame: menus and keys from the command table, the symbol bar, the status bar
-// with the syntax text and the line indicator, and the text view as its only pane. Commands
-// travel from the view to the document, the frame and last the application.
+// with the syntax text, the line indicator and the lock keys, and the text view as its only pane.
+// Commands travel from the view to the document, the frame and last the application.
 
 #include "formwerk/formwerk_settings.h"
 #include "platform/ui/command_target.h"
@@ -15,9 +15,15 @@ class QAction;
 class QLabel;
 class QToolBar;
 
+namespace platform {
+class LockKeyPanes;
+}
+
 namespace formwerk {
 
 class CFormwerkDoc;
+// ---- editor shell ----
+class EditorHelp;
 class CFormwerkView;
 
 // Tool bar sizes for a screen: button 18 x 17 scaled to the dots per inch (at least 23 x 21); from
@@ -42,6 +48,11 @@ public:
     QAction* Action(platform::CommandId id) const;
     QToolBar* SymbolBar() const { return m_symbolBar; }
     QLabel* LineIndicator() const { return m_lineIndicator; }
+    // ---- editor shell ----
+    // Caps Lock and Num Lock after the line indicator; they read the X server's lights.
+    platform::LockKeyPanes& LockPanes() const { return *m_lockPanes; }
+    // "Context help" and F1 on the menus.
+    EditorHelp& Help() const { return *m_help; }
 
     platform::CommandRoute Route() const;
     bool ExecuteCommand(platform::CommandId id);
@@ -72,6 +83,9 @@ private:
     QAction* m_recentPlaceholder = nullptr;
     QToolBar* m_symbolBar = nullptr;
     QLabel* m_lineIndicator = nullptr;
+    // ---- editor shell ----
+    platform::LockKeyPanes* m_lockPanes = nullptr;
+    EditorHelp* m_help = nullptr;
     QTimer m_secondTimer;
     std::function<bool()> m_closeCheck;
 };

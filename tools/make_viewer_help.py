@@ -13,8 +13,10 @@ import html
 import os
 import sys
 
+import help_pages
+
 INDEX = 131200
-COMMAND_BASE = 0x10000
+COMMAND_BASE = help_pages.COMMAND_BASE
 
 STYLE = ("body{font-family:sans-serif;max-width:44em;margin:2em;line-height:1.4}"
          "h1{font-size:1.4em}h2{font-size:1.1em;margin-top:1.4em}kbd{font-family:monospace}"
@@ -22,10 +24,7 @@ STYLE = ("body{font-family:sans-serif;max-width:44em;margin:2em;line-height:1.4}
 
 
 def page(title, body, back=True):
-    foot = f'<p><a href="{INDEX}.html">3D view help: contents</a></p>\n' if back else ""
-    return ("<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>"
-            f"{html.escape(title)}</title><style>{STYLE}</style></head>\n<body>\n"
-            f"<h1>{html.escape(title)}</h1>\n{body}\n{foot}</body>\n</html>\n")
+    return help_pages.page(title, body, STYLE, (f"{INDEX}.html", "3D view help: contents") if back else None)
 
 
 def link(command, text):
@@ -204,10 +203,7 @@ COMMANDS = [
 
 
 def command_page(number, title, where, key, text):
-    rows = f"<tr><td>Where</td><td>{html.escape(where)}</td></tr>"
-    if key:
-        rows += f"<tr><td>Key</td><td><kbd>{html.escape(key)}</kbd></td></tr>"
-    return page(title, f"<table>{rows}</table>\n<p>{text}</p>")
+    return page(title, help_pages.command_body(where, key, text))
 
 
 def index_page():
@@ -320,17 +316,10 @@ kept for the next video.</p>""")
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     folder = os.path.join(root, "data", "raumblick", "help")
-    os.makedirs(folder, exist_ok=True)
     pages = {INDEX: index_page(), 131214: HEIGHT_CONTROL, 131218: VIDEO}
     for number, title, where, key, text in COMMANDS:
         pages[COMMAND_BASE + number] = command_page(number, title, where, key, text)
-    for name in os.listdir(folder):
-        if name.endswith(".html") and int(name[:-5]) not in pages:
-            os.remove(os.path.join(folder, name))
-    for context, text in sorted(pages.items()):
-        with open(os.path.join(folder, f"{context}.html"), "w", encoding="utf-8", newline="\n") as out:
-            out.write(text)
-    print(f"{len(pages)} pages in {folder}")
+    help_pages.write_pages(folder, pages)
 
 
 if __name__ == "__main__":

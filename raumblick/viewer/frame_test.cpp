@@ -1,6 +1,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/base/test_folder.h"
+#include "platform/ui/lock_keys.h"
 #include "raumblick/scene/raumblick_strings.h"
 #include "raumblick/scene/scene_textures.h"
 #include "raumblick/scene/tr3_test_support.h"
@@ -237,11 +238,6 @@ TEST(ViewerFrame, TheLockKeyPanesShowTheKeyboardLights) {
     window.RefreshLockKeys();
     EXPECT_EQ(window.CapsLockPane()->text(), "");
     EXPECT_EQ(window.NumLockPane()->text(), "NUM");
-    for (const auto& [mask, keys] : {std::pair{0u, LockKeys{}},
-                                     {1u, LockKeys{true, false}},
-                                     {2u, LockKeys{false, true}},
-                                     {7u, LockKeys{true, true}}})
-        EXPECT_EQ(LockKeysFromLights(mask), keys) << mask;
 }
 
 TEST(ViewerFrame, KeepsTheBarLayoutOverARestartUnlessTheLayoutIsUnusable) {

@@ -10,6 +10,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/message_service.h"
 #include "platform/ui/app_base.h"
+#include "platform/ui/lock_keys.h"
 #include "platform/ui/qt_message_box.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
@@ -18,7 +19,6 @@
 #include "raumblick/scene/viewer_settings.h"
 #include "raumblick/viewer/embed_answer.h"
 #include "raumblick/viewer/headless.h"
-#include "raumblick/viewer/lock_keys.h"
 #include "raumblick/viewer/progress_dialog.h"
 #include "raumblick/viewer/viewer_start.h"
 #include "raumblick/viewer/viewer_window.h"
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
 
     raumblick::ViewerWindow window(*start, settings, settingsFile, textures);
     window.SetHostActivator([](uint32_t host) { raumblick::ActivateX11Window(host); });
-    window.SetLockKeyReader(&raumblick::ReadLockKeys);
+    window.SetLockKeyReader(&platform::ReadLockKeys);
     const char* quitAfterPaint = std::getenv("BRAMBEL_QUIT_AFTER_FIRST_PAINT");
     if (quitAfterPaint && std::string_view(quitAfterPaint) == "1")
         new QuitAfterFirstPaint(window); // a child of the window

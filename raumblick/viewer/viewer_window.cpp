@@ -4,6 +4,7 @@
 #include "platform/base/folders.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_service.h"
+#include "platform/ui/lock_keys.h"
 #include "raumblick/scene/camera_positions.h"
 #include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/scene_textures.h"
@@ -27,7 +28,6 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <cmath>
@@ -212,15 +212,7 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
         m_pictureCounter->fontMetrics().horizontalAdvance("Picture 99999/99999") + 8);
     statusBar()->addPermanentWidget(m_pictureCounter);
     // ---- view and navigation ----
-    m_capsPane = new QLabel(statusBar());
-    m_capsPane->setObjectName("capsLockPane");
-    m_numPane = new QLabel(statusBar());
-    m_numPane->setObjectName("numLockPane");
-    for (QLabel* pane : {m_capsPane, m_numPane}) {
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance("CAP") + 8);
-        pane->setAlignment(Qt::AlignCenter);
-        statusBar()->addPermanentWidget(pane);
-    }
+    m_lockPanes = new platform::LockKeyPanes(*statusBar());
     statusBar()->showMessage("Ready");
 
     BuildBars();
@@ -317,29 +309,24 @@ void ViewerWindow::SyncZoomSlider(int position) {
     m_zoom->setValue(position);
 }
 
+QLabel* ViewerWindow::CapsLockPane() const {
+    return m_lockPanes->CapsPane();
+}
+
+QLabel* ViewerWindow::NumLockPane() const {
+    return m_lockPanes->NumPane();
+}
+
 void ViewerWindow::ShowLockKeys(bool caps, bool num) {
-    if (m_capsPane)
-        m_capsPane->setText(caps ? "CAP" : "");
-    if (m_numPane)
-        m_numPane->setText(num ? "NUM" : "");
+    m_lockPanes->Show({caps, num});
 }
 
 void ViewerWindow::SetLockKeyReader(std::function<std::optional<LockKeys>()> reader) {
-    m_lockKeys = std::move(reader);
-    if (!m_capsPane || !m_lockKeys)
-        return;
-    RefreshLockKeys();
-    // The lights change with keys pressed in any window: asked a few times a second.
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &ViewerWindow::RefreshLockKeys);
-    timer->start(300);
+    m_lockPanes->SetReader(std::move(reader));
 }
 
 void ViewerWindow::RefreshLockKeys() {
-    if (!m_lockKeys)
-        return;
-    if (const std::optional<LockKeys> keys = m_lockKeys())
-        ShowLockKeys(keys->caps, keys->num);
+    m_lockPanes->Refresh();
 }
 
 void ViewerWindow::BuildBars() {

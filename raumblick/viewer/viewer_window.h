@@ -6,7 +6,6 @@
 // ("BarState") back, as leaving the program does.
 
 #include "raumblick/scene/viewer_settings.h"
-#include "raumblick/viewer/lock_keys.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -23,7 +22,14 @@ class QSlider;
 class QSplitter;
 class QToolBar;
 
+namespace platform {
+struct LockKeys;
+class LockKeyPanes;
+} // namespace platform
+
 namespace raumblick {
+
+using platform::LockKeys;
 
 struct ViewerStart;
 struct SceneTextures;
@@ -95,8 +101,8 @@ public:
     CRaumblickView* View() const { return m_view; }
     // Shows a slider position without calling the zoom handler back.
     void SyncZoomSlider(int position);
-    QLabel* CapsLockPane() const { return m_capsPane; }
-    QLabel* NumLockPane() const { return m_numPane; }
+    QLabel* CapsLockPane() const;
+    QLabel* NumLockPane() const;
     // Shows the lock keys' states in their panes.
     void ShowLockKeys(bool caps, bool num);
     // Where the panes take the lock keys' states from (ReadLockKeys in the program); asked at
@@ -159,9 +165,7 @@ private:
     bool m_saved = false;
     // ---- view and navigation ----
     CRaumblickView* m_view = nullptr;
-    QLabel* m_capsPane = nullptr;
-    QLabel* m_numPane = nullptr;
-    std::function<std::optional<LockKeys>()> m_lockKeys;
+    platform::LockKeyPanes* m_lockPanes = nullptr;
     // ---- view commands ----
     ViewerCommands* m_commands = nullptr;
     // ---- rib view ----
