@@ -24,22 +24,13 @@ void EditorHelp::Show(unsigned topic) const {
 }
 
 void EditorHelp::EnterHelpMode() {
-    if (m_pointer != nullptr)
-        return;
-    platform::HelpPointer::Hooks hooks;
-    hooks.otherTopic = [](const QWidget& w) { return TopicOfEditorWidget(w); };
-    hooks.show = [this](unsigned topic) { Show(topic); };
-    hooks.ended = [this] { LeaveHelpMode(); };
-    m_pointer = new platform::HelpPointer(std::move(hooks), this);
+    platform::StartHelpPointer(
+        m_pointer, [](const QWidget& w) { return TopicOfEditorWidget(w); },
+        [this](unsigned topic) { Show(topic); }, this);
 }
 
 void EditorHelp::LeaveHelpMode() {
-    if (m_pointer == nullptr)
-        return;
-    auto* pointer = static_cast<platform::HelpPointer*>(m_pointer.data());
-    m_pointer = nullptr;
-    pointer->Stop();
-    pointer->deleteLater();
+    platform::StopHelpPointer(m_pointer);
 }
 
 } // namespace formwerk

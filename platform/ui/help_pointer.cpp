@@ -141,4 +141,24 @@ bool MenuHelpKey::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+void StartHelpPointer(QPointer<QObject>& slot, std::function<unsigned(const QWidget&)> otherTopic,
+                      std::function<void(unsigned)> show, QObject* owner) {
+    if (slot != nullptr)
+        return;
+    HelpPointer::Hooks hooks;
+    hooks.otherTopic = std::move(otherTopic);
+    hooks.show = std::move(show);
+    hooks.ended = [&slot] { StopHelpPointer(slot); };
+    slot = new HelpPointer(std::move(hooks), owner);
+}
+
+void StopHelpPointer(QPointer<QObject>& slot) {
+    if (slot == nullptr)
+        return;
+    auto* pointer = static_cast<HelpPointer*>(slot.data());
+    slot = nullptr;
+    pointer->Stop();
+    pointer->deleteLater();
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -54,6 +55,12 @@ private:
     bool m_clicked = false;
     bool m_on = true;
 };
+
+// A program's help mode kept in `slot`: Start makes the pointer (a child of `owner`) unless one
+// is on; the pointer ends it itself after its click or Esc. Stop ends it at once.
+void StartHelpPointer(QPointer<QObject>& slot, std::function<unsigned(const QWidget&)> otherTopic,
+                      std::function<void(unsigned)> show, QObject* owner);
+void StopHelpPointer(QPointer<QObject>& slot);
 
 // F1 on a highlighted menu entry opens that command's page (the main window's F1 does not reach
 // an open menu). Lives as long as its owner, the main window.

@@ -165,22 +165,13 @@ void ViewerHelp::MenusComplete() {
 }
 
 void ViewerHelp::EnterHelpMode() {
-    if (m_pointer != nullptr)
-        return;
-    platform::HelpPointer::Hooks hooks;
-    hooks.otherTopic = [](const QWidget& w) { return TopicOfWidget(w); };
-    hooks.show = [this](unsigned topic) { WinHelp(topic); };
-    hooks.ended = [this] { LeaveHelpMode(); };
-    m_pointer = new platform::HelpPointer(std::move(hooks), this);
+    platform::StartHelpPointer(
+        m_pointer, [](const QWidget& w) { return TopicOfWidget(w); },
+        [this](unsigned topic) { WinHelp(topic); }, this);
 }
 
 void ViewerHelp::LeaveHelpMode() {
-    if (m_pointer == nullptr)
-        return;
-    auto* pointer = static_cast<platform::HelpPointer*>(m_pointer.data());
-    m_pointer = nullptr;
-    pointer->Stop();
-    pointer->deleteLater();
+    platform::StopHelpPointer(m_pointer);
 }
 
 } // namespace raumblick

@@ -39,25 +39,16 @@ bool InPlanView(const QWidget* w) {
 } // namespace
 
 void CTrackApp::EnterHelpMode() {
-    // It lives no longer than the window it serves.
-    if (m_helpPointer != nullptr)
-        return;
-    platform::HelpPointer::Hooks hooks;
-    // A click on the plan asks about the plan window, anywhere else about the help's index.
-    hooks.otherTopic = [](const QWidget& w) { return InPlanView(&w) ? kHelpItems : 0u; };
-    hooks.show = [this](unsigned topic) { ShowHelp(topic); };
-    hooks.ended = [this] { LeaveHelpMode(); };
-    m_helpPointer = new platform::HelpPointer(std::move(hooks),
-                                              GetMainFrame() ? static_cast<QObject*>(GetMainFrame()) : qApp);
+    // A click on the plan asks about the plan window, anywhere else about the help's index. The
+    // pointer lives no longer than the window it serves.
+    platform::StartHelpPointer(
+        m_helpPointer, [](const QWidget& w) { return InPlanView(&w) ? kHelpItems : 0u; },
+        [this](unsigned topic) { ShowHelp(topic); },
+        GetMainFrame() ? static_cast<QObject*>(GetMainFrame()) : qApp);
 }
 
 void CTrackApp::LeaveHelpMode() {
-    if (m_helpPointer == nullptr)
-        return;
-    auto* pointer = static_cast<platform::HelpPointer*>(m_helpPointer.data());
-    m_helpPointer = nullptr;
-    pointer->Stop();
-    pointer->deleteLater();
+    platform::StopHelpPointer(m_helpPointer);
 }
 
 bool CTrackApp::ShowHelp(unsigned context) {
