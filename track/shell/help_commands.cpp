@@ -5,8 +5,10 @@
 #include "platform/base/string_table.h"
 #include "platform/ui/help_pointer.h"
 #include "track/dialogs/help_link.h"
+#include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
 #include "track/library/string_ids.h"
+#include "track/shell/command_help.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/track_app.h"
 #include "track/view/help_contexts.h"
@@ -38,6 +40,24 @@ bool InPlanView(const QWidget* w) {
 
 } // namespace
 
+unsigned CommandHelpPage(unsigned context) {
+    struct List {
+        unsigned first, last;
+    };
+    static constexpr List kLists[] = {
+        {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + CTrackApp::kRecentFiles - 1},
+        {ID_LAYER_ENTRY_FIRST, ID_LAYER_ENTRY_LAST},
+        {ID_VIEW_SAVED_FIRST, ID_VIEW_SAVED_FIRST + CTrackDoc::kSavedViews - 1},
+        {ID_VIEW_SAVE_AS_FIRST, ID_VIEW_SAVE_AS_FIRST + CTrackDoc::kSavedViews - 1},
+        {ID_GROUP_FIRST, ID_GROUP_LAST},
+        {ID_MODULE_SELECT_FIRST, ID_MODULE_SELECT_LAST},
+    };
+    for (const List& list : kLists)
+        if (context > kHelpCommandBase + list.first && context <= kHelpCommandBase + list.last)
+            return kHelpCommandBase + list.first;
+    return context;
+}
+
 void CTrackApp::EnterHelpMode() {
     // A click on the plan asks about the plan window, anywhere else about the help's index. The
     // pointer lives no longer than the window it serves.
@@ -52,8 +72,9 @@ void CTrackApp::LeaveHelpMode() {
 }
 
 bool CTrackApp::ShowHelp(unsigned context) {
-    const fs::path page = fs::path(GetAppDir()) / "help" /
-                          (context == 0 ? std::string("index.html") : std::to_string(context) + ".html");
+    const fs::path page =
+        fs::path(GetAppDir()) / "help" /
+        (context == 0 ? std::string("index.html") : std::to_string(CommandHelpPage(context)) + ".html");
     std::error_code error;
     if (!fs::is_regular_file(page, error)) {
         platform::ShowMessage(

@@ -2,10 +2,12 @@
 
 #include "platform/base/message_service.h"
 #include "platform/base/string_table.h"
+#include "platform/ui/help_pointer.h"
 #include "track/dialogs/page_setup_dlg.h"
 #include "track/document/track_doc.h"
 #include "track/library/command_ids.h"
 #include "track/library/string_ids.h"
+#include "track/shell/command_help.h"
 #include "track/shell/customizable_toolbar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/restore_dlg.h"
@@ -34,7 +36,12 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -405,6 +412,61 @@ TEST_F(PrintSetupTest, F1OnAMenuEntryOpensItsCommandsPage) {
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(helpMenu->isVisible());
+}
+
+// Every command that a menu entry, a bar button or the plan's context menu carries has its page
+// among the shipped ones, so neither the help pointer nor F1 on a menu entry meets a missing page;
+// a list's entries share the page of the list's first entry.
+TEST_F(PrintSetupTest, EveryCommandOfTheMainWindowHasAPage) {
+    CMainFrame& frame = *app->GetMainFrame();
+    frame.show();
+    app->RunIdle();
+    CTrackChildWnd* child = app->FindFrame(app->m_pActiveDoc);
+    ASSERT_NE(child, nullptr);
+    const std::unique_ptr<QMenu> context = frame.BuildContextMenu(*child);
+    QList<QAction*> actions = frame.findChildren<QAction*>();
+    actions += context->findChildren<QAction*>();
+    for (QToolBar* bar : frame.findChildren<QToolBar*>())
+        actions += bar->actions();
+    const std::filesystem::path folder = std::filesystem::path(BRAMBEL_DATA_DIR) / "help";
+    std::set<unsigned> commands;
+    for (const QAction* action : actions) {
+        const unsigned topic = platform::CommandTopic(action);
+        if (topic == 0)
+            continue;
+        commands.insert(platform::CommandIdOf(action));
+        const std::string page = std::to_string(CommandHelpPage(topic)) + ".html";
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / page))
+            << page << " for " << action->text().toStdString();
+    }
+    EXPECT_GT(commands.size(), 200u); // the menus, bars and lists were all seen
+
+    // The help pointer on the fourth layer entry opens the layer entries' page.
+    const std::string layers = std::to_string(kHelpCommandBase + ID_LAYER_ENTRY_FIRST) + ".html";
+    WriteHelp(layers);
+    EXPECT_TRUE(app->ShowHelp(kHelpCommandBase + ID_LAYER_ENTRY_FIRST + 3));
+    EXPECT_EQ(LastPage(), layers);
+}
+
+// Every link of every shipped help page leads to a shipped page.
+TEST(PlannerHelpPages, EveryLinkLeadsToAShippedPage) {
+    const std::filesystem::path folder = std::filesystem::path(BRAMBEL_DATA_DIR) / "help";
+    const std::regex link("href=\"([^\"]*)\"");
+    int links = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ostringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        const std::string page = text.str();
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator();
+             ++it) {
+            ++links;
+            const std::string target = (*it)[1].str();
+            EXPECT_TRUE(target.find(':') == std::string::npos &&
+                        std::filesystem::is_regular_file(folder / target))
+                << entry.path().filename() << " links " << target;
+        }
+    }
+    EXPECT_GT(links, 300);
 }
 
 } // namespace
