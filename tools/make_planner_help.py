@@ -339,6 +339,22 @@ TEXTS = {
     "ID_HINT_OF_THE_DAY": "Shows a hint on planning with the program; the next button shows the "
                           "next one. It can show at every start.",
     "ID_APP_ABOUT": "Shows the program's version.",
+    # The symbol bar's own symbols
+    "kCmdDeleteSymbol": ("Delete symbol",
+                         "Deletes the own symbol you right-clicked in the symbol bar, after "
+                         "asking." + see((131175, "Symbol bar"))),
+    "kCmdSymbolProperties": ("Change symbol properties",
+                             "Opens the properties of the own symbol: its names, item number, "
+                             "description and 3D file." + see((131274, "Properties of a symbol"))),
+    "kCmdRenewFromModel": ("New memorize for 3D model",
+                           "Makes the own symbol's plan drawing afresh from its 3D model file, "
+                           "after the model was changed: the properties open with the new "
+                           "drawing as the description, for you to check and keep. When the "
+                           "drawing is the same, a message says so."
+                           + see((131274, "Properties of a symbol"))),
+    "kCmdCreateSimilar": ("Create similar track",
+                          "Starts &ldquo;Create track&rdquo; again with the values of this own "
+                          "track, to make a similar one." + see((COMMAND_BASE + 32952, "Create track"))),
     "ID_HELP": ("Help on the current operation",
                 "Opens the page of the mouse operation that is running and ends it; with none "
                 "running, this list." + see((123205, "Help pointer"))),
@@ -351,6 +367,10 @@ OTHER = [
     ("ID_OPEN_FILE_LINK", "Context menu of the plan", ""),
     ("ID_GROUP_FIRST", "Context menu of the plan", ""),
     ("ID_CONTEXT_HELP", "Function bar 1", "Shift+F1"),
+    ("kCmdDeleteSymbol", "Symbol bar: context menu of an own symbol", ""),
+    ("kCmdSymbolProperties", "Symbol bar: context menu of an own symbol", ""),
+    ("kCmdRenewFromModel", "Symbol bar: context menu of an own symbol", ""),
+    ("kCmdCreateSimilar", "Symbol bar: context menu of an own track made with Create track", ""),
 ]
 
 
@@ -382,6 +402,9 @@ def main():
     ids = {name: int(value, 0) for name, value in
            re.findall(r"constexpr unsigned (ID_\w+) = (0x[0-9A-Fa-f]+|\d+);",
                       read(root, "track/library/command_ids.h"))}
+    # The symbol bar's own-symbol popup.
+    ids.update({name: int(value) for name, value in
+                re.findall(r"\b(kCmd\w+) = (\d+)", read(root, "track/shell/gleis_bar.h"))})
     frame = read(root, "track/shell/main_frame.cpp")
     bar1 = button_list(frame, "ToolBar1Buttons")
     bar2 = button_list(frame, "ToolBar2Buttons")

@@ -496,14 +496,23 @@ void CGleisBar::OnGridRightClick(int item, QPoint point) {
     if (!CGleisDef::IsOwnNumber(def->m_nKey))
         return;
     QMenu menu(this);
-    menu.addAction("&Delete symbol")->setData(kCmdDeleteSymbol);
-    menu.addAction("Change symbol properties...")->setData(kCmdSymbolProperties);
-    menu.addAction("New memorize for &3D model...")->setData(kCmdRenewFromModel);
     // a piece of the new-track wizard can start it again from its values
-    if (def->HasNeuparaRecord())
-        menu.addAction("Create similar &track")->setData(kCmdCreateSimilar);
+    FillOwnSymbolMenu(menu, def->HasNeuparaRecord());
     if (QAction* chosen = menu.exec(m_grid->mapToGlobal(point)))
         OnOwnSymbolCommand(chosen->data().toUInt(), item);
+}
+
+void CGleisBar::FillOwnSymbolMenu(QMenu& menu, bool similar) {
+    const auto entry = [&menu](const char* text, unsigned id) {
+        QAction* action = menu.addAction(text);
+        action->setData(id);
+        action->setObjectName(QString::number(id));
+    };
+    entry("&Delete symbol", kCmdDeleteSymbol);
+    entry("Change symbol properties...", kCmdSymbolProperties);
+    entry("New memorize for &3D model...", kCmdRenewFromModel);
+    if (similar)
+        entry("Create similar &track", kCmdCreateSimilar);
 }
 
 void CGleisBar::DeleteOwnSymbol(int item) {

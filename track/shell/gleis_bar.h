@@ -75,6 +75,9 @@ public:
     static constexpr unsigned kCmdDeleteSymbol = 32904, kCmdSymbolProperties = 32880,
                               kCmdRenewFromModel = 32962, kCmdCreateSimilar = 33010;
     void OnOwnSymbolCommand(unsigned id, int item);
+    // The popup's entries, each named by its command id so that F1 and the help pointer find
+    // its page; Create similar track only for a piece of the new-track wizard.
+    static void FillOwnSymbolMenu(QMenu& menu, bool similar);
     // Change symbol properties: the properties page for the selected own symbol, with
     // `description` as its new description when given; true when written back.
     bool EditSymbolProperties(const std::string* description = nullptr);

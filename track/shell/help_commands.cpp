@@ -9,6 +9,7 @@
 #include "track/library/command_ids.h"
 #include "track/library/string_ids.h"
 #include "track/shell/command_help.h"
+#include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/track_app.h"
 #include "track/view/help_contexts.h"
@@ -38,6 +39,17 @@ bool InPlanView(const QWidget* w) {
     return false;
 }
 
+// A click of the help pointer outside the menus and bars: the plan asks about the plan window,
+// the symbol bar about itself, anything else about the help's index.
+unsigned TopicOfClick(const QWidget& clicked) {
+    if (InPlanView(&clicked))
+        return kHelpItems;
+    for (const QWidget* w = &clicked; w != nullptr; w = w->parentWidget())
+        if (dynamic_cast<const CGleisBar*>(w) != nullptr)
+            return kHelpDialogBase + CGleisBar::kDialogId;
+    return 0;
+}
+
 } // namespace
 
 unsigned CommandHelpPage(unsigned context) {
@@ -59,11 +71,9 @@ unsigned CommandHelpPage(unsigned context) {
 }
 
 void CTrackApp::EnterHelpMode() {
-    // A click on the plan asks about the plan window, anywhere else about the help's index. The
-    // pointer lives no longer than the window it serves.
+    // The pointer lives no longer than the window it serves.
     platform::StartHelpPointer(
-        m_helpPointer, [](const QWidget& w) { return InPlanView(&w) ? kHelpItems : 0u; },
-        [this](unsigned topic) { ShowHelp(topic); },
+        m_helpPointer, TopicOfClick, [this](unsigned topic) { ShowHelp(topic); },
         GetMainFrame() ? static_cast<QObject*>(GetMainFrame()) : qApp);
 }
 

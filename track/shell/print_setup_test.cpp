@@ -9,6 +9,7 @@
 #include "track/library/string_ids.h"
 #include "track/shell/command_help.h"
 #include "track/shell/customizable_toolbar.h"
+#include "track/shell/gleis_bar.h"
 #include "track/shell/main_frame.h"
 #include "track/shell/restore_dlg.h"
 #include "track/shell/startup_test_fixture.h"
@@ -20,6 +21,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -334,6 +336,12 @@ TEST_F(PrintSetupTest, TheHelpPointerAnswersTheNextClickWithItsPage) {
          std::to_string(kHelpCommandBase + ID_HELP_TUTORIAL) + ".html", true, 0},
         {"plan", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); },
          "131075.html", true, 0},
+        {"symbol bar",
+         [&] {
+             ASSERT_NE(app->m_pSymbolBar, nullptr);
+             QTest::mouseClick(&app->m_pSymbolBar->SystemCombo(), Qt::LeftButton);
+         },
+         "131175.html", true, 0},
         {"Esc", [&] { QTest::keyClick(view->viewport(), Qt::Key_Escape); }, "", false, 0},
         {"page missing", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); }, "",
          false, IDS_HELP_PAGE_MISSING},
@@ -414,7 +422,8 @@ TEST_F(PrintSetupTest, F1OnAMenuEntryOpensItsCommandsPage) {
     EXPECT_FALSE(helpMenu->isVisible());
 }
 
-// Every command that a menu entry, a bar button or the plan's context menu carries has its page
+// Every command that a menu entry, a bar button, the plan's context menu or the symbol bar's
+// popup carries has its page
 // among the shipped ones, so neither the help pointer nor F1 on a menu entry meets a missing page;
 // a list's entries share the page of the list's first entry.
 TEST_F(PrintSetupTest, EveryCommandOfTheMainWindowHasAPage) {
@@ -424,8 +433,11 @@ TEST_F(PrintSetupTest, EveryCommandOfTheMainWindowHasAPage) {
     CTrackChildWnd* child = app->FindFrame(app->m_pActiveDoc);
     ASSERT_NE(child, nullptr);
     const std::unique_ptr<QMenu> context = frame.BuildContextMenu(*child);
+    QMenu ownSymbol;
+    CGleisBar::FillOwnSymbolMenu(ownSymbol, true);
     QList<QAction*> actions = frame.findChildren<QAction*>();
     actions += context->findChildren<QAction*>();
+    actions += ownSymbol.actions();
     for (QToolBar* bar : frame.findChildren<QToolBar*>())
         actions += bar->actions();
     const std::filesystem::path folder = std::filesystem::path(BRAMBEL_DATA_DIR) / "help";
