@@ -75,8 +75,11 @@ TEXTS = {
     "ID_FILE_PAGE_SETUP": "Opens the page setup: the scale of the print, the margins, cut marks "
                           "for pasting pages together and the coordinates printed at the edge."
                           + see((131302, "Page setup: Layout"), (131303, "Page setup: Miscellaneous")),
-    "ID_FILE_BACKUP": "Opens a backup of the plan that the program saved automatically: choose one "
-                      "of the saved states to get back what was lost." + see((131466, "Restore")),
+    "ID_FILE_BACKUP": "Backs up your files, or brings a backup back: the settings, stock files and "
+                      "module profiles of the data folder and the plans, 3D models and own symbol "
+                      "files of their folders go into a dated folder below a master folder of "
+                      "your choice, and from such a folder back to where each came from."
+                      + see((131466, "Restore")),
     "ID_APP_EXIT": "Ends the program. For every plan with unsaved changes it asks whether to save "
                    "them first.",
     "ID_FILE_MRU_FILE1": ("Recent plans",
@@ -109,8 +112,9 @@ TEXTS = {
                             "New curves are laid to the right from the current end."),
     "ID_BEND_TRACK": "Bends the current flex track: give the radius, angle or length in the "
                      "dialog and the piece follows." + see((131206, "Bend track")),
-    "ID_EDIT_CHANGE_FLEX": "Changes the current flex symbol: its length, radius and angle."
-                           + see((131207, "Properties: Flexsymbol")),
+    "ID_EDIT_CHANGE_FLEX": "Changes the course of the current flex symbol with the mouse, as when it "
+                           "was laid." + see((98320, "Flex symbol / input via mouse"),
+                                             (131207, "Properties: Flexsymbol")),
     "ID_EDIT_COMBINE_FLEX": "With two joined flex symbols marked, makes one piece of them, so "
                             "that the items list counts one length.",
     "ID_EDIT_REPLACE_FLEX": "Gives the current flex symbol the names and width of the flex "
@@ -123,8 +127,7 @@ TEXTS = {
                           "again to set them down. Open ends that meet a free end are joined."
                           + see((98386, "Move with dialog")),
     "ID_EDIT_CONNECT_END": "Joins the current end with the free end that lies on it, or separates "
-                           "two joined tracks at the current end. The same is in the plan's "
-                           "context menu.",
+                           "two joined tracks at the current end.",
     "ID_ISOLATION_THIRD_RAIL": ("Isolation: 3rd rail isolated",
                                 "Marks the centre conductor (third rail) as isolated at the "
                                 "current rail joiner, to divide a three-rail layout into sections."),
@@ -153,7 +156,7 @@ TEXTS = {
                           "the plan's middle, by the distances and angle you give." + see((131224, "Move symbols/track plan"), (131221, "New origin")),
     "ID_OPEN_FILE_LINK": ("Open file/link",
                           "Opens the file or web address linked to the element under the pointer, "
-                          "with the program your system has for it. In the plan's context menu."),
+                          "with the program your system has for it."),
     "ID_GROUP_FIRST": ("Elements under the pointer",
                        "When several tracks or symbols lie under the pointer, the plan's context "
                        "menu lists them by number; pointing at one highlights it in the plan and a "
@@ -247,15 +250,22 @@ TEXTS = {
                                 "bar's buttons." + see((161795, "Customize tool bar"))),
     # Insert
     "ID_INSERT_FLEX_STRAIGHT_CURVE": ("Flex symbol: straight/curve",
-                                      "Adds a piece of flex track at the current end, straight or "
-                                      "curved, with the length and radius you give."
-                                      + see((98320, "Flex symbol / input via mouse"))),
-    "ID_INSERT_FLEX_1": ("Flex symbol 1",
-                         "Adds a piece of the first of the flex tracks last used at the "
-                         "current end; the entry shows its name."),
-    "ID_INSERT_FLEX_2": ("Flex symbol 2", "Adds a piece of the second flex track of the list."),
-    "ID_INSERT_FLEX_3": ("Flex symbol 3", "Adds a piece of the third flex track of the list."),
-    "ID_INSERT_FLEX_4": ("Flex symbol 4", "Adds a piece of the fourth flex track of the list."),
+                                      "Opens the flex page: give the length of a straight piece or "
+                                      "the radius and angle of a curve. The piece is laid at the "
+                                      "current end; without one it hangs on the mouse until a click "
+                                      "puts it down."
+                                      + see((131207, "Properties: Flexsymbol"),
+                                            (98320, "Flex symbol / input via mouse"))),
+    "ID_INSERT_FLEX_1": ("Flex track 1",
+                         "A track system has up to four flex tracks. This entry chooses the first "
+                         "as the one new flex pieces are made of; it names the track and its ties "
+                         "and is checked while chosen. Greyed where the system has no such track."),
+    "ID_INSERT_FLEX_2": ("Flex track 2", "Chooses the track system's second flex track for new "
+                                         "flex pieces; the entry names it."),
+    "ID_INSERT_FLEX_3": ("Flex track 3", "Chooses the track system's third flex track for new "
+                                         "flex pieces; the entry names it."),
+    "ID_INSERT_FLEX_4": ("Flex track 4", "Chooses the track system's fourth flex track for new "
+                                         "flex pieces; the entry names it."),
     "ID_INSERT_SIMULATION_START": "Places a starting point for a ride in the 3D view at the "
                                   "current end (else at the current element's first end), docked to "
                                   "that track: the driver's cab starts there.",
@@ -408,6 +418,7 @@ def main():
     frame = read(root, "track/shell/main_frame.cpp")
     bar1 = button_list(frame, "ToolBar1Buttons")
     bar2 = button_list(frame, "ToolBar2Buttons")
+    layer_bar = button_list(frame, "LayerBarButtons")
     context_menu = set(re.findall(r"\b(ID_\w+)", frame[frame.index("CMainFrame::BuildContextMenu"):
                                                         frame.index("CMainFrame::ShowContextMenu")]))
     # The menus: every entry with its path and key; a key an earlier entry took stays there.
@@ -434,7 +445,8 @@ def main():
         if key in taken:
             key = ""
         taken.add(key)
-        entries.append((name, path + [label], key))
+        # An entry that the program fills in shows what it is for.
+        entries.append((name, path + [label.replace("%s", "(rail)")], key))
 
     def existing(context):
         page = os.path.join(folder, f"{context}.html")
@@ -461,7 +473,8 @@ def main():
             places = [f"Menu {where}" if menu != OTHER_PLACES else where]
             places += ["function bar 1"] if name in bar1 else []
             places += ["function bar 2"] if name in bar2 else []
-            places += ["context menu of the plan"] if name in context_menu else []
+            places += ["layer bar"] if name in layer_bar else []
+            places += ["context menu of the plan"] if name in context_menu and menu != OTHER_PLACES else []
             pages[context] = help_pages.page(
                 title, help_pages.command_body("; ".join(places), key, text), COMMAND_STYLE, BACK)
             titles[context] = title
