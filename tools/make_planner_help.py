@@ -60,10 +60,12 @@ TEXTS = {
                           "symbols it uses, so that you can load the same group into other plans. "
                           "Greyed while the clipboard is empty. The plan itself is not changed."
                           + see((123170, "Copy")),
-    "ID_FILE_LOAD_PROFILE": "Loads a profile: the program's settings (screen, tolerances, symbol "
-                            "files and more) saved before with &ldquo;Save profile as&rdquo;.",
-    "ID_FILE_SAVE_PROFILE": "Saves the program's current settings as a profile file, for instance "
-                            "one for each scale or each layout you plan.",
+    "ID_FILE_LOAD_PROFILE": "Loads a profile (\".trp\"): the program's settings saved before with "
+                            "&ldquo;Save profile as&rdquo;. A track system of another gauge class "
+                            "is not taken over; when the track system or the own-symbol folder "
+                            "changes, the symbol library changes with it.",
+    "ID_FILE_SAVE_PROFILE": "Saves all of the program's current settings as a profile file "
+                            "(\".trp\"), for instance one for each scale or each layout you plan.",
     "ID_FILE_ASSIGN_PROFILE": "Loads a profile and assigns it to the plan: whenever the plan is "
                               "opened again, its profile is loaded with it.",
     "ID_FILE_REMOVE_PROFILE": ("Remove the plan's profile",
@@ -168,8 +170,9 @@ TEXTS = {
     "ID_VIEW_DRAW_NEW": "Draws the plan in the window afresh.",
     "ID_VIEW_TRACKING": "Scrolls the plan so that the current end lies in the middle of the "
                         "window. Greyed without a current end.",
-    "ID_VIEW_AUTO_TRACKING": "Turns automatic tracking on or off: when it is on, the view centres "
-                             "on the current end whenever the end moves.",
+    "ID_VIEW_AUTO_TRACKING": "Turns automatic tracking on or off: while it is on, the view keeps "
+                             "the current end inside the middle of the window and centres on it "
+                             "when the end comes near an edge. The choice is saved with the plan.",
     "ID_VIEW_ALL_LAYERS": "Makes all 99 layers visible. The plan itself does not change." + see((98321, "Layers/symbols")),
     "ID_VIEW_ONLY_LAYER": "Hides every layer but the framework layer, the current layer and the "
                           "layer worked on, to work on one level of the layout alone." + see((98321, "Layers/symbols")),
@@ -245,9 +248,9 @@ TEXTS = {
                                   + see((161795, "Customize tool bar")),
     "ID_VIEW_CUSTOMIZE_TOOLBAR2": "Chooses and orders the buttons of function bar 2."
                                   + see((161795, "Customize tool bar")),
-    "ID_CUSTOMIZE_SYMBOL_BAR": ("Customize function bar",
-                                "In the context menu of a function bar: chooses and orders the "
-                                "bar's buttons." + see((161795, "Customize tool bar"))),
+    "ID_CUSTOMIZE_SYMBOL_BAR": ("Customize symbol bar",
+                                "The entry of a function bar's context menu: chooses and orders "
+                                "that bar's buttons." + see((161795, "Customize tool bar"))),
     # Insert
     "ID_INSERT_FLEX_STRAIGHT_CURVE": ("Flex symbol: straight/curve",
                                       "Opens the flex page: give the length of a straight piece or "
