@@ -125,8 +125,8 @@ TEXTS = {
                               "Mirrors the group of tracks at the current end across the line "
                               "through that end: a left turnout becomes a right one. Offered when "
                               "the current position is an end." + see((98565, "Mirror from top to bottom"))),
-    "ID_EDIT_MOVE_MOUSE": "Moves the marked tracks and symbols with the mouse: click, move, click "
-                          "again to set them down. Open ends that meet a free end are joined."
+    "ID_EDIT_MOVE_MOUSE": "Hangs the marked tracks and symbols on the mouse: move them and click "
+                          "to put them down. The entry is checked while they hang on the mouse."
                           + see((98386, "Move with dialog")),
     "ID_EDIT_CONNECT_END": "Joins the current end with the free end that lies on it, or separates "
                            "two joined tracks at the current end.",
@@ -149,10 +149,12 @@ TEXTS = {
                           "Takes the isolation of both rails away at the current rail joiner."),
     "ID_ISOLATION_REMOVE_ALL": ("Remove all isolation",
                                 "Takes every isolation of the current track away."),
-    "ID_EDIT_DETACH": "Detaches the symbols docked to the current track, such as signals or "
-                      "buffers: they stay where they are but no longer move with the track."
+    "ID_EDIT_DETACH": "Detaches the marked symbols, such as signals or buffers, from the "
+                      "tracks they are docked to: they stay where they are but no longer move "
+                      "with the track."
                       + see((98504, "Dock symbol")),
-    "ID_EDIT_SHOW_DOCKING": "Shows the symbol the marked symbols are docked to."
+    "ID_EDIT_SHOW_DOCKING": "Makes the element the current symbol is docked to the current element, "
+                            "so that you find the track a signal or buffer belongs to."
                             + see((98504, "Dock symbol")),
     "ID_MOVE_TRACK_PLAN": "Moves and turns the whole plan, every element but the base plates, about "
                           "the plan's middle, by the distances and angle you give." + see((131224, "Move symbols/track plan"), (131221, "New origin")),
@@ -287,8 +289,9 @@ TEXTS = {
                           + see((131271, "Grade")),
     "ID_CHECK_GRADE": "Checks the grades of the tracks against the greatest grade you give, "
                       "marks the pieces that are steeper and says how many there are." + see((131379, "Check grade")),
-    "ID_EXTRAS_REQUIRED_ITEMS": "Switches on the item numbers that are needed: a run of equal "
-                                "pieces shows one number instead of one on every piece.",
+    "ID_EXTRAS_REQUIRED_ITEMS": "After asking, switches on the item numbers that are needed: a run "
+                                "of equal joined pieces shows one number instead of one on every "
+                                "piece.",
     "ID_EXTRAS_ALL_ITEMS": "Switches on the item number of every element, after asking.",
     "ID_EXTRAS_CREATE_TRACK": "Creates a track of your own, a special turnout or crossing for "
                               "instance, step by step in a dialog, and shows it among your own "
