@@ -112,8 +112,10 @@ TEXTS = {
                            "the symbol bar bends to the left from the current end."),
     "ID_EDIT_CURVE_RIGHT": ("Direction of curve: right",
                             "New curves are laid to the right from the current end."),
-    "ID_BEND_TRACK": "Bends the current flex track: give the radius, angle or length in the "
-                     "dialog and the piece follows." + see((131206, "Bend track")),
+    "ID_BEND_TRACK": "Bends the track at the current end's joint: the smaller side of the "
+                     "joint turns about it by the angle you give, up to 5 degrees either way, With &ldquo;Transfer input directly into plan&rdquo; the "
+                     "plan shows the bend while you type. Not possible where both sides are "
+                     "joined elsewhere too." + see((131206, "Bend track")),
     "ID_EDIT_CHANGE_FLEX": "Changes the course of the current flex symbol with the mouse, as when it "
                            "was laid." + see((98320, "Flex symbol / input via mouse"),
                                              (131207, "Properties: Flexsymbol")),
@@ -330,14 +332,14 @@ TEXTS = {
     # Modules
     "ID_MODULE_CREATE": "Chooses a module transition, the standard end profile of a module, and "
                         "puts it at the free current end, or at two clicks in the plan; "
-                        "&ldquo;Create module&rdquo; makes a whole module frame with it." + see((131454, "Create module")),
+                        "&ldquo;Create module&rdquo; makes a whole module frame with it."
+                        + see((131451, "Module transition"), (131454, "Create module")),
     "ID_MODULE_JOIN_FIRST": ("Join module: first module",
                              "Loads the first module of a layout from its plan file and puts "
-                             "it down where its file has it." + see((131451, "Module transition"))),
+                             "it down where its file has it." + see((COMMAND_BASE + 32995, "Join module"))),
     "ID_MODULE_JOIN": "Joins one more module from its plan file at the current end, a "
                       "free end of a module transition. A module already in the plan is asked "
-                      "about."
-                      + see((131451, "Module transition")),
+                      "about." + see((COMMAND_BASE + 32993, "Create module")),
     "ID_MODULE_SELECT_FIRST": ("Select module",
                                "Lists the plan's modules by name; choose one to mark all its "
                                "elements."),
