@@ -129,10 +129,9 @@ void DisplayToggles::CollectLandscape() {
 }
 
 bool DisplayToggles::DrawNode(const Node& node) const {
-    // The scene leaves hidden ribs and start points out before it asks.
-    if (node.handle == m_doc.m_ribGroup && m_doc.m_ribGroup != 0)
-        return m_picking || !m_onlyLandscape;
-    if (node.handle == m_doc.m_startPointGroup && m_doc.m_startPointGroup != 0)
+    // The scene leaves hidden ribs and start points out before it asks; shown ones are drawn
+    // for a pick, and not with the landscape alone.
+    if (node.handle != 0 && (node.handle == m_doc.m_ribGroup || node.handle == m_doc.m_startPointGroup))
         return m_picking || !m_onlyLandscape;
     if (!m_picking && !m_onlyLandscape)
         return true;

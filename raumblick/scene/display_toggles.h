@@ -52,8 +52,9 @@ public:
     void ToggleBackdropsTransparent();
     void ToggleStartPoints();
 
-    // Registers the node filter with the document's scene while it has something to skip, else
-    // takes it away; the toggles call it, so does whoever changes the shown flags directly.
+    // Leaves hidden ribs and start points out of the scene, and registers the node filter while a
+    // pick or "Only landscape" needs it, else takes it away; the toggles call it, so does whoever
+    // changes the shown flags directly.
     void RefreshNodeFilter();
     // The node filter: false skips the node (a group with its contents).
     bool DrawNode(const platform::scene::Node& node) const;
