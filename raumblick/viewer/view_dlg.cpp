@@ -3,6 +3,7 @@
 #include "raumblick/scene/raumblick_doc.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,6 +99,14 @@ CAnsichtDlg::CAnsichtDlg(const CRaumblickDoc& doc, const ViewDialogValues& value
     auto* side = new QVBoxLayout;
     side->addWidget(m_expand);
     side->addStretch(1);
+    // Beside the map, so that the collapsed dialog is confirmed the same way.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+    side->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        ReadFields();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* row = new QHBoxLayout(this);
     row->addSpacing(kMapSide + 2 * kMargin);
     row->addLayout(side);

@@ -3,6 +3,8 @@
 #include "raumblick/viewer/view_dlg.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -82,6 +84,26 @@ TEST(ViewDialog, TheMapShowsThePreviewAndTheCameras) {
     const QPoint corner = dlg.PlanRect().topLeft();
     EXPECT_EQ(shot.pixelColor(corner + QPoint(5, 5)), QColor(Qt::black));
     EXPECT_NE(shot.pixelColor(corner + QPoint(7, 7)), QColor(Qt::black));
+}
+
+// OK takes what the fields hold; Cancel leaves the dialog's values unread. Both stay reachable
+// with the dialog collapsed to its map.
+TEST(ViewDialog, OkTakesTheFieldsAndCancelRejects) {
+    test::QtApp qt;
+    CRaumblickDoc doc;
+    for (const bool ok : {true, false}) {
+        CAnsichtDlg dlg(doc, Values(1000, 500), false);
+        auto* box = dlg.findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        QList<QSpinBox*> fields = dlg.findChildren<QSpinBox*>();
+        ASSERT_FALSE(fields.isEmpty());
+        fields.front()->setValue(123); // camera x
+        box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        EXPECT_EQ(dlg.result(), ok ? QDialog::Accepted : QDialog::Rejected);
+        if (ok) {
+            EXPECT_EQ(dlg.Values().cameraX, 123);
+        }
+    }
 }
 
 } // namespace
