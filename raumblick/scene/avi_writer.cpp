@@ -82,7 +82,11 @@ int AviWriter::InitAviEngine(int32_t compressor, const std::filesystem::path& pa
     }
     m_fps = std::clamp(framesPerSecond, 1, 1000);
     m_quality = quality;
-    m_file.open(m_path, std::ios::binary | std::ios::trunc);
+    // Written beside the video and renamed over it when complete, so an older video of the name
+    // stays until the new one is whole.
+    m_partPath = m_path;
+    m_partPath += ".part";
+    m_file.open(m_partPath, std::ios::binary | std::ios::trunc);
     if (!m_file) {
         m_error = "AVI Engine failed to initialize. Check filename " + m_path.string() +
                   ". A disk error occurred while opening the file.";
@@ -220,8 +224,13 @@ bool AviWriter::CloseAvi() {
     patch(kStreamBuffer, buffer);
     patch(m_moviStart - 4, static_cast<uint32_t>(moviEnd - m_moviStart));
     m_file.close();
-    if (!m_file)
+    std::error_code ec;
+    if (m_file)
+        std::filesystem::rename(m_partPath, m_path, ec);
+    if (!m_file || ec) {
+        std::filesystem::remove(m_partPath, ec);
         return Fail("The video file " + m_path.string() + " could not be completed.");
+    }
     return true;
 }
 

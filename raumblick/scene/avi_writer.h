@@ -66,7 +66,7 @@ private:
     int m_width = 0, m_height = 0;
     int32_t m_compressor = kFourccDib;
     int m_fps = 1, m_quality = 10000;
-    std::filesystem::path m_path;
+    std::filesystem::path m_path, m_partPath;
     std::ofstream m_file;
     std::streamoff m_moviStart = 0;
     uint32_t m_largestFrame = 0;

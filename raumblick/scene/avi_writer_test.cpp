@@ -71,6 +71,24 @@ TEST(AviWriter, AnUncompressedVideoHoldsEveryFrameWithItsIndex) {
     }
 }
 
+// An older video of the name stays whole while the new one is written, and is replaced at the
+// close.
+TEST(AviWriter, AnOlderVideoStaysUntilTheNewOneIsComplete) {
+    platform::TestFolder folder;
+    const std::filesystem::path clip = folder.Path() / "clip.avi";
+    std::ofstream(clip, std::ios::binary) << "older video";
+    AviWriter avi;
+    avi.SetFrameSize(64, 48);
+    ASSERT_EQ(avi.InitAviEngine(kFourccUncompressed, clip, 10000, 0, 10, 2), 0) << avi.LastError();
+    ASSERT_TRUE(avi.AddAviFrame(Picture(64, 48, 10)));
+    EXPECT_EQ(FileBytes(clip).size(), 11u) << "untouched while recording";
+    ASSERT_TRUE(avi.CloseAvi());
+    const std::vector<uint8_t> b = FileBytes(clip);
+    ASSERT_GT(b.size(), 224u);
+    EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "clip.avi.part"));
+}
+
 TEST(AviWriter, MotionJpegAndTheRefusals) {
     platform::TestFolder folder;
     AviWriter avi;

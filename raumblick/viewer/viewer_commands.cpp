@@ -688,8 +688,6 @@ void ViewerCommands::CreateVideo() {
                 platform::ProfileFile profile(m_settingsFile);
                 settings.Save(profile);
             }
-            std::error_code ec;
-            std::filesystem::remove(EnsureAviExtension(name.toStdString()), ec);
             const int frames = VideoFrameCount(settings.VidFps * settings.VidDauer, settings.VidFps,
                                                settings.VidDauerVor, settings.VidDauerNach);
             if (avi.InitAviEngine(settings.VidFcc, name.toStdString(), settings.VidQuality,
@@ -705,9 +703,13 @@ void ViewerCommands::CreateVideo() {
         const bool done = RecordVideo(settings, preview, avi);
         m_view.Camera().Load(spare);
         m_view.ApplyCamera(1);
-        avi.CloseAvi();
+        const bool closed = avi.CloseAvi();
         if (QLabel* pane = m_window.PictureCounterPane())
             pane->clear();
+        if (!closed) {
+            platform::ShowMessage(avi.LastError(), platform::MB_OK | platform::MB_ICONSTOP);
+            continue;
+        }
         if (done) {
             platform::ShowMessage(kTextVideoCreated, platform::MB_OK | platform::MB_ICONINFORMATION);
             return;
