@@ -331,14 +331,9 @@ void ReadPlacedModelFile(RecordContext& context, platform::ArchiveReader& ar) {
         if (mode == 254 || mode == 255)
             tilt = doc.m_segmentHit.slope;
     } else if (placement == 0) {
-        // The areas are kept as (x, height, minus plan y), each polygon headed by its count.
-        std::vector<Point3> areas;
-        areas.reserve(doc.m_areaPolygons.size());
-        for (const AreaPoint& p : doc.m_areaPolygons)
-            areas.push_back(Point3{p.x, p.y, p.z});
         int index = 0;
         float areaHeight = FLT_MAX;
-        if (FindAreaHeight(areas, x, -y, index, areaHeight, FLT_MAX))
+        if (FindAreaHeight(doc.m_areaPolygons, x, -y, index, areaHeight, FLT_MAX))
             height = areaHeight;
     }
     if (mode == 253 || frameRange)

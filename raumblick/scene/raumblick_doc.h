@@ -187,7 +187,9 @@ public:
     std::vector<Segment3D> m_segments;
     std::vector<JointPoint> m_joints;
     std::vector<StructureLine> m_structureLines;
-    std::vector<AreaPoint> m_areaPolygons;
+    // The areas for height queries: x, height, minus plan y; each polygon headed by its point
+    // count in the height field (FindAreaHeight reads it as it is).
+    std::vector<Point3> m_areaPolygons;
 
     // ---- track bodies ----
     SegmentHit m_segmentHit; // what FindSegmentAt found last

@@ -14,19 +14,10 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDegree = kPi / 180;
 
-// The area table in the layout the area search reads (x, height, plan y as z).
-std::vector<Point3> AreaTable(const CRaumblickDoc& doc) {
-    std::vector<Point3> table;
-    table.reserve(doc.m_areaPolygons.size());
-    for (const AreaPoint& p : doc.m_areaPolygons)
-        table.push_back({p.x, p.z, p.y});
-    return table;
-}
-
+// The area under plan point (x, y), from index on (the table keeps minus plan y).
 bool FindArea(const CRaumblickDoc& doc, float x, float y, int& index, float& height) {
-    const std::vector<Point3> table = AreaTable(doc);
     float h = FLT_MAX;
-    if (!FindAreaHeight(table, x, y, index, h, FLT_MAX))
+    if (!FindAreaHeight(doc.m_areaPolygons, x, -y, index, h, FLT_MAX))
         return false;
     height = h;
     return true;

@@ -307,3 +307,29 @@ TEST(RideTest, CabOutlinesFitTheRegionBound) {
 
 } // namespace
 } // namespace raumblick
+
+namespace raumblick {
+namespace {
+
+// A car off the roads stands on a paved area under it: a square from plan (0, 0) to (100, 100)
+// at height 30, kept as the reader keeps areas (minus plan y, the count heading the polygon).
+TEST(RideTest, ARoadRideStandsOnTheAreaUnderIt) {
+    CRaumblickDoc doc;
+    doc.m_areaPolygons = {{0, 4, 0}, {100, 30, 0}, {100, 30, -100}, {0, 30, -100}};
+    const struct {
+        float x, y;
+        bool found;
+    } cases[] = {{50, 50, true}, {50, -50, false}, {150, 50, false}};
+    for (const auto& c : cases) {
+        int where = 0;
+        float height = 0;
+        EXPECT_EQ(FindRoadPosition(doc, c.x, c.y, &where, &height), c.found) << c.x << "," << c.y;
+        if (c.found) {
+            EXPECT_FLOAT_EQ(height, 30);
+            EXPECT_LT(where, 0) << "an area is told by its bitwise-not";
+        }
+    }
+}
+
+} // namespace
+} // namespace raumblick

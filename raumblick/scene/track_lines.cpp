@@ -199,8 +199,8 @@ void ReadPolyline(RecordContext& context, platform::ArchiveReader& ar) {
     // Areas are registered for the height queries even when they draw nothing.
     if (e.widthCode != 0) {
         for (int i = 0; i + 1 < n; ++i)
-            d.m_areaPolygons.push_back(i == 0 ? AreaPoint{p[i].x, static_cast<float>(n - 1), p[i].z}
-                                              : AreaPoint{p[i].x, e.baseHeight, p[i].z});
+            d.m_areaPolygons.push_back(i == 0 ? Point3{p[i].x, static_cast<float>(n - 1), p[i].z}
+                                              : Point3{p[i].x, e.baseHeight, p[i].z});
         e.baseHeight += d.m_plateLift - 0.05f;
     }
     for (Point3& q : p)
