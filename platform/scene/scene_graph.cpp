@@ -418,7 +418,8 @@ Scene::Scene() {
 Node* Scene::Prepare(NodeHandle handle, NodeKind kind) {
     m_revision.Renew();
     if (handle != 0) {
-        // In place: the node keeps its position, handle, tag, selection and (for a group) contents.
+        // In place: the node keeps its position, handle, tag, selection, culling, whether it is
+        // hidden and (for a group) its contents.
         auto it = m_nodes.find(handle);
         if (it == m_nodes.end() || it->second.kind != kind || handle == kRootGroup)
             return nullptr;
@@ -429,6 +430,9 @@ Node* Scene::Prepare(NodeHandle handle, NodeKind kind) {
         fresh.parent = node.parent;
         fresh.tag = node.tag;
         fresh.selectable = node.selectable;
+        fresh.hidden = node.hidden;
+        fresh.cullX = node.cullX, fresh.cullZ = node.cullZ, fresh.cullRadius = node.cullRadius;
+        fresh.detailSize = node.detailSize;
         fresh.children = std::move(node.children);
         fresh.revision = NextRevision();
         node = std::move(fresh);
@@ -548,6 +552,7 @@ bool Scene::MoveToEnd(NodeHandle handle, NodeHandle group) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     target->second.children.push_back(handle);
     it->second.parent = group;
+    m_revision.Renew();
     return true;
 }
 

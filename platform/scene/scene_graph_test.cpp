@@ -327,7 +327,9 @@ TEST(SceneGraph, MoveToEndTakesANodeWithItsContentsBehindTheRest) {
     const NodeHandle inside = scene.Box(0, {0, 0, 0}, {1, 1, 1}, kFlagOutside);
     scene.GroupEnd();
     const NodeHandle after = scene.Translate(0, 1, 0, 0);
+    const uint64_t revision = scene.Revision();
     EXPECT_TRUE(scene.MoveToEnd(group, kRootGroup));
+    EXPECT_NE(scene.Revision(), revision) << "a drawer must lay the scene out anew";
     EXPECT_EQ(scene.Find(kRootGroup)->children, (std::vector<NodeHandle>{after, group}));
     EXPECT_EQ(scene.Find(group)->children, std::vector<NodeHandle>{inside});
     // Nodes built later still go to the end, after the moved one.
@@ -340,6 +342,24 @@ TEST(SceneGraph, MoveToEndTakesANodeWithItsContentsBehindTheRest) {
     EXPECT_FALSE(scene.MoveToEnd(999, kRootGroup));
     EXPECT_TRUE(scene.MoveToEnd(after, group));
     EXPECT_EQ(scene.Find(after)->parent, group);
+}
+
+// A group changed in place stays hidden and keeps its culling circle and size.
+TEST(SceneGraph, AChangeInPlaceKeepsHidingAndCulling) {
+    Scene scene;
+    const NodeHandle group = scene.Group(0, 3);
+    scene.GroupEnd();
+    scene.ShowNode(group, false);
+    scene.CullCircle(group, 1, 2, 3);
+    scene.DetailSize(group, 4);
+    ASSERT_EQ(scene.Group(group, 5), group);
+    scene.GroupEnd();
+    const Node& n = *scene.Find(group);
+    EXPECT_EQ(n.tag, 5);
+    EXPECT_TRUE(n.hidden);
+    EXPECT_EQ(n.cullRadius, 3);
+    EXPECT_EQ(n.cullX, 1);
+    EXPECT_EQ(n.detailSize, 4);
 }
 
 } // namespace
