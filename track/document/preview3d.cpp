@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,9 +87,20 @@ void CPreview3d::Close() {
     if (m_process->IsRunning()) {
         const pid_t pid = m_process->Id();
         ::kill(pid, SIGTERM);
-        // Wait for it, so that the next view never meets the old one in the host.
+        // Wait for it, so that the next view never meets the old one in the host; one that does
+        // not end within a second is killed, so the planner never hangs on it.
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        bool ended = false;
+        for (int waited = 0; waited < 100 && !ended; ++waited) {
+            const pid_t r = ::waitpid(pid, &status, WNOHANG);
+            ended = r == pid || (r < 0 && errno != EINTR);
+            if (!ended)
+                ::usleep(10000);
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
         }
         m_process->IsRunning();
     }

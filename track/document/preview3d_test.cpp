@@ -151,6 +151,21 @@ TEST_F(Preview3dProcessTest, RestartEndsTheOldViewFirst) {
     EXPECT_FALSE(Alive(last));
 }
 
+// A view that ignores the request to end is killed after a second, so closing never hangs.
+TEST_F(Preview3dProcessTest, AViewThatIgnoresTheEndIsKilled) {
+    std::string stubborn = kStandIn;
+    stubborn.replace(stubborn.find("exec sleep 30"), 13, "trap '' TERM\nwhile :; do sleep 1; done");
+    program = m_app.WriteProgramFile("raumblick", stubborn);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ASSERT_EQ(preview.Start(def, false, program, exportPath, "1119/00000011", 0x11),
+              CPreview3d::Result::kStarted);
+    WaitForReport();
+    const int pid = preview.ProcessId();
+    preview.Close(); // waiting without end would hang here until the test's timeout
+    EXPECT_FALSE(Alive(pid));
+    EXPECT_FALSE(preview.Running());
+}
+
 TEST_F(Preview3dProcessTest, MissingProgramAndUnwritableExport) {
     EXPECT_EQ(preview.Start(def, false, m_app.ProgramDir() / "none", exportPath, "-119/00000001", 1),
               CPreview3d::Result::kNotStarted);
