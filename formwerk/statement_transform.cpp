@@ -4,6 +4,7 @@
 #include "platform/base/c_number.h"
 #include "platform/base/cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -131,7 +132,9 @@ std::optional<std::string> TransformStatementLine(std::string_view line, Transfo
         const Number& source = mirror && entry->swap[p] ? numbers[entry->swap[p] - 1] : numbers[p];
         std::string text;
         if ((box && p == 6) || (hexaeder && p == 24)) {
-            const int mask = static_cast<int>(static_cast<int8_t>(static_cast<int64_t>(source.value)));
+            // Saturated first: a huge or broken number in the text is no mask, and no overflow.
+            const double whole = std::isfinite(source.value) ? std::clamp(source.value, -1e18, 1e18) : 0.0;
+            const int mask = static_cast<int>(static_cast<int8_t>(static_cast<int64_t>(whole)));
             const int recoded = RecodeMask(mask, hexaeder, kind);
             text = recoded == source.value ? source.text : std::to_string(recoded);
         } else if (static_cast<std::size_t>(p) < axes &&

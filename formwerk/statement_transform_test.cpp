@@ -24,6 +24,7 @@ TEST(TransformStatementLine, MirrorsAndTurns) {
         {"box 0,0,0,1,1,1,3", TransformKind::Turn180, "box 0,0,0,-1,-1,1,12"},
         {"box 0,0,0,1,1,1,63", TransformKind::MirrorY, "box 0,0,0,-1,1,1,63"},
         {"box 0,0,0,1,1,1,66", TransformKind::MirrorX, "box 0,0,0,1,-1,1,2"},
+        {"box 0,0,0,1,1,1,1e30", TransformKind::MirrorY, "box 0,0,0,-1,1,1,0"}, // no mask, no overflow
         {"hexaeder 0,0,0,1,0,0,1,1,0,0,1,0,0,0,1,1,0,1,1,1,1,0,1,1,49", TransformKind::MirrorX,
          "hexaeder 0,0,0,0,-1,0,1,-1,0,1,0,0,0,0,1,0,-1,1,1,-1,1,1,0,1,56"},
         {"rechteck2d 0,0,20,10,1", TransformKind::MirrorY, "rechteck2d 0,0,-20,10,1"},
