@@ -46,6 +46,7 @@ void PreviewController::Close() {
         delete m_window.data();
     }
     m_highlight = m_restore = 0;
+    m_highlightShown = false;
 }
 
 void PreviewController::BuildPreviewScene(bool normalView) {
@@ -131,6 +132,7 @@ void PreviewController::TrackRectangle() {
 }
 
 void PreviewController::RemoveHighlight() {
+    m_highlightShown = false;
     if (m_window.isNull() || m_highlight == 0)
         return;
     m_window->Scene().DelNode(m_restore);
@@ -141,9 +143,13 @@ void PreviewController::RemoveHighlight() {
 void PreviewController::HighlightCaretLine() {
     if (m_window.isNull())
         return;
+    const int line = m_view.CaretLine();
+    const bool red = m_view.RedSelection();
+    // A key or click within the highlighted line changes nothing to draw.
+    if (m_highlightShown && line == m_highlightedLine && red == m_highlightedRed)
+        return;
     RemoveHighlight();
     platform::scene::Scene& scene = m_window->Scene();
-    const int line = m_view.CaretLine();
     if (line >= 0 && static_cast<std::size_t>(line) < m_build.lineNodes.size() &&
         m_build.lineNodes[line] != 0) {
         const NodeHandle node = m_build.lineNodes[line];
@@ -164,12 +170,15 @@ void PreviewController::HighlightCaretLine() {
             }
             if (at != siblings.begin() && at != siblings.end()) {
                 scene.InsertAfter(*(at - 1));
-                m_highlight = m_view.RedSelection() ? scene.ColorRGB(0, 1, 0, 0) : scene.ColorRGB(0, 0, 1, 0);
+                m_highlight = red ? scene.ColorRGB(0, 1, 0, 0) : scene.ColorRGB(0, 0, 1, 0);
                 scene.InsertAfter(node);
                 m_restore = scene.ColorRGB(0, colour[0], colour[1], colour[2], colour[3]);
             }
         }
     }
+    m_highlightShown = true;
+    m_highlightedLine = line;
+    m_highlightedRed = red;
     m_window->update();
 }
 

@@ -70,6 +70,10 @@ private:
     std::vector<uint8_t> m_marked;
     platform::scene::NodeHandle m_highlight = 0;
     platform::scene::NodeHandle m_restore = 0;
+    // The line the highlight shows, and in which colour; while it stays, nothing is redrawn.
+    bool m_highlightShown = false;
+    int m_highlightedLine = -1;
+    bool m_highlightedRed = false;
     bool m_normalView = true;
     std::optional<Viewpoint> m_captured;
     std::function<bool()> m_controlHeld;

@@ -161,6 +161,13 @@ TEST(Preview, APickSelectsTheFirstLineOfItsNodeAndHighlightsIt) {
               QString("POLYGON 0,0,0,1,0,0,1,1,0") + QChar::ParagraphSeparator);
     ASSERT_NE(p.HighlightNode(), 0u);
     EXPECT_EQ(ColourNode(p, p.HighlightNode())->values, (std::array<float, 4>{0, 1, 0, 1}));
+    // Another call for the same line (a key within it) leaves the highlight as it is.
+    p.HighlightCaretLine();
+    const platform::scene::NodeHandle shown = p.HighlightNode();
+    const uint64_t revision = p.Window()->Scene().Revision();
+    p.HighlightCaretLine();
+    EXPECT_EQ(p.HighlightNode(), shown);
+    EXPECT_EQ(p.Window()->Scene().Revision(), revision);
     ASSERT_TRUE(e.Frame().ExecuteCommand(kSelectionColour)); // red
     EXPECT_EQ(ColourNode(p, p.HighlightNode())->values, (std::array<float, 4>{1, 0, 0, 1}));
     // The colour after the node is the one in force before the highlight.
