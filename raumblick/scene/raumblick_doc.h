@@ -76,6 +76,7 @@ struct CameraPos {
     float targetX = 0, targetY = 0, targetZ = 0;
     float viewAngle = 0; // degrees
     uint8_t used = 0;
+    bool operator==(const CameraPos&) const = default;
 };
 
 struct SimStartPoint {

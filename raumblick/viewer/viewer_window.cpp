@@ -251,7 +251,10 @@ ViewerWindow::ViewerWindow(const ViewerStart& start, const ViewerSettings& setti
         statusBar()->repaint(); // the build runs on inside this frame
     });
     m_view->SetCameraChanged([this] {
-        FillCameraPosCombo();
+        // The list marks the document's current camera, which only a kept camera changes: a
+        // drag or a ride frame leaves it as it is.
+        if (!m_doc || !m_comboFilled || !(m_doc->m_currentCamera == m_comboCamera))
+            FillCameraPosCombo();
         // ---- view commands ----
         if (m_commands)
             m_commands->UpdateStates();
@@ -395,6 +398,8 @@ void ViewerWindow::FillCameraPosCombo() {
         return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
     };
     const CameraPosList list = CameraPosCombo(*m_doc, m_doc->m_currentCamera);
+    m_comboCamera = m_doc->m_currentCamera;
+    m_comboFilled = true;
     m_cameraCombo->clear();
     for (const CameraPosEntry& entry : list.entries)
         m_cameraCombo->addItem(text(entry.text), entry.slot);

@@ -5,6 +5,7 @@
 // settings and the bar layout
 // ("BarState") back, as leaving the program does.
 
+#include "raumblick/scene/raumblick_doc.h"
 #include "raumblick/scene/viewer_settings.h"
 
 #include <QMainWindow>
@@ -161,6 +162,8 @@ private:
     std::function<void(uint32_t)> m_activateHost;
     uint32_t m_hostWindow = 0;
     int m_selectedSlot = -1;
+    CameraPos m_comboCamera; // the current camera the combo was last filled for
+    bool m_comboFilled = false;
     bool m_symbolWasVisible = true, m_navigationWasVisible = true;
     bool m_saved = false;
     // ---- view and navigation ----
