@@ -1,6 +1,7 @@
 #include "raumblick/scene/camera_positions.h"
 
 #include "platform/base/archive.h"
+#include "platform/base/c_number.h"
 #include "raumblick/scene/raumblick_strings.h"
 
 #include <algorithm>
@@ -8,19 +9,6 @@
 #include <cstdio>
 
 namespace raumblick {
-
-namespace {
-
-// The texts carry printf conversions: "%i" for the number, "%s" for the name.
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    const int size = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.pop_back();
-    return text;
-}
-
-} // namespace
 
 void StoreCameraPos(CameraPos& slot, const CameraPos& camera) {
     slot.eyeX = camera.eyeX, slot.eyeY = camera.eyeY, slot.eyeZ = camera.eyeZ;
@@ -64,7 +52,7 @@ CameraPosList CameraPosCombo(const CRaumblickDoc& doc, const CameraPos& camera) 
         const CameraPos& slot = doc.m_cameras[i];
         if (!slot.used)
             continue;
-        list.entries.push_back({Format(kTextPositionEntry, i + 1, slot.name.c_str()), i});
+        list.entries.push_back({platform::FormatC(kTextPositionEntry, i + 1, slot.name), i});
         if (IsCurrentCameraPos(slot, camera)) {
             list.selected = static_cast<int>(list.entries.size()) - 1;
             list.selectedSlot = i;
@@ -77,16 +65,16 @@ std::vector<std::string> CameraPosDialogEntries(const CRaumblickDoc& doc) {
     std::vector<std::string> entries;
     for (int i = 0; i < kUserCameraSlots; ++i) {
         const CameraPos& slot = doc.m_cameras[i];
-        entries.push_back(slot.used ? Format(kTextPositionEntry, i + 1, slot.name.c_str())
-                                    : Format(kTextFreePositionEntry, i + 1));
+        entries.push_back(slot.used ? platform::FormatC(kTextPositionEntry, i + 1, slot.name)
+                                    : platform::FormatC(kTextFreePositionEntry, i + 1));
     }
     return entries;
 }
 
 std::string CameraButtonTip(const CRaumblickDoc& doc, int slot) {
     const CameraPos& c = doc.m_cameras[slot];
-    return c.used ? Format(kTextTakeNamedPosition, c.name.c_str())
-                  : Format(kTextTakeNumberedPosition, slot + 1);
+    return c.used ? platform::FormatC(kTextTakeNamedPosition, c.name)
+                  : platform::FormatC(kTextTakeNumberedPosition, slot + 1);
 }
 
 void CCameraUndoHistory::TakeSnapshot(const CRaumblickDoc& doc) {

@@ -1,8 +1,8 @@
 #include "raumblick/viewer/embed_answer.h"
 
+#include "platform/base/atomic_file.h"
+
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 
 namespace raumblick {
 
@@ -22,21 +22,9 @@ std::string EmbedAnswerText(std::optional<uint32_t> ownWindow) {
 
 bool WriteEmbedAnswer(const std::filesystem::path& exportPath, uint32_t hostWindow,
                       std::optional<uint32_t> ownWindow) {
-    const std::filesystem::path path = EmbedAnswerPath(exportPath, hostWindow);
-    std::filesystem::path part = path;
-    part += ".part";
-    const std::string text = EmbedAnswerText(ownWindow);
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush())
-            return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    if (ec)
-        std::filesystem::remove(part, ec);
-    return !ec;
+    // Under a temporary name renamed over, so the host never reads half an answer.
+    return platform::WriteFileAtomic(EmbedAnswerPath(exportPath, hostWindow), EmbedAnswerText(ownWindow))
+        .empty();
 }
 
 } // namespace raumblick

@@ -1,5 +1,6 @@
 #include "raumblick/viewer/viewer_commands.h"
 
+#include "platform/base/c_number.h"
 #include "platform/base/cp1252.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/message_service.h"
@@ -47,13 +48,6 @@ constexpr int kGlExp = 2048, kGlExp2 = 2049;
 
 QString FromCp1252(const std::string& text) {
     return QString::fromStdString(platform::Cp1252ToUtf8(text));
-}
-
-std::string Format(const char* format, const std::string& text) {
-    std::string out(std::snprintf(nullptr, 0, format, text.c_str()) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, text.c_str());
-    out.pop_back();
-    return out;
 }
 
 } // namespace
@@ -271,7 +265,7 @@ void ViewerCommands::DeletePosition() {
     const int number = m_window.SelectedCameraSlot();
     if (number < 0 || number >= kUserCameraSlots)
         return;
-    if (platform::ShowMessage(Format(kTextDeletePosition, m_doc->m_cameras[number].name),
+    if (platform::ShowMessage(platform::FormatC(kTextDeletePosition, m_doc->m_cameras[number].name),
                               platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
     m_doc->m_cameras[number].used = 0;
