@@ -3,6 +3,7 @@
 #include "platform/image/jpeg.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace raumblick {
@@ -179,6 +180,12 @@ bool AviWriter::AddAviFrame(const platform::Dib& picture) {
     }
     const uint32_t size = static_cast<uint32_t>(data->size());
     const std::streamoff at = m_file.tellp();
+    // The file's sizes and offsets are 32 bits: a frame that would pass 4 GB, with room left
+    // for the index, ends the video before it, which stays complete.
+    const uint64_t after = static_cast<uint64_t>(at) + 8 + size + 1 + 16 * (m_index.size() + 1) + 8;
+    if (after > UINT32_MAX)
+        return Fail("The video would be larger than 4 GB; it ends before frame " +
+                    std::to_string(m_index.size() + 1) + ".");
     std::vector<uint8_t> head;
     PutCode(head, m_compressor == kFourccDib ? "00db" : "00dc");
     Put32(head, size);
