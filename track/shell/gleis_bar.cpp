@@ -639,6 +639,8 @@ bool CGleisBar::eventFilter(QObject* watched, QEvent* event) {
             const int next = key->key() == Qt::Key_Up ? std::max(sel - 1, 0)
                                                       : std::min(sel + 1, m_grid->GetItemCount() - 1);
             m_grid->SetSelection(next);
+            if (next != sel)
+                Show3DPreview(); // as a click on the piece would
             return true;
         }
     }
